@@ -1,0 +1,49 @@
+#include "platform/runtime/FrameHooks.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace engine {
+namespace {
+
+struct Hook {
+    int id;
+    FramePhase phase;
+    int order;
+    std::function<void()> fn;
+};
+
+std::vector<Hook>& Hooks() {
+    static std::vector<Hook> hooks;
+    return hooks;
+}
+int nextHookId = 1;
+
+} // namespace
+
+int FrameHooks::Add(FramePhase phase, std::function<void()> fn, int order) {
+    auto& hooks = Hooks();
+    int id = nextHookId++;
+    Hook h{id, phase, order, std::move(fn)};
+    auto pos = std::upper_bound(hooks.begin(), hooks.end(), h, [](const Hook& a, const Hook& b) {
+        return a.order < b.order;
+    });
+    hooks.insert(pos, std::move(h));
+    return id;
+}
+
+void FrameHooks::Remove(int id) {
+    std::erase_if(Hooks(), [id](const Hook& h) { return h.id == id; });
+}
+
+void FrameHooks::Run(FramePhase phase) {
+    // Copy: a hook may register or remove hooks.
+    std::vector<std::function<void()>> due;
+    for (auto& h : Hooks())
+        if (h.phase == phase) due.push_back(h.fn);
+    for (auto& fn : due) fn();
+}
+
+void FrameHooks::Clear() { Hooks().clear(); }
+
+} // namespace engine

@@ -1,0 +1,27 @@
+// Services of the platform (web transfers, tweens, animators, preferences) register here to be
+// stepped by the frame loop at a fixed point of every frame.
+#pragma once
+
+#include <functional>
+
+namespace engine {
+
+enum class FramePhase {
+    Input,          // before Start and Update: input device, finished web transfers
+    AfterFixedStep, // after each FixedUpdate pass: physics and triggers
+    AfterUpdate,    // after Update and coroutines: tweens
+    BeforeLateUpdate, // animators
+    Render,         // cameras
+    EndOfFrame,     // after end-of-frame waits and destroys: preference saves
+};
+
+class FrameHooks {
+public:
+    // Lower `order` runs first within a phase; equal orders run in registration order.
+    static int Add(FramePhase phase, std::function<void()> fn, int order = 0);
+    static void Remove(int id);
+    static void Run(FramePhase phase);
+    static void Clear();
+};
+
+} // namespace engine

@@ -1,0 +1,23 @@
+// A fresh temporary folder for one test, removed with it.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+namespace lh::test {
+
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+
+    const std::filesystem::path& path() const { return path_; }
+    std::string str() const { return path_.string(); }
+
+private:
+    std::filesystem::path path_;
+};
+
+} // namespace lh::test
