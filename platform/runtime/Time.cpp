@@ -36,6 +36,8 @@ float Time::fixedTime() { return C().fixedTime; }
 float Time::realtimeSinceStartup() { return static_cast<float>(C().realtime); }
 int32_t Time::frameCount() { return C().frameCount; }
 bool Time::inFixedTimeStep() { return C().inFixed; }
+double Time::timeAsDouble() { return C().time; }
+double Time::unscaledTimeAsDouble() { return C().unscaledTime; }
 float Time::timeScale() { return C().timeScale; }
 void Time::setTimeScale(float scale) {
     if (scale >= 0.f) C().timeScale = scale;

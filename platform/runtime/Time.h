@@ -16,6 +16,9 @@ public:
     static float realtimeSinceStartup();
     static int32_t frameCount();
     static bool inFixedTimeStep();
+    // Full-precision clocks for schedulers (float time loses sub-frame waits after hours).
+    static double timeAsDouble();
+    static double unscaledTimeAsDouble();
 
     static float timeScale();
     static void setTimeScale(float scale); // negative values are ignored

@@ -1,0 +1,65 @@
+// Components live on a game object. `Behaviour` adds the enabled switch; `MonoBehaviour`
+// (its own header) adds the per-frame entry points, coroutines and invokes.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/object/Object.h"
+
+namespace engine {
+
+class GameObject;
+class Transform;
+class Runtime;
+
+class Component : public Object {
+public:
+    Component() = default;
+    ~Component() override;
+
+    GameObject* gameObject() const { return gameObject_; }
+    Transform* transform() const;
+    const std::string& tag() const;
+    bool CompareTag(std::string_view tag) const;
+    const std::string& name() const override;
+    void setName(std::string name) override;
+
+    template <class T> T* GetComponent() const;
+    template <class T> std::vector<T*> GetComponents() const;
+    template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
+    template <class T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+    template <class T> T* GetComponentInParent(bool includeInactive = false) const;
+    template <class T> std::vector<T*> GetComponentsInParent(bool includeInactive = false) const;
+
+    // Engine messages. Awake runs once, when the object is first active; OnEnable/OnDisable with
+    // every change of "enabled and active in hierarchy"; OnDestroy once, only if Awake ran.
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+
+    // Enabled state as the frame loop sees it; plain components are always enabled.
+    virtual bool IsEnabledComponent() const { return true; }
+    bool isActiveAndEnabled() const;
+
+    bool awoken() const { return awoken_; }
+
+public: // runtime bookkeeping; system code never touches these
+    GameObject* gameObject_ = nullptr;
+    bool awoken_ = false;
+    bool enableCalled_ = false; // OnEnable ran and OnDisable has not
+    bool destroying_ = false;
+};
+
+class Behaviour : public Component {
+public:
+    bool enabled() const { return enabled_; }
+    void setEnabled(bool value);
+    bool IsEnabledComponent() const override { return enabled_; }
+
+private:
+    bool enabled_ = true;
+};
+
+} // namespace engine

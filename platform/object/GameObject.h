@@ -1,0 +1,222 @@
+// A game object: a named node of the scene hierarchy that owns its transform and components.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include "platform/object/Component.h"
+#include "platform/object/MonoBehaviour.h"
+#include "platform/object/Transform.h"
+#include "platform/scene/Scene.h"
+
+namespace engine {
+
+class GameObject final : public Object {
+public:
+    // Created active, as a root of the scene being built (or the active scene).
+    static GameObject* Create(std::string name = "New Game Object");
+    static GameObject* Create(std::string name, Transform* parent);
+
+    ~GameObject() override;
+
+    Transform* transform() const { return transform_; }
+
+    template <class T> T* AddComponent();
+    template <class T> T* GetComponent() const;
+    template <class T> std::vector<T*> GetComponents() const;
+    template <class T> bool TryGetComponent(T*& out) const {
+        out = GetComponent<T>();
+        return out != nullptr;
+    }
+    template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
+    template <class T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+    template <class T> T* GetComponentInParent(bool includeInactive = false) const;
+    template <class T> std::vector<T*> GetComponentsInParent(bool includeInactive = false) const;
+    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+
+    void SetActive(bool value);
+    bool activeSelf() const { return activeSelf_; }
+    bool activeInHierarchy() const { return activeInHierarchy_; }
+
+    const std::string& tag() const { return tag_; }
+    void setTag(std::string tag); // an undefined tag throws, as the engine does
+    bool CompareTag(std::string_view tag) const { return tag_ == tag; }
+    int layer() const { return layer_; }
+    void setLayer(int layer);
+    bool isStatic = false;
+
+    Scene scene() const;
+
+    // Active objects only (objects waiting for a deferred destroy are still found). A name with
+    // '/' is a path from a root.
+    static GameObject* Find(std::string_view name);
+    static GameObject* FindWithTag(std::string_view tag) { return FindGameObjectWithTag(tag); }
+    static GameObject* FindGameObjectWithTag(std::string_view tag);
+    static std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag);
+
+    // Scene-wide lookups in hierarchy order: scenes in load order, then roots, then depth first.
+    template <class T> static T* FindObjectOfType(bool includeInactive = false);
+    template <class T> static std::vector<T*> FindObjectsOfType(bool includeInactive = false);
+
+    // Every live object in hierarchy order (used by the lookups above).
+    static std::vector<GameObject*> AllInHierarchyOrder(bool includeInactive);
+
+private:
+    explicit GameObject(std::string name); // use Create
+
+public: // runtime bookkeeping; system code never touches these
+    Component* AttachComponent(std::unique_ptr<Component> c);
+    void CollectInChildren(std::vector<GameObject*>& out, bool includeInactive) const;
+
+    Transform* transform_ = nullptr;
+    std::vector<std::unique_ptr<Component>> components_;
+    bool activeSelf_ = true;
+    bool activeInHierarchy_ = true;
+    std::string tag_ = "Untagged";
+    int layer_ = 0;
+    int sceneHandle_ = 0;
+    int registryIndex_ = -1;
+};
+
+// ---- templates ---------------------------------------------------------------------------------
+
+namespace detail {
+template <class T>
+constexpr bool DeclaresUpdate() {
+    if constexpr (std::is_base_of_v<MonoBehaviour, T>)
+        return !std::is_same_v<decltype(&T::Update), void (MonoBehaviour::*)()>;
+    else
+        return false;
+}
+template <class T>
+constexpr bool DeclaresLateUpdate() {
+    if constexpr (std::is_base_of_v<MonoBehaviour, T>)
+        return !std::is_same_v<decltype(&T::LateUpdate), void (MonoBehaviour::*)()>;
+    else
+        return false;
+}
+template <class T>
+constexpr bool DeclaresFixedUpdate() {
+    if constexpr (std::is_base_of_v<MonoBehaviour, T>)
+        return !std::is_same_v<decltype(&T::FixedUpdate), void (MonoBehaviour::*)()>;
+    else
+        return false;
+}
+} // namespace detail
+
+template <class T>
+T* GameObject::AddComponent() {
+    static_assert(std::is_base_of_v<Component, T>, "AddComponent needs a component type");
+    static_assert(!std::is_base_of_v<Transform, T>, "a game object has exactly one transform");
+    auto c = std::make_unique<T>();
+    T* raw = c.get();
+    if constexpr (std::is_base_of_v<MonoBehaviour, T>) {
+        raw->hasUpdate_ = detail::DeclaresUpdate<T>();
+        raw->hasLateUpdate_ = detail::DeclaresLateUpdate<T>();
+        raw->hasFixedUpdate_ = detail::DeclaresFixedUpdate<T>();
+    }
+    AttachComponent(std::move(c));
+    return raw && raw->IsAlive() ? raw : nullptr;
+}
+
+template <class T>
+T* GameObject::GetComponent() const {
+    for (auto& c : components_) {
+        if (!c->IsAlive()) continue;
+        if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    }
+    return nullptr;
+}
+
+template <class T>
+std::vector<T*> GameObject::GetComponents() const {
+    std::vector<T*> out;
+    for (auto& c : components_) {
+        if (!c->IsAlive()) continue;
+        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    }
+    return out;
+}
+
+template <class T>
+T* GameObject::GetComponentInChildren(bool includeInactive) const {
+    std::vector<GameObject*> nodes;
+    CollectInChildren(nodes, includeInactive);
+    for (GameObject* go : nodes)
+        if (T* t = go->GetComponent<T>()) return t;
+    return nullptr;
+}
+
+template <class T>
+std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const {
+    std::vector<GameObject*> nodes;
+    CollectInChildren(nodes, includeInactive);
+    std::vector<T*> out;
+    for (GameObject* go : nodes)
+        for (T* t : go->GetComponents<T>()) out.push_back(t);
+    return out;
+}
+
+template <class T>
+T* GameObject::GetComponentInParent(bool includeInactive) const {
+    for (Transform* t = transform_; t; t = t->parent()) {
+        GameObject* go = t->gameObject();
+        if (!includeInactive && !go->activeInHierarchy()) continue;
+        if (T* c = go->GetComponent<T>()) return c;
+    }
+    return nullptr;
+}
+
+template <class T>
+std::vector<T*> GameObject::GetComponentsInParent(bool includeInactive) const {
+    std::vector<T*> out;
+    for (Transform* t = transform_; t; t = t->parent()) {
+        GameObject* go = t->gameObject();
+        if (!includeInactive && !go->activeInHierarchy()) continue;
+        for (T* c : go->GetComponents<T>()) out.push_back(c);
+    }
+    return out;
+}
+
+template <class T>
+T* GameObject::FindObjectOfType(bool includeInactive) {
+    for (GameObject* go : AllInHierarchyOrder(includeInactive))
+        if (T* t = go->GetComponent<T>()) return t;
+    return nullptr;
+}
+
+template <class T>
+std::vector<T*> GameObject::FindObjectsOfType(bool includeInactive) {
+    std::vector<T*> out;
+    for (GameObject* go : AllInHierarchyOrder(includeInactive))
+        for (T* t : go->GetComponents<T>()) out.push_back(t);
+    return out;
+}
+
+template <class T> T* Component::GetComponent() const { return gameObject_->GetComponent<T>(); }
+template <class T> std::vector<T*> Component::GetComponents() const { return gameObject_->GetComponents<T>(); }
+template <class T> T* Component::GetComponentInChildren(bool includeInactive) const {
+    return gameObject_->GetComponentInChildren<T>(includeInactive);
+}
+template <class T> std::vector<T*> Component::GetComponentsInChildren(bool includeInactive) const {
+    return gameObject_->GetComponentsInChildren<T>(includeInactive);
+}
+template <class T> T* Component::GetComponentInParent(bool includeInactive) const {
+    return gameObject_->GetComponentInParent<T>(includeInactive);
+}
+template <class T> std::vector<T*> Component::GetComponentsInParent(bool includeInactive) const {
+    return gameObject_->GetComponentsInParent<T>(includeInactive);
+}
+
+// Free forms, as system code writes them.
+template <class T> T* FindObjectOfType(bool includeInactive = false) {
+    return GameObject::FindObjectOfType<T>(includeInactive);
+}
+template <class T> std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
+    return GameObject::FindObjectsOfType<T>(includeInactive);
+}
+
+} // namespace engine

@@ -1,0 +1,119 @@
+// Base of every engine object (game objects, components, assets) and the weak handle `Ref<T>`
+// that reads as null once its object is destroyed, as the engine's destroyed objects compare to null.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <type_traits>
+
+namespace engine {
+
+class Object;
+
+enum class HideFlags : int32_t {
+    None = 0,
+    HideInHierarchy = 1,
+    HideInInspector = 2,
+    DontSaveInEditor = 4,
+    NotEditable = 8,
+    DontSaveInBuild = 16,
+    DontUnloadUnusedAsset = 32,
+    DontSave = 52,
+    HideAndDontSave = 61,
+};
+
+// Shared by an object and every handle to it; outlives the object.
+struct ObjectControl {
+    Object* object = nullptr;
+    bool alive = true;
+};
+
+class Object {
+public:
+    Object();
+    explicit Object(std::string name);
+    virtual ~Object();
+    Object(const Object&) = delete;
+    Object& operator=(const Object&) = delete;
+
+    virtual const std::string& name() const { return name_; }
+    virtual void setName(std::string name) { name_ = std::move(name); }
+    int32_t GetInstanceID() const { return instanceId_; }
+    HideFlags hideFlags = HideFlags::None;
+
+    // False from the moment destruction starts (OnDisable/OnDestroy already see it as dying).
+    bool IsAlive() const { return control_->alive; }
+    const std::shared_ptr<ObjectControl>& Control() const { return control_; }
+
+    // Deferred to the end of the frame (or `delay` scaled seconds later); the object stays usable until then.
+    static void Destroy(Object* obj, float delay = 0.f);
+    static void DestroyImmediate(Object* obj);
+    static void DontDestroyOnLoad(Object* obj);
+
+    // Runtime bookkeeping: the moment destruction starts, every handle reads null.
+    void MarkDestroyed() { control_->alive = false; }
+
+private:
+    std::string name_;
+    int32_t instanceId_;
+    std::shared_ptr<ObjectControl> control_;
+};
+
+// A handle that never dangles: it reads null once the object is destroyed (immediately or at the
+// deferred point). Equality is identity; a destroyed handle equals an empty one.
+template <class T>
+class Ref {
+public:
+    Ref() = default;
+    Ref(std::nullptr_t) {}
+    Ref(T* obj) { Reset(obj); }
+    template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
+    Ref(const Ref<U>& other) {
+        Reset(other.get());
+    }
+
+    T* get() const { return control_ && control_->alive ? ptr_ : nullptr; }
+    T* operator->() const { return get(); }
+    T& operator*() const { return *get(); }
+    explicit operator bool() const { return get() != nullptr; }
+    operator T*() const { return get(); }
+
+    void Reset(T* obj = nullptr) {
+        ptr_ = obj;
+        control_ = nullptr;
+        if (!obj) return;
+        if constexpr (std::is_base_of_v<Object, T>) {
+            control_ = static_cast<const Object*>(obj)->Control();
+        } else {
+            // An interface: find the object behind it.
+            if (auto* o = dynamic_cast<const Object*>(obj)) control_ = o->Control();
+            else ptr_ = nullptr;
+        }
+    }
+
+    template <class U>
+    bool operator==(const Ref<U>& o) const {
+        return static_cast<const void*>(AsObject()) == static_cast<const void*>(o.AsObject());
+    }
+    bool operator==(std::nullptr_t) const { return get() == nullptr; }
+    bool operator==(const T* p) const {
+        return get() == p;
+    }
+
+    const Object* AsObject() const {
+        T* p = get();
+        if (!p) return nullptr;
+        if constexpr (std::is_base_of_v<Object, T>) return static_cast<const Object*>(p);
+        else return dynamic_cast<const Object*>(p);
+    }
+
+private:
+    T* ptr_ = nullptr;
+    std::shared_ptr<ObjectControl> control_;
+};
+
+// True when `obj` is set and not destroyed: the engine's implicit bool of an object reference.
+inline bool IsAlive(const Object* obj) { return obj && obj->IsAlive(); }
+
+} // namespace engine

@@ -1,0 +1,16 @@
+// The tag table: built-in tags plus those a project defines. Using an undefined tag is an error.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+class Tags {
+public:
+    static bool IsDefined(std::string_view tag);
+    static void Define(std::string tag);
+    static void Reset();
+};
+
+} // namespace engine

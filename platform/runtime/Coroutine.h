@@ -1,0 +1,212 @@
+// C++20 coroutines in the engine's style. A routine is a function returning `Coroutine`; it is
+// started on a behaviour with StartCoroutine (which runs it at once up to its first wait) and
+// dies with its host (destroyed or deactivated). Waits resume at fixed points of the frame.
+#pragma once
+
+#include <coroutine>
+#include <cstdint>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <type_traits>
+#include <utility>
+
+#include "platform/runtime/AsyncOperation.h"
+
+namespace engine {
+
+class MonoBehaviour;
+
+namespace detail {
+struct CoroutineState;
+}
+
+class Coroutine {
+public:
+    struct promise_type;
+    using Handle = std::coroutine_handle<promise_type>;
+
+    struct FinalAwaiter {
+        bool await_ready() const noexcept { return false; }
+        std::coroutine_handle<> await_suspend(Handle h) noexcept {
+            auto next = h.promise().continuation;
+            return next ? next : std::noop_coroutine();
+        }
+        void await_resume() const noexcept {}
+    };
+
+    struct promise_type {
+        std::coroutine_handle<> continuation;
+        std::exception_ptr exception;
+        detail::CoroutineState* state = nullptr; // the started routine this frame runs under
+
+        Coroutine get_return_object() { return Coroutine(Handle::from_promise(*this)); }
+        std::suspend_always initial_suspend() const noexcept { return {}; }
+        FinalAwaiter final_suspend() const noexcept { return {}; }
+        void return_void() const noexcept {}
+        void unhandled_exception() noexcept { exception = std::current_exception(); }
+    };
+
+    Coroutine() = default;
+    explicit Coroutine(Handle h) : h_(h) {}
+    Coroutine(Coroutine&& o) noexcept : h_(std::exchange(o.h_, {})) {}
+    Coroutine& operator=(Coroutine&& o) noexcept {
+        if (this != &o) {
+            Reset();
+            h_ = std::exchange(o.h_, {});
+        }
+        return *this;
+    }
+    Coroutine(const Coroutine&) = delete;
+    Coroutine& operator=(const Coroutine&) = delete;
+    ~Coroutine() { Reset(); }
+
+    bool valid() const { return static_cast<bool>(h_); }
+    bool done() const { return !h_ || h_.done(); }
+    Handle handle() const { return h_; }
+    Handle release() { return std::exchange(h_, {}); }
+
+    // Awaiting a routine from another runs it as part of the caller: it starts at once and the
+    // caller goes on when it ends (its exception, if any, is rethrown in the caller).
+    struct Awaiter {
+        Handle child;
+        bool await_ready() const noexcept { return !child || child.done(); }
+        template <class P>
+        std::coroutine_handle<> await_suspend(std::coroutine_handle<P> parent) noexcept {
+            child.promise().continuation = parent;
+            child.promise().state = parent.promise().state;
+            return child;
+        }
+        void await_resume() const {
+            if (child && child.promise().exception) std::rethrow_exception(child.promise().exception);
+        }
+    };
+    Awaiter operator co_await() const& noexcept { return Awaiter{h_}; }
+
+private:
+    void Reset() {
+        if (h_) h_.destroy();
+        h_ = {};
+    }
+    Handle h_;
+};
+
+// A started routine, as returned by StartCoroutine; used to stop it or to wait for its end.
+class CoroutineHandle {
+public:
+    CoroutineHandle() = default;
+    CoroutineHandle(detail::CoroutineState* s, uint32_t gen) : state_(s), generation_(gen) {}
+    bool IsRunning() const;
+    explicit operator bool() const { return IsRunning(); }
+    detail::CoroutineState* state() const { return state_; }
+    uint32_t generation() const { return generation_; }
+    bool operator==(const CoroutineHandle&) const = default;
+
+    struct Awaiter {
+        detail::CoroutineState* target;
+        uint32_t generation;
+        bool await_ready() const noexcept;
+        template <class P>
+        void await_suspend(std::coroutine_handle<P> h) noexcept {
+            Suspend(h.promise().state, h);
+        }
+        void await_resume() const noexcept {}
+        void Suspend(detail::CoroutineState* waiter, std::coroutine_handle<> h) const noexcept;
+    };
+    Awaiter operator co_await() const noexcept { return Awaiter{state_, generation_}; }
+
+private:
+    detail::CoroutineState* state_ = nullptr;
+    uint32_t generation_ = 0;
+};
+
+namespace detail {
+// Registration of a suspended routine with the scheduler; defined in the runtime.
+void WaitNextFrame(CoroutineState* s, std::coroutine_handle<> h);
+void WaitScaled(CoroutineState* s, std::coroutine_handle<> h, float seconds);
+void WaitRealtime(CoroutineState* s, std::coroutine_handle<> h, float seconds);
+void WaitEndOfFrame(CoroutineState* s, std::coroutine_handle<> h);
+void WaitFixedUpdate(CoroutineState* s, std::coroutine_handle<> h);
+void WaitPredicate(CoroutineState* s, std::coroutine_handle<> h, std::function<bool()> pred, bool until);
+void WaitOperation(CoroutineState* s, std::coroutine_handle<> h, std::shared_ptr<AsyncOperation> op);
+
+template <class Derived>
+struct LeafAwaiter {
+    bool await_ready() const noexcept { return false; }
+    void await_resume() const noexcept {}
+    template <class P>
+    void await_suspend(std::coroutine_handle<P> h) {
+        static_cast<Derived*>(this)->Register(h.promise().state, h);
+    }
+};
+} // namespace detail
+
+// `co_await NextFrame{}`: the engine's `yield return null`; resumes after the next frame's Updates.
+struct NextFrame : detail::LeafAwaiter<NextFrame> {
+    void Register(detail::CoroutineState* s, std::coroutine_handle<> h) { detail::WaitNextFrame(s, h); }
+};
+
+// Scaled game time; resumes in the first frame whose time reaches start + seconds (never the same frame).
+struct WaitForSeconds : detail::LeafAwaiter<WaitForSeconds> {
+    float seconds;
+    explicit WaitForSeconds(float s) : seconds(s) {}
+    void Register(detail::CoroutineState* s, std::coroutine_handle<> h) { detail::WaitScaled(s, h, seconds); }
+};
+
+struct WaitForSecondsRealtime : detail::LeafAwaiter<WaitForSecondsRealtime> {
+    float seconds;
+    explicit WaitForSecondsRealtime(float s) : seconds(s) {}
+    void Register(detail::CoroutineState* s, std::coroutine_handle<> h) { detail::WaitRealtime(s, h, seconds); }
+};
+
+struct WaitForEndOfFrame : detail::LeafAwaiter<WaitForEndOfFrame> {
+    void Register(detail::CoroutineState* s, std::coroutine_handle<> h) { detail::WaitEndOfFrame(s, h); }
+};
+using EndOfFrame = WaitForEndOfFrame;
+
+struct WaitForFixedUpdate : detail::LeafAwaiter<WaitForFixedUpdate> {
+    void Register(detail::CoroutineState* s, std::coroutine_handle<> h) { detail::WaitFixedUpdate(s, h); }
+};
+
+// Checked once per frame after Update; when already true at the wait, the routine goes on at once.
+struct WaitUntil {
+    std::function<bool()> predicate;
+    explicit WaitUntil(std::function<bool()> p) : predicate(std::move(p)) {}
+    bool await_ready() const { return predicate(); }
+    template <class P>
+    void await_suspend(std::coroutine_handle<P> h) {
+        detail::WaitPredicate(h.promise().state, h, predicate, true);
+    }
+    void await_resume() const noexcept {}
+};
+
+struct WaitWhile {
+    std::function<bool()> predicate;
+    explicit WaitWhile(std::function<bool()> p) : predicate(std::move(p)) {}
+    bool await_ready() const { return !predicate(); }
+    template <class P>
+    void await_suspend(std::coroutine_handle<P> h) {
+        detail::WaitPredicate(h.promise().state, h, predicate, false);
+    }
+    void await_resume() const noexcept {}
+};
+
+// `co_await op` for any async operation: resumes in the coroutine pass of the frame it completes
+// (at once when it already has).
+template <class T>
+struct OperationAwaiter {
+    std::shared_ptr<T> op;
+    bool await_ready() const noexcept { return !op || op->isDone(); }
+    template <class P>
+    void await_suspend(std::coroutine_handle<P> h) {
+        detail::WaitOperation(h.promise().state, h, op);
+    }
+    void await_resume() const noexcept {}
+};
+
+template <class T, class = std::enable_if_t<std::is_base_of_v<AsyncOperation, T>>>
+OperationAwaiter<T> operator co_await(std::shared_ptr<T> op) {
+    return OperationAwaiter<T>{std::move(op)};
+}
+
+} // namespace engine

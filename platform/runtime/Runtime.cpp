@@ -1,0 +1,215 @@
+#include "platform/runtime/Runtime.h"
+
+#include <algorithm>
+#include <chrono>
+
+#include "platform/log/Debug.h"
+#include "platform/object/GameObject.h"
+#include "platform/object/Tags.h"
+#include "platform/runtime/FrameHooks.h"
+#include "platform/runtime/Time.h"
+#include "platform/runtime/World.h"
+#include "platform/scene/SceneRegistry.h"
+
+namespace engine {
+namespace detail {
+
+World& W() {
+    static World* world = new World(); // never freed: statics of system code may outlive main
+    return *world;
+}
+
+void ResetWorld() {
+    World& w = W();
+    w.~World();
+    new (&w) World();
+}
+
+} // namespace detail
+
+namespace {
+
+using detail::W;
+using detail::World;
+
+double RealNow() {
+    static const auto start = std::chrono::steady_clock::now();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+void RunStarts() {
+    World& w = W();
+    if (w.pendingStart.empty()) return;
+    std::vector<Ref<MonoBehaviour>> list;
+    list.swap(w.pendingStart);
+    for (auto& r : list) {
+        MonoBehaviour* b = r.get();
+        if (!b) continue;
+        b->startQueued_ = false;
+        if (b->started_ || !b->enableCalled_) continue; // requeued when enabled again
+        b->started_ = true;
+        try {
+            b->Start();
+        } catch (...) {
+            Debug::LogException(std::current_exception());
+        }
+        if (b->IsAlive() && b->enableCalled_) detail::JoinPasses(b);
+    }
+}
+
+void RunPass(std::vector<MonoBehaviour*>& list, void (MonoBehaviour::*fn)()) {
+    const size_t n = list.size(); // behaviours added during the pass wait for the next frame
+    for (size_t i = 0; i < n; ++i) {
+        MonoBehaviour* b = list[i];
+        if (!b) continue;
+        try {
+            (b->*fn)();
+        } catch (...) {
+            Debug::LogException(std::current_exception());
+        }
+    }
+}
+
+void Compact(std::vector<MonoBehaviour*>& list, int MonoBehaviour::*slot) {
+    size_t out = 0;
+    for (size_t i = 0; i < list.size(); ++i) {
+        MonoBehaviour* b = list[i];
+        if (!b) continue;
+        b->*slot = static_cast<int>(out);
+        list[out++] = b;
+    }
+    list.resize(out);
+}
+
+void RunFixedSteps() {
+    World& w = W();
+    float fixedDt = Time::fixedDeltaTime();
+    if (Time::timeScale() <= 0.f) return;
+    w.fixedAccumulator += Time::deltaTime();
+    int guard = 0;
+    while (w.fixedAccumulator + 1e-9 >= fixedDt && guard++ < 1000) {
+        w.fixedAccumulator -= fixedDt;
+        w.fixedClock += fixedDt;
+        Time::EnterFixedStep(static_cast<float>(w.fixedClock));
+        RunPass(w.fixedUpdates, &MonoBehaviour::FixedUpdate);
+        FrameHooks::Run(FramePhase::AfterFixedStep);
+        detail::RunFixedWaits();
+        Time::LeaveFixedStep();
+    }
+}
+
+void RunDestroys() {
+    World& w = W();
+    if (w.pendingDestroys.empty()) return;
+    double now = Time::timeAsDouble();
+    std::vector<detail::PendingDestroy> due;
+    std::vector<detail::PendingDestroy> later;
+    for (auto& p : w.pendingDestroys) (p.due <= now ? due : later).push_back(p);
+    w.pendingDestroys = std::move(later);
+    for (auto& p : due)
+        if (Object* o = p.target.get()) detail::DestroyNow(o);
+}
+
+} // namespace
+
+void Runtime::Step(float unscaledDelta) {
+    World& w = W();
+    Time::BeginFrame(unscaledDelta, RealNow());
+    FrameHooks::Run(FramePhase::Input);
+    RunStarts();
+    RunFixedSteps();
+    RunPass(w.updates, &MonoBehaviour::Update);
+    detail::RunInvokes();
+    detail::RunCoroutinePass();
+    FrameHooks::Run(FramePhase::AfterUpdate);
+    FrameHooks::Run(FramePhase::BeforeLateUpdate);
+    RunPass(w.lateUpdates, &MonoBehaviour::LateUpdate);
+    FrameHooks::Run(FramePhase::Render);
+    detail::RunEndOfFrameWaits();
+    RunDestroys();
+    detail::RunSceneStep();
+    FrameHooks::Run(FramePhase::EndOfFrame);
+
+    if (w.holes > 0) {
+        Compact(w.updates, &MonoBehaviour::updateSlot_);
+        Compact(w.lateUpdates, &MonoBehaviour::lateSlot_);
+        Compact(w.fixedUpdates, &MonoBehaviour::fixedSlot_);
+        w.holes = 0;
+    }
+    w.graveyard.clear();
+}
+
+void Runtime::StepFrames(int frames, float unscaledDelta) {
+    for (int i = 0; i < frames; ++i) Step(unscaledDelta);
+}
+
+bool Runtime::StepUntil(const std::function<bool()>& done, int maxFrames, float unscaledDelta) {
+    for (int i = 0; i < maxFrames; ++i) {
+        if (done()) return true;
+        Step(unscaledDelta);
+    }
+    return done();
+}
+
+void Runtime::AddStartupHook(std::function<void()> hook, StartupPhase phase) {
+    auto& list = phase == StartupPhase::BeforeSceneLoad ? W().beforeSceneLoad : W().afterSceneLoad;
+    list.push_back(std::move(hook));
+}
+
+void Runtime::Boot(std::string_view firstScene) {
+    World& w = W();
+    if (w.booted) {
+        Debug::LogWarning("The runtime is already running.");
+        return;
+    }
+    w.booted = true;
+    for (auto& hook : w.beforeSceneLoad) {
+        try {
+            hook();
+        } catch (...) {
+            Debug::LogException(std::current_exception());
+        }
+    }
+    detail::LoadSceneNow(std::string(firstScene), 0, LoadSceneMode::Single);
+    for (auto& hook : w.afterSceneLoad) {
+        try {
+            hook();
+        } catch (...) {
+            Debug::LogException(std::current_exception());
+        }
+    }
+}
+
+void Runtime::Shutdown() {
+    for (GameObject* go : GameObject::AllInHierarchyOrder(true))
+        for (auto* mb : go->GetComponents<MonoBehaviour>()) {
+            try {
+                mb->OnApplicationQuit();
+            } catch (...) {
+                Debug::LogException(std::current_exception());
+            }
+        }
+    World& w = W();
+    std::vector<int> handles;
+    for (auto& s : w.scenes) handles.push_back(s->handle);
+    for (int h : handles)
+        if (auto* s = detail::FindScene(h)) detail::DestroySceneObjects(*s);
+    w.graveyard.clear();
+}
+
+void Runtime::Reset() {
+    Shutdown();
+    // Routines still parked (hostless waits) go with the world.
+    for (auto& s : W().statePool)
+        if (s->inUse && s->root) s->root.destroy();
+    detail::ResetWorld();
+    FrameHooks::Clear();
+    Tags::Reset();
+    SceneRegistry::Clear();
+    Time::Reset();
+}
+
+int Runtime::liveObjectCount() { return static_cast<int>(W().objects.size()); }
+int Runtime::runningCoroutineCount() { return W().runningCoroutines; }
+
+} // namespace engine

@@ -1,0 +1,321 @@
+// Coroutines and invokes: who waits for what, and when each resumes.
+#include <algorithm>
+
+#include "platform/log/Debug.h"
+#include "platform/object/GameObject.h"
+#include "platform/runtime/Time.h"
+#include "platform/runtime/World.h"
+
+namespace engine {
+namespace detail {
+
+namespace {
+
+CoroutineState* AllocState() {
+    World& w = W();
+    CoroutineState* s;
+    if (!w.freeStates.empty()) {
+        s = w.freeStates.back();
+        w.freeStates.pop_back();
+    } else {
+        w.statePool.push_back(std::make_unique<CoroutineState>());
+        s = w.statePool.back().get();
+    }
+    s->inUse = true;
+    s->running = false;
+    s->killed = false;
+    ++w.runningCoroutines;
+    return s;
+}
+
+WaitEntry Entry(CoroutineState* s, std::coroutine_handle<> h) {
+    return WaitEntry{s, s ? s->generation : 0, h, Time::frameCount()};
+}
+
+// Ends a routine that is not running: frees its frames, tells its waiters, recycles the slot.
+void Finish(CoroutineState* s, bool logError) {
+    World& w = W();
+    std::exception_ptr error;
+    if (s->root && s->root.done()) error = s->root.promise().exception;
+    if (s->host) std::erase(s->host->routines_, s);
+    s->host = nullptr;
+    auto root = std::exchange(s->root, {});
+    auto waiters = std::move(s->waiters);
+    s->waiters.clear();
+    ++s->generation;
+    s->inUse = false;
+    s->killed = false;
+    --w.runningCoroutines;
+    w.freeStates.push_back(s);
+    if (root) root.destroy(); // may run destructors that touch the world; the slot is already free
+    for (auto& e : waiters) w.ready.push_back(e);
+    if (error && logError) Debug::LogException(error);
+}
+
+void Resume(const WaitEntry& e) {
+    CoroutineState* s = e.state;
+    s->running = true;
+    e.handle.resume();
+    s->running = false;
+    if (s->killed || s->root.done()) Finish(s, !s->killed);
+}
+
+void ResumeList(std::vector<WaitEntry>& list, bool requireEarlierFrame) {
+    if (list.empty()) return;
+    std::vector<WaitEntry> due;
+    due.swap(list);
+    int32_t frame = Time::frameCount();
+    for (auto& e : due) {
+        if (!e.Valid()) continue;
+        if (requireEarlierFrame && e.frame >= frame) {
+            list.push_back(e);
+            continue;
+        }
+        Resume(e);
+    }
+}
+
+void ResumeTimers(MinHeap& heap, double now) {
+    int32_t frame = Time::frameCount();
+    while (!heap.empty()) {
+        const TimedEntry& top = heap.top();
+        if (top.wake > now || top.entry.frame >= frame) break;
+        WaitEntry e = top.entry;
+        heap.pop();
+        if (e.Valid()) Resume(e);
+    }
+}
+
+} // namespace
+
+void KillRoutine(CoroutineState* s) {
+    if (!s || !s->inUse) return;
+    if (s->running) {
+        s->killed = true; // freed when it next suspends
+        return;
+    }
+    Finish(s, false);
+}
+
+void KillRoutinesOf(MonoBehaviour* host) {
+    auto list = host->routines_;
+    for (CoroutineState* s : list) KillRoutine(s);
+}
+
+void CancelInvokesOf(MonoBehaviour* host) {
+    for (auto& inv : W().invokes)
+        if (inv->target.get() == host || !inv->target) inv->cancelled = true;
+}
+
+void WaitNextFrame(CoroutineState* s, std::coroutine_handle<> h) { W().nextFrame.push_back(Entry(s, h)); }
+
+void WaitScaled(CoroutineState* s, std::coroutine_handle<> h, float seconds) {
+    if (!(seconds > 0.f)) return WaitNextFrame(s, h);
+    World& w = W();
+    w.scaledTimers.push({Time::timeAsDouble() + seconds, w.seq++, Entry(s, h)});
+}
+
+void WaitRealtime(CoroutineState* s, std::coroutine_handle<> h, float seconds) {
+    if (!(seconds > 0.f)) return WaitNextFrame(s, h);
+    World& w = W();
+    w.realtimeTimers.push({Time::unscaledTimeAsDouble() + seconds, w.seq++, Entry(s, h)});
+}
+
+void WaitEndOfFrame(CoroutineState* s, std::coroutine_handle<> h) { W().endOfFrame.push_back(Entry(s, h)); }
+void WaitFixedUpdate(CoroutineState* s, std::coroutine_handle<> h) { W().fixedWaits.push_back(Entry(s, h)); }
+
+void WaitPredicate(CoroutineState* s, std::coroutine_handle<> h, std::function<bool()> pred, bool until) {
+    W().predicates.push_back({Entry(s, h), std::move(pred), until});
+}
+
+void WaitOperation(CoroutineState* s, std::coroutine_handle<> h, std::shared_ptr<AsyncOperation> op) {
+    WaitEntry e = Entry(s, h);
+    op->OnCompleted([e](AsyncOperation&) { W().ready.push_back(e); });
+}
+
+void RunInvokes() {
+    World& w = W();
+    if (w.invokes.empty()) return;
+    double now = Time::timeAsDouble();
+    int32_t frame = Time::frameCount();
+    std::vector<std::shared_ptr<InvokeEntry>> due;
+    for (auto& inv : w.invokes)
+        if (!inv->cancelled && inv->target && inv->due <= now && inv->frame < frame) due.push_back(inv);
+    std::sort(due.begin(), due.end(), [](auto& a, auto& b) { return a->due != b->due ? a->due < b->due : a->seq < b->seq; });
+    for (auto& inv : due) {
+        // A rate shorter than the frame fires once per elapsed interval (bounded).
+        for (int guard = 0; guard < 1000; ++guard) {
+            if (inv->cancelled || !inv->target) break;
+            MonoBehaviour* target = inv->target.get();
+            if (inv->rate < 0.f) inv->cancelled = true;
+            else inv->due += inv->rate > 0.f ? inv->rate : 1e-9;
+            try {
+                if (inv->method) {
+                    inv->method();
+                } else if (!target->SendMessage(inv->name)) {
+                    inv->cancelled = true;
+                }
+            } catch (...) {
+                Debug::LogException(std::current_exception());
+            }
+            if (inv->rate <= 0.f || inv->due > now) break;
+        }
+    }
+    std::erase_if(w.invokes, [](auto& inv) { return inv->cancelled || !inv->target; });
+}
+
+void RunCoroutinePass() {
+    World& w = W();
+    ResumeList(w.nextFrame, true);
+    ResumeTimers(w.scaledTimers, Time::timeAsDouble());
+    ResumeTimers(w.realtimeTimers, Time::unscaledTimeAsDouble());
+    if (!w.predicates.empty()) {
+        std::vector<PredicateEntry> list;
+        list.swap(w.predicates);
+        int32_t frame = Time::frameCount();
+        for (auto& p : list) {
+            if (!p.entry.Valid()) continue;
+            bool go = false;
+            if (p.entry.frame < frame) {
+                try {
+                    go = p.predicate() == p.until;
+                } catch (...) {
+                    Debug::LogException(std::current_exception());
+                    KillRoutine(p.entry.state);
+                    continue;
+                }
+            }
+            if (go)
+                Resume(p.entry);
+            else
+                w.predicates.push_back(std::move(p));
+        }
+    }
+    // Completed operations and finished routines; resuming may finish more.
+    for (int guard = 0; guard < 10000 && !w.ready.empty(); ++guard) ResumeList(w.ready, false);
+}
+
+void RunEndOfFrameWaits() { ResumeList(W().endOfFrame, false); }
+void RunFixedWaits() { ResumeList(W().fixedWaits, false); }
+
+} // namespace detail
+
+// ---- CoroutineHandle ---------------------------------------------------------------------------
+
+bool CoroutineHandle::IsRunning() const {
+    return state_ && state_->inUse && state_->generation == generation_ && !state_->killed;
+}
+
+bool CoroutineHandle::Awaiter::await_ready() const noexcept {
+    return !(target && target->inUse && target->generation == generation && !target->killed);
+}
+
+void CoroutineHandle::Awaiter::Suspend(detail::CoroutineState* waiter, std::coroutine_handle<> h) const noexcept {
+    target->waiters.push_back(detail::WaitEntry{waiter, waiter ? waiter->generation : 0, h, Time::frameCount()});
+}
+
+// ---- MonoBehaviour -----------------------------------------------------------------------------
+
+MonoBehaviour::~MonoBehaviour() = default;
+
+CoroutineHandle MonoBehaviour::StartCoroutine(Coroutine routine) {
+    if (!routine.valid()) return {};
+    if (!IsAlive() || !gameObject() || !gameObject()->activeInHierarchy()) {
+        Debug::LogError("Coroutine couldn't be started because the the game object '" +
+                        (gameObject() ? gameObject()->name() : std::string("?")) + "' is inactive!");
+        return {};
+    }
+    detail::CoroutineState* s = detail::AllocState();
+    s->root = routine.release();
+    s->root.promise().state = s;
+    s->host = this;
+    routines_.push_back(s);
+    CoroutineHandle handle(s, s->generation);
+    detail::Resume(detail::WaitEntry{s, s->generation, s->root, Time::frameCount()});
+    return handle;
+}
+
+void MonoBehaviour::StopCoroutine(const CoroutineHandle& handle) {
+    if (!handle.IsRunning() || handle.state()->host != this) return;
+    detail::KillRoutine(handle.state());
+}
+
+void MonoBehaviour::StopAllCoroutines() { detail::KillRoutinesOf(this); }
+
+void MonoBehaviour::RegisterMessage(std::string name, std::function<void()> method) {
+    for (auto& m : messages_) {
+        if (m.name == name) {
+            m.method = std::move(method);
+            return;
+        }
+    }
+    messages_.push_back({std::move(name), std::move(method)});
+}
+
+const std::function<void()>* MonoBehaviour::FindMessage(std::string_view name) const {
+    for (auto& m : messages_)
+        if (m.name == name) return &m.method;
+    return nullptr;
+}
+
+bool MonoBehaviour::SendMessage(std::string_view name) {
+    const auto* m = FindMessage(name);
+    if (!m || !*m) {
+        Debug::LogError("Trying to invoke method: " + (gameObject() ? gameObject()->name() : std::string()) + "." +
+                        std::string(name) + " couldn't be called.");
+        return false;
+    }
+    auto copy = *m; // the method may re-register itself
+    copy();
+    return true;
+}
+
+namespace {
+void AddInvoke(MonoBehaviour* self, std::string_view name, std::function<void()> method, float delay, float rate) {
+    auto& w = detail::W();
+    auto e = std::make_shared<detail::InvokeEntry>();
+    e->target = self;
+    e->name = std::string(name);
+    e->method = std::move(method);
+    e->due = Time::timeAsDouble() + std::max(0.f, delay);
+    e->rate = rate;
+    e->seq = w.seq++;
+    e->frame = Time::frameCount();
+    w.invokes.push_back(std::move(e));
+}
+} // namespace
+
+void MonoBehaviour::Invoke(std::string_view name, float delay) { AddInvoke(this, name, {}, delay, -1.f); }
+void MonoBehaviour::Invoke(std::string_view name, std::function<void()> method, float delay) {
+    AddInvoke(this, name, std::move(method), delay, -1.f);
+}
+void MonoBehaviour::InvokeRepeating(std::string_view name, float delay, float rate) {
+    AddInvoke(this, name, {}, delay, std::max(0.f, rate));
+}
+void MonoBehaviour::InvokeRepeating(std::string_view name, std::function<void()> method, float delay, float rate) {
+    AddInvoke(this, name, std::move(method), delay, std::max(0.f, rate));
+}
+
+void MonoBehaviour::CancelInvoke() {
+    for (auto& inv : detail::W().invokes)
+        if (inv->target.get() == this) inv->cancelled = true;
+}
+
+void MonoBehaviour::CancelInvoke(std::string_view name) {
+    for (auto& inv : detail::W().invokes)
+        if (inv->target.get() == this && inv->name == name) inv->cancelled = true;
+}
+
+bool MonoBehaviour::IsInvoking() const {
+    for (auto& inv : detail::W().invokes)
+        if (inv->target.get() == this && !inv->cancelled) return true;
+    return false;
+}
+
+bool MonoBehaviour::IsInvoking(std::string_view name) const {
+    for (auto& inv : detail::W().invokes)
+        if (inv->target.get() == this && !inv->cancelled && inv->name == name) return true;
+    return false;
+}
+
+} // namespace engine

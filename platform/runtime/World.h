@@ -1,0 +1,170 @@
+// Internal state of the runtime, shared by the object model, scenes and the scheduler.
+// Nothing outside platform/ includes this.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <queue>
+#include <string>
+#include <vector>
+
+#include "platform/object/Object.h"
+#include "platform/runtime/AsyncOperation.h"
+#include "platform/runtime/Coroutine.h"
+#include "platform/scene/SceneManager.h"
+
+namespace engine {
+
+class GameObject;
+class Component;
+class MonoBehaviour;
+
+namespace detail {
+
+struct CoroutineState {
+    uint32_t generation = 1;
+    bool inUse = false;
+    bool running = false;
+    bool killed = false;
+    Coroutine::Handle root;
+    MonoBehaviour* host = nullptr;
+    std::vector<struct WaitEntry> waiters; // routines awaiting this one's end
+};
+
+struct WaitEntry {
+    CoroutineState* state = nullptr;
+    uint32_t generation = 0;
+    std::coroutine_handle<> handle;
+    int32_t frame = 0; // frame of registration
+    bool Valid() const { return state && state->inUse && state->generation == generation && !state->killed; }
+};
+
+struct TimedEntry {
+    double wake;
+    uint64_t seq;
+    WaitEntry entry;
+    bool operator>(const TimedEntry& o) const { return wake != o.wake ? wake > o.wake : seq > o.seq; }
+};
+
+struct PredicateEntry {
+    WaitEntry entry;
+    std::function<bool()> predicate;
+    bool until;
+};
+
+struct InvokeEntry {
+    Ref<MonoBehaviour> target;
+    std::string name;
+    std::function<void()> method; // empty: the registered message of that name
+    double due;
+    float rate; // < 0: once
+    uint64_t seq;
+    int32_t frame;
+    bool cancelled = false;
+};
+
+struct SceneData {
+    int handle = 0;
+    std::string name;
+    std::string path;
+    int buildIndex = -1;
+    bool isLoaded = true;
+    bool persistent = false; // the scene of objects kept across loads
+    std::vector<GameObject*> roots;
+};
+
+class SceneOperation;
+
+struct PendingDestroy {
+    Ref<Object> target;
+    double due;
+};
+
+using MinHeap = std::priority_queue<TimedEntry, std::vector<TimedEntry>, std::greater<TimedEntry>>;
+
+struct World {
+    // Objects
+    std::vector<std::unique_ptr<GameObject>> objects;
+    std::vector<std::unique_ptr<Object>> graveyard;
+    std::vector<PendingDestroy> pendingDestroys;
+
+    // Frame passes (null slots are holes, compacted at the end of the frame)
+    std::vector<MonoBehaviour*> updates, lateUpdates, fixedUpdates;
+    int holes = 0;
+    std::vector<Ref<MonoBehaviour>> pendingStart;
+
+    // Deferred Awake/OnEnable while a scene or prefab is being built
+    int batchDepth = 0;
+    std::vector<Ref<Component>> batchQueue;
+
+    // Scenes
+    std::vector<std::unique_ptr<SceneData>> scenes; // load order; the persistent scene is kept last
+    int activeScene = 0;
+    int buildingScene = 0;
+    int nextSceneHandle = 1;
+    std::vector<std::shared_ptr<SceneOperation>> sceneOps;
+    struct SyncLoad {
+        std::string name;
+        int buildIndex;
+        LoadSceneMode mode;
+    };
+    std::vector<SyncLoad> syncLoads;
+    Event<Scene, LoadSceneMode> sceneLoaded;
+    Event<Scene> sceneUnloaded;
+    Event<Scene, Scene> activeSceneChanged;
+
+    // Scheduler
+    std::vector<std::unique_ptr<CoroutineState>> statePool;
+    std::vector<CoroutineState*> freeStates;
+    std::vector<WaitEntry> nextFrame, endOfFrame, fixedWaits, ready;
+    MinHeap scaledTimers, realtimeTimers;
+    std::vector<PredicateEntry> predicates;
+    std::vector<std::shared_ptr<InvokeEntry>> invokes;
+    uint64_t seq = 0;
+    int runningCoroutines = 0;
+
+    // Start-up
+    std::vector<std::function<void()>> beforeSceneLoad, afterSceneLoad;
+    bool booted = false;
+    double fixedAccumulator = 0.0;
+    double fixedClock = 0.0;
+};
+
+World& W();
+void ResetWorld();
+
+// Object model entry points used across files
+void AwakeAndEnable(Component* c);
+void RefreshActive(GameObject* go);
+void EnableComponent(Component* c);
+void DisableComponent(Component* c);
+void DestroyNow(Object* obj);
+void DestroyGameObjectNow(GameObject* go);
+void RemoveFromPasses(MonoBehaviour* b);
+void JoinPasses(MonoBehaviour* b);
+void DestroySceneObjects(SceneData& s);
+void CallSafely(Component* c, void (Component::*fn)());
+void BeginBatch();
+void EndBatch();
+
+// Scenes
+SceneData* FindScene(int handle);
+SceneData& ActiveSceneData();
+SceneData& PersistentScene();
+SceneData* TargetSceneForNewObjects();
+void RunSceneStep();
+void LoadSceneNow(const std::string& name, int buildIndex, LoadSceneMode mode);
+void UnloadSceneNow(int handle);
+
+// Scheduler
+void KillRoutine(CoroutineState* s);
+void KillRoutinesOf(MonoBehaviour* host);
+void CancelInvokesOf(MonoBehaviour* host);
+void RunInvokes();
+void RunCoroutinePass();
+void RunEndOfFrameWaits();
+void RunFixedWaits();
+
+} // namespace detail
+} // namespace engine

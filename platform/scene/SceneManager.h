@@ -1,0 +1,40 @@
+// Loading and unloading scenes. Loads complete at the frame's scene step (after the deferred
+// destroys); async operations advance one step per frame, one operation at a time.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/events/Event.h"
+#include "platform/runtime/AsyncOperation.h"
+#include "platform/scene/Scene.h"
+
+namespace engine {
+
+enum class LoadSceneMode { Single = 0, Additive = 1 };
+
+class SceneManager {
+public:
+    static void LoadScene(std::string_view name, LoadSceneMode mode = LoadSceneMode::Single);
+    static void LoadScene(int buildIndex, LoadSceneMode mode = LoadSceneMode::Single);
+    // Null (and a logged error) when the scene is not in the build list.
+    static std::shared_ptr<AsyncOperation> LoadSceneAsync(std::string_view name,
+                                                          LoadSceneMode mode = LoadSceneMode::Single);
+    static std::shared_ptr<AsyncOperation> LoadSceneAsync(int buildIndex, LoadSceneMode mode = LoadSceneMode::Single);
+    static std::shared_ptr<AsyncOperation> UnloadSceneAsync(std::string_view name);
+    static std::shared_ptr<AsyncOperation> UnloadSceneAsync(const Scene& scene);
+
+    static Scene GetActiveScene();
+    static bool SetActiveScene(const Scene& scene);
+    static Scene GetSceneByName(std::string_view name);
+    static Scene GetSceneByBuildIndex(int buildIndex);
+    static Scene GetSceneAt(int index);
+    static int sceneCount();
+
+    static Event<Scene, LoadSceneMode>& sceneLoaded();
+    static Event<Scene>& sceneUnloaded();
+    static Event<Scene, Scene>& activeSceneChanged();
+};
+
+} // namespace engine
