@@ -39,9 +39,11 @@ bool ValidKey(KeyCode key) {
     return code >= 0 && code < KeyCodeCount;
 }
 
-void ReportOnce(InputState& s, std::string_view name, std::string_view message) {
-    if (s.reportedNames.contains(name)) return;
-    s.reportedNames.emplace(name);
+// `kind` keeps key names and axis names apart.
+void ReportOnce(InputState& s, char kind, std::string_view name, std::string_view message) {
+    std::string entry = kind + std::string(name);
+    if (s.reportedNames.contains(entry)) return;
+    s.reportedNames.insert(std::move(entry));
     Debug::LogError(message);
 }
 
@@ -55,14 +57,14 @@ const AxisState* FindAxis(InputState& s, std::string_view name) {
 const AxisState* AxisOrReport(InputState& s, std::string_view name) {
     const AxisState* a = FindAxis(s, name);
     if (!a)
-        ReportOnce(s, name,
+        ReportOnce(s, 'a', name,
                    "Input axis '" + std::string(name) + "' is not defined in the input manager; it reads 0");
     return a;
 }
 
 std::optional<KeyCode> KeyOrReport(InputState& s, std::string_view name) {
     auto key = KeyCodeFromName(name);
-    if (!key) ReportOnce(s, name, "Input key named '" + std::string(name) + "' is unknown; it reads false");
+    if (!key) ReportOnce(s, 'k', name, "Input key named '" + std::string(name) + "' is unknown; it reads false");
     return key;
 }
 
