@@ -60,10 +60,12 @@ void Resume(const WaitEntry& e) {
     if (s->killed || s->root.done()) Finish(s, !s->killed);
 }
 
-void ResumeList(std::vector<WaitEntry>& list, bool requireEarlierFrame) {
+// `scratch` keeps its capacity across frames so steady waits allocate nothing.
+void ResumeList(std::vector<WaitEntry>& list, std::vector<WaitEntry>& scratch, bool requireEarlierFrame) {
     if (list.empty()) return;
-    std::vector<WaitEntry> due;
-    due.swap(list);
+    scratch.clear();
+    scratch.swap(list);
+    std::vector<WaitEntry>& due = scratch;
     int32_t frame = Time::frameCount();
     for (auto& e : due) {
         if (!e.Valid()) continue;
@@ -166,7 +168,7 @@ void RunInvokes() {
 
 void RunCoroutinePass() {
     World& w = W();
-    ResumeList(w.nextFrame, true);
+    ResumeList(w.nextFrame, w.nextFrameScratch, true);
     ResumeTimers(w.scaledTimers, Time::timeAsDouble());
     ResumeTimers(w.realtimeTimers, Time::unscaledTimeAsDouble());
     if (!w.predicates.empty()) {
@@ -192,11 +194,11 @@ void RunCoroutinePass() {
         }
     }
     // Completed operations and finished routines; resuming may finish more.
-    for (int guard = 0; guard < 10000 && !w.ready.empty(); ++guard) ResumeList(w.ready, false);
+    for (int guard = 0; guard < 10000 && !w.ready.empty(); ++guard) ResumeList(w.ready, w.readyScratch, false);
 }
 
-void RunEndOfFrameWaits() { ResumeList(W().endOfFrame, false); }
-void RunFixedWaits() { ResumeList(W().fixedWaits, false); }
+void RunEndOfFrameWaits() { ResumeList(W().endOfFrame, W().endOfFrameScratch, false); }
+void RunFixedWaits() { ResumeList(W().fixedWaits, W().fixedScratch, false); }
 
 } // namespace detail
 

@@ -118,6 +118,7 @@ struct World {
     std::vector<std::unique_ptr<CoroutineState>> statePool;
     std::vector<CoroutineState*> freeStates;
     std::vector<WaitEntry> nextFrame, endOfFrame, fixedWaits, ready;
+    std::vector<WaitEntry> nextFrameScratch, endOfFrameScratch, fixedScratch, readyScratch;
     MinHeap scaledTimers, realtimeTimers;
     std::vector<PredicateEntry> predicates;
     std::vector<std::shared_ptr<InvokeEntry>> invokes;

@@ -1,0 +1,42 @@
+// A prefab is a factory: it fills a fresh root object with its children and components.
+// Instantiate builds it and runs Awake (and OnEnable when active) before returning.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/math/Quaternion.h"
+#include "platform/math/Vector3.h"
+#include "platform/object/Object.h"
+
+namespace engine {
+
+class GameObject;
+class Transform;
+
+class Prefab : public Object {
+public:
+    using Builder = std::function<void(GameObject& root)>;
+    Prefab(std::string name, Builder build) : Object(std::move(name)), build_(std::move(build)) {}
+    void Build(GameObject& root) const {
+        if (build_) build_(root);
+    }
+
+private:
+    Builder build_;
+};
+
+// Named "<prefab>(Clone)" as the engine names clones. Null (logged) for a missing prefab.
+GameObject* Instantiate(const Prefab* prefab, Transform* parent = nullptr, bool worldPositionStays = false);
+GameObject* Instantiate(const Prefab* prefab, const Vector3& position, const Quaternion& rotation,
+                        Transform* parent = nullptr);
+inline GameObject* Instantiate(const std::shared_ptr<Prefab>& prefab, Transform* parent = nullptr) {
+    return Instantiate(prefab.get(), parent);
+}
+inline GameObject* Instantiate(const std::shared_ptr<Prefab>& prefab, const Vector3& position,
+                               const Quaternion& rotation, Transform* parent = nullptr) {
+    return Instantiate(prefab.get(), position, rotation, parent);
+}
+
+} // namespace engine

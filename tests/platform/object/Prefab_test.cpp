@@ -1,0 +1,71 @@
+// Prefabs as factories, and assets by path.
+#include "platform/object/Prefab.h"
+#include "platform/object/Resources.h"
+#include "tests/support/EngineTest.h"
+
+using namespace engine;
+using lh::test::EventLog;
+
+namespace {
+
+struct Part : MonoBehaviour {
+    int configured = 0;
+    void Awake() override { EventLog::Add(name() + ".Awake configured=" + std::to_string(configured)); }
+    void OnEnable() override { EventLog::Add(name() + ".OnEnable"); }
+};
+
+struct Config : ScriptableObject {
+    using ScriptableObject::ScriptableObject;
+    int value = 3;
+};
+
+class Prefabs : public lh::test::EngineTest {};
+
+TEST_F(Prefabs, InstantiateBuildsWiresAndWakesBeforeReturning) {
+    auto prefab = std::make_shared<Prefab>("Popup", [](GameObject& root) {
+        root.AddComponent<Part>()->configured = 1;
+        auto* child = GameObject::Create("Label", root.transform());
+        child->AddComponent<Part>()->configured = 2;
+    });
+    auto* parent = GameObject::Create("PopupRoot");
+    GameObject* clone = Instantiate(prefab, parent->transform());
+    ASSERT_NE(clone, nullptr);
+    EXPECT_EQ(clone->name(), "Popup(Clone)");
+    EXPECT_EQ(clone->transform()->parent(), parent->transform());
+    EXPECT_EQ(EventLog::Joined(" | "),
+              "Popup(Clone).Awake configured=1 | Popup(Clone).OnEnable | Label.Awake configured=2 | Label.OnEnable");
+}
+
+TEST_F(Prefabs, InactivePrefabRootWakesOnActivation) {
+    auto prefab = std::make_shared<Prefab>("Hidden", [](GameObject& root) {
+        root.SetActive(false);
+        root.AddComponent<Part>();
+    });
+    GameObject* clone = Instantiate(prefab);
+    EXPECT_EQ(EventLog::Joined(), "");
+    clone->SetActive(true);
+    EXPECT_EQ(EventLog::Joined(" | "), "Hidden(Clone).Awake configured=0 | Hidden(Clone).OnEnable");
+}
+
+TEST_F(Prefabs, MissingPrefabIsLogged) {
+    EXPECT_EQ(Instantiate(std::shared_ptr<Prefab>()), nullptr);
+    EXPECT_TRUE(log.Contains(LogType::Error, "null"));
+}
+
+TEST_F(Prefabs, ResourcesByPathAndType) {
+    Resources::Clear();
+    Resources::Register("Config/Main", std::make_shared<Config>("Main"));
+    Resources::Register("Config/Deep/Other", std::make_shared<Config>("Other"));
+    Resources::Register("Texts/Readme", std::make_shared<TextAsset>("Readme", "hello"));
+    ASSERT_NE(Resources::Load<Config>("Config/Main"), nullptr);
+    EXPECT_EQ(Resources::Load<Config>("Texts/Readme"), nullptr); // wrong type reads as missing
+    EXPECT_EQ(Resources::Load<TextAsset>("Texts/Readme")->text(), "hello");
+    EXPECT_EQ(Resources::LoadAll<Config>("Config").size(), 2u);
+    auto main = Resources::Load<Config>("Config/Main");
+    Ref<Config> ref(main.get());
+    Object::DestroyImmediate(main.get());
+    EXPECT_FALSE(ref);
+    EXPECT_EQ(Resources::Load<Config>("Config/Main"), nullptr);
+}
+
+} // namespace
