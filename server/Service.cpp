@@ -318,6 +318,23 @@ int Service::ImportSeed(const std::filesystem::path& seedFile)
     return added;
 }
 
+std::optional<std::string> Service::StoredUserRecord(const std::string& login)
+{
+    std::optional<AccountInfo> account = store_.AccountByLogin(login);
+    return account ? account->UserRecord : std::nullopt;
+}
+
+std::vector<StatusReportRow> Service::StatusReports(const std::string& login)
+{
+    std::optional<AccountInfo> account = store_.AccountByLogin(login);
+    return account ? store_.StatusReports(account->Id) : std::vector<StatusReportRow>{};
+}
+
+int Service::RevokeKeys(const std::string& login)
+{
+    return store_.RevokeKeys(login);
+}
+
 std::string Service::BaseUrl() const
 {
     std::string host = options_.host.find(':') != std::string::npos ? "[" + options_.host + "]" : options_.host;
