@@ -5,6 +5,7 @@
 
 #include <array>
 #include <mutex>
+#include <semaphore>
 #include <stdexcept>
 
 namespace lh::server {
@@ -29,7 +30,28 @@ const std::string& DummyHash()
     return hash;
 }
 
+class HashSlot {
+public:
+    HashSlot() { Slots().acquire(); }
+    ~HashSlot() { Slots().release(); }
+    HashSlot(const HashSlot&) = delete;
+    HashSlot& operator=(const HashSlot&) = delete;
+
+private:
+    static std::counting_semaphore<>& Slots()
+    {
+        static std::counting_semaphore<> slots(Credentials::MaxConcurrentHashes);
+        return slots;
+    }
+};
+
 } // namespace
+
+void Credentials::PrepareDummy()
+{
+    EnsureInitialised();
+    (void)DummyHash();
+}
 
 void Credentials::EnsureInitialised()
 {
@@ -44,6 +66,7 @@ std::string Credentials::HashPassword(std::string_view password)
 {
     EnsureInitialised();
     char out[crypto_pwhash_STRBYTES];
+    HashSlot slot;
     if (crypto_pwhash_str(out, password.data(), password.size(), crypto_pwhash_OPSLIMIT_INTERACTIVE,
                           crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0)
         throw std::runtime_error("password hashing ran out of memory");
@@ -55,6 +78,7 @@ bool Credentials::VerifyPassword(std::string_view password, const std::string& s
     EnsureInitialised();
     if (storedHash.size() >= crypto_pwhash_STRBYTES)
         return false;
+    HashSlot slot;
     return crypto_pwhash_str_verify(storedHash.c_str(), password.data(), password.size()) == 0;
 }
 

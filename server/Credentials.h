@@ -17,6 +17,8 @@ public:
 
     // Spends the same work as a real check, so an unknown login takes as long as a known one.
     static void VerifyAgainstDummy(std::string_view password);
+    // Makes the dummy hash ahead of the first sign-in, so that one is not slower either.
+    static void PrepareDummy();
 
     // A fresh random 256-bit account key, as 64 lower-case hex digits (URL-safe as it is).
     static std::string NewAccountKey();
@@ -26,6 +28,10 @@ public:
 
     // True when the text has the shape of a key this service issues.
     static bool LooksLikeAccountKey(std::string_view text);
+
+    // Hashing and checking run at most this many at a time: each takes 64 MiB, and a burst of
+    // sign-ins must not take the machine's memory.
+    static constexpr int MaxConcurrentHashes = 4;
 
 private:
     static void EnsureInitialised();

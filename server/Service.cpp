@@ -347,6 +347,7 @@ int Service::Start()
         throw std::runtime_error("the service is already running");
     if (!options_.seedFile.empty())
         ImportSeed(options_.seedFile);
+    Credentials::PrepareDummy();
 
     auto server = std::make_unique<httplib::Server>();
     Configure(*server);

@@ -102,11 +102,11 @@ protected:
     }
 
     TempDir dir;
+    std::mutex logMutex;
+    std::vector<std::string> logLines;
     std::unique_ptr<server::Service> service;
     std::unique_ptr<httplib::Client> client;
     int port = 0;
-    std::mutex logMutex;
-    std::vector<std::string> logLines;
 };
 
 } // namespace lh::test

@@ -39,6 +39,18 @@ TEST_F(ServiceTest, SignInAnswersWithAccountAndAFreshKeyEachTime)
     EXPECT_EQ(json::parse(Call("POST", "/api/v1/login", LoginBody("bob", BobPassword))->body).at("FullAccess"), true);
 }
 
+TEST_F(ServiceTest, BodiesAreReadWhateverTheirDeclaredType)
+{
+    auto res = client->Post("/api/v1/login", LoginBody("bob", BobPassword), "text/plain");
+    ASSERT_TRUE(res);
+    ASSERT_EQ(res->status, 200);
+    std::string key = json::parse(res->body).at("AccountKey");
+    auto put = client->Put(("/api/v1/account/" + key).c_str(), R"({"A":1})", "application/octet-stream");
+    ASSERT_TRUE(put);
+    EXPECT_EQ(put->status, 200);
+    EXPECT_EQ(service->StoredUserRecord("bob"), R"({"A":1})");
+}
+
 TEST_F(ServiceTest, FailedSignInsGiveOneAnswerWhetherTheLoginExistsOrNot)
 {
     const std::vector<std::string> bodies = {
