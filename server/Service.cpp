@@ -158,7 +158,9 @@ std::string MaskedPath(std::string_view path)
         shown = prefix;
         size_t slash = rest.find('/');
         std::string_view name = rest.substr(0, slash);
-        bool known = name == R::LoginPath || name == "account" || name == "status" || name == "action";
+        auto isRoute = [name](std::string_view routePath) { return name == routePath.substr(0, routePath.size() - 1); };
+        bool known = name == R::LoginPath || isRoute(R::AccountDataPath) || isRoute(R::StatusReportPath) ||
+                     isRoute(R::ServerActionPath);
         if (!known)
             shown += "***";
         else if (slash == std::string_view::npos)
