@@ -1,0 +1,40 @@
+// Password hashing, account key making and key hashing for the web service (libsodium).
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace lh::server {
+
+class Credentials {
+public:
+    // argon2id at the interactive limits: about a tenth of a second and 64 MiB per check, which
+    // keeps a sign-in quick while making a stolen database slow to attack.
+    static std::string HashPassword(std::string_view password);
+
+    // Constant-time check of a password against a stored hash; a malformed hash never matches.
+    static bool VerifyPassword(std::string_view password, const std::string& storedHash);
+
+    // Spends the same work as a real check, so an unknown login takes as long as a known one.
+    static void VerifyAgainstDummy(std::string_view password);
+    // Makes the dummy hash ahead of the first sign-in, so that one is not slower either.
+    static void PrepareDummy();
+
+    // A fresh random 256-bit account key, as 64 lower-case hex digits (URL-safe as it is).
+    static std::string NewAccountKey();
+
+    // SHA-256 of the key as hex: the only form of a key that is ever stored.
+    static std::string HashKey(std::string_view accountKey);
+
+    // True when the text has the shape of a key this service issues.
+    static bool LooksLikeAccountKey(std::string_view text);
+
+    // Hashing and checking run at most this many at a time: each takes 64 MiB, and a burst of
+    // sign-ins must not take the machine's memory.
+    static constexpr int MaxConcurrentHashes = 4;
+
+private:
+    static void EnsureInitialised();
+};
+
+} // namespace lh::server

@@ -1,0 +1,344 @@
+// The web service's storage: one SQLite file with the accounts, their key hashes, the stored user
+// records and the status reports.
+#include "server/Store.h"
+
+#include <nlohmann/json.hpp>
+#include <sqlite3.h>
+
+#include <chrono>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace lh::server {
+
+namespace {
+
+int64_t NowSeconds()
+{
+    using namespace std::chrono;
+    return duration_cast<seconds>(system_clock::now().time_since_epoch()).count();
+}
+
+// The file holds password and key hashes: only its owner may read it. SQLite gives the WAL and
+// shared-memory files the same mode as the database file.
+void CreatePrivateFile(const std::filesystem::path& dbFile)
+{
+    std::error_code ec;
+    if (dbFile.has_parent_path()) {
+        std::filesystem::create_directories(dbFile.parent_path(), ec);
+        if (ec)
+            throw StoreError("cannot create the folder " + dbFile.parent_path().string() + ": " + ec.message());
+    }
+    int fd = ::open(dbFile.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0)
+        throw StoreError("cannot create the database file " + dbFile.string());
+    ::close(fd);
+}
+
+} // namespace
+
+class Store::Statement {
+public:
+    Statement(sqlite3* db, const char* sql) : db_(db)
+    {
+        if (sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr) != SQLITE_OK)
+            throw StoreError(std::string("database statement failed to prepare: ") + sqlite3_errmsg(db));
+    }
+    ~Statement() { sqlite3_finalize(stmt_); }
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    Statement& Bind(int index, const std::string& text)
+    {
+        Check(sqlite3_bind_text(stmt_, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT));
+        return *this;
+    }
+    Statement& Bind(int index, int64_t value)
+    {
+        Check(sqlite3_bind_int64(stmt_, index, value));
+        return *this;
+    }
+
+    // True while a row is there to read.
+    bool Step()
+    {
+        int rc = sqlite3_step(stmt_);
+        if (rc == SQLITE_ROW)
+            return true;
+        if (rc == SQLITE_DONE)
+            return false;
+        throw StoreError(std::string("database step failed: ") + sqlite3_errmsg(db_));
+    }
+
+    int64_t Int(int column) const { return sqlite3_column_int64(stmt_, column); }
+    bool IsNull(int column) const { return sqlite3_column_type(stmt_, column) == SQLITE_NULL; }
+    std::string Text(int column) const
+    {
+        auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column));
+        int size = sqlite3_column_bytes(stmt_, column);
+        return text ? std::string(text, static_cast<size_t>(size)) : std::string();
+    }
+
+private:
+    void Check(int rc)
+    {
+        if (rc != SQLITE_OK)
+            throw StoreError(std::string("database bind failed: ") + sqlite3_errmsg(db_));
+    }
+
+    sqlite3* db_;
+    sqlite3_stmt* stmt_ = nullptr;
+};
+
+// BEGIN IMMEDIATE takes the write lock up front, so a writer in another process (the add-account
+// command) waits on the busy timeout instead of failing half-way.
+class Store::Transaction {
+public:
+    explicit Transaction(Store& store) : store_(store) { store_.Execute("BEGIN IMMEDIATE"); }
+    ~Transaction()
+    {
+        if (!done_)
+            sqlite3_exec(store_.db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+    void Commit()
+    {
+        store_.Execute("COMMIT");
+        done_ = true;
+    }
+
+private:
+    Store& store_;
+    bool done_ = false;
+};
+
+Store::Store(const std::filesystem::path& dbFile)
+{
+    CreatePrivateFile(dbFile);
+    int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
+    if (sqlite3_open_v2(dbFile.c_str(), &db_, flags, nullptr) != SQLITE_OK) {
+        std::string message = db_ ? sqlite3_errmsg(db_) : "out of memory";
+        sqlite3_close(db_);
+        throw StoreError("cannot open the database " + dbFile.string() + ": " + message);
+    }
+    try {
+        sqlite3_busy_timeout(db_, BusyTimeoutMs);
+        Execute("PRAGMA journal_mode=WAL");
+        Execute("PRAGMA foreign_keys=ON");
+        Execute("PRAGMA synchronous=NORMAL");
+        CreateSchema();
+    } catch (...) {
+        sqlite3_close(db_);
+        throw;
+    }
+}
+
+Store::~Store()
+{
+    sqlite3_close(db_);
+}
+
+void Store::Execute(const char* sql)
+{
+    char* error = nullptr;
+    if (sqlite3_exec(db_, sql, nullptr, nullptr, &error) != SQLITE_OK) {
+        std::string message = error ? error : sqlite3_errmsg(db_);
+        sqlite3_free(error);
+        throw StoreError("database command failed: " + message);
+    }
+}
+
+void Store::CreateSchema()
+{
+    Transaction tx(*this);
+    Execute(R"sql(
+        CREATE TABLE IF NOT EXISTS accounts(
+            id INTEGER PRIMARY KEY,
+            login TEXT NOT NULL UNIQUE,
+            password_hash TEXT NOT NULL,
+            full_access INTEGER NOT NULL DEFAULT 0,
+            courses TEXT NOT NULL DEFAULT '[]',
+            info TEXT NOT NULL DEFAULT '',
+            created_at INTEGER NOT NULL);
+        CREATE TABLE IF NOT EXISTS account_keys(
+            key_hash TEXT PRIMARY KEY,
+            account_id INTEGER NOT NULL REFERENCES accounts(id) ON DELETE CASCADE,
+            created_at INTEGER NOT NULL);
+        CREATE INDEX IF NOT EXISTS account_keys_by_account ON account_keys(account_id, created_at);
+        CREATE TABLE IF NOT EXISTS user_records(
+            account_id INTEGER PRIMARY KEY REFERENCES accounts(id) ON DELETE CASCADE,
+            json TEXT NOT NULL,
+            updated_at INTEGER NOT NULL);
+        CREATE TABLE IF NOT EXISTS status_reports(
+            id INTEGER PRIMARY KEY,
+            account_id INTEGER NOT NULL REFERENCES accounts(id) ON DELETE CASCADE,
+            item_id TEXT NOT NULL,
+            first_flag INTEGER NOT NULL,
+            second_flag INTEGER NOT NULL,
+            value INTEGER NOT NULL,
+            received_at INTEGER NOT NULL);
+        PRAGMA user_version=1;
+    )sql");
+    tx.Commit();
+}
+
+bool Store::AddAccount(const NewAccount& account)
+{
+    std::lock_guard lock(mutex_);
+    Transaction tx(*this);
+    {
+        Statement find(db_, "SELECT 1 FROM accounts WHERE login = ?1");
+        find.Bind(1, account.Login);
+        if (find.Step())
+            return false;
+    }
+    Statement insert(db_, "INSERT INTO accounts(login, password_hash, full_access, courses, info, created_at) "
+                          "VALUES(?1, ?2, ?3, ?4, ?5, ?6)");
+    insert.Bind(1, account.Login)
+        .Bind(2, account.PasswordHash)
+        .Bind(3, int64_t{account.FullAccess ? 1 : 0})
+        .Bind(4, nlohmann::json(account.Courses).dump())
+        .Bind(5, account.Info)
+        .Bind(6, NowSeconds());
+    insert.Step();
+    tx.Commit();
+    return true;
+}
+
+std::optional<std::pair<int64_t, std::string>> Store::PasswordHashFor(const std::string& login)
+{
+    std::lock_guard lock(mutex_);
+    Statement find(db_, "SELECT id, password_hash FROM accounts WHERE login = ?1");
+    find.Bind(1, login);
+    if (!find.Step())
+        return std::nullopt;
+    return std::make_pair(find.Int(0), find.Text(1));
+}
+
+std::optional<AccountInfo> Store::AccountById(int64_t accountId)
+{
+    std::lock_guard lock(mutex_);
+    Statement find(db_, "SELECT a.id, a.login, a.full_access, a.courses, a.info, u.json FROM accounts a "
+                        "LEFT JOIN user_records u ON u.account_id = a.id WHERE a.id = ?1");
+    find.Bind(1, accountId);
+    if (!find.Step())
+        return std::nullopt;
+    AccountInfo info;
+    info.Id = find.Int(0);
+    info.Login = find.Text(1);
+    info.FullAccess = find.Int(2) != 0;
+    info.CoursesJson = find.Text(3);
+    info.Info = find.Text(4);
+    if (!find.IsNull(5))
+        info.UserRecord = find.Text(5);
+    return info;
+}
+
+std::optional<AccountInfo> Store::AccountByLogin(const std::string& login)
+{
+    std::optional<int64_t> id;
+    {
+        std::lock_guard lock(mutex_);
+        Statement find(db_, "SELECT id FROM accounts WHERE login = ?1");
+        find.Bind(1, login);
+        if (find.Step())
+            id = find.Int(0);
+    }
+    if (!id)
+        return std::nullopt;
+    return AccountById(*id);
+}
+
+std::optional<int64_t> Store::AccountIdForKeyHash(const std::string& keyHash)
+{
+    std::lock_guard lock(mutex_);
+    Statement find(db_, "SELECT account_id FROM account_keys WHERE key_hash = ?1");
+    find.Bind(1, keyHash);
+    if (!find.Step())
+        return std::nullopt;
+    return find.Int(0);
+}
+
+void Store::AddKeyHash(int64_t accountId, const std::string& keyHash)
+{
+    std::lock_guard lock(mutex_);
+    Transaction tx(*this);
+    {
+        Statement insert(db_, "INSERT INTO account_keys(key_hash, account_id, created_at) VALUES(?1, ?2, ?3)");
+        insert.Bind(1, keyHash).Bind(2, accountId).Bind(3, NowSeconds());
+        insert.Step();
+    }
+    {
+        Statement trim(db_, "DELETE FROM account_keys WHERE account_id = ?1 AND key_hash NOT IN ("
+                            "SELECT key_hash FROM account_keys WHERE account_id = ?1 "
+                            "ORDER BY created_at DESC, rowid DESC LIMIT ?2)");
+        trim.Bind(1, accountId).Bind(2, int64_t{MaxKeysPerAccount});
+        trim.Step();
+    }
+    tx.Commit();
+}
+
+int Store::RevokeKeys(const std::string& login)
+{
+    std::lock_guard lock(mutex_);
+    Transaction tx(*this);
+    Statement revoke(db_, "DELETE FROM account_keys WHERE account_id = (SELECT id FROM accounts WHERE login = ?1)");
+    revoke.Bind(1, login);
+    revoke.Step();
+    int removed = sqlite3_changes(db_);
+    tx.Commit();
+    return removed;
+}
+
+void Store::PutUserRecord(int64_t accountId, const std::string& json)
+{
+    std::lock_guard lock(mutex_);
+    Transaction tx(*this);
+    Statement upsert(db_, "INSERT INTO user_records(account_id, json, updated_at) VALUES(?1, ?2, ?3) "
+                          "ON CONFLICT(account_id) DO UPDATE SET json = excluded.json, updated_at = excluded.updated_at");
+    upsert.Bind(1, accountId).Bind(2, json).Bind(3, NowSeconds());
+    upsert.Step();
+    tx.Commit();
+}
+
+bool Store::DeleteUserRecord(int64_t accountId)
+{
+    std::lock_guard lock(mutex_);
+    Transaction tx(*this);
+    Statement remove(db_, "DELETE FROM user_records WHERE account_id = ?1");
+    remove.Bind(1, accountId);
+    remove.Step();
+    bool removed = sqlite3_changes(db_) > 0;
+    tx.Commit();
+    return removed;
+}
+
+void Store::AddStatusReport(int64_t accountId, const StatusReportRow& report)
+{
+    std::lock_guard lock(mutex_);
+    Transaction tx(*this);
+    Statement insert(db_, "INSERT INTO status_reports(account_id, item_id, first_flag, second_flag, value, received_at) "
+                          "VALUES(?1, ?2, ?3, ?4, ?5, ?6)");
+    insert.Bind(1, accountId)
+        .Bind(2, report.Id)
+        .Bind(3, int64_t{report.FirstFlag ? 1 : 0})
+        .Bind(4, int64_t{report.SecondFlag ? 1 : 0})
+        .Bind(5, int64_t{report.Value})
+        .Bind(6, NowSeconds());
+    insert.Step();
+    tx.Commit();
+}
+
+std::vector<StatusReportRow> Store::StatusReports(int64_t accountId)
+{
+    std::lock_guard lock(mutex_);
+    Statement find(db_, "SELECT item_id, first_flag, second_flag, value FROM status_reports "
+                        "WHERE account_id = ?1 ORDER BY id");
+    find.Bind(1, accountId);
+    std::vector<StatusReportRow> rows;
+    while (find.Step())
+        rows.push_back({find.Text(0), find.Int(1) != 0, find.Int(2) != 0, static_cast<int32_t>(find.Int(3))});
+    return rows;
+}
+
+} // namespace lh::server

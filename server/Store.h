@@ -1,0 +1,89 @@
+// The web service's storage: one SQLite file with the accounts, their key hashes, the stored user
+// records and the status reports.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <mutex>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+struct sqlite3;
+
+namespace lh::server {
+
+class StoreError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+struct NewAccount {
+    std::string Login;
+    std::string PasswordHash;
+    bool FullAccess = false;
+    std::vector<std::string> Courses;
+    std::string Info;
+};
+
+struct AccountInfo {
+    int64_t Id = 0;
+    std::string Login;
+    bool FullAccess = false;
+    std::string CoursesJson = "[]";
+    std::string Info;
+    std::optional<std::string> UserRecord;
+};
+
+struct StatusReportRow {
+    std::string Id;
+    bool FirstFlag = false;
+    bool SecondFlag = false;
+    int32_t Value = 0;
+};
+
+// One connection behind one mutex: requests are short, SQLite serialises writers anyway, and a
+// single writer at a time is what makes "the last complete write wins" hold without retries.
+class Store {
+public:
+    // Keys kept per account; the oldest are dropped when a sign-in issues one more.
+    static constexpr int MaxKeysPerAccount = 20;
+    static constexpr int BusyTimeoutMs = 5000;
+
+    explicit Store(const std::filesystem::path& dbFile);
+    ~Store();
+    Store(const Store&) = delete;
+    Store& operator=(const Store&) = delete;
+
+    // False when the login is taken.
+    bool AddAccount(const NewAccount& account);
+
+    // The account id and password hash for a login.
+    std::optional<std::pair<int64_t, std::string>> PasswordHashFor(const std::string& login);
+
+    std::optional<AccountInfo> AccountById(int64_t accountId);
+    std::optional<AccountInfo> AccountByLogin(const std::string& login);
+    std::optional<int64_t> AccountIdForKeyHash(const std::string& keyHash);
+
+    void AddKeyHash(int64_t accountId, const std::string& keyHash);
+    // Every key of the login stops working; returns how many there were.
+    int RevokeKeys(const std::string& login);
+
+    void PutUserRecord(int64_t accountId, const std::string& json);
+    bool DeleteUserRecord(int64_t accountId);
+    void AddStatusReport(int64_t accountId, const StatusReportRow& report);
+    std::vector<StatusReportRow> StatusReports(int64_t accountId);
+
+private:
+    class Statement;
+    class Transaction;
+
+    void Execute(const char* sql);
+    void CreateSchema();
+
+    sqlite3* db_ = nullptr;
+    std::mutex mutex_;
+};
+
+} // namespace lh::server

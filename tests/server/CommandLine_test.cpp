@@ -1,0 +1,181 @@
+// The lessonhub-server command line: add-account in-process, and the real executable end to end.
+#include "server/CommandLine.h"
+#include "tests/server/ServiceFixture.h"
+
+#include <fstream>
+#include <signal.h>
+#include <spawn.h>
+#include <sstream>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace lh::test {
+namespace {
+
+using server::CommandLine;
+
+struct Outcome {
+    int code;
+    std::string out, err;
+};
+
+Outcome RunCli(const std::vector<std::string>& args, const std::string& input = {})
+{
+    std::istringstream in(input);
+    std::ostringstream out, err;
+    int code = CommandLine::Run(args, in, out, err);
+    return {code, out.str(), err.str()};
+}
+
+bool CanSignIn(const std::filesystem::path& db, const std::string& login, const std::string& password,
+               bool* fullAccess = nullptr)
+{
+    server::ServiceOptions options;
+    options.dbPath = db;
+    options.log = [](std::string_view) {};
+    server::Service service(options);
+    httplib::Client client("127.0.0.1", service.Start());
+    auto res = client.Post("/api/v1/login", nlohmann::json{{"Login", login}, {"Password", password}}.dump(),
+                           "application/json");
+    if (!res || res->status != 200)
+        return false;
+    if (fullAccess)
+        *fullAccess = nlohmann::json::parse(res->body).at("FullAccess").get<bool>();
+    return true;
+}
+
+TEST(CommandLineTest, AddAccountReadsThePasswordFromInput)
+{
+    TempDir dir;
+    auto db = (dir.path() / "data" / "server.db").string();
+    Outcome added = RunCli({"add-account", "carol", "--full-access", "--course", "k1", "--db", db}, "carol-Pw-3\n");
+    EXPECT_EQ(added.code, CommandLine::ExitOk) << added.err;
+    EXPECT_EQ((added.out + added.err).find("carol-Pw-3"), std::string::npos);
+    bool fullAccess = false;
+    EXPECT_TRUE(CanSignIn(db, "carol", "carol-Pw-3", &fullAccess));
+    EXPECT_TRUE(fullAccess);
+
+    Outcome again = RunCli({"add-account", "carol", "--db", db}, "other\n");
+    EXPECT_EQ(again.code, CommandLine::ExitFailed);
+    EXPECT_NE(again.err.find("already exists"), std::string::npos);
+}
+
+TEST(CommandLineTest, RefusesEmptyPasswordsAndBadArguments)
+{
+    TempDir dir;
+    auto db = (dir.path() / "server.db").string();
+    for (const std::string& input : {std::string(), std::string("\n"), std::string("\r\n")})
+        EXPECT_EQ(RunCli({"add-account", "dan", "--db", db}, input).code, CommandLine::ExitFailed);
+    EXPECT_FALSE(CanSignIn(db, "dan", ""));
+
+    const std::vector<std::vector<std::string>> usage = {
+        {"add-account"}, {"add-account", "--db", db}, {"--port", "70000"}, {"--port"}, {"--bogus"},
+        {"add-account", "x", "--port", "1"}, {"serve", "--full-access"},
+    };
+    for (const auto& args : usage)
+        EXPECT_EQ(RunCli(args).code, CommandLine::ExitUsage) << args.front();
+}
+
+TEST(CommandLineTest, HelpListsEveryCommandAndOption)
+{
+    Outcome help = RunCli({"--help"});
+    EXPECT_EQ(help.code, CommandLine::ExitOk);
+    for (const char* word : {"serve", "add-account", "--host", "--port", "--db", "--content", "--seed",
+                             "--full-access", "--course", "server.db"})
+        EXPECT_NE(help.out.find(word), std::string::npos) << word;
+}
+
+TEST(CommandLineTest, DefaultDatabaseLivesInTheUserDataFolder)
+{
+    setenv("XDG_DATA_HOME", "/srv/data", 1);
+    EXPECT_EQ(CommandLine::DefaultDatabasePath(), "/srv/data/lessonhub/server.db");
+    unsetenv("XDG_DATA_HOME");
+    setenv("HOME", "/home/u", 1);
+    EXPECT_EQ(CommandLine::DefaultDatabasePath(), "/home/u/.local/share/lessonhub/server.db");
+}
+
+std::filesystem::path ServerExecutable()
+{
+    // The test binary sits in <build>/tests, the server in <build>/server.
+    auto self = std::filesystem::read_symlink("/proc/self/exe");
+    return self.parent_path().parent_path() / "server" / "lessonhub-server";
+}
+
+TEST(CommandLineTest, ExecutableServesSeededAccountsAndStopsOnSigterm)
+{
+    auto exe = ServerExecutable();
+    if (!std::filesystem::exists(exe))
+        GTEST_SKIP() << "lessonhub-server is not built at " << exe;
+    TempDir dir;
+    auto seed = dir.path() / "seed.json";
+    std::ofstream(seed) << R"([{"Login":"erin","Password":"erin-Pw-8","Courses":["k2"]}])";
+    auto errFile = dir.path() / "stderr.txt";
+
+    int outPipe[2];
+    ASSERT_EQ(pipe(outPipe), 0);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, outPipe[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, outPipe[0]);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    std::vector<std::string> args = {exe.string(), "--port", "0", "--db", (dir.path() / "s.db").string(),
+                                     "--seed", seed.string()};
+    std::vector<char*> argv;
+    for (std::string& a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    ASSERT_EQ(posix_spawn(&pid, exe.c_str(), &actions, nullptr, argv.data(), environ), 0);
+    posix_spawn_file_actions_destroy(&actions);
+    close(outPipe[1]);
+
+    std::string line;
+    char c = 0;
+    while (read(outPipe[0], &c, 1) == 1 && c != '\n')
+        line += c;
+    close(outPipe[0]);
+    const std::string prefix = "listening on http://127.0.0.1:";
+    ASSERT_EQ(line.rfind(prefix, 0), 0u) << line;
+    int port = std::stoi(line.substr(prefix.size()));
+
+    httplib::Client client("127.0.0.1", port);
+    auto res = client.Post("/api/v1/login", R"({"Login":"erin","Password":"erin-Pw-8"})", "application/json");
+    ASSERT_TRUE(res);
+    ASSERT_EQ(res->status, 200);
+    std::string key = nlohmann::json::parse(res->body).at("AccountKey");
+    EXPECT_EQ(client.Get(("/api/v1/account/" + key).c_str())->status, 200);
+    client.stop();
+
+    kill(pid, SIGTERM);
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+
+    std::ifstream err(errFile);
+    std::string log((std::istreambuf_iterator<char>(err)), std::istreambuf_iterator<char>());
+    EXPECT_NE(log.find("GET /api/v1/account/*** 200"), std::string::npos) << log;
+    EXPECT_EQ((log + line).find("erin-Pw-8"), std::string::npos);
+    EXPECT_EQ(log.find(key), std::string::npos);
+}
+
+TEST(CommandLineTest, ExecutableAddsAnAccountFromStandardInput)
+{
+    auto exe = ServerExecutable();
+    if (!std::filesystem::exists(exe))
+        GTEST_SKIP() << "lessonhub-server is not built at " << exe;
+    TempDir dir;
+    auto db = dir.path() / "s.db";
+    auto out = dir.path() / "out.txt";
+    std::string command = "printf 'fay-Pw-2\\n' | '" + exe.string() + "' add-account fay --course k3 --db '" +
+                          db.string() + "' > '" + out.string() + "' 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    std::ifstream outFile(out);
+    std::string printed((std::istreambuf_iterator<char>(outFile)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(printed.find("fay-Pw-2"), std::string::npos);
+    EXPECT_TRUE(CanSignIn(db, "fay", "fay-Pw-2"));
+}
+
+} // namespace
+} // namespace lh::test
