@@ -10,6 +10,7 @@
 #include <memory>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 #include "platform/runtime/AsyncOperation.h"
 
@@ -18,7 +19,26 @@ namespace engine {
 class MonoBehaviour;
 
 namespace detail {
+// What a wait needs to know of a started routine without the runtime's full definition.
+struct CoroutineStateHeader {
+    uint32_t generation = 1;
+    bool inUse = false;
+    bool running = false;
+    bool killed = false;
+};
 struct CoroutineState;
+
+struct WaitEntry {
+    CoroutineStateHeader* state = nullptr;
+    uint32_t generation = 0;
+    int32_t frame = 0; // frame of registration
+    std::coroutine_handle<> handle;
+    bool Valid() const { return state && state->inUse && state->generation == generation && !state->killed; }
+};
+
+// The hot path of `co_await NextFrame{}`: set by the runtime, read inline by the awaiter.
+inline std::vector<WaitEntry>* nextFrameQueue = nullptr;
+inline int32_t currentFrame = 0;
 }
 
 class Coroutine {
@@ -38,7 +58,7 @@ public:
     struct promise_type {
         std::coroutine_handle<> continuation;
         std::exception_ptr exception;
-        detail::CoroutineState* state = nullptr; // the started routine this frame runs under
+        detail::CoroutineStateHeader* state = nullptr; // the started routine this frame runs under
 
         Coroutine get_return_object() { return Coroutine(Handle::from_promise(*this)); }
         std::suspend_always initial_suspend() const noexcept { return {}; }
@@ -95,15 +115,15 @@ private:
 class CoroutineHandle {
 public:
     CoroutineHandle() = default;
-    CoroutineHandle(detail::CoroutineState* s, uint32_t gen) : state_(s), generation_(gen) {}
+    CoroutineHandle(detail::CoroutineStateHeader* s, uint32_t gen) : state_(s), generation_(gen) {}
     bool IsRunning() const;
     explicit operator bool() const { return IsRunning(); }
-    detail::CoroutineState* state() const { return state_; }
+    detail::CoroutineStateHeader* state() const { return state_; }
     uint32_t generation() const { return generation_; }
     bool operator==(const CoroutineHandle&) const = default;
 
     struct Awaiter {
-        detail::CoroutineState* target;
+        detail::CoroutineStateHeader* target;
         uint32_t generation;
         bool await_ready() const noexcept;
         template <class P>
@@ -111,24 +131,24 @@ public:
             Suspend(h.promise().state, h);
         }
         void await_resume() const noexcept {}
-        void Suspend(detail::CoroutineState* waiter, std::coroutine_handle<> h) const noexcept;
+        void Suspend(detail::CoroutineStateHeader* waiter, std::coroutine_handle<> h) const noexcept;
     };
     Awaiter operator co_await() const noexcept { return Awaiter{state_, generation_}; }
 
 private:
-    detail::CoroutineState* state_ = nullptr;
+    detail::CoroutineStateHeader* state_ = nullptr;
     uint32_t generation_ = 0;
 };
 
 namespace detail {
 // Registration of a suspended routine with the scheduler; defined in the runtime.
-void WaitNextFrame(CoroutineState* s, std::coroutine_handle<> h);
-void WaitScaled(CoroutineState* s, std::coroutine_handle<> h, float seconds);
-void WaitRealtime(CoroutineState* s, std::coroutine_handle<> h, float seconds);
-void WaitEndOfFrame(CoroutineState* s, std::coroutine_handle<> h);
-void WaitFixedUpdate(CoroutineState* s, std::coroutine_handle<> h);
-void WaitPredicate(CoroutineState* s, std::coroutine_handle<> h, std::function<bool()> pred, bool until);
-void WaitOperation(CoroutineState* s, std::coroutine_handle<> h, std::shared_ptr<AsyncOperation> op);
+void WaitNextFrame(CoroutineStateHeader* s, std::coroutine_handle<> h);
+void WaitScaled(CoroutineStateHeader* s, std::coroutine_handle<> h, float seconds);
+void WaitRealtime(CoroutineStateHeader* s, std::coroutine_handle<> h, float seconds);
+void WaitEndOfFrame(CoroutineStateHeader* s, std::coroutine_handle<> h);
+void WaitFixedUpdate(CoroutineStateHeader* s, std::coroutine_handle<> h);
+void WaitPredicate(CoroutineStateHeader* s, std::coroutine_handle<> h, std::function<bool()> pred, bool until);
+void WaitOperation(CoroutineStateHeader* s, std::coroutine_handle<> h, std::shared_ptr<AsyncOperation> op);
 
 template <class Derived>
 struct LeafAwaiter {
@@ -143,29 +163,34 @@ struct LeafAwaiter {
 
 // `co_await NextFrame{}`: the engine's `yield return null`; resumes after the next frame's Updates.
 struct NextFrame : detail::LeafAwaiter<NextFrame> {
-    void Register(detail::CoroutineState* s, std::coroutine_handle<> h) { detail::WaitNextFrame(s, h); }
+    void Register(detail::CoroutineStateHeader* s, std::coroutine_handle<> h) {
+        if (detail::nextFrameQueue && s)
+            detail::nextFrameQueue->push_back({s, s->generation, detail::currentFrame, h});
+        else
+            detail::WaitNextFrame(s, h);
+    }
 };
 
 // Scaled game time; resumes in the first frame whose time reaches start + seconds (never the same frame).
 struct WaitForSeconds : detail::LeafAwaiter<WaitForSeconds> {
     float seconds;
     explicit WaitForSeconds(float s) : seconds(s) {}
-    void Register(detail::CoroutineState* s, std::coroutine_handle<> h) { detail::WaitScaled(s, h, seconds); }
+    void Register(detail::CoroutineStateHeader* s, std::coroutine_handle<> h) { detail::WaitScaled(s, h, seconds); }
 };
 
 struct WaitForSecondsRealtime : detail::LeafAwaiter<WaitForSecondsRealtime> {
     float seconds;
     explicit WaitForSecondsRealtime(float s) : seconds(s) {}
-    void Register(detail::CoroutineState* s, std::coroutine_handle<> h) { detail::WaitRealtime(s, h, seconds); }
+    void Register(detail::CoroutineStateHeader* s, std::coroutine_handle<> h) { detail::WaitRealtime(s, h, seconds); }
 };
 
 struct WaitForEndOfFrame : detail::LeafAwaiter<WaitForEndOfFrame> {
-    void Register(detail::CoroutineState* s, std::coroutine_handle<> h) { detail::WaitEndOfFrame(s, h); }
+    void Register(detail::CoroutineStateHeader* s, std::coroutine_handle<> h) { detail::WaitEndOfFrame(s, h); }
 };
 using EndOfFrame = WaitForEndOfFrame;
 
 struct WaitForFixedUpdate : detail::LeafAwaiter<WaitForFixedUpdate> {
-    void Register(detail::CoroutineState* s, std::coroutine_handle<> h) { detail::WaitFixedUpdate(s, h); }
+    void Register(detail::CoroutineStateHeader* s, std::coroutine_handle<> h) { detail::WaitFixedUpdate(s, h); }
 };
 
 // Checked once per frame after Update; when already true at the wait, the routine goes on at once.

@@ -15,7 +15,11 @@ namespace engine {
 namespace detail {
 
 World& W() {
-    static World* world = new World(); // never freed: statics of system code may outlive main
+    static World* world = [] {
+        auto* w = new World(); // never freed: statics of system code may outlive main
+        nextFrameQueue = &w->nextFrame;
+        return w;
+    }();
     return *world;
 }
 
@@ -23,6 +27,7 @@ void ResetWorld() {
     World& w = W();
     w.~World();
     new (&w) World();
+    nextFrameQueue = &w.nextFrame;
 }
 
 } // namespace detail
@@ -115,6 +120,7 @@ void RunDestroys() {
 void Runtime::Step(float unscaledDelta) {
     World& w = W();
     Time::BeginFrame(unscaledDelta, RealNow());
+    detail::currentFrame = Time::frameCount();
     FrameHooks::Run(FramePhase::Input);
     RunStarts();
     RunFixedSteps();
@@ -201,7 +207,7 @@ void Runtime::Reset() {
     Shutdown();
     // Routines still parked (hostless waits) go with the world.
     for (auto& s : W().statePool)
-        if (s->inUse && s->root) s->root.destroy();
+        if (s.inUse && s.root) s.root.destroy();
     detail::ResetWorld();
     FrameHooks::Clear();
     Tags::Reset();

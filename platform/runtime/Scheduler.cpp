@@ -18,8 +18,8 @@ CoroutineState* AllocState() {
         s = w.freeStates.back();
         w.freeStates.pop_back();
     } else {
-        w.statePool.push_back(std::make_unique<CoroutineState>());
-        s = w.statePool.back().get();
+        w.statePool.emplace_back();
+        s = &w.statePool.back();
     }
     s->inUse = true;
     s->running = false;
@@ -28,8 +28,8 @@ CoroutineState* AllocState() {
     return s;
 }
 
-WaitEntry Entry(CoroutineState* s, std::coroutine_handle<> h) {
-    return WaitEntry{s, s ? s->generation : 0, h, Time::frameCount()};
+WaitEntry Entry(CoroutineStateHeader* s, std::coroutine_handle<> h) {
+    return WaitEntry{s, s ? s->generation : 0, Time::frameCount(), h};
 }
 
 // Ends a routine that is not running: frees its frames, tells its waiters, recycles the slot.
@@ -53,7 +53,7 @@ void Finish(CoroutineState* s, bool logError) {
 }
 
 void Resume(const WaitEntry& e) {
-    CoroutineState* s = e.state;
+    CoroutineState* s = StateOf(e.state);
     s->running = true;
     e.handle.resume();
     s->running = false;
@@ -109,28 +109,28 @@ void CancelInvokesOf(MonoBehaviour* host) {
         if (inv->target.get() == host || !inv->target) inv->cancelled = true;
 }
 
-void WaitNextFrame(CoroutineState* s, std::coroutine_handle<> h) { W().nextFrame.push_back(Entry(s, h)); }
+void WaitNextFrame(CoroutineStateHeader* s, std::coroutine_handle<> h) { W().nextFrame.push_back(Entry(s, h)); }
 
-void WaitScaled(CoroutineState* s, std::coroutine_handle<> h, float seconds) {
+void WaitScaled(CoroutineStateHeader* s, std::coroutine_handle<> h, float seconds) {
     if (!(seconds > 0.f)) return WaitNextFrame(s, h);
     World& w = W();
     w.scaledTimers.push({Time::timeAsDouble() + seconds, w.seq++, Entry(s, h)});
 }
 
-void WaitRealtime(CoroutineState* s, std::coroutine_handle<> h, float seconds) {
+void WaitRealtime(CoroutineStateHeader* s, std::coroutine_handle<> h, float seconds) {
     if (!(seconds > 0.f)) return WaitNextFrame(s, h);
     World& w = W();
     w.realtimeTimers.push({Time::unscaledTimeAsDouble() + seconds, w.seq++, Entry(s, h)});
 }
 
-void WaitEndOfFrame(CoroutineState* s, std::coroutine_handle<> h) { W().endOfFrame.push_back(Entry(s, h)); }
-void WaitFixedUpdate(CoroutineState* s, std::coroutine_handle<> h) { W().fixedWaits.push_back(Entry(s, h)); }
+void WaitEndOfFrame(CoroutineStateHeader* s, std::coroutine_handle<> h) { W().endOfFrame.push_back(Entry(s, h)); }
+void WaitFixedUpdate(CoroutineStateHeader* s, std::coroutine_handle<> h) { W().fixedWaits.push_back(Entry(s, h)); }
 
-void WaitPredicate(CoroutineState* s, std::coroutine_handle<> h, std::function<bool()> pred, bool until) {
+void WaitPredicate(CoroutineStateHeader* s, std::coroutine_handle<> h, std::function<bool()> pred, bool until) {
     W().predicates.push_back({Entry(s, h), std::move(pred), until});
 }
 
-void WaitOperation(CoroutineState* s, std::coroutine_handle<> h, std::shared_ptr<AsyncOperation> op) {
+void WaitOperation(CoroutineStateHeader* s, std::coroutine_handle<> h, std::shared_ptr<AsyncOperation> op) {
     WaitEntry e = Entry(s, h);
     op->OnCompleted([e](AsyncOperation&) { W().ready.push_back(e); });
 }
@@ -183,7 +183,7 @@ void RunCoroutinePass() {
                     go = p.predicate() == p.until;
                 } catch (...) {
                     Debug::LogException(std::current_exception());
-                    KillRoutine(p.entry.state);
+                    KillRoutine(StateOf(p.entry.state));
                     continue;
                 }
             }
@@ -212,8 +212,8 @@ bool CoroutineHandle::Awaiter::await_ready() const noexcept {
     return !(target && target->inUse && target->generation == generation && !target->killed);
 }
 
-void CoroutineHandle::Awaiter::Suspend(detail::CoroutineState* waiter, std::coroutine_handle<> h) const noexcept {
-    target->waiters.push_back(detail::WaitEntry{waiter, waiter ? waiter->generation : 0, h, Time::frameCount()});
+void CoroutineHandle::Awaiter::Suspend(detail::CoroutineStateHeader* waiter, std::coroutine_handle<> h) const noexcept {
+    detail::StateOf(target)->waiters.push_back(detail::WaitEntry{waiter, waiter ? waiter->generation : 0, Time::frameCount(), h});
 }
 
 // ---- MonoBehaviour -----------------------------------------------------------------------------
@@ -233,13 +233,13 @@ CoroutineHandle MonoBehaviour::StartCoroutine(Coroutine routine) {
     s->host = this;
     routines_.push_back(s);
     CoroutineHandle handle(s, s->generation);
-    detail::Resume(detail::WaitEntry{s, s->generation, s->root, Time::frameCount()});
+    detail::Resume(detail::WaitEntry{s, s->generation, Time::frameCount(), s->root});
     return handle;
 }
 
 void MonoBehaviour::StopCoroutine(const CoroutineHandle& handle) {
-    if (!handle.IsRunning() || handle.state()->host != this) return;
-    detail::KillRoutine(handle.state());
+    if (!handle.IsRunning() || detail::StateOf(handle.state())->host != this) return;
+    detail::KillRoutine(detail::StateOf(handle.state()));
 }
 
 void MonoBehaviour::StopAllCoroutines() { detail::KillRoutinesOf(this); }

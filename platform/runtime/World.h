@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <queue>
@@ -22,23 +23,13 @@ class MonoBehaviour;
 
 namespace detail {
 
-struct CoroutineState {
-    uint32_t generation = 1;
-    bool inUse = false;
-    bool running = false;
-    bool killed = false;
+struct CoroutineState : CoroutineStateHeader {
     Coroutine::Handle root;
     MonoBehaviour* host = nullptr;
-    std::vector<struct WaitEntry> waiters; // routines awaiting this one's end
+    std::vector<WaitEntry> waiters; // routines awaiting this one's end
 };
 
-struct WaitEntry {
-    CoroutineState* state = nullptr;
-    uint32_t generation = 0;
-    std::coroutine_handle<> handle;
-    int32_t frame = 0; // frame of registration
-    bool Valid() const { return state && state->inUse && state->generation == generation && !state->killed; }
-};
+inline CoroutineState* StateOf(CoroutineStateHeader* h) { return static_cast<CoroutineState*>(h); }
 
 struct TimedEntry {
     double wake;
@@ -115,7 +106,7 @@ struct World {
     Event<Scene, Scene> activeSceneChanged;
 
     // Scheduler
-    std::vector<std::unique_ptr<CoroutineState>> statePool;
+    std::deque<CoroutineState> statePool; // contiguous and address-stable: resumes walk it in order
     std::vector<CoroutineState*> freeStates;
     std::vector<WaitEntry> nextFrame, endOfFrame, fixedWaits, ready;
     std::vector<WaitEntry> nextFrameScratch, endOfFrameScratch, fixedScratch, readyScratch;
@@ -160,6 +151,7 @@ void UnloadSceneNow(int handle);
 
 // Scheduler
 void KillRoutine(CoroutineState* s);
+
 void KillRoutinesOf(MonoBehaviour* host);
 void CancelInvokesOf(MonoBehaviour* host);
 void RunInvokes();
