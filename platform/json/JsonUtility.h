@@ -287,11 +287,11 @@ private:
     template <class Tuple, size_t... I>
     static bool ReadAt(const JsonValue& j, Tuple& fields, size_t index, JsonReadContext& ctx, std::index_sequence<I...>) {
         bool ok = true;
-        ((I == index ? (ok = JsonTraits<std::remove_reference_t<std::tuple_element_t<I, Tuple>>>::Read(
-                            j, std::get<I>(fields), ctx),
-                        true)
-                     : false) ||
-         ...);
+        auto readOne = [&](auto& field) {
+            ok = JsonTraits<std::remove_reference_t<decltype(field)>>::Read(j, field, ctx);
+            return true;
+        };
+        (void)((I == index && readOne(std::get<I>(fields))) || ...);
         return ok;
     }
 };
