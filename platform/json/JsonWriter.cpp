@@ -1,0 +1,159 @@
+#include "platform/json/JsonWriter.h"
+
+#include "platform/json/Utf8.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace engine {
+namespace {
+
+constexpr char Hex[] = "0123456789abcdef";
+
+template <class F>
+void WriteReal(std::string& out, F value) {
+    if (std::isnan(value)) {
+        out += "\"NaN\"";
+        return;
+    }
+    if (std::isinf(value)) {
+        out += value > 0 ? "\"Infinity\"" : "\"-Infinity\"";
+        return;
+    }
+    if (value == 0 && std::signbit(value)) {
+        out += "-0.0"; // "-0" would read back as the integer 0
+        return;
+    }
+    char buf[32];
+    auto res = std::to_chars(buf, buf + sizeof buf, value);
+    out.append(buf, res.ptr);
+}
+
+} // namespace
+
+JsonWriter::JsonWriter(bool pretty, size_t reserve) : pretty_(pretty) { out_.reserve(reserve); }
+
+void JsonWriter::NewLine(size_t depth) {
+    out_ += '\n';
+    out_.append(depth * 4, ' ');
+}
+
+void JsonWriter::BeforeValue() {
+    if (afterKey_) {
+        afterKey_ = false;
+        return;
+    }
+    if (counts_.empty()) return;
+    if (counts_.back()++ > 0) out_ += ',';
+    if (pretty_) NewLine(counts_.size());
+}
+
+void JsonWriter::Null() {
+    BeforeValue();
+    out_ += "null";
+}
+
+void JsonWriter::Bool(bool value) {
+    BeforeValue();
+    out_ += value ? "true" : "false";
+}
+
+void JsonWriter::Int(int64_t value) {
+    BeforeValue();
+    char buf[24];
+    auto res = std::to_chars(buf, buf + sizeof buf, value);
+    out_.append(buf, res.ptr);
+}
+
+void JsonWriter::UInt(uint64_t value) {
+    BeforeValue();
+    char buf[24];
+    auto res = std::to_chars(buf, buf + sizeof buf, value);
+    out_.append(buf, res.ptr);
+}
+
+void JsonWriter::Float(float value) {
+    BeforeValue();
+    WriteReal(out_, value);
+}
+
+void JsonWriter::Double(double value) {
+    BeforeValue();
+    WriteReal(out_, value);
+}
+
+void JsonWriter::String(std::string_view value) {
+    BeforeValue();
+    out_ += '"';
+    size_t runStart = 0;
+    auto flush = [&](size_t end) { out_.append(value.data() + runStart, end - runStart); };
+    for (size_t i = 0; i < value.size();) {
+        auto c = static_cast<unsigned char>(value[i]);
+        if (c >= 0x20 && c != '"' && c != '\\' && c < 0x80) {
+            ++i;
+            continue;
+        }
+        if (c >= 0x80) {
+            size_t n = Utf8::SequenceLength(value, i);
+            if (n > 0) {
+                i += n;
+                continue;
+            }
+            flush(i);
+            out_ += "\xEF\xBF\xBD";
+            runStart = ++i;
+            continue;
+        }
+        flush(i);
+        switch (c) {
+        case '"': out_ += "\\\""; break;
+        case '\\': out_ += "\\\\"; break;
+        case '\n': out_ += "\\n"; break;
+        case '\r': out_ += "\\r"; break;
+        case '\t': out_ += "\\t"; break;
+        case '\b': out_ += "\\b"; break;
+        case '\f': out_ += "\\f"; break;
+        default:
+            out_ += "\\u00";
+            out_ += Hex[c >> 4];
+            out_ += Hex[c & 0xF];
+        }
+        runStart = ++i;
+    }
+    flush(value.size());
+    out_ += '"';
+}
+
+void JsonWriter::BeginObject() {
+    BeforeValue();
+    out_ += '{';
+    counts_.push_back(0);
+}
+
+void JsonWriter::Key(std::string_view name) {
+    if (counts_.back()++ > 0) out_ += ',';
+    if (pretty_) NewLine(counts_.size());
+    out_ += '"';
+    out_ += name;
+    out_ += pretty_ ? "\": " : "\":";
+    afterKey_ = true;
+}
+
+void JsonWriter::Close(char bracket) {
+    bool any = counts_.back() > 0;
+    counts_.pop_back();
+    if (pretty_ && any) NewLine(counts_.size());
+    out_ += bracket;
+}
+
+void JsonWriter::EndObject() { Close('}'); }
+
+void JsonWriter::BeginArray() {
+    BeforeValue();
+    out_ += '[';
+    counts_.push_back(0);
+}
+
+void JsonWriter::EndArray() { Close(']'); }
+
+} // namespace engine

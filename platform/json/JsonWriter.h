@@ -1,0 +1,47 @@
+// Writes JSON text straight into a string, compact or indented, with no document tree between.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+class JsonWriter {
+public:
+    explicit JsonWriter(bool pretty = false, size_t reserve = 256);
+
+    void Null();
+    void Bool(bool value);
+    void Int(int64_t value);
+    void UInt(uint64_t value);
+    // The shortest text that reads back as the same float ("0.1", "1", "1e-07"); NaN and the
+    // infinities, which JSON cannot hold as numbers, are written as "NaN", "Infinity", "-Infinity".
+    void Float(float value);
+    void Double(double value);
+    // Any UTF-8; a byte that is not part of a well-formed sequence is written as U+FFFD.
+    void String(std::string_view value);
+
+    void BeginObject();
+    // `name` is written as it is: field names are plain identifiers.
+    void Key(std::string_view name);
+    void EndObject();
+    void BeginArray();
+    void EndArray();
+
+    std::string& Text() { return out_; }
+    std::string Take() { return std::move(out_); }
+
+private:
+    void BeforeValue();
+    void NewLine(size_t depth);
+    void Close(char bracket);
+
+    std::string out_;
+    std::vector<uint32_t> counts_; // items written in each open container
+    bool pretty_;
+    bool afterKey_ = false;
+};
+
+} // namespace engine

@@ -1,0 +1,178 @@
+#include "platform/prefs/CredentialStore.h"
+
+#include "platform/json/Utf8.h"
+#include "platform/log/Debug.h"
+#include "platform/prefs/AtomicFile.h"
+#include "platform/prefs/Files.h"
+#include "platform/runtime/Application.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace engine {
+namespace {
+
+using Json = nlohmann::ordered_json;
+using Entries = std::map<std::string, std::string, std::less<>>;
+
+// Shorter values could mask ordinary words in unrelated lines.
+constexpr size_t MinMaskedLength = 4;
+
+struct CredentialState {
+    bool loaded = false;
+    std::string path;
+    Entries values;
+    int filterId = 0;
+};
+
+CredentialState& S() {
+    static CredentialState s;
+    return s;
+}
+
+std::string MaskSecrets(std::string line) {
+    for (auto& [key, value] : S().values) {
+        if (value.size() < MinMaskedLength) continue;
+        for (size_t at = line.find(value); at != std::string::npos; at = line.find(value, at + CredentialStore::Mask.size()))
+            line.replace(at, value.size(), CredentialStore::Mask);
+    }
+    return line;
+}
+
+// Reads the file without following a link, and tightens an owner-only file that was widened.
+std::optional<std::string> ReadProtected(const std::string& path, bool& missing) {
+    missing = false;
+    int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT) {
+            missing = true;
+            return std::nullopt;
+        }
+        Debug::LogError("Could not open the credential file '" + path + "': " + std::strerror(errno));
+        return std::nullopt;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        Debug::LogError("The credential file '" + path + "' is not a regular file");
+        return std::nullopt;
+    }
+    if ((st.st_mode & 077) != 0) {
+        if (::fchmod(fd, 0600) == 0)
+            Debug::LogWarning("The credential file '" + path + "' was readable by others; it is now owner-only");
+        else
+            Debug::LogError("The credential file '" + path + "' is readable by others and could not be tightened: " +
+                            std::strerror(errno));
+    }
+    std::string text;
+    char buf[4096];
+    for (;;) {
+        ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n == 0) break;
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            int err = errno;
+            ::close(fd);
+            Debug::LogError("Could not read the credential file '" + path + "': " + std::strerror(err));
+            return std::nullopt;
+        }
+        text.append(buf, static_cast<size_t>(n));
+    }
+    ::close(fd);
+    return text;
+}
+
+// No exception text is used: the parser's messages quote the input, which is secret.
+bool Parse(const std::string& text, Entries& out) {
+    Json doc = Json::parse(text, nullptr, false);
+    if (doc.is_discarded() || !doc.is_object()) return false;
+    for (auto& [key, value] : doc.items()) {
+        if (!value.is_string()) return false;
+        out[key] = value.get<std::string>();
+    }
+    return true;
+}
+
+void Load() {
+    auto& s = S();
+    if (s.loaded) return;
+    s.loaded = true;
+    s.path = Path::Combine(Application::persistentDataPath(), CredentialStore::FileName);
+    s.values.clear();
+    if (s.filterId == 0) s.filterId = Debug::AddFilter(MaskSecrets);
+    bool missing = false;
+    auto text = ReadProtected(s.path, missing);
+    if (missing) return;
+    if (text && Parse(*text, s.values)) return;
+    s.values.clear();
+    auto aside = AtomicFile::MoveAside(s.path);
+    Debug::LogError("The credential file '" + s.path + "' could not be read" +
+                    (aside ? "; it was moved to '" + *aside + "'" : std::string()) + " and the store starts empty");
+}
+
+bool WriteEntries(const Entries& entries) {
+    Json doc = Json::object();
+    for (auto& [key, value] : entries) doc[key] = value;
+    return AtomicFile::Write(S().path, doc.dump(-1, ' ', false, Json::error_handler_t::replace) + "\n", 0600);
+}
+
+// Commits `next` only once it is on disk, so memory and file never disagree.
+bool Commit(Entries next, std::string_view key) {
+    if (!WriteEntries(next)) {
+        Debug::LogError("The credential '" + Utf8::Sanitize(key) + "' was not changed: the store could not be written");
+        return false;
+    }
+    S().values = std::move(next);
+    return true;
+}
+
+std::string CleanKey(std::string_view key) { return Utf8::IsValid(key) ? std::string(key) : Utf8::Sanitize(key); }
+
+} // namespace
+
+std::optional<std::string> CredentialStore::Get(std::string_view key) {
+    Load();
+    auto it = S().values.find(CleanKey(key));
+    if (it == S().values.end()) return std::nullopt;
+    return it->second;
+}
+
+bool CredentialStore::Has(std::string_view key) {
+    Load();
+    return S().values.contains(CleanKey(key));
+}
+
+bool CredentialStore::Set(std::string_view key, std::string_view value) {
+    if (value.empty()) return Delete(key);
+    Load();
+    if (!Utf8::IsValid(value)) {
+        Debug::LogError("The credential '" + CleanKey(key) + "' was not stored: its value is not valid UTF-8");
+        return false;
+    }
+    auto found = S().values.find(CleanKey(key));
+    if (found != S().values.end() && found->second == value) return true;
+    Entries next = S().values;
+    next[CleanKey(key)] = std::string(value);
+    return Commit(std::move(next), key);
+}
+
+bool CredentialStore::Delete(std::string_view key) {
+    Load();
+    if (!S().values.contains(CleanKey(key))) return true;
+    Entries next = S().values;
+    next.erase(CleanKey(key));
+    return Commit(std::move(next), key);
+}
+
+void CredentialStore::ReloadForTests() {
+    auto& s = S();
+    if (s.filterId) Debug::RemoveFilter(s.filterId);
+    s = CredentialState{};
+}
+
+} // namespace engine
