@@ -271,7 +271,9 @@ void TestHttpServer::Serve(int fd) {
         // Request head.
         size_t headEnd;
         while ((headEnd = buffer.find("\r\n\r\n")) == std::string::npos) {
-            if (stop_ || buffer.size() > kMaxHead || std::chrono::steady_clock::now() - lastActivity > kIdleLimit) {
+            // Not HTTP at all (a TLS hello, say): drop it rather than wait for a head that never comes.
+            bool notHttp = !buffer.empty() && !std::isupper(static_cast<unsigned char>(buffer[0]));
+            if (notHttp || stop_ || buffer.size() > kMaxHead || std::chrono::steady_clock::now() - lastActivity > kIdleLimit) {
                 close(fd);
                 return;
             }

@@ -345,3 +345,25 @@ TEST(WebRequest, SendingTwiceIsAnErrorAndKeepsTheFirstOperation) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(WebRequest, HttpsVerifiesAndRedirectsNeverDropToPlainHttp) {
+    TestHttpServer srv;
+    srv.On("GET", "/plain", Reply(200, "plain"));
+    srv.On("GET", "/moved", Reply(302, "").Header("Location", srv.Url("/plain")));
+
+    // A TLS handshake against a plain server cannot complete.
+    auto tls = WebRequest::Get("https://127.0.0.1:" + std::to_string(srv.port()) + "/plain");
+    ASSERT_TRUE(SendAndWait(*tls));
+    EXPECT_EQ(tls->result(), WebRequestResult::ConnectionError);
+    EXPECT_EQ(tls->error(), "Unable to complete SSL connection");
+
+    auto moved = WebRequest::Get(srv.Url("/moved"));
+    ASSERT_TRUE(SendAndWait(*moved));
+    EXPECT_EQ(moved->result(), WebRequestResult::ConnectionError);
+    EXPECT_EQ(moved->error(), "Unsupported protocol");
+    for (const auto& r : srv.Requests()) EXPECT_NE(r.path, "/plain");
+}
+
+} // namespace
