@@ -148,9 +148,9 @@ Quaternion Quaternion::LookRotation(const Vector3& forward, const Vector3& upwar
 
 Quaternion Quaternion::RotateTowards(const Quaternion& from, const Quaternion& to, float maxDegreesDelta) {
     float angle = Angle(from, to);
-    if (angle == 0.0f) return to;
-    float t = Mathf::Min(1.0f, maxDegreesDelta / angle);
-    t = Mathf::Max(t, (angle - 180.0f) / angle);
+    // Within one step it arrives exactly, so callers waiting for equality stop.
+    if (angle == 0.0f || maxDegreesDelta >= angle) return to;
+    float t = Mathf::Max(maxDegreesDelta / angle, (angle - 180.0f) / angle);
     return SlerpUnclamped(from, to, t);
 }
 
