@@ -32,6 +32,7 @@ TEST(Random, SameSeedGivesSameSequence) {
     EXPECT_NE(Sample(), first);
 }
 
+// Meaningful only as the first draw of a process: ctest runs each test in its own.
 TEST(Random, StartsFromTheDocumentedDefaultSeed) {
     Random::State atStart = Random::state();
     Random::InitState(Random::DefaultSeed);
