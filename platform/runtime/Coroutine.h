@@ -21,10 +21,12 @@ class MonoBehaviour;
 namespace detail {
 // What a wait needs to know of a started routine without the runtime's full definition.
 struct CoroutineStateHeader {
-    uint32_t generation = 1;
+    uint32_t generation = 1; // bumped when the routine ends or is killed: older waits go stale
     bool inUse = false;
     bool running = false;
     bool killed = false;
+    bool finished = false; // the outermost routine reached its end
+    uint32_t index = 0;    // of the routine's cold data in the runtime
 };
 struct CoroutineState;
 
@@ -33,7 +35,7 @@ struct WaitEntry {
     uint32_t generation = 0;
     int32_t frame = 0; // frame of registration
     std::coroutine_handle<> handle;
-    bool Valid() const { return state && state->inUse && state->generation == generation && !state->killed; }
+    bool Valid() const { return state->generation == generation; }
 };
 
 // The hot path of `co_await NextFrame{}`: set by the runtime, read inline by the awaiter.
@@ -50,7 +52,9 @@ public:
         bool await_ready() const noexcept { return false; }
         std::coroutine_handle<> await_suspend(Handle h) noexcept {
             auto next = h.promise().continuation;
-            return next ? next : std::noop_coroutine();
+            if (next) return next;
+            if (auto* s = h.promise().state) s->finished = true;
+            return std::noop_coroutine();
         }
         void await_resume() const noexcept {}
     };

@@ -121,6 +121,7 @@ void Runtime::Step(float unscaledDelta) {
     World& w = W();
     Time::BeginFrame(unscaledDelta, RealNow());
     detail::currentFrame = Time::frameCount();
+    detail::TakeNextFrameWaits();
     FrameHooks::Run(FramePhase::Input);
     RunStarts();
     RunFixedSteps();
@@ -207,7 +208,7 @@ void Runtime::Reset() {
     Shutdown();
     // Routines still parked (hostless waits) go with the world.
     for (auto& s : W().statePool)
-        if (s.inUse && s.root) s.root.destroy();
+        if (s.hot && s.hot->inUse && s.root) s.root.destroy();
     detail::ResetWorld();
     FrameHooks::Clear();
     Tags::Reset();

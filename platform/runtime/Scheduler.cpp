@@ -18,12 +18,15 @@ CoroutineState* AllocState() {
         s = w.freeStates.back();
         w.freeStates.pop_back();
     } else {
-        w.statePool.emplace_back();
-        s = &w.statePool.back();
+        auto& hot = w.hotStates.emplace_back();
+        hot.index = static_cast<uint32_t>(w.statePool.size());
+        s = &w.statePool.emplace_back();
+        s->hot = &hot;
     }
-    s->inUse = true;
-    s->running = false;
-    s->killed = false;
+    s->hot->inUse = true;
+    s->hot->running = false;
+    s->hot->killed = false;
+    s->hot->finished = false;
     ++w.runningCoroutines;
     return s;
 }
@@ -42,9 +45,9 @@ void Finish(CoroutineState* s, bool logError) {
     auto root = std::exchange(s->root, {});
     auto waiters = std::move(s->waiters);
     s->waiters.clear();
-    ++s->generation;
-    s->inUse = false;
-    s->killed = false;
+    ++s->hot->generation;
+    s->hot->inUse = false;
+    s->hot->killed = false;
     --w.runningCoroutines;
     w.freeStates.push_back(s);
     if (root) root.destroy(); // may run destructors that touch the world; the slot is already free
@@ -53,11 +56,11 @@ void Finish(CoroutineState* s, bool logError) {
 }
 
 void Resume(const WaitEntry& e) {
-    CoroutineState* s = StateOf(e.state);
-    s->running = true;
+    CoroutineStateHeader* h = e.state;
+    h->running = true;
     e.handle.resume();
-    s->running = false;
-    if (s->killed || s->root.done()) Finish(s, !s->killed);
+    h->running = false;
+    if (h->killed || h->finished) Finish(StateOf(h), !h->killed);
 }
 
 // `scratch` keeps its capacity across frames so steady waits allocate nothing.
@@ -91,9 +94,10 @@ void ResumeTimers(MinHeap& heap, double now) {
 } // namespace
 
 void KillRoutine(CoroutineState* s) {
-    if (!s || !s->inUse) return;
-    if (s->running) {
-        s->killed = true; // freed when it next suspends
+    if (!s || !s->hot->inUse) return;
+    if (s->hot->running) {
+        s->hot->killed = true; // freed when it next suspends
+        ++s->hot->generation;  // its pending waits go stale at once
         return;
     }
     Finish(s, false);
@@ -109,28 +113,45 @@ void CancelInvokesOf(MonoBehaviour* host) {
         if (inv->target.get() == host || !inv->target) inv->cancelled = true;
 }
 
-void WaitNextFrame(CoroutineStateHeader* s, std::coroutine_handle<> h) { W().nextFrame.push_back(Entry(s, h)); }
+// A routine resumed by hand rather than started on a behaviour has nobody to resume it again.
+bool Hosted(CoroutineStateHeader* s) {
+    if (s) return true;
+    Debug::LogError("A coroutine waited without being started with StartCoroutine; it will not resume.");
+    return false;
+}
+
+void WaitNextFrame(CoroutineStateHeader* s, std::coroutine_handle<> h) {
+    if (Hosted(s)) W().nextFrame.push_back(Entry(s, h));
+}
 
 void WaitScaled(CoroutineStateHeader* s, std::coroutine_handle<> h, float seconds) {
+    if (!Hosted(s)) return;
     if (!(seconds > 0.f)) return WaitNextFrame(s, h);
     World& w = W();
     w.scaledTimers.push({Time::timeAsDouble() + seconds, w.seq++, Entry(s, h)});
 }
 
 void WaitRealtime(CoroutineStateHeader* s, std::coroutine_handle<> h, float seconds) {
+    if (!Hosted(s)) return;
     if (!(seconds > 0.f)) return WaitNextFrame(s, h);
     World& w = W();
     w.realtimeTimers.push({Time::unscaledTimeAsDouble() + seconds, w.seq++, Entry(s, h)});
 }
 
-void WaitEndOfFrame(CoroutineStateHeader* s, std::coroutine_handle<> h) { W().endOfFrame.push_back(Entry(s, h)); }
-void WaitFixedUpdate(CoroutineStateHeader* s, std::coroutine_handle<> h) { W().fixedWaits.push_back(Entry(s, h)); }
+void WaitEndOfFrame(CoroutineStateHeader* s, std::coroutine_handle<> h) {
+    if (Hosted(s)) W().endOfFrame.push_back(Entry(s, h));
+}
+void WaitFixedUpdate(CoroutineStateHeader* s, std::coroutine_handle<> h) {
+    if (Hosted(s)) W().fixedWaits.push_back(Entry(s, h));
+}
 
 void WaitPredicate(CoroutineStateHeader* s, std::coroutine_handle<> h, std::function<bool()> pred, bool until) {
+    if (!Hosted(s)) return;
     W().predicates.push_back({Entry(s, h), std::move(pred), until});
 }
 
 void WaitOperation(CoroutineStateHeader* s, std::coroutine_handle<> h, std::shared_ptr<AsyncOperation> op) {
+    if (!Hosted(s)) return;
     WaitEntry e = Entry(s, h);
     op->OnCompleted([e](AsyncOperation&) { W().ready.push_back(e); });
 }
@@ -166,9 +187,18 @@ void RunInvokes() {
     std::erase_if(w.invokes, [](auto& inv) { return inv->cancelled || !inv->target; });
 }
 
+void TakeNextFrameWaits() {
+    // Waits registered from here on (Update, this pass) belong to the next frame.
+    World& w = W();
+    w.nextFrameDue.clear();
+    w.nextFrameDue.swap(w.nextFrame);
+}
+
 void RunCoroutinePass() {
     World& w = W();
-    ResumeList(w.nextFrame, w.nextFrameScratch, true);
+    for (const WaitEntry& e : w.nextFrameDue)
+        if (e.Valid()) Resume(e);
+    w.nextFrameDue.clear();
     ResumeTimers(w.scaledTimers, Time::timeAsDouble());
     ResumeTimers(w.realtimeTimers, Time::unscaledTimeAsDouble());
     if (!w.predicates.empty()) {
@@ -213,6 +243,7 @@ bool CoroutineHandle::Awaiter::await_ready() const noexcept {
 }
 
 void CoroutineHandle::Awaiter::Suspend(detail::CoroutineStateHeader* waiter, std::coroutine_handle<> h) const noexcept {
+    if (!detail::Hosted(waiter)) return;
     detail::StateOf(target)->waiters.push_back(detail::WaitEntry{waiter, waiter ? waiter->generation : 0, Time::frameCount(), h});
 }
 
@@ -229,11 +260,11 @@ CoroutineHandle MonoBehaviour::StartCoroutine(Coroutine routine) {
     }
     detail::CoroutineState* s = detail::AllocState();
     s->root = routine.release();
-    s->root.promise().state = s;
+    s->root.promise().state = s->hot;
     s->host = this;
     routines_.push_back(s);
-    CoroutineHandle handle(s, s->generation);
-    detail::Resume(detail::WaitEntry{s, s->generation, Time::frameCount(), s->root});
+    CoroutineHandle handle(s->hot, s->hot->generation);
+    detail::Resume(detail::WaitEntry{s->hot, s->hot->generation, Time::frameCount(), s->root});
     return handle;
 }
 

@@ -23,13 +23,15 @@ class MonoBehaviour;
 
 namespace detail {
 
-struct CoroutineState : CoroutineStateHeader {
+// Cold data of a started routine; the hot flags live apart so a frame's resumes touch little memory.
+struct CoroutineState {
+    CoroutineStateHeader* hot = nullptr;
     Coroutine::Handle root;
     MonoBehaviour* host = nullptr;
     std::vector<WaitEntry> waiters; // routines awaiting this one's end
 };
 
-inline CoroutineState* StateOf(CoroutineStateHeader* h) { return static_cast<CoroutineState*>(h); }
+
 
 struct TimedEntry {
     double wake;
@@ -106,9 +108,11 @@ struct World {
     Event<Scene, Scene> activeSceneChanged;
 
     // Scheduler
-    std::deque<CoroutineState> statePool; // contiguous and address-stable: resumes walk it in order
+    std::deque<CoroutineStateHeader> hotStates; // contiguous and address-stable: resumes walk it in order
+    std::deque<CoroutineState> statePool;       // same indices as hotStates
     std::vector<CoroutineState*> freeStates;
     std::vector<WaitEntry> nextFrame, endOfFrame, fixedWaits, ready;
+    std::vector<WaitEntry> nextFrameDue; // taken at the start of the frame, resumed after Update
     std::vector<WaitEntry> nextFrameScratch, endOfFrameScratch, fixedScratch, readyScratch;
     MinHeap scaledTimers, realtimeTimers;
     std::vector<PredicateEntry> predicates;
@@ -124,7 +128,9 @@ struct World {
 };
 
 World& W();
+inline CoroutineState* StateOf(CoroutineStateHeader* h);
 void ResetWorld();
+inline CoroutineState* StateOf(CoroutineStateHeader* h) { return &W().statePool[h->index]; }
 
 // Object model entry points used across files
 void AwakeAndEnable(Component* c);
@@ -156,6 +162,7 @@ void KillRoutinesOf(MonoBehaviour* host);
 void CancelInvokesOf(MonoBehaviour* host);
 void RunInvokes();
 void RunCoroutinePass();
+void TakeNextFrameWaits();
 void RunEndOfFrameWaits();
 void RunFixedWaits();
 
