@@ -1,5 +1,8 @@
 #include "tests/support/EngineTest.h"
 
+#include <chrono>
+#include <thread>
+
 namespace lh::test {
 
 void EngineTest::SetUp() {
@@ -10,6 +13,16 @@ void EngineTest::SetUp() {
 void EngineTest::TearDown() {
     engine::Runtime::Reset();
     EventLog::Clear();
+}
+
+bool EngineTest::StepRealtimeUntil(const std::function<bool()>& done, int limitMs, float dt) {
+    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(limitMs);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > end) return false;
+        engine::Runtime::Step(dt);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
 }
 
 std::vector<std::string>& EventLog::Lines() {

@@ -28,6 +28,10 @@ protected:
         return engine::Runtime::StepUntil(done, maxFrames, dt);
     }
 
+    // For work that finishes in real time (web transfers): steps frames, a millisecond apart,
+    // until `done` holds or the wall-time limit passes.
+    bool StepRealtimeUntil(const std::function<bool()>& done, int limitMs = 5000, float dt = kFrame);
+
     engine::LogCapture log;
 };
 
