@@ -5,6 +5,7 @@
 
 #include <coroutine>
 #include <cstdint>
+#include <cstdlib>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -38,8 +39,37 @@ struct WaitEntry {
     bool Valid() const { return state->generation == generation; }
 };
 
-// The hot path of `co_await NextFrame{}`: set by the runtime, read inline by the awaiter.
-inline std::vector<WaitEntry>* nextFrameQueue = nullptr;
+// A bare growable array of waits: the hot path of `co_await NextFrame{}` appends inline.
+class WaitQueue {
+public:
+    WaitQueue() = default;
+    WaitQueue(const WaitQueue&) = delete;
+    WaitQueue& operator=(const WaitQueue&) = delete;
+    ~WaitQueue() { std::free(data_); }
+
+    void Push(const WaitEntry& e) {
+        if (size_ == capacity_) [[unlikely]]
+            Grow();
+        data_[size_++] = e;
+    }
+    void Swap(WaitQueue& o) noexcept {
+        std::swap(data_, o.data_);
+        std::swap(size_, o.size_);
+        std::swap(capacity_, o.capacity_);
+    }
+    void Clear() { size_ = 0; }
+    uint32_t size() const { return size_; }
+    const WaitEntry& operator[](uint32_t i) const { return data_[i]; }
+
+private:
+    void Grow();
+    WaitEntry* data_ = nullptr;
+    uint32_t size_ = 0;
+    uint32_t capacity_ = 0;
+};
+
+// Filled by awaiters, taken by the runtime at the start of every frame.
+inline WaitQueue nextFrameQueue;
 inline int32_t currentFrame = 0;
 }
 
@@ -168,8 +198,8 @@ struct LeafAwaiter {
 // `co_await NextFrame{}`: the engine's `yield return null`; resumes after the next frame's Updates.
 struct NextFrame : detail::LeafAwaiter<NextFrame> {
     void Register(detail::CoroutineStateHeader* s, std::coroutine_handle<> h) {
-        if (detail::nextFrameQueue && s)
-            detail::nextFrameQueue->push_back({s, s->generation, detail::currentFrame, h});
+        if (s) [[likely]]
+            detail::nextFrameQueue.Push({s, s->generation, detail::currentFrame, h});
         else
             detail::WaitNextFrame(s, h);
     }

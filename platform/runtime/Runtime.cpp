@@ -15,11 +15,7 @@ namespace engine {
 namespace detail {
 
 World& W() {
-    static World* world = [] {
-        auto* w = new World(); // never freed: statics of system code may outlive main
-        nextFrameQueue = &w->nextFrame;
-        return w;
-    }();
+    static World* world = new World(); // never freed: statics of system code may outlive main
     return *world;
 }
 
@@ -27,7 +23,7 @@ void ResetWorld() {
     World& w = W();
     w.~World();
     new (&w) World();
-    nextFrameQueue = &w.nextFrame;
+    nextFrameQueue.Clear();
 }
 
 } // namespace detail

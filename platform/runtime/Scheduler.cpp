@@ -104,8 +104,13 @@ void KillRoutine(CoroutineState* s) {
 }
 
 void KillRoutinesOf(MonoBehaviour* host) {
-    auto list = host->routines_;
-    for (CoroutineState* s : list) KillRoutine(s);
+    // Detach them all first: erasing one by one from the host's list would be quadratic.
+    auto list = std::move(host->routines_);
+    host->routines_.clear();
+    for (CoroutineState* s : list) {
+        s->host = nullptr;
+        KillRoutine(s);
+    }
 }
 
 void CancelInvokesOf(MonoBehaviour* host) {
@@ -121,7 +126,7 @@ bool Hosted(CoroutineStateHeader* s) {
 }
 
 void WaitNextFrame(CoroutineStateHeader* s, std::coroutine_handle<> h) {
-    if (Hosted(s)) W().nextFrame.push_back(Entry(s, h));
+    if (Hosted(s)) nextFrameQueue.Push(Entry(s, h));
 }
 
 void WaitScaled(CoroutineStateHeader* s, std::coroutine_handle<> h, float seconds) {
@@ -187,18 +192,29 @@ void RunInvokes() {
     std::erase_if(w.invokes, [](auto& inv) { return inv->cancelled || !inv->target; });
 }
 
+void WaitQueue::Grow() {
+    uint32_t cap = capacity_ ? capacity_ * 2 : 256;
+    auto* grown = static_cast<WaitEntry*>(std::realloc(data_, sizeof(WaitEntry) * cap));
+    if (!grown) throw std::bad_alloc();
+    data_ = grown;
+    capacity_ = cap;
+}
+
 void TakeNextFrameWaits() {
     // Waits registered from here on (Update, this pass) belong to the next frame.
     World& w = W();
-    w.nextFrameDue.clear();
-    w.nextFrameDue.swap(w.nextFrame);
+    w.nextFrameDue.Clear();
+    w.nextFrameDue.Swap(nextFrameQueue);
 }
 
 void RunCoroutinePass() {
     World& w = W();
-    for (const WaitEntry& e : w.nextFrameDue)
+    const WaitQueue& due = w.nextFrameDue;
+    for (uint32_t i = 0, n = due.size(); i < n; ++i) {
+        const WaitEntry& e = due[i];
         if (e.Valid()) Resume(e);
-    w.nextFrameDue.clear();
+    }
+    w.nextFrameDue.Clear();
     ResumeTimers(w.scaledTimers, Time::timeAsDouble());
     ResumeTimers(w.realtimeTimers, Time::unscaledTimeAsDouble());
     if (!w.predicates.empty()) {

@@ -111,8 +111,8 @@ struct World {
     std::deque<CoroutineStateHeader> hotStates; // contiguous and address-stable: resumes walk it in order
     std::deque<CoroutineState> statePool;       // same indices as hotStates
     std::vector<CoroutineState*> freeStates;
-    std::vector<WaitEntry> nextFrame, endOfFrame, fixedWaits, ready;
-    std::vector<WaitEntry> nextFrameDue; // taken at the start of the frame, resumed after Update
+    std::vector<WaitEntry> endOfFrame, fixedWaits, ready;
+    WaitQueue nextFrameDue; // taken at the start of the frame, resumed after Update
     std::vector<WaitEntry> nextFrameScratch, endOfFrameScratch, fixedScratch, readyScratch;
     MinHeap scaledTimers, realtimeTimers;
     std::vector<PredicateEntry> predicates;
