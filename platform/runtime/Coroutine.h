@@ -27,7 +27,9 @@ struct CoroutineStateHeader {
     bool running = false;
     bool killed = false;
     bool finished = false; // the outermost routine reached its end
+    bool parkedForNextFrame = false; // set by `co_await NextFrame{}`; queued by the resumer
     uint32_t index = 0;    // of the routine's cold data in the runtime
+    std::coroutine_handle<> parked; // the suspended frame to resume next frame
 };
 struct CoroutineState;
 
@@ -60,6 +62,7 @@ public:
     void Clear() { size_ = 0; }
     uint32_t size() const { return size_; }
     const WaitEntry& operator[](uint32_t i) const { return data_[i]; }
+    const WaitEntry* data() const { return data_; }
 
 private:
     void Grow();
@@ -198,10 +201,13 @@ struct LeafAwaiter {
 // `co_await NextFrame{}`: the engine's `yield return null`; resumes after the next frame's Updates.
 struct NextFrame : detail::LeafAwaiter<NextFrame> {
     void Register(detail::CoroutineStateHeader* s, std::coroutine_handle<> h) {
-        if (s) [[likely]]
-            detail::nextFrameQueue.Push({s, s->generation, detail::currentFrame, h});
-        else
+        // Only note it here: the resumer queues it, which keeps this path short.
+        if (s) [[likely]] {
+            s->parked = h;
+            s->parkedForNextFrame = true;
+        } else {
             detail::WaitNextFrame(s, h);
+        }
     }
 };
 

@@ -27,6 +27,7 @@ CoroutineState* AllocState() {
     s->hot->running = false;
     s->hot->killed = false;
     s->hot->finished = false;
+    s->hot->parkedForNextFrame = false;
     ++w.runningCoroutines;
     return s;
 }
@@ -55,12 +56,25 @@ void Finish(CoroutineState* s, bool logError) {
     if (error && logError) Debug::LogException(error);
 }
 
-void Resume(const WaitEntry& e) {
+[[gnu::noinline]] void FinishAfterResume(CoroutineStateHeader* h) {
+    h->parkedForNextFrame = false;
+    Finish(StateOf(h), !h->killed);
+}
+
+// The hot path of every frame: keep it small enough to inline into the passes.
+inline void Resume(const WaitEntry& e) {
     CoroutineStateHeader* h = e.state;
     h->running = true;
     e.handle.resume();
     h->running = false;
-    if (h->killed || h->finished) Finish(StateOf(h), !h->killed);
+    if (h->killed | h->finished) [[unlikely]] {
+        FinishAfterResume(h);
+        return;
+    }
+    if (h->parkedForNextFrame) {
+        h->parkedForNextFrame = false;
+        nextFrameQueue.Push({h, h->generation, currentFrame, h->parked});
+    }
 }
 
 // `scratch` keeps its capacity across frames so steady waits allocate nothing.
@@ -209,8 +223,8 @@ void TakeNextFrameWaits() {
 
 void RunCoroutinePass() {
     World& w = W();
-    const WaitQueue& due = w.nextFrameDue;
-    for (uint32_t i = 0, n = due.size(); i < n; ++i) {
+    const WaitEntry* due = w.nextFrameDue.data();
+    for (uint32_t i = 0, n = w.nextFrameDue.size(); i < n; ++i) {
         const WaitEntry& e = due[i];
         if (e.Valid()) Resume(e);
     }
