@@ -73,6 +73,8 @@ int main(int argc, char** argv) {
         engine::Runtime::Step(dt);
     }
     std::printf("ran %d frames; %d objects alive\n", options.frames, engine::Runtime::liveObjectCount());
+    // Quitting runs the quit handlers (preferences are written there).
+    if (!engine::Application::QuitRequested()) engine::Application::Quit();
     engine::Runtime::Shutdown();
-    return engine::Application::QuitRequested() ? engine::Application::ExitCode() : 0;
+    return engine::Application::ExitCode();
 }

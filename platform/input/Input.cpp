@@ -196,13 +196,14 @@ InputAxis MouseAxis(std::string name, InputAxisSource source) {
 } // namespace
 
 InputState& TheInputState() {
-    static bool hooked = false;
+    static bool initialised = false;
+    static int hook = 0;
     InputState& s = StateHolder();
-    if (!hooked) {
-        hooked = true;
+    if (!initialised) {
+        initialised = true;
         InitAxes(s);
-        FrameHooks::Add(FramePhase::Input, [] { Input::BeginFrame(); }, InputHookOrder);
     }
+    if (!FrameHooks::Contains(hook)) hook = FrameHooks::Add(FramePhase::Input, [] { Input::BeginFrame(); }, InputHookOrder);
     return s;
 }
 

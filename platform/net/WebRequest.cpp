@@ -239,7 +239,7 @@ struct WebTransfers {
     }
 
     void EnsureHook() {
-        if (hookId == 0) hookId = FrameHooks::Add(FramePhase::Input, [] { WebRequest::PollAll(); });
+        if (!FrameHooks::Contains(hookId)) hookId = FrameHooks::Add(FramePhase::Input, [] { WebRequest::PollAll(); });
     }
 
     void DropHookIfIdle() {

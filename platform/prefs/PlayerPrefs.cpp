@@ -133,7 +133,7 @@ void MarkChanged() {
     auto& s = S();
     s.dirty = true;
     s.changedSinceAttempt = true;
-    if (s.frameHook == 0) {
+    if (!FrameHooks::Contains(s.frameHook)) {
         // At most one write a frame, and none for a frame that changed nothing.
         s.frameHook = FrameHooks::Add(FramePhase::EndOfFrame, [] {
             if (S().loaded && S().changedSinceAttempt) WriteNow();

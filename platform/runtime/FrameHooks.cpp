@@ -36,6 +36,12 @@ void FrameHooks::Remove(int id) {
     std::erase_if(Hooks(), [id](const Hook& h) { return h.id == id; });
 }
 
+bool FrameHooks::Contains(int id) {
+    for (auto& h : Hooks())
+        if (h.id == id) return true;
+    return false;
+}
+
 void FrameHooks::Run(FramePhase phase) {
     // Copy: a hook may register or remove hooks.
     std::vector<std::function<void()>> due;

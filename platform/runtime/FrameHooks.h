@@ -20,6 +20,8 @@ public:
     // Lower `order` runs first within a phase; equal orders run in registration order.
     static int Add(FramePhase phase, std::function<void()> fn, int order = 0);
     static void Remove(int id);
+    // Services that register lazily check this: a runtime reset clears every hook.
+    static bool Contains(int id);
     static void Run(FramePhase phase);
     static void Clear();
 };
