@@ -1,6 +1,8 @@
 // Kind names of graph files and the node types behind them.
 #include "platform/graph/NodeFactory.h"
 
+#include <exception>
+
 namespace engine {
 
 void NodeFactory::Register(std::string kind, std::type_index type, Creator creator) {
@@ -27,7 +29,14 @@ std::unique_ptr<Node> NodeFactory::Create(std::string_view kind, const JsonValue
         return nullptr;
     }
     std::string why;
-    std::unique_ptr<Node> node = e->creator(fields, why);
+    std::unique_ptr<Node> node;
+    try {
+        node = e->creator(fields, why);
+    } catch (const std::exception& ex) {
+        // A node type's own reader must not take the whole load down.
+        node = nullptr;
+        why = ex.what();
+    }
     if (!node) error = why.empty() ? "the " + std::string(kind) + " node could not be made" : why;
     return node;
 }
