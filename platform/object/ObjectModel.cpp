@@ -4,6 +4,7 @@
 
 #include "platform/log/Debug.h"
 #include "platform/object/GameObject.h"
+#include "platform/object/Resources.h"
 #include "platform/object/Tags.h"
 #include "platform/runtime/Time.h"
 #include "platform/runtime/World.h"
@@ -435,6 +436,16 @@ void DestroyNow(Object* obj) {
     } else if (auto* c = dynamic_cast<Component*>(obj)) {
         if (dynamic_cast<Transform*>(c)) return;
         DestroyComponentNow(c);
+    } else if (auto* asset = dynamic_cast<ScriptableObject*>(obj)) {
+        // Marked first so that a Destroy of itself from OnDestroy is a no-op.
+        asset->MarkDestroyed();
+        try {
+            asset->OnDestroy();
+        } catch (const std::exception& e) {
+            Debug::LogException(e);
+        } catch (...) {
+            Debug::LogException(std::current_exception());
+        }
     } else {
         obj->MarkDestroyed();
     }

@@ -15,6 +15,8 @@ namespace engine {
 class ScriptableObject : public Object {
 public:
     using Object::Object;
+    // Called once when the asset is destroyed with Destroy/DestroyImmediate; it already reads as dead.
+    virtual void OnDestroy() {}
 };
 
 class TextAsset : public Object {
