@@ -1,0 +1,56 @@
+#include "core/SceneSwitcher.h"
+
+#include "core/AppSettings.h"
+#include "core/GameManager.h"
+#include "core/GameSignals.h"
+#include "core/SceneTransitionHub.h"
+#include "lessons/UserDataStore.h"
+#include "platform/log/Debug.h"
+#include "platform/object/GameObject.h"
+#include "platform/prefs/PlayerPrefs.h"
+#include "platform/scene/SceneManager.h"
+
+#include <algorithm>
+
+namespace lh {
+
+void SceneSwitcher::RestartApp(bool resume) {
+    if (engine::SceneManager::GetActiveScene().name() == StartSceneName) return;
+    if (resume) engine::PlayerPrefs::SetString(ResumePrefKey, ResumeValue);
+    if (GameManager::Instance) ClosePopupsForRestart();
+    DestroyTransientRoots();
+    SceneTransitionHub::Reset();
+    GameSignals::ResetSignals();
+    // Otherwise the next learner to sign in in this process would play and save this one's record;
+    // the account key stays, the resumed sign-in needs it.
+    UserDataStore::Data = nullptr;
+    UserDataStore::Token.clear();
+    if (AppSettings::Instance) AppSettings::Instance->Ready = false;
+    AppSettings::ResetApiClient();
+    engine::SceneManager::LoadScene(StartSceneName, engine::LoadSceneMode::Single);
+}
+
+void SceneSwitcher::ClosePopupsForRestart() {
+    // Call point for closing the showing popup without advancing the queue, then running every
+    // queued popup's on-closed callback in order; the popup panel and the hub menu's queue do not
+    // exist yet, so there is nothing to close.
+}
+
+void SceneSwitcher::DestroyTransientRoots() {
+    AppSettings* settings = AppSettings::Instance.get();
+    if (!settings) {
+        engine::Debug::LogError(RootListErrorLog);
+        return;
+    }
+    engine::Scene persistent = settings->gameObject()->scene();
+    if (!persistent.IsValid()) {
+        engine::Debug::LogError(RootListErrorLog);
+        return;
+    }
+    for (engine::GameObject* root : persistent.GetRootGameObjects()) {
+        bool kept = std::find(KeptRootNames.begin(), KeptRootNames.end(), root->name()) != KeptRootNames.end();
+        if (!kept) engine::Object::Destroy(root);
+    }
+}
+
+} // namespace lh

@@ -1,0 +1,14 @@
+#include "core/StartupHooks.h"
+
+#include "core/CoroutineRunner.h"
+#include "core/PlayerSettings.h"
+#include "platform/runtime/Runtime.h"
+
+namespace lh {
+
+void InstallStartupHooks() {
+    engine::Runtime::AddStartupHook(&PlayerSettings::Apply);
+    engine::Runtime::AddStartupHook(&CoroutineRunner::Create);
+}
+
+} // namespace lh

@@ -1,0 +1,28 @@
+// The current learner's record in memory and its save to the web service.
+#pragma once
+
+#include "lessons/UserData.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace lh {
+
+class UserDataStore {
+public:
+    static constexpr std::string_view NoRecordToSaveLog = "No user record is loaded; nothing was saved.";
+    static constexpr std::string_view UnknownSceneLog = "The current scene has no hub scene name; the last scene is kept.";
+
+    // None before sign-in.
+    static inline std::shared_ptr<UserData> Data;
+    // The learner's id, held apart from the record and written into it on every save.
+    static inline std::string Token;
+
+    static void SetData(std::shared_ptr<UserData> data);
+    static void CreateNewData();
+    // Sends the whole record as the account-data update; an absent record is never sent.
+    static void SaveProgress();
+};
+
+} // namespace lh
