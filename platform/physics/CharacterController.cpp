@@ -105,7 +105,7 @@ void CharacterController::Depenetrate(const Capsule& cap, Vector3& pos) const {
 }
 
 CollisionFlags CharacterController::Slide(const Capsule& cap, Vector3& pos, const Vector3& motion,
-                                          bool* landedWalkable) const {
+                                          bool* landedWalkable, bool stopOnWalkable) const {
     CollisionFlags flags = CollisionFlags::None;
     float cosLimit = std::cos(std::clamp(slopeLimit, 0.f, 180.f) * Mathf::Deg2Rad);
     Vector3 remaining = motion;
@@ -123,7 +123,9 @@ CollisionFlags CharacterController::Slide(const Capsule& cap, Vector3& pos, cons
         pos += dir * hit.distance;
         Vector3 n = hit.normal;
         flags |= Classify(n);
-        if (landedWalkable && n.y >= cosLimit && n.y > kFloorY) *landedWalkable = true;
+        bool walkable = n.y >= cosLimit && n.y > kFloorY;
+        if (landedWalkable && walkable) *landedWalkable = true;
+        if (walkable && stopOnWalkable) break; // standing on ground: no creeping downhill
         Vector3 left = dir * (dist - hit.distance);
         Vector3 slide = left - n * Vector3::Dot(left, n);
         // A slope too steep to walk acts as a wall: no height is gained by pushing into it.
@@ -161,11 +163,17 @@ CollisionFlags CharacterController::Move(const Vector3& motion) {
     Vector3 origin = start;
     Depenetrate(cap, origin);
 
+    // Vertical and horizontal parts apart, as the engine's controller does: rising first, falling
+    // last, so that gravity settles on walkable ground instead of sliding down it.
+    Vector3 horizontal = Horizontal(motion);
+    Vector3 vertical(0.f, motion.y, 0.f);
     Vector3 pos = origin;
-    CollisionFlags flags = Slide(cap, pos, motion, nullptr);
+    CollisionFlags flags = CollisionFlags::None;
+    if (motion.y > 0.f) flags |= Slide(cap, pos, vertical, nullptr, false);
+    flags |= Slide(cap, pos, horizontal, nullptr, false);
+    if (motion.y < 0.f) flags |= Slide(cap, pos, vertical, nullptr, true);
 
     // Blocked sideways: try again lifted by the step offset, then set down onto the step.
-    Vector3 horizontal = Horizontal(motion);
     float wanted = horizontal.magnitude();
     if (stepOffset > 0.f && wanted > 1e-5f && motion.y <= 0.f) {
         Vector3 along = horizontal / wanted;
@@ -175,9 +183,9 @@ CollisionFlags CharacterController::Move(const Vector3& motion) {
             SweepHit up;
             float lift = Sweep(cap, stepped, Vector3::up(), stepOffset, up) ? up.distance : stepOffset;
             stepped.y += lift;
-            CollisionFlags stepFlags = Slide(cap, stepped, horizontal, nullptr);
+            CollisionFlags stepFlags = Slide(cap, stepped, horizontal, nullptr, false);
             bool landed = false;
-            stepFlags |= Slide(cap, stepped, Vector3(0.f, -(lift - std::min(motion.y, 0.f)), 0.f), &landed);
+            stepFlags |= Slide(cap, stepped, Vector3(0.f, -(lift - motion.y), 0.f), &landed, true);
             float stepProgress = Vector3::Dot(stepped - origin, along);
             bool within = stepped.y - origin.y <= stepOffset + kTouchBand;
             if (landed && within && stepProgress > progress + 1e-4f) {
