@@ -1,0 +1,33 @@
+// The base of every 3D collider: the enabled switch, the trigger flag, world bounds and the
+// closest point. Only enabled colliders on active objects take part in queries and triggers.
+#pragma once
+
+#include "platform/math/Bounds.h"
+#include "platform/math/Vector3.h"
+#include "platform/object/Component.h"
+#include "platform/physics/WorldShape.h"
+
+namespace engine {
+
+class Rigidbody;
+
+class Collider : public Behaviour {
+public:
+    bool isTrigger = false;
+
+    // The world-space box around the collider as it stands now.
+    Bounds bounds() const;
+    // The point of the collider nearest to `position` (the point itself when inside; meshes answer
+    // with their surface).
+    Vector3 ClosestPoint(const Vector3& position) const;
+    // The rigid body on this object or the nearest parent, if any.
+    Rigidbody* attachedRigidbody() const;
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+    // The shape placed by the object's transform (position, rotation, lossy scale).
+    virtual physics::WorldShape WorldShapeNow() const = 0;
+};
+
+} // namespace engine
