@@ -452,6 +452,7 @@ void ContentSystem::Tick() {
 }
 
 void ContentSystem::ResetForTests() {
+    if (GameObject* go = S().callbacks.get()) Object::DestroyImmediate(go);
     S() = State{};
     InternalIdTransformFunc = nullptr;
     ContentSceneRegistry::Clear();
