@@ -19,6 +19,8 @@ public:
     // Created active, as a root of the scene being built (or the active scene).
     static GameObject* Create(std::string name = "New Game Object");
     static GameObject* Create(std::string name, Transform* parent);
+    // A UI object: its transform is a RectTransform from the start (defined with the UI model).
+    static GameObject* CreateUI(std::string name, Transform* parent = nullptr);
 
     ~GameObject() override;
 
@@ -69,6 +71,9 @@ private:
 
 public: // runtime bookkeeping; system code never touches these
     Component* AttachComponent(std::unique_ptr<Component> c);
+    // Puts `t` in the place of the current transform (pose, parent, children and sibling order
+    // kept); handles to the old transform read null from then on.
+    Transform* ReplaceTransform(std::unique_ptr<Transform> t);
     void CollectInChildren(std::vector<GameObject*>& out, bool includeInactive) const;
 
     Transform* transform_ = nullptr;
@@ -110,16 +115,22 @@ constexpr bool DeclaresFixedUpdate() {
 template <class T>
 T* GameObject::AddComponent() {
     static_assert(std::is_base_of_v<Component, T>, "AddComponent needs a component type");
-    static_assert(!std::is_base_of_v<Transform, T>, "a game object has exactly one transform");
-    auto c = std::make_unique<T>();
-    T* raw = c.get();
-    if constexpr (std::is_base_of_v<MonoBehaviour, T>) {
-        raw->hasUpdate_ = detail::DeclaresUpdate<T>();
-        raw->hasLateUpdate_ = detail::DeclaresLateUpdate<T>();
-        raw->hasFixedUpdate_ = detail::DeclaresFixedUpdate<T>();
+    if constexpr (std::is_base_of_v<Transform, T>) {
+        // A game object has exactly one transform: a kind of transform replaces the plain one.
+        static_assert(!std::is_same_v<Transform, T>, "a game object has exactly one transform");
+        if (auto* existing = dynamic_cast<T*>(transform_)) return existing;
+        return static_cast<T*>(ReplaceTransform(std::make_unique<T>()));
+    } else {
+        auto c = std::make_unique<T>();
+        T* raw = c.get();
+        if constexpr (std::is_base_of_v<MonoBehaviour, T>) {
+            raw->hasUpdate_ = detail::DeclaresUpdate<T>();
+            raw->hasLateUpdate_ = detail::DeclaresLateUpdate<T>();
+            raw->hasFixedUpdate_ = detail::DeclaresFixedUpdate<T>();
+        }
+        AttachComponent(std::move(c));
+        return raw && raw->IsAlive() ? raw : nullptr;
     }
-    AttachComponent(std::move(c));
-    return raw && raw->IsAlive() ? raw : nullptr;
 }
 
 template <class T>

@@ -143,6 +143,33 @@ Component* GameObject::AttachComponent(std::unique_ptr<Component> c) {
     return raw;
 }
 
+Transform* GameObject::ReplaceTransform(std::unique_ptr<Transform> t) {
+    Transform* old = transform_;
+    Transform* fresh = t.get();
+    fresh->gameObject_ = this;
+    fresh->awoken_ = true;
+    fresh->localPosition_ = old->localPosition_;
+    fresh->localRotation_ = old->localRotation_;
+    fresh->localScale_ = old->localScale_;
+    fresh->hasChanged = true;
+    fresh->parent_ = old->parent_;
+    fresh->children_ = std::move(old->children_);
+    old->children_.clear();
+    old->parent_ = nullptr;
+    if (fresh->parent_) std::replace(fresh->parent_->children_.begin(), fresh->parent_->children_.end(), old, fresh);
+    for (Transform* child : fresh->children_) child->parent_ = fresh;
+    transform_ = fresh;
+    for (auto& c : components_) {
+        if (c.get() != old) continue;
+        old->MarkDestroyed();
+        // Freed with the frame's other dead objects: a caller may still hold the old pointer.
+        W().graveyard.push_back(std::move(c));
+        c = std::move(t);
+        break;
+    }
+    return fresh;
+}
+
 void GameObject::SetActive(bool value) {
     if (activeSelf_ == value || !IsAlive()) return;
     activeSelf_ = value;

@@ -14,6 +14,7 @@
 #include "platform/runtime/AsyncOperation.h"
 #include "platform/runtime/Coroutine.h"
 #include "platform/scene/SceneManager.h"
+#include "platform/scene/SceneRegistry.h"
 
 namespace engine {
 
@@ -153,6 +154,7 @@ SceneData& PersistentScene();
 SceneData* TargetSceneForNewObjects();
 void RunSceneStep();
 void LoadSceneNow(const std::string& name, int buildIndex, LoadSceneMode mode);
+void BuildSceneNow(const std::string& name, int buildIndex, const SceneBuilder& builder, LoadSceneMode mode);
 void UnloadSceneNow(int handle);
 
 // Scheduler

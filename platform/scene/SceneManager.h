@@ -9,6 +9,7 @@
 #include "platform/events/Event.h"
 #include "platform/runtime/AsyncOperation.h"
 #include "platform/scene/Scene.h"
+#include "platform/scene/SceneRegistry.h"
 
 namespace engine {
 
@@ -22,6 +23,11 @@ public:
     static std::shared_ptr<AsyncOperation> LoadSceneAsync(std::string_view name,
                                                           LoadSceneMode mode = LoadSceneMode::Single);
     static std::shared_ptr<AsyncOperation> LoadSceneAsync(int buildIndex, LoadSceneMode mode = LoadSceneMode::Single);
+    // A scene that is not in the build list, made by `builder` (content scenes). Queued and stepped
+    // like LoadSceneAsync; the builder gets the new scene. Null (and a logged error) without a
+    // builder or a name.
+    static std::shared_ptr<AsyncOperation> LoadSceneFromBuilder(std::string name, SceneBuilder builder,
+                                                                LoadSceneMode mode = LoadSceneMode::Additive);
     static std::shared_ptr<AsyncOperation> UnloadSceneAsync(std::string_view name);
     static std::shared_ptr<AsyncOperation> UnloadSceneAsync(const Scene& scene);
 

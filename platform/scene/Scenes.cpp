@@ -22,6 +22,7 @@ public:
     LoadSceneMode mode = LoadSceneMode::Single;
     int unloadHandle = 0;
     int steps = 0;
+    SceneBuilder builder; // set: a scene that is not in the build list
 
     // Returns true when finished.
     bool Advance() {
@@ -35,7 +36,10 @@ public:
             SetProgress(steps == 1 ? 0.5f : 0.9f);
         }
         if (steps < 2 || !allowSceneActivation) return false;
-        LoadSceneNow(name, buildIndex, mode);
+        if (builder)
+            BuildSceneNow(name, -1, builder, mode);
+        else
+            LoadSceneNow(name, buildIndex, mode);
         Complete();
         return true;
     }
@@ -218,13 +222,20 @@ void UnloadSceneNow(int handle) {
 }
 
 void LoadSceneNow(const std::string& name, int buildIndex, LoadSceneMode mode) {
-    World& w = W();
     const SceneRegistry::Entry* entry = name.empty() ? SceneRegistry::FindByIndex(buildIndex) : SceneRegistry::Find(name);
     if (!entry) {
         Debug::LogError("Scene '" + (name.empty() ? std::to_string(buildIndex) : name) +
                         "' couldn't be loaded because it has not been added to the build settings.");
         return;
     }
+    // Copies: a builder may register scenes and move the list.
+    SceneBuilder builder = entry->builder;
+    std::string sceneName = entry->name;
+    BuildSceneNow(sceneName, entry->buildIndex, builder, mode);
+}
+
+void BuildSceneNow(const std::string& name, int buildIndex, const SceneBuilder& builder, LoadSceneMode mode) {
+    World& w = W();
     Scene previous(w.activeScene);
     if (mode == LoadSceneMode::Single) {
         std::vector<int> handles;
@@ -241,7 +252,7 @@ void LoadSceneNow(const std::string& name, int buildIndex, LoadSceneMode mode) {
         }
         w.activeScene = 0;
     }
-    SceneData& scene = NewScene(entry->name, entry->buildIndex, false);
+    SceneData& scene = NewScene(name, buildIndex, false);
     Scene loaded(scene.handle);
     if (mode == LoadSceneMode::Single || w.activeScene == 0) w.activeScene = scene.handle;
 
@@ -250,7 +261,7 @@ void LoadSceneNow(const std::string& name, int buildIndex, LoadSceneMode mode) {
     BeginBatch();
     try {
         Scene s(scene.handle);
-        entry->builder(s);
+        builder(s);
     } catch (...) {
         Debug::LogException(std::current_exception());
     }
@@ -323,6 +334,20 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(int buildIndex, Loa
         return nullptr;
     }
     return QueueLoad(e, mode);
+}
+
+std::shared_ptr<AsyncOperation> SceneManager::LoadSceneFromBuilder(std::string name, SceneBuilder builder,
+                                                                  LoadSceneMode mode) {
+    if (!builder || name.empty()) {
+        Debug::LogError("A scene built from code needs a name and a builder");
+        return nullptr;
+    }
+    auto op = std::make_shared<detail::SceneOperation>();
+    op->name = std::move(name);
+    op->mode = mode;
+    op->builder = std::move(builder);
+    W().sceneOps.push_back(op);
+    return op;
 }
 
 std::shared_ptr<AsyncOperation> SceneManager::UnloadSceneAsync(const Scene& scene) {

@@ -1,0 +1,66 @@
+// The transform of UI objects: a rectangle placed by anchors in its parent's rectangle, a pivot and
+// a size difference, as the engine's layout describes it.
+#pragma once
+
+#include <array>
+
+#include "platform/math/Rect.h"
+#include "platform/math/Vector2.h"
+#include "platform/math/Vector3.h"
+#include "platform/object/Transform.h"
+
+namespace engine {
+
+class RectTransform : public Transform {
+public:
+    enum class Axis { Horizontal = 0, Vertical = 1 };
+    enum class Edge { Left = 0, Right = 1, Top = 2, Bottom = 3 };
+
+    Vector2 anchorMin() const { return anchorMin_; }
+    Vector2 anchorMax() const { return anchorMax_; }
+    Vector2 pivot() const { return pivot_; }
+    Vector2 sizeDelta() const { return sizeDelta_; }
+    // Each setter keeps the stored values the others stand for (anchored position, size delta),
+    // for this rectangle and for the children placed in it, as the engine's layout does.
+    void setAnchorMin(const Vector2& v);
+    void setAnchorMax(const Vector2& v);
+    void setPivot(const Vector2& v);
+    void setSizeDelta(const Vector2& v);
+
+    // The pivot's position relative to the anchors' reference point.
+    Vector2 anchoredPosition() const;
+    void setAnchoredPosition(const Vector2& v);
+    Vector3 anchoredPosition3D() const;
+    void setAnchoredPosition3D(const Vector3& v);
+
+    // The lower-left and upper-right corners relative to the anchors.
+    Vector2 offsetMin() const;
+    Vector2 offsetMax() const;
+    void setOffsetMin(const Vector2& v);
+    void setOffsetMax(const Vector2& v);
+
+    // In local space, relative to the pivot. A rectangle without a RectTransform parent is placed
+    // in an empty parent rectangle, so its size is its size delta.
+    Rect rect() const;
+
+    void SetSizeWithCurrentAnchors(Axis axis, float size);
+    void SetInsetAndSizeFromParentEdge(Edge edge, float inset, float size);
+
+    // 0 bottom-left, 1 top-left, 2 top-right, 3 bottom-right.
+    void GetLocalCorners(std::array<Vector3, 4>& corners) const;
+    void GetWorldCorners(std::array<Vector3, 4>& corners) const;
+
+private:
+    Rect ParentRect() const;
+    Vector2 AnchorReference() const; // the anchors' reference point in the parent's local space
+    // Runs `change` and then puts this rectangle and every rectangle below it back at its
+    // anchored position.
+    template <class F> void KeepAnchoredPositions(F change);
+
+    Vector2 anchorMin_{0.5f, 0.5f};
+    Vector2 anchorMax_{0.5f, 0.5f};
+    Vector2 pivot_{0.5f, 0.5f};
+    Vector2 sizeDelta_{100.f, 100.f};
+};
+
+} // namespace engine
