@@ -36,6 +36,10 @@ void FrameHooks::Remove(int id) {
     std::erase_if(Hooks(), [id](const Hook& h) { return h.id == id; });
 }
 
+bool FrameHooks::Has(int id) {
+    return std::any_of(Hooks().begin(), Hooks().end(), [id](const Hook& h) { return h.id == id; });
+}
+
 void FrameHooks::Run(FramePhase phase) {
     // Copy: a hook may register or remove hooks.
     std::vector<std::function<void()>> due;

@@ -20,6 +20,8 @@ public:
     // Lower `order` runs first within a phase; equal orders run in registration order.
     static int Add(FramePhase phase, std::function<void()> fn, int order = 0);
     static void Remove(int id);
+    // False once the hook was removed or the hooks were cleared (a runtime reset).
+    static bool Has(int id);
     static void Run(FramePhase phase);
     static void Clear();
 };
