@@ -560,7 +560,7 @@ public:
         : get_(std::move(getter)), set_(std::move(setter)), to_(end) {}
     void Start() override { from_ = get_ ? get_() : Quaternion::identity(); }
     void Apply(float eased, int) override {
-        if (set_) set_(Quaternion::SlerpUnclamped(from_, to_, eased));
+        if (set_) set_(eased == 1.f ? to_ : Quaternion::SlerpUnclamped(from_, to_, eased));
     }
 
 private:

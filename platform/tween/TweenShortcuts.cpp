@@ -50,7 +50,8 @@ public:
         for (int k = 0; k < 3; ++k) delta_[k] = Mathf::DeltaAngle(from_[k], end_[k]);
     }
     void Apply(float eased, int increments) override {
-        Vector3 e = from_ + delta_ * (eased + static_cast<float>(increments));
+        // The end lands on the angles asked for, not on their 360-degree twins.
+        Vector3 e = eased == 1.f && increments == 0 ? end_ : from_ + delta_ * (eased + static_cast<float>(increments));
         Quaternion q = Quaternion::Euler(e);
         if (local_) t_->setLocalRotation(q);
         else t_->setRotation(q);
