@@ -462,28 +462,35 @@ public:
     void Update(float dt, float unscaledDt) {
         Scope scope(*this);
         const size_t n = hot.size(); // tweens made during the pass start next frame
+        // Re-read after anything that may call out (a callback or setter can grow the arrays).
+        TweenHot* base = hot.data();
         for (size_t k = 0; k < n; ++k) {
-            const int i = static_cast<int>(k);
-            TweenHot& h = hot[k];
-            if (h.lane == LaneFast) {
-                if (h.target && !h.target->alive) {
-                    Kill(i, true);
-                    continue;
-                }
-                const double pos = h.position + (h.unscaled ? unscaledDt : dt);
+            TweenHot& h = base[k];
+            const uint8_t lane = h.lane;
+            if (lane == LaneSkip) continue;
+            const float step = h.unscaled ? unscaledDt : dt;
+            if (lane == LaneFast && (!h.target || h.target->alive)) {
+                const double pos = h.position + step;
                 if (pos < h.duration) {
                     h.position = pos;
-                    const float v = h.from + (h.to - h.from) * Easing::Evaluate(h.ease, static_cast<float>(pos) * h.invDuration);
-                    if (h.set) h.set(h.ctx, v);
-                    else *static_cast<float*>(h.ctx) = v;
+                    const float t = static_cast<float>(pos) * h.invDuration;
+                    // The default ease inline; the rest through the table.
+                    const float e = h.ease == Ease::OutQuad ? -t * (t - 2.f) : Easing::Evaluate(h.ease, t);
+                    const float v = h.from + (h.to - h.from) * e;
+                    if (!h.set) {
+                        *static_cast<float*>(h.ctx) = v;
+                        continue;
+                    }
+                    h.set(h.ctx, v);
+                    base = hot.data();
                     continue;
                 }
-                GotoFull(i, pos);
-            } else if (h.lane == LaneGeneral) {
-                StepGeneral(i, h.unscaled ? unscaledDt : dt);
             }
+            StepGeneral(static_cast<int>(k), step); // completion, a dead target, or the general lane
+            base = hot.data();
         }
     }
+
 
     void Complete(int i, bool killAfter) {
         if (cold[i].killed) return;
