@@ -25,9 +25,9 @@ protected:
     }
     InputField* MakeField(const std::string& name) {
         InputField* f = GameObject::CreateUI(name)->AddComponent<InputField>();
-        f->onValueChanged.AddListener([this, name](std::string v) { EventLog::Add(name + "=" + v); });
-        f->onEndEdit.AddListener([this, name](std::string v) { EventLog::Add(name + " end " + v); });
-        f->onSubmit.AddListener([this, name](std::string v) { EventLog::Add(name + " submit " + v); });
+        f->onValueChanged.AddListener([name](std::string v) { EventLog::Add(name + "=" + v); });
+        f->onEndEdit.AddListener([name](std::string v) { EventLog::Add(name + " end " + v); });
+        f->onSubmit.AddListener([name](std::string v) { EventLog::Add(name + " submit " + v); });
         return f;
     }
     void Focus(InputField* f) {
