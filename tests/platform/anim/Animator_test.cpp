@@ -126,7 +126,7 @@ TEST_F(AnimatorTest, PlayByHashAndUnknownStatesWarn) {
     anim->Play(Animator::StringToHash("Run"));
     Step(1, Dt);
     EXPECT_TRUE(Info().IsName("Run"));
-    anim->Play("Jump"); // the trigger's name played as a state exists here; a made-up one does not
+    EXPECT_FALSE(log.Contains(LogType::Warning, "could not be found"));
     anim->Play("Fly");
     EXPECT_TRUE(log.Contains(LogType::Warning, "'Fly' could not be found"));
     anim->Play("Wave", 5);
