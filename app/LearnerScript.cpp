@@ -1,6 +1,6 @@
 #include "app/LearnerScript.h"
 
-#include "platform/text/StringUtil.h"
+#include "platform/input/KeyCode.h"
 
 #include <charconv>
 
@@ -78,6 +78,8 @@ ScriptParseResult LearnerScript::Parse(std::string_view text) {
         int given = (cmd.target.empty() ? 0 : 1) + (cmd.argument.empty() ? 0 : 1);
         if (given < known->minArgs) return fail("'" + verb + "' needs " + std::to_string(known->minArgs) + " argument(s)");
         if (!Trimmed(remaining).empty()) return fail("too many arguments for '" + verb + "'");
+        if (known->action == ScriptAction::Key && !engine::KeyCodeFromName(cmd.target))
+            return fail("unknown key '" + cmd.target + "'");
         if (known->action == ScriptAction::Wait) {
             float s = 0.f;
             auto [p, ec] = std::from_chars(cmd.target.data(), cmd.target.data() + cmd.target.size(), s);

@@ -45,6 +45,7 @@ TEST(LearnerScript, ABrokenLineStopsTheWholeScript) {
         {"wait soon", "seconds"},
         {"wait -1", "seconds"},
         {"drag Apple", "needs 2"},
+        {"key Hyperspace", "unknown key 'Hyperspace'"},
     };
     for (auto& c : cases) {
         auto r = LearnerScript::Parse(c.text);
