@@ -140,8 +140,28 @@ bool ScriptDriver::Advance(const ScriptCommand& c) {
     case ScriptAction::Click: {
         auto* button = target_ ? target_->GetComponent<engine::Button>() : nullptr;
         if (!button) return Fail(c, "'" + c.target + "' is not a button");
-        if (!target_->activeInHierarchy() || !button->IsInteractable()) return false;
-        button->Press();
+        if (phase_ == 0) {
+            if (!target_->activeInHierarchy() || !button->IsInteractable()) return false;
+            auto* es = engine::EventSystem::current();
+            // With a pointer module the click goes where a person's would, through the raycasts.
+            if (!es || !es->currentInputModule() || !ScreenPointOf(target_.get(), fromX_, fromY_)) {
+                button->Press();
+                return true;
+            }
+            InputDevice::SetMousePosition(fromX_, fromY_);
+            phase_ = 1;
+            return false;
+        }
+        if (phase_ == 1) {
+            InputDevice::PressMouseButton(0);
+            phase_ = 2;
+            return false;
+        }
+        if (phase_ == 2) {
+            InputDevice::ReleaseMouseButton(0);
+            phase_ = 3;
+            return false;
+        }
         return true;
     }
     case ScriptAction::Key: {

@@ -111,3 +111,33 @@ TEST_F(ScriptDrivers, AButtonThatNeverBecomesUsableTimesOut) {
 
 } // namespace
 } // namespace lh::test
+
+// With a pointer module the script's clicks and drags go through the UI raycasts, as a person's.
+#include "tests/platform/ui/PointerFixture.h"
+
+namespace lh::test {
+namespace {
+
+class ScriptDriverPointer : public PointerTest {};
+
+TEST_F(ScriptDriverPointer, ClicksAndDragsGoThroughThePointer) {
+    app::Trace::SetQuiet(true);
+    auto* canvas = MakeCanvas("Canvas");
+    auto* ok = MakeImage("OkButton", canvas, {200, 80}, {0, 0});
+    ok->AddComponent<engine::Button>()->onClick.AddListener([] { EventLog::Add("ok clicked"); });
+    MakeImage("Item", canvas, {50, 50}, {-300, 0}, true);
+    MakeImage("Piece", canvas, {80, 80}, {300, 0}, true);
+    auto parsed = app::LearnerScript::Parse("click OkButton\ndrag Item Piece");
+    ASSERT_TRUE(parsed.ok());
+    auto* d = engine::GameObject::Create("Driver")->AddComponent<app::ScriptDriver>();
+    d->Load(parsed.commands, {});
+    StepUntil([d] { return d->finished(); }, 200);
+    ASSERT_FALSE(d->failed()) << d->error();
+    std::string log = EventLog::Joined();
+    EXPECT_NE(log.find("ok clicked"), std::string::npos) << log;
+    EXPECT_NE(log.find("Item:begin"), std::string::npos) << log;
+    EXPECT_NE(log.find("Piece:drop(Item)"), std::string::npos) << log;
+}
+
+} // namespace
+} // namespace lh::test
