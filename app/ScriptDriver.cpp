@@ -116,6 +116,25 @@ bool ScriptDriver::Begin(const ScriptCommand& c) {
     }
 }
 
+// One frame per stage, as a hand would: point at the start, press, move in `steps`, release.
+// Phase 0 is the caller's (it finds the two points); the gesture runs from phase 0 on.
+bool ScriptDriver::PointerGesture(int steps) {
+    if (phase_ == 0) {
+        InputDevice::SetMousePosition(fromX_, fromY_);
+    } else if (phase_ == 1) {
+        InputDevice::PressMouseButton(0);
+    } else if (phase_ < 2 + steps) {
+        float t = float(phase_ - 1) / steps;
+        InputDevice::SetMousePosition(fromX_ + (toX_ - fromX_) * t, fromY_ + (toY_ - fromY_) * t);
+    } else if (phase_ == 2 + steps) {
+        InputDevice::ReleaseMouseButton(0);
+    } else {
+        return true;
+    }
+    ++phase_;
+    return false;
+}
+
 bool ScriptDriver::Advance(const ScriptCommand& c) {
     switch (c.action) {
     case ScriptAction::Type: {
@@ -148,21 +167,10 @@ bool ScriptDriver::Advance(const ScriptCommand& c) {
                 button->Press();
                 return true;
             }
-            InputDevice::SetMousePosition(fromX_, fromY_);
-            phase_ = 1;
-            return false;
+            toX_ = fromX_;
+            toY_ = fromY_;
         }
-        if (phase_ == 1) {
-            InputDevice::PressMouseButton(0);
-            phase_ = 2;
-            return false;
-        }
-        if (phase_ == 2) {
-            InputDevice::ReleaseMouseButton(0);
-            phase_ = 3;
-            return false;
-        }
-        return true;
+        return PointerGesture(0);
     }
     case ScriptAction::Key: {
         InputDevice::TapKey(*engine::KeyCodeFromName(c.target));
@@ -195,27 +203,8 @@ bool ScriptDriver::Advance(const ScriptCommand& c) {
         if (phase_ == 0) {
             if (!ScreenPointOf(target_.get(), fromX_, fromY_)) return Fail(c, "'" + c.target + "' is not on screen");
             if (!ScreenPointOf(second_.get(), toX_, toY_)) return Fail(c, "'" + c.argument + "' is not on screen");
-            InputDevice::SetMousePosition(fromX_, fromY_);
-            phase_ = 1;
-            return false;
         }
-        if (phase_ == 1) {
-            InputDevice::PressMouseButton(0);
-            phase_ = 2;
-            return false;
-        }
-        if (phase_ < 2 + DragSteps) {
-            float t = float(phase_ - 1) / DragSteps;
-            InputDevice::SetMousePosition(fromX_ + (toX_ - fromX_) * t, fromY_ + (toY_ - fromY_) * t);
-            ++phase_;
-            return false;
-        }
-        if (phase_ == 2 + DragSteps) {
-            InputDevice::ReleaseMouseButton(0);
-            ++phase_;
-            return false;
-        }
-        return true;
+        return PointerGesture(DragSteps);
     }
     case ScriptAction::Wait:
         return elapsed_ >= c.seconds;

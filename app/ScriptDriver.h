@@ -30,6 +30,7 @@ private:
     bool Begin(const ScriptCommand& c); // false on failure
     bool Advance(const ScriptCommand& c); // true when the command is done
     bool Fail(const ScriptCommand& c, const std::string& why);
+    bool PointerGesture(int steps);
     void Next();
 
     std::vector<ScriptCommand> commands_;
