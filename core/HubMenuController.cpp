@@ -120,16 +120,16 @@ void HubMenuController::ClearPopups() {
 const std::shared_ptr<engine::Prefab>& HubMenuController::PrefabFor(PopupKind kind) const {
     switch (kind) {
     case PopupKind::Message: return PopupPrefab0;
-    case PopupKind::Notice: return PopupPrefab1;
-    case PopupKind::Lesson: return PopupPrefab2;
-    case PopupKind::CatalogEntry: return PopupPrefab3;
-    case PopupKind::SelectionList: return PopupPrefab4;
-    case PopupKind::Kind5: return PopupPrefab5;
-    case PopupKind::CatalogOther: return PopupPrefab6;
-    case PopupKind::Kind7: return PopupPrefab7;
-    case PopupKind::Kind8: return PopupPrefab8;
-    case PopupKind::Kind10: return PopupPrefab10;
-    case PopupKind::Kind11: return PopupPrefab11;
+    case PopupKind::Picture: return PopupPrefab1;
+    case PopupKind::Section: return PopupPrefab2;
+    case PopupKind::Companion: return PopupPrefab3;
+    case PopupKind::Selection: return PopupPrefab4;
+    case PopupKind::Reward: return PopupPrefab5;
+    case PopupKind::CompanionLocked: return PopupPrefab6;
+    case PopupKind::Notice: return PopupPrefab7;
+    case PopupKind::Hint: return PopupPrefab8;
+    case PopupKind::Large: return PopupPrefab10;
+    case PopupKind::Small: return PopupPrefab11;
     case PopupKind::QueueStep: break;
     }
     throw engine::UnityException(engine::StringUtil::Format(InvalidPopupKindMessage, static_cast<int32_t>(kind)));

@@ -8,17 +8,17 @@ namespace lh {
 
 enum class PopupKind : int32_t {
     Message = 0,
-    Notice = 1,
-    Lesson = 2,
-    CatalogEntry = 3,
-    SelectionList = 4,
-    Kind5 = 5,
-    CatalogOther = 6,
-    Kind7 = 7,
-    Kind8 = 8,
+    Picture = 1,
+    Section = 2,
+    Companion = 3,
+    Selection = 4,
+    Reward = 5,
+    CompanionLocked = 6,
+    Notice = 7,
+    Hint = 8,
     QueueStep = 9,
-    Kind10 = 10,
-    Kind11 = 11,
+    Large = 10,
+    Small = 11,
 };
 
 inline bool IsValidPopupKind(PopupKind kind) {

@@ -51,8 +51,8 @@ protected:
 
 TEST_F(HubMenu, PopupsShowOneAtATimeAndClosingOneRunsItsCallbackThenShowsTheNext) {
     menu->EnqueuePopupOfKind("A", "a", PopupKind::Message, Note("A closed"));
-    menu->EnqueuePopupOfKind("B", "b", PopupKind::Lesson, Note("B closed"));
-    menu->EnqueuePopup("C", "c", PopupKind::SelectionList, nullptr, Note("C closed"));
+    menu->EnqueuePopupOfKind("B", "b", PopupKind::Section, Note("B closed"));
+    menu->EnqueuePopup("C", "c", PopupKind::Selection, nullptr, Note("C closed"));
     EXPECT_EQ(Showing(), "A");
     EXPECT_EQ(menu->QueuedPopups(), 2u);
     EXPECT_EQ(PopupPanel::Current->transform()->parent(), menu->PopupRoot->transform());
@@ -92,8 +92,8 @@ TEST_F(HubMenu, WhileSkippingAWholeQueueRunsItsCallbacksInOrderAndShowsNothing) 
     PopupPanel::SkipPopups = true;
     menu->EnqueuePopupOfKind("A", "a", PopupKind::Message, Note("A"));
     menu->EnqueuePopupOfKind("", "", PopupKind::QueueStep, Note("step"));
-    menu->EnqueuePopup("B", "b", PopupKind::Lesson, nullptr, {});
-    menu->EnqueuePopupOfKind("C", "c", PopupKind::Notice, Note("C"));
+    menu->EnqueuePopup("B", "b", PopupKind::Section, nullptr, {});
+    menu->EnqueuePopupOfKind("C", "c", PopupKind::Picture, Note("C"));
     EXPECT_EQ(seen, (std::vector<std::string>{"A", "step", "C"}));
     EXPECT_EQ(PopupsOnScreen(), 0u);
     EXPECT_EQ(menu->QueuedPopups(), 0u);
@@ -144,7 +144,7 @@ TEST_F(HubMenu, ShowingTheNextWhileOneShowsLogsAndLeavesTheQueue) {
 }
 
 TEST_F(HubMenu, AKindWithoutAPrefabRunsItsCallbackAndTheQueueMovesOn) {
-    menu->EnqueuePopupOfKind("none", "", PopupKind::Kind11, Note("eleven"));
+    menu->EnqueuePopupOfKind("none", "", PopupKind::Small, Note("eleven"));
     menu->EnqueuePopupOfKind("B", "b", PopupKind::Message, Note("B"));
     EXPECT_EQ(seen, std::vector<std::string>{"eleven"});
     EXPECT_EQ(Showing(), "B");
@@ -153,7 +153,7 @@ TEST_F(HubMenu, AKindWithoutAPrefabRunsItsCallbackAndTheQueueMovesOn) {
 
 TEST_F(HubMenu, ARequestRecordCarriesItsIconToThePopup) {
     auto icon = std::make_shared<engine::Sprite>("badge");
-    menu->EnqueuePopupRequest(lh::PopupSpec{"Section", "Welcome", PopupKind::Lesson, icon}, {});
+    menu->EnqueuePopupRequest(lh::PopupSpec{"Section", "Welcome", PopupKind::Section, icon}, {});
     ASSERT_TRUE(PopupPanel::Current);
     EXPECT_EQ(PopupPanel::Current->Icon->sprite, icon);
     EXPECT_EQ(PopupPanel::Current->BodyText->text(), "Welcome");

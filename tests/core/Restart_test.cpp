@@ -224,7 +224,7 @@ TEST_F(Restart, WithAPopupShowingClosesItWithoutAdvancingThenRunsTheQueuedCallba
     std::vector<std::string> order;
     parts.menu->EnqueuePopupOfKind("A", "a", lh::PopupKind::Message, [&] { order.push_back("A"); });
     parts.menu->EnqueuePopupOfKind("B", "b", lh::PopupKind::Message, [&] { order.push_back("B"); });
-    parts.menu->EnqueuePopupOfKind("C", "c", lh::PopupKind::Lesson, [&] { order.push_back("C"); });
+    parts.menu->EnqueuePopupOfKind("C", "c", lh::PopupKind::Section, [&] { order.push_back("C"); });
     Ref<lh::PopupPanel> showing = lh::PopupPanel::Current.get();
     ASSERT_TRUE(showing);
 
