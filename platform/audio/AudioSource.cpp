@@ -68,6 +68,7 @@ bool AudioSource::CanPlay(const char* what) {
 }
 
 void AudioSource::Record(const AudioClip* clip, float volume, bool oneShot) {
+    EnsureHook(); // a reset world's records go before this one is written, not after
     ++playCount_;
     W().log.push_back(AudioPlayRecord{gameObject() ? gameObject()->name() : std::string(), clip->name(),
                                       mute_ ? 0.f : volume, oneShot, Time::frameCount()});
