@@ -145,6 +145,8 @@ TEST_F(AutoSave, AMessageSavesTheWholeRecordOneFrameLater) {
 
 TEST_F(AutoSave, EachRegistrationAndEachArrivalAfterHubReadyMakesItsOwnSave) {
     StartUp();
+    UserDataStore::Data->Courses.push_back(lh::CourseProgress{}); // saves need a current course
+    UserDataStore::Data->SetCurrent(0);
     settings->Initialize({}); // a second registration of the message listener
     int saves = 0;
     AppSettings::Api->ResponseReceived = [&](const std::string&) { ++saves; };
