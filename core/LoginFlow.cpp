@@ -173,6 +173,9 @@ void LoginFlow::InitializeForCourse(const std::string& courseKey) {
         engine::Debug::LogError("No settings object; the course cannot start.");
         return;
     }
+    // A new sign-in reads its own account data: the record of an earlier session in this process
+    // was dropped at submit, so the settings must not answer "ready" with nothing loaded.
+    if (!UserDataStore::Data) AppSettings::Instance->Ready = false;
     AppSettings::Instance->Initialize(engine::Action<>([courseKey] { OnReady(courseKey); }));
 }
 

@@ -10,6 +10,7 @@
 #include "core/MessagePanel.h"
 #include "core/NamePanel.h"
 #include "core/RecordDatabase.h"
+#include "lessons/ContentConfigCache.h"
 #include "lessons/UserDataStore.h"
 #include "platform/content/ContentHash.h"
 #include "platform/object/Prefab.h"
@@ -56,6 +57,8 @@ protected:
         auto table = std::make_shared<RecordDatabase>("Environments");
         table->Entries.push_back({"", "", "", 0, "local", service->BaseUrl(), nullptr});
         engine::Resources::Register(std::string(RecordDatabase::RecordDatabasePath), table);
+        engine::Resources::Register(std::string(ContentConfigCache::ContentConfigPath),
+                                    std::make_shared<ContentConfig>("Content"));
         AppSettings::ContentServerUrl = service->BaseUrl() + "content/";
         engine::Application::SetUrlHandler([this](const std::string& url) { opened.push_back(url); });
         RegisterStartScene();

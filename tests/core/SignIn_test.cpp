@@ -2,6 +2,7 @@
 // sign-in, the service's errors, the resume marker, the new profile and the course choice.
 #include "core/ProfileSync.h"
 #include "core/SceneSwitcher.h"
+#include "core/SceneTransitionHub.h"
 #include "core/ServiceRecords.h"
 #include "platform/input/InputDevice.h"
 #include "platform/prefs/CredentialStore.h"
@@ -282,6 +283,107 @@ TEST(CourseAccess, FullAccessOrTheFlagOpensCoursesBeyondTheDefault) {
     AppSettings::FullAccess = true;
     EXPECT_TRUE(ProfileSync::IsCourseAllowed("course-c", {}).first);
     AppSettings::FullAccess = false;
+}
+
+} // namespace
+} // namespace lh::test
+
+namespace lh::test {
+namespace {
+
+class CourseStart : public SignInTest {
+protected:
+    void SetUp() override {
+        SignInTest::SetUp();
+        engine::SceneRegistry::Register("HubTown", [](engine::Scene&) { engine::GameObject::Create("TownMarker"); }, 1);
+        engine::SceneRegistry::Register("HubIsland", [](engine::Scene&) { engine::GameObject::Create("IslandMarker"); }, 2);
+        SceneTransitionHub::HubReady.Add([this] { ++hubReady; });
+    }
+
+    // Signs in, names a new profile when asked, and picks the course at `entry`.
+    void SignInAndPick(const std::string& login, int entry) {
+        OpenStartScene();
+        SubmitForm(login, Password);
+        ASSERT_TRUE(StepWhileWaiting([&] { return names->gameObject()->activeSelf() || PickerShown(); }));
+        if (names->gameObject()->activeSelf()) {
+            Type(names->NameInput.get(), "Mia");
+            Step();
+            names->ConfirmButton->Press();
+            ASSERT_TRUE(StepWhileWaiting([&] { return PickerShown(); }));
+        }
+        Step();
+        LiveEntry(entry)->gameObject()->GetComponent<CourseEntryView>()->Button->Press();
+    }
+    void StoreRecord(const std::string& login, const UserData& record) {
+        auto account = service->Storage().AccountByLogin(login);
+        ASSERT_TRUE(account);
+        service->Storage().PutUserRecord(account->Id, engine::JsonUtility::ToJson(record));
+    }
+
+    int hubReady = 0;
+};
+
+TEST_F(CourseStart, ANewCourseRecordStartsAtItsCourseIndexInItsStartSceneThenTheHubIsReady) {
+    SignInAndPick("ben@school.example", 1); // full access: course-b is open
+    EXPECT_FALSE(PickerShown());
+    auto* cover = engine::GameObject::Find("Cover");
+    ASSERT_TRUE(cover);
+    EXPECT_TRUE(cover->activeSelf());
+    ASSERT_TRUE(StepWhileWaiting([&] { return hubReady == 1; }));
+    EXPECT_TRUE(engine::GameObject::Find("IslandMarker"));
+    Step(2);
+    EXPECT_FALSE(engine::GameObject::Find("Cover")); // gone with the first arrival
+
+    ASSERT_TRUE(UserDataStore::Data);
+    const CourseProgress* current = UserDataStore::Data->Current();
+    ASSERT_TRUE(current);
+    EXPECT_EQ(current->CourseKey, "course-b");
+    EXPECT_EQ(current->CourseIndex, 1);
+    EXPECT_EQ(current->Position.Section, 1);
+    EXPECT_EQ(current->LastScene, "HubIsland");
+    EXPECT_EQ(UserDataStore::Token, "Mia");
+    ASSERT_TRUE(StepWhileWaiting([&] {
+        return service->StoredUserRecord("ben@school.example").value_or("").find("course-b") != std::string::npos;
+    }));
+}
+
+TEST_F(CourseStart, AnExistingRecordLoadsItsSavedSceneAndAnUnknownSceneFallsBackToTheStartScene) {
+    UserData record;
+    record.Profile.Id = "Mia";
+    CourseProgress course;
+    course.CourseKey = "course-a";
+    course.LastScene = "HubIsland";
+    course.PlayerPosition = {4.f, 0.f, 2.f};
+    record.Courses.push_back(course);
+    StoreRecord("ann@school.example", record);
+
+    SignInAndPick("ann@school.example", 0);
+    ASSERT_TRUE(StepWhileWaiting([&] { return hubReady == 1; }));
+    EXPECT_TRUE(engine::GameObject::Find("IslandMarker"));
+    EXPECT_EQ(UserDataStore::Data->Courses.size(), 1u);
+    EXPECT_EQ(SceneTransitionHub::SavedPosition, (engine::Vector3{4.f, 0.f, 2.f}));
+
+    // Let the first session's saves land before the record is changed behind its back.
+    StepFor(std::chrono::milliseconds(100));
+    ASSERT_TRUE(StepWhileWaiting([&] { return engine::WebRequest::InFlightCount() == 0; }));
+    record.Courses[0].LastScene = "Atlantis";
+    StoreRecord("ann@school.example", record);
+    SignInAndPick("ann@school.example", 0);
+    ASSERT_TRUE(StepWhileWaiting([&] { return hubReady == 2; }));
+    EXPECT_TRUE(engine::GameObject::Find("TownMarker"));
+    EXPECT_TRUE(log.Contains(engine::LogType::Warning, std::string(LoginFlow::UnknownLastSceneLog)));
+}
+
+TEST_F(CourseStart, AFailureBehindTheCoverDropsTheCoverAndGivesTheFormBack) {
+    SignInAndPick("ben@school.example", 0);
+    ASSERT_TRUE(engine::GameObject::Find("Cover"));
+    service->RevokeKeys("ben@school.example"); // the account data read now fails
+    ASSERT_TRUE(StepWhileWaiting([&] { return MessageShown(); }));
+    Step(2);
+    EXPECT_FALSE(engine::GameObject::Find("Cover"));
+    message->CloseButton->Press();
+    EXPECT_FALSE(form->Busy);
+    EXPECT_EQ(hubReady, 0);
 }
 
 } // namespace
