@@ -17,15 +17,18 @@ void UserDataLoader::OnLoaded(const std::vector<uint8_t>& bytes, AppSettings* se
     auto answer = JsonBody::FromJsonBytes<AccountResponse>(bytes);
     if (!answer) {
         engine::Debug::LogError(std::string(UnreadableAnswerLog) + answer.error());
+        Failed.Raise();
         return;
     }
     if (!answer->Account) {
         engine::Debug::LogError(NoAccountRecordLog);
+        Failed.Raise();
         return;
     }
     // Going on without a record would leave every later reader (and save) without one.
     if (!answer->Account->User) {
         engine::Debug::LogError(NoUserRecordLog);
+        Failed.Raise();
         return;
     }
     engine::Ref<AppSettings> owner(settings); // the ready callback may tear the settings down

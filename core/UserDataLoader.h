@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/events/Action.h"
+#include "platform/events/Event.h"
 
 #include <cstdint>
 #include <string_view>
@@ -17,6 +18,9 @@ public:
     static constexpr std::string_view UnreadableAnswerLog = "The account data could not be read: ";
     static constexpr std::string_view NoAccountRecordLog = "The account data holds no account record.";
     static constexpr std::string_view NoUserRecordLog = "The account data holds no user record.";
+
+    // Raised when an answer arrived but could not be used (the start-up ends there).
+    static inline engine::Event<> Failed;
 
     // Fetches the account data; nothing further happens once `settings` is destroyed.
     static void Load(AppSettings* settings, engine::Action<> onReady);
