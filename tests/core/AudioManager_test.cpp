@@ -25,6 +25,7 @@ protected:
 
     void SetUp() override {
         EngineTest::SetUp();
+        engine::AudioSource::ClearPlayLog();
         library = std::make_shared<lh::AudioClipLibrary>();
         library->Entries = {{SoundId::HubMusic, music}, {SoundId::InteractableUsed, click},
                             {SoundId::SpawnDoor, door}, {SoundId::VideoMusic, video}};
@@ -164,6 +165,7 @@ TEST_F(HubAudio, StartPlaysTheHubMusicAndPlayMusicReplacesIt) {
 TEST_F(HubAudio, SoundIdThirtySevenAndOtherIdsWithoutAClipPlayNothing) {
     AudioManager* manager = MakeManager();
     MakePlayer();
+    StepQ();
     engine::AudioSource::ClearPlayLog();
     EXPECT_EQ(manager->PlaySound(SoundId::None), nullptr);
     EXPECT_EQ(log.Count(engine::LogType::Warning), 1);
@@ -219,21 +221,25 @@ TEST_F(HubAudio, TheSceneSoundPlayerTakesTheHubLevelsOnceAndPlaysOnItsSecondSour
     AudioManager* manager = MakeManager();
     manager->SetSfxVolume(0.4f);
     manager->SetMusicVolume(0.7f);
-    StepQ();
-    AudioManager::Instance = nullptr; // the scene's sources alone (the boot sources are found too)
-    AudioManager::Instance = manager;
+    engine::Object::DontDestroyOnLoad(manager->gameObject()); // persistent: found after the scene's own
+    auto* gameMusic = GameObject::Create("GameMusic")->AddComponent<AudioSource>();
+    auto* gameEffects = GameObject::Create("GameEffects")->AddComponent<AudioSource>();
 
     auto* sfx = GameObject::Create("GameAudio")->AddComponent<lh::SfxPlayer>();
-    ASSERT_GE(sfx->Sources.size(), 2u);
+    ASSERT_EQ(sfx->Sources.size(), 3u);
+    EXPECT_EQ(sfx->MusicSource(), gameMusic);
+    EXPECT_EQ(sfx->EffectsSource(), gameEffects);
     EXPECT_EQ(lh::SfxPlayer::Instance.get(), sfx);
     EXPECT_FLOAT_EQ(sfx->MusicSource()->volume(), 0.7f);
     for (size_t i = 1; i < sfx->Sources.size(); ++i) EXPECT_FLOAT_EQ(sfx->Sources[i]->volume(), 0.4f);
 
+    StepQ();
     engine::AudioSource::ClearPlayLog();
     sfx->PlayOneShot(click);
     ASSERT_EQ(engine::AudioSource::PlayLog().size(), 1u);
     EXPECT_TRUE(engine::AudioSource::PlayLog()[0].oneShot);
-    EXPECT_EQ(sfx->EffectsSource()->activeOneShots(), 1);
+    EXPECT_TRUE(gameEffects->isPlaying());
+    EXPECT_FALSE(gameMusic->isPlaying());
 }
 
 TEST_F(HubAudio, TheSceneSoundPlayerWithTooFewSourcesPlaysNothing) {
