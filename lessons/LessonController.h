@@ -9,6 +9,7 @@
 #include "lessons/LessonSection.h"
 #include "lessons/PopupSpec.h"
 #include "lessons/UserData.h"
+#include "lessons/UserDataStore.h"
 #include "platform/events/Action.h"
 #include "platform/events/Event.h"
 #include "platform/object/MonoBehaviour.h"

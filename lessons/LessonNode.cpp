@@ -69,7 +69,7 @@ bool LessonNode::ReadTarget(const engine::JsonValue& fields, std::string_view ke
     std::string path;
     if (!ReadField(fields, key, path, error)) return false;
     if (path.empty()) return true;
-    auto target = std::dynamic_pointer_cast<ILessonTarget>(engine::Resources::Find(path));
+    auto target = std::dynamic_pointer_cast<ILessonTarget>(engine::Resources::Load<engine::Object>(path));
     // A missing asset leaves the step without a target, as an unset scene field would.
     if (!target) engine::Debug::LogWarning("Lesson target not found: " + path);
     out = std::move(target);

@@ -7,7 +7,7 @@
 #include "lessons/CurriculumIndex.h"
 #include "lessons/LessonController.h"
 #include "lessons/SceneIndexTarget.h"
-#include "lessons/SectionedInfoPanel.h"
+#include "core/SectionedInfoPanel.h"
 #include "platform/log/Debug.h"
 #include "platform/object/GameObject.h"
 
