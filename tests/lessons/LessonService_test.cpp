@@ -111,17 +111,19 @@ TEST_F(LessonService, EachCompletionMessageSavesTheAdvancedPosition) {
     controller->Sections = {section};
     controller->ContinueLesson();
 
-    auto storedStep = [&]() -> int {
+    auto storedPosition = [&]() -> int {
         auto text = service->StoredUserRecord("ann");
         if (!text) return -1;
         auto record = engine::JsonUtility::FromJson<UserData>(*text);
         if (!record || record->Courses.empty()) return -1;
-        return record->Courses[0].Position.Step;
+        const LessonPosition& p = record->Courses[0].Position;
+        return p.Section * 100 + p.Lesson * 10 + p.Step;
     };
     LessonController::Pending.Callback();
-    ASSERT_TRUE(StepWhileWaiting([&] { return storedStep() == 1; }));
+    ASSERT_TRUE(StepWhileWaiting([&] { return storedPosition() == 1; }));
     LessonController::Pending.Callback();
-    ASSERT_TRUE(StepWhileWaiting([&] { return storedStep() == 2; }));
+    // The last step ends the lesson and the section within the same call: section 1 is saved.
+    ASSERT_TRUE(StepWhileWaiting([&] { return storedPosition() == 100; }));
 }
 
 } // namespace
