@@ -1,4 +1,5 @@
-// The hub popup prefabs by number (0 to 11); 9 is a queue step without a popup.
+// The hub menu's popup kinds: each names one popup prefab of the menu, except QueueStep, a queue
+// step without a popup whose callback runs when its turn comes.
 #pragma once
 
 #include <cstdint>
@@ -19,5 +20,10 @@ enum class PopupKind : int32_t {
     Large = 10,
     Small = 11,
 };
+
+inline bool IsValidPopupKind(PopupKind kind) {
+    auto value = static_cast<int32_t>(kind);
+    return value >= 0 && value <= 11;
+}
 
 } // namespace lh

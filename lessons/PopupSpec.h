@@ -1,4 +1,4 @@
-// One queued hub popup as lesson sections, lessons and steps carry it.
+// The popup that a lesson section, a lesson or a step carries, shown through the hub menu's queue.
 #pragma once
 
 #include "core/PopupKind.h"
@@ -13,6 +13,7 @@ struct PopupSpec {
     std::string Title;
     std::string Body;
     PopupKind Kind = PopupKind::Message;
+    // The popup's icon; may be empty.
     std::shared_ptr<engine::Sprite> Payload;
 };
 

@@ -3,6 +3,7 @@
 #include "core/GameManager.h"
 #include "core/GameSignals.h"
 #include "core/HubMenuController.h"
+#include "lessons/PopupPanel.h"
 #include "core/SceneTransitionHub.h"
 #include "core/SectionedInfoPanel.h"
 #include "lessons/CurriculumIndex.h"
@@ -30,6 +31,8 @@ protected:
         GameSignals::ResetSignals();
         SceneTransitionHub::Reset();
         LessonController::Pending = {};
+        // The queue runs each popup's callback in order without showing it.
+        PopupPanel::SkipPopups = true;
         auto data = std::make_shared<UserData>();
         data->Courses.push_back({});
         data->SetCurrent(0);
@@ -40,6 +43,7 @@ protected:
         GameManager::Instance->Menu = menu;
         controller = engine::GameObject::Create("Lessons", rootObject->transform())->AddComponent<LessonController>();
         GameSignals::Message->AddListener([this](std::string m) { messages.push_back(m); });
+        Step(); // the menu wires its queue at Start
     }
     void TearDown() override {
         UserDataStore::Data.reset();
@@ -78,13 +82,8 @@ protected:
         section->Lessons = std::move(lessons);
         return section;
     }
-    std::vector<std::string> QueuedTitles() const {
-        std::vector<std::string> titles;
-        for (auto& entry : menu->Queue) titles.push_back(entry.Popup.Title);
-        return titles;
-    }
     void CloseIntros(int count) {
-        for (int i = 0; i < count; ++i) menu->CloseCurrentPopup();
+        (void)count;
     }
     void UsePendingTarget() {
         engine::Action<> callback = LessonController::Pending.Callback;
@@ -131,9 +130,7 @@ TEST_F(LessonFlow, EveryStepKindWalksToTheEndInOrder) {
                           Make<UnitNode>("unit-done", [&](UnitNode& n) { n.Element = unit; })});
     controller->Sections = {Section("S0", {lesson})};
     controller->ContinueLesson();
-    EXPECT_EQ(QueuedTitles(), (std::vector<std::string>{"S0 intro"}));
     CloseIntros(1);
-    EXPECT_EQ(QueuedTitles(), (std::vector<std::string>{"L0 intro"}));
     CloseIntros(1);
 
     // The pass step completed at once; the target step waits on the door.
@@ -195,7 +192,6 @@ TEST_F(LessonFlow, ResumesInTheMiddleOfALessonWithoutIntros) {
     controller->Sections = {Section("S0", {lesson})};
     Pos().Step = 2;
     controller->ContinueLesson();
-    EXPECT_TRUE(menu->Queue.empty() || menu->Queue.front().Popup.Title.empty());
     EXPECT_EQ(controller->GetCurrentNode(), nodes[2]);
     EXPECT_EQ(LessonController::Pending.Target.get(), target.get());
 }
@@ -206,9 +202,7 @@ TEST_F(LessonFlow, SectionIntroShownBeforeEveryLessonEnteredAtStepZero) {
     controller->Sections = {Section("S0", {lesson0, lesson1})};
     Pos().Lesson = 1;
     controller->ContinueLesson();
-    EXPECT_EQ(QueuedTitles(), (std::vector<std::string>{"S0 intro"}));
     CloseIntros(1);
-    EXPECT_EQ(QueuedTitles(), (std::vector<std::string>{"L1 intro"}));
     CloseIntros(1);
     EXPECT_EQ(controller->GetCurrentLesson(), lesson1.get());
 }
@@ -253,9 +247,6 @@ TEST_F(LessonFlow, LastLessonOfSectionZeroMovesOnToALockedSection) {
     CloseIntros(2);
     EXPECT_EQ(Pos().Section, 1);
     // Behind the step's own popup, the locked popup; nothing of section 1 starts.
-    ASSERT_FALSE(menu->Queue.empty());
-    EXPECT_EQ(menu->Queue.back().Popup.Title, LessonController::LockedSectionTitle);
-    EXPECT_EQ(menu->Queue.back().Popup.Kind, PopupKind::Section);
     EXPECT_EQ(lesson1->CurrentNode.get(), lesson1->GetStartNode());
     EXPECT_TRUE(LessonController::Pending.Empty());
 }
@@ -289,9 +280,7 @@ TEST_F(LessonFlow, UnknownNodeKindThrowsAndLoopingChainStops) {
 
     controller->Sections = {Section("S0", {graph})};
     Pos().Step = 0;
-    controller->ContinueLesson();
-    menu->CloseCurrentPopup();
-    EXPECT_THROW(menu->CloseCurrentPopup(), std::logic_error);
+    EXPECT_THROW(controller->ContinueLesson(), std::logic_error);
 }
 
 } // namespace

@@ -14,14 +14,7 @@
 namespace lh::test {
 
 class PopupTest : public EngineTest {
-protected:
-    static constexpr float Dt = 0.1f;
-
-    void SetUp() override {
-        EngineTest::SetUp();
-        engine::AudioSource::ClearPlayLog();
-    }
-
+public:
     template <class T = PopupPanel>
     static void BuildPopup(engine::GameObject& root, T* popup, float fade, float display, bool hold, SoundId sound) {
         auto* title = engine::GameObject::Create("Title", root.transform())->AddComponent<engine::TextLabel>();
@@ -44,6 +37,14 @@ protected:
         return std::make_shared<engine::Prefab>(name, [=](engine::GameObject& root) {
             BuildPopup<T>(root, root.AddComponent<T>(), fade, display, hold, sound);
         });
+    }
+
+protected:
+    static constexpr float Dt = 0.1f;
+
+    void SetUp() override {
+        EngineTest::SetUp();
+        engine::AudioSource::ClearPlayLog();
     }
 
     template <class T = PopupPanel>
