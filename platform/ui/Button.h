@@ -1,15 +1,16 @@
 // A clickable control. `onClick.Invoke()` from code always calls the listeners; a press by the
-// learner (Press) only while the button is active and interactable.
+// learner (a left pointer click, or Press) only while the button is active and interactable.
 #pragma once
 
 #include "platform/events/UnityEvent.h"
+#include "platform/ui/PointerEventData.h"
 #include "platform/ui/Selectable.h"
 
 namespace engine {
 
 using ButtonClickedEvent = UnityEvent<>;
 
-class Button : public Selectable {
+class Button : public Selectable, public IPointerClickHandler {
 public:
     ButtonClickedEvent onClick;
 
@@ -17,6 +18,11 @@ public:
     void Press() {
         if (!IsActive() || !IsInteractable()) return;
         onClick.Invoke();
+    }
+
+    void OnPointerClick(PointerEventData& eventData) override {
+        if (eventData.button != PointerEventData::InputButton::Left) return;
+        Press();
     }
 };
 

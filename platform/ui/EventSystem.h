@@ -1,10 +1,7 @@
 // Routes input to the UI: the current selection (select / deselect messages, and a per-frame
-// message to the selected object, which is how typing reaches a focused input field). Disabling
-// every event system blocks UI input.
-//
-// Pointer raycasts into the UI (hit rectangles, sort order, pointer handlers) are not here yet:
-// they belong in a raycaster that this class will ask from `Update`; until then
-// `IsPointerOverGameObject` is false.
+// message to the selected object, which is how typing reaches a focused input field), and the
+// pointer through the StandaloneInputModule on the same object, driven from Update. Only the
+// current event system works; disabling every event system blocks UI input.
 #pragma once
 
 #include <vector>
@@ -15,6 +12,9 @@
 namespace engine {
 
 class GameObject;
+class PointerEventData;
+class StandaloneInputModule;
+struct RaycastResult;
 
 class EventSystem : public MonoBehaviour {
 public:
@@ -29,7 +29,19 @@ public:
     // OnDeselect / OnSelect. Selecting from inside those messages is refused with an error.
     void SetSelectedGameObject(GameObject* go);
 
-    bool IsPointerOverGameObject() const { return false; }
+    // Pixels a pressed pointer moves before a drag begins.
+    int pixelDragThreshold = 10;
+
+    StandaloneInputModule* currentInputModule() const;
+
+    // Every raycaster's hits at the pointer's position into `raycastResults` (cleared first),
+    // topmost first: by camera depth, the raycasters' priorities (overlay canvases by sort order),
+    // the hits' sort order, draw depth within one canvas tree, then distance.
+    void RaycastAll(const PointerEventData& eventData, std::vector<RaycastResult>& raycastResults) const;
+
+    // Whether the pointer was over a raycast hit when the input module last looked (mouse by
+    // default); false without an input module.
+    bool IsPointerOverGameObject(int pointerId = -1) const;
 
     void OnEnable() override;
     void OnDisable() override;

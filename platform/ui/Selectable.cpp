@@ -5,6 +5,7 @@
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/PointerEventData.h"
 
 namespace engine {
 
@@ -25,6 +26,11 @@ void Selectable::Select() {
     EventSystem* es = EventSystem::current();
     if (!es || es->alreadySelecting()) return;
     es->SetSelectedGameObject(gameObject());
+}
+
+void Selectable::OnPointerDown(PointerEventData& eventData) {
+    if (eventData.button != PointerEventData::InputButton::Left) return;
+    if (IsInteractable()) Select();
 }
 
 Image* Selectable::image() const { return dynamic_cast<Image*>(targetGraphic.get()); }

@@ -1,16 +1,18 @@
 // Base of the UI controls that take input: the interactable switch (with the canvas groups above),
-// and the select / deselect / per-frame-while-selected messages the event system sends.
+// and the select / deselect / per-frame-while-selected messages the event system sends. A left
+// press of the pointer selects an interactable control.
 #pragma once
 
 #include "platform/object/MonoBehaviour.h"
 #include "platform/object/Object.h"
+#include "platform/ui/EventHandlers.h"
 
 namespace engine {
 
 class Graphic;
 class Image;
 
-class Selectable : public MonoBehaviour {
+class Selectable : public MonoBehaviour, public IPointerDownHandler {
 public:
     bool interactable() const { return interactable_; }
     // Turning it off while selected clears the event system's selection.
@@ -30,6 +32,8 @@ public:
     virtual void OnSelect() {}
     virtual void OnDeselect() {}
     virtual void OnUpdateSelected() {}
+
+    void OnPointerDown(PointerEventData& eventData) override;
 
 private:
     bool interactable_ = true;

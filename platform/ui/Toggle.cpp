@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "platform/ui/PointerEventData.h"
 #include "platform/ui/ToggleGroup.h"
 
 namespace engine {
@@ -20,6 +21,11 @@ void Toggle::setGroup(ToggleGroup* group) {
 void Toggle::Press() {
     if (!IsActive() || !IsInteractable()) return;
     setIsOn(!isOn_);
+}
+
+void Toggle::OnPointerClick(PointerEventData& eventData) {
+    if (eventData.button != PointerEventData::InputButton::Left) return;
+    Press();
 }
 
 void Toggle::OnEnable() {

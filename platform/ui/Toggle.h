@@ -9,7 +9,7 @@ namespace engine {
 
 class ToggleGroup;
 
-class Toggle : public Selectable {
+class Toggle : public Selectable, public IPointerClickHandler {
 public:
     UnityEvent<bool> onValueChanged;
     Ref<Graphic> graphic; // the check mark
@@ -24,6 +24,7 @@ public:
 
     // A click on the toggle.
     void Press();
+    void OnPointerClick(PointerEventData& eventData) override;
 
     void OnEnable() override;
     void OnDestroy() override;
