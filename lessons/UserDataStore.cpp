@@ -15,17 +15,25 @@ void UserDataStore::SetData(std::shared_ptr<UserData> data) {
 
 void UserDataStore::CreateNewData() { Data = std::make_shared<UserData>(); }
 
+void UserDataStore::ClearSession() {
+    Data.reset();
+    Token.clear();
+}
+
 void UserDataStore::SaveProgress() {
     if (!Data) {
         // A save scheduled before sign-in or after a restart: sending nothing beats erasing the stored record.
         engine::Debug::LogWarning(NoRecordToSaveLog);
         return;
     }
-    if (!Token.empty()) Data->Profile.Id = Token;
-    if (CourseProgress* current = Data->Current()) {
-        if (auto name = SceneIds::NameOf(SceneTransitionHub::CurrentSceneIndex)) current->LastScene = std::string(*name);
-        else engine::Debug::LogWarning(UnknownSceneLog);
+    CourseProgress* current = Data->Current();
+    if (!current) {
+        engine::Debug::LogWarning(NoCurrentCourseLog);
+        return;
     }
+    if (!Token.empty()) Data->Profile.Id = Token;
+    if (auto name = SceneIds::NameOf(SceneTransitionHub::CurrentSceneIndex)) current->LastScene = std::string(*name);
+    else engine::Debug::LogWarning(UnknownSceneLog);
     AppSettings::PostAccountData(JsonBody::ToUtf8Json(*Data), {});
 }
 

@@ -12,6 +12,7 @@ namespace lh {
 class UserDataStore {
 public:
     static constexpr std::string_view NoRecordToSaveLog = "No user record is loaded; nothing was saved.";
+    static constexpr std::string_view NoCurrentCourseLog = "The user record has no current course; nothing was saved.";
     static constexpr std::string_view UnknownSceneLog = "The current scene has no hub scene name; the last scene is kept.";
 
     // None before sign-in.
@@ -21,8 +22,11 @@ public:
 
     static void SetData(std::shared_ptr<UserData> data);
     static void CreateNewData();
-    // Sends the whole record as the account-data update; an absent record is never sent.
+    // Sends the whole record as the account-data update. A record that is absent or has no current
+    // course is never sent: it would replace the stored one with less than it holds.
     static void SaveProgress();
+    // A new sign-in begins: the last learner's record and id are forgotten before the next load.
+    static void ClearSession();
 };
 
 } // namespace lh
