@@ -100,6 +100,9 @@ public:
     bool operator==(const T* p) const {
         return get() == p;
     }
+    // An exact match for plain pointers: otherwise `ref == ptr` competes with the built-in pointer
+    // comparison through the conversion and compilers warn that the call is ambiguous.
+    bool operator==(T* p) const { return get() == p; }
 
     const Object* AsObject() const {
         T* p = get();

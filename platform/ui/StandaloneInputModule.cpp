@@ -143,7 +143,7 @@ void StandaloneInputModule::ProcessMousePress(PointerEventData& data, FrameButto
         if (!newPressed) newPressed = newClick;
 
         float time = Time::unscaledTime();
-        if (newPressed && data.lastPress.get() == newPressed && time - data.clickTime < DoubleClickTime)
+        if (newPressed && data.lastPress == newPressed && time - data.clickTime < DoubleClickTime)
             ++data.clickCount;
         else
             data.clickCount = 1;
@@ -164,7 +164,7 @@ void StandaloneInputModule::ReleaseMouse(PointerEventData& data, GameObject* cur
     ExecuteEvents::Execute(data.pointerPress.get(), data, ExecuteEvents::PointerUp);
 
     GameObject* clickHandler = ExecuteEvents::GetEventHandler<IPointerClickHandler>(currentOverGo);
-    if (data.pointerClick && data.pointerClick.get() == clickHandler && data.eligibleForClick)
+    if (data.pointerClick && data.pointerClick == clickHandler && data.eligibleForClick)
         ExecuteEvents::Execute(data.pointerClick.get(), data, ExecuteEvents::PointerClick);
     if (data.pointerDrag && data.dragging) ExecuteEvents::ExecuteHierarchy(currentOverGo, data, ExecuteEvents::Drop);
 
@@ -200,7 +200,7 @@ void StandaloneInputModule::ProcessDrag(PointerEventData& data) {
     }
     if (!data.dragging) return;
     // A drag ends the press of anything else: it will not be clicked.
-    if (data.pointerPress.get() != data.pointerDrag.get()) {
+    if (data.pointerPress != data.pointerDrag) {
         ExecuteEvents::Execute(data.pointerPress.get(), data, ExecuteEvents::PointerUp);
         data.eligibleForClick = false;
         data.pointerPress = nullptr;
@@ -220,7 +220,7 @@ void StandaloneInputModule::HandlePointerExitAndEnter(PointerEventData& data, Ga
             return;
         }
     }
-    if (data.pointerEnter.get() == newEnterTarget) return;
+    if (data.pointerEnter == newEnterTarget) return;
 
     GameObject* commonRoot = CommonRoot(data.pointerEnter.get(), newEnterTarget);
     if (GameObject* old = data.pointerEnter.get()) {
