@@ -43,6 +43,8 @@ public:
     bool IsInvoking(std::string_view name) const;
     // Calls a registered message at once; false (and a logged error) when the name is unknown.
     bool SendMessage(std::string_view name);
+    // Whether a message of that name is registered (lets a caller pick a receiver without an error).
+    bool HasMessage(std::string_view name) const { return FindMessage(name) != nullptr; }
 
     bool hasUpdate() const { return hasUpdate_; }
 

@@ -1,0 +1,18 @@
+// Draws the mesh of the MeshFilter on its object.
+#pragma once
+
+#include "platform/object/GameObject.h"
+#include "platform/render/MeshFilter.h"
+#include "platform/render/Renderer.h"
+
+namespace engine {
+
+class MeshRenderer : public Renderer {
+public:
+    Bounds localBounds() const override {
+        auto* filter = GetComponent<MeshFilter>();
+        return filter && filter->sharedMesh() ? filter->sharedMesh()->bounds() : Bounds{};
+    }
+};
+
+} // namespace engine

@@ -1,0 +1,18 @@
+#include "platform/render/RenderTexture.h"
+
+namespace engine {
+namespace {
+Ref<RenderTexture>& Active() {
+    static Ref<RenderTexture> active;
+    return active;
+}
+} // namespace
+
+RenderTexture::RenderTexture(int width, int height, int depth)
+    : Object("RenderTexture"), colorBuffer_(std::make_unique<Texture2D>(width, height, TextureFormat::ARGB32)),
+      depth_(depth) {}
+
+RenderTexture* RenderTexture::active() { return Active().get(); }
+void RenderTexture::setActive(RenderTexture* texture) { Active() = texture; }
+
+} // namespace engine

@@ -1,0 +1,64 @@
+#include "platform/render/Shader.h"
+
+#include <map>
+
+namespace engine {
+namespace {
+
+using T = ShaderPropertyType;
+
+std::vector<std::shared_ptr<Shader>>& Registry() {
+    static std::vector<std::shared_ptr<Shader>> shaders = [] {
+        std::vector<std::shared_ptr<Shader>> s;
+        const ShaderProperty color{"_Color", T::Color}, mainTex{"_MainTex", T::Texture};
+        s.push_back(std::make_shared<Shader>("Standard", std::vector<ShaderProperty>{
+            color, mainTex, {"_Glossiness", T::Range, {}, 0.5f}, {"_Metallic", T::Range},
+            {"_EmissionColor", T::Color, Color::black()}, {"_BumpMap", T::Texture}}));
+        s.push_back(std::make_shared<Shader>("Unlit/Color", std::vector<ShaderProperty>{color}));
+        s.push_back(std::make_shared<Shader>("Unlit/Texture", std::vector<ShaderProperty>{mainTex}));
+        s.push_back(std::make_shared<Shader>("Sprites/Default", std::vector<ShaderProperty>{mainTex, color}));
+        s.push_back(std::make_shared<Shader>("UI/Default", std::vector<ShaderProperty>{mainTex, color}));
+        s.push_back(std::make_shared<Shader>("Universal Render Pipeline/Lit", std::vector<ShaderProperty>{
+            {"_BaseColor", T::Color}, {"_BaseMap", T::Texture}, color, mainTex, {"_Smoothness", T::Range, {}, 0.5f},
+            {"_EmissionColor", T::Color, Color::black()}}));
+        return s;
+    }();
+    return shaders;
+}
+
+} // namespace
+
+Shader::Shader(std::string name, std::vector<ShaderProperty> properties)
+    : Object(std::move(name)), properties_(std::move(properties)) {
+    for (const auto& p : properties_) ids_.push_back(PropertyToID(p.name));
+}
+
+std::shared_ptr<Shader> Shader::Find(std::string_view name) {
+    for (auto& s : Registry())
+        if (s->name() == name) return s;
+    return nullptr;
+}
+
+void Shader::Register(std::shared_ptr<Shader> shader) {
+    if (!shader) return;
+    auto& r = Registry();
+    std::erase_if(r, [&](const std::shared_ptr<Shader>& s) { return s->name() == shader->name(); });
+    r.push_back(std::move(shader));
+}
+
+int Shader::PropertyToID(std::string_view name) {
+    static std::map<std::string, int, std::less<>> ids;
+    auto it = ids.find(name);
+    if (it != ids.end()) return it->second;
+    int id = static_cast<int>(ids.size()) + 1;
+    ids.emplace(std::string(name), id);
+    return id;
+}
+
+const ShaderProperty* Shader::FindProperty(int id) const {
+    for (size_t i = 0; i < ids_.size(); ++i)
+        if (ids_[i] == id) return &properties_[i];
+    return nullptr;
+}
+
+} // namespace engine

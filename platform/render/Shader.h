@@ -1,0 +1,43 @@
+// Shaders by name, as far as headless code sees them: the properties a material of that shader
+// has. Property names map to process-wide ids.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/math/Color.h"
+#include "platform/object/Object.h"
+
+namespace engine {
+
+enum class ShaderPropertyType : int32_t { Color = 0, Vector = 1, Float = 2, Range = 3, Texture = 4 };
+
+struct ShaderProperty {
+    std::string name;
+    ShaderPropertyType type = ShaderPropertyType::Float;
+    Color defaultColor = Color::white();
+    float defaultFloat = 0.f;
+};
+
+class Shader : public Object {
+public:
+    Shader(std::string name, std::vector<ShaderProperty> properties);
+
+    // Built-ins ("Standard", "Unlit/Color", "Unlit/Texture", "Sprites/Default", "UI/Default",
+    // "Universal Render Pipeline/Lit") and registered shaders; null when unknown.
+    static std::shared_ptr<Shader> Find(std::string_view name);
+    static void Register(std::shared_ptr<Shader> shader);
+    // The same name always gives the same id within a run.
+    static int PropertyToID(std::string_view name);
+
+    const std::vector<ShaderProperty>& properties() const { return properties_; }
+    const ShaderProperty* FindProperty(int id) const;
+
+private:
+    std::vector<ShaderProperty> properties_;
+    std::vector<int> ids_;
+};
+
+} // namespace engine
