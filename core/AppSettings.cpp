@@ -3,12 +3,14 @@
 #include "core/AddressablesService.h"
 #include "core/CoroutineRunner.h"
 #include "core/GameSignals.h"
+#include "core/JsonBody.h"
 #include "core/RecordDatabase.h"
 #include "core/SceneTransitionHub.h"
 #include "core/ServicePaths.h"
 #include "core/UserDataLoader.h"
 #include "lessons/ContentConfigCache.h"
 #include "lessons/UserDataStore.h"
+#include "platform/content/ContentHash.h"
 #include "platform/log/Debug.h"
 #include "platform/net/WebRequest.h"
 #include "platform/object/GameObject.h"
@@ -16,6 +18,7 @@
 #include "platform/prefs/Files.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/runtime/Application.h"
+#include "platform/text/StringUtil.h"
 
 namespace lh {
 
@@ -130,6 +133,14 @@ void AppSettings::LoadContentCatalog(engine::Action<> onDone) {
 void AppSettings::OnCatalogPart(const std::shared_ptr<CatalogDownload>& download, std::string catalogPath,
                                 std::string companionPath, engine::Action<> onDone) {
     if (!download->Catalog || !download->Companion) return;
+    // A catalog that does not match its hash is a damaged or mixed download: it never replaces the
+    // copies on disk, and the load fails (calling back, as every catalog load does).
+    const std::string hash = engine::StringUtil::Trim(JsonBody::FromUtf8Bytes(*download->Companion));
+    if (!engine::ContentHash::Matches(hash, *download->Catalog)) {
+        engine::Debug::LogError(std::string(AddressablesService::CatalogHashMismatchLog) + catalogPath);
+        CoroutineRunner::RunNextFrame(std::move(onDone));
+        return;
+    }
     // A catalog whose companion could not be written would be a mixed pair: load neither.
     if (!engine::File::WriteAllBytes(catalogPath, *download->Catalog) ||
         !engine::File::WriteAllBytes(companionPath, *download->Companion)) {

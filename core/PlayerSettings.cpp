@@ -2,6 +2,7 @@
 
 #include "core/AppSettings.h"
 #include "core/RecordDatabase.h"
+#include "lessons/ContentConfigCache.h"
 #include "platform/log/Debug.h"
 #include "platform/net/WebRequest.h"
 #include "platform/object/Resources.h"
@@ -40,6 +41,11 @@ void PlayerSettings::Apply() {
     const std::string environment = Variable(EnvironmentVariable).value_or(std::string(LocalEnvironmentKey));
     AppSettings::DefaultEnvironmentKey = environment;
     AppSettings::ContentServerUrl = ReadAddress(ContentUrlVariable).value_or(std::string(LocalContentUrl));
+
+    // The player fetches its catalog from the content server unless a build configures otherwise.
+    if (!engine::Resources::Load<ContentConfig>(ContentConfigCache::ContentConfigPath))
+        engine::Resources::Register(std::string(ContentConfigCache::ContentConfigPath),
+                                    std::make_shared<ContentConfig>("Content"));
 
     if (engine::Resources::Load<RecordDatabase>(RecordDatabase::RecordDatabasePath)) return;
     auto table = std::make_shared<RecordDatabase>("Environments");

@@ -1,5 +1,6 @@
 #include "core/StartupHooks.h"
 
+#include "core/AddressablesService.h"
 #include "core/CoroutineRunner.h"
 #include "core/PlayerSettings.h"
 #include "platform/runtime/Runtime.h"
@@ -9,6 +10,7 @@ namespace lh {
 void InstallStartupHooks() {
     engine::Runtime::AddStartupHook(&PlayerSettings::Apply);
     engine::Runtime::AddStartupHook(&CoroutineRunner::Create);
+    engine::Runtime::AddStartupHook(&AddressablesService::InstallIdTransform);
 }
 
 } // namespace lh

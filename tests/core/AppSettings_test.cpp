@@ -7,6 +7,7 @@
 #include "core/RecordDatabase.h"
 #include "lessons/ContentConfig.h"
 #include "lessons/ContentConfigCache.h"
+#include "platform/content/ContentHash.h"
 #include "platform/object/Resources.h"
 #include "platform/prefs/Files.h"
 #include "tests/core/CoreTest.h"
@@ -155,8 +156,10 @@ class CatalogArrival : public Settings, public ::testing::WithParamInterface<Arr
 TEST_P(CatalogArrival, WritesBothFilesOnlyOnceBothHaveArrivedThenLoads) {
     const ArrivalCase& c = GetParam();
     TestHttpServer srv;
-    srv.On("GET", "/content/remote/windows/catalog.json", Reply(200, "{\"catalog\":2}").Delay(c.catalogDelay));
-    srv.On("GET", "/content/remote/windows/catalog.hash", Reply(200, "hash-2").Delay(c.companionDelay));
+    const std::string catalog = R"({"entries":[]})";
+    const std::string hash = engine::ContentHash::Of(catalog);
+    srv.On("GET", "/content/remote/windows/catalog.json", Reply(200, catalog).Delay(c.catalogDelay));
+    srv.On("GET", "/content/remote/windows/catalog.hash", Reply(200, hash).Delay(c.companionDelay));
     AppSettings::ContentServerUrl = srv.Url("/content/");
     engine::File::WriteAllText(LocalPath(AppSettings::CatalogFileName), "{\"catalog\":1}");
     auto* settings = MakeSettings();
@@ -174,9 +177,28 @@ TEST_P(CatalogArrival, WritesBothFilesOnlyOnceBothHaveArrivedThenLoads) {
     EXPECT_TRUE(lh::AddressablesService::CatalogLocation.empty());
 
     ASSERT_TRUE(StepWhileWaiting([&] { return done; }));
-    EXPECT_EQ(engine::File::ReadAllText(LocalPath(AppSettings::CatalogFileName)), std::optional<std::string>("{\"catalog\":2}"));
-    EXPECT_EQ(engine::File::ReadAllText(LocalPath(AppSettings::CatalogCompanionFileName)), std::optional<std::string>("hash-2"));
+    EXPECT_EQ(engine::File::ReadAllText(LocalPath(AppSettings::CatalogFileName)), std::optional<std::string>(catalog));
+    EXPECT_EQ(engine::File::ReadAllText(LocalPath(AppSettings::CatalogCompanionFileName)), std::optional<std::string>(hash));
     EXPECT_EQ(lh::AddressablesService::CatalogLocation, LocalPath(AppSettings::CatalogFileName));
+    EXPECT_TRUE(lh::AddressablesService::Locator);
+}
+
+TEST_F(Settings, ADownloadedCatalogThatDoesNotMatchItsHashReplacesNothingAndFailsTheLoad) {
+    TestHttpServer srv;
+    srv.On("GET", "/content/remote/windows/catalog.json", Reply(200, R"({"entries":[]})"));
+    srv.On("GET", "/content/remote/windows/catalog.hash", Reply(200, "0123456789abcdef"));
+    AppSettings::ContentServerUrl = srv.Url("/content/");
+    engine::File::WriteAllText(LocalPath(AppSettings::CatalogFileName), "{\"catalog\":1}");
+    auto* settings = MakeSettings();
+    AppSettings::SetAccountKey("key");
+
+    bool done = false;
+    settings->LoadContentCatalog([&] { done = true; });
+    ASSERT_TRUE(StepWhileWaiting([&] { return done; }));
+    EXPECT_EQ(engine::File::ReadAllText(LocalPath(AppSettings::CatalogFileName)), std::optional<std::string>("{\"catalog\":1}"));
+    EXPECT_FALSE(engine::File::Exists(LocalPath(AppSettings::CatalogCompanionFileName)));
+    EXPECT_FALSE(lh::AddressablesService::Locator);
+    EXPECT_TRUE(log.Contains(engine::LogType::Error, std::string(lh::AddressablesService::CatalogHashMismatchLog)));
 }
 
 INSTANTIATE_TEST_SUITE_P(Orders, CatalogArrival,

@@ -1,6 +1,7 @@
 // The start-up chain and the automatic save against the real local web service: sign in, load the
 // catalog and the account data, then every message (and every arrival once the hub is ready)
 // saves the whole record one frame later.
+#include "core/AddressablesService.h"
 #include "core/AppSettings.h"
 #include "core/GameSignals.h"
 #include "core/JsonBody.h"
@@ -11,6 +12,7 @@
 #include "core/ServiceRecords.h"
 #include "core/UserDataLoader.h"
 #include "lessons/UserDataStore.h"
+#include "platform/content/ContentHash.h"
 #include "platform/net/WebRequest.h"
 #include "platform/object/Resources.h"
 #include "platform/prefs/Files.h"
@@ -29,14 +31,16 @@ using namespace std::chrono_literals;
 using lh::AppSettings;
 using lh::UserDataStore;
 
+const std::string Catalog = R"({"locatorId":"from-server","entries":[]})";
+
 class AutoSave : public lh::test::CoreTest {
 protected:
     void SetUp() override {
         CoreTest::SetUp();
         auto folder = serverDir.path() / "content" / "remote" / "windows";
         std::filesystem::create_directories(folder);
-        std::ofstream(folder / "catalog.json") << R"({"catalog":"from-server"})";
-        std::ofstream(folder / "catalog.hash") << "hash-1";
+        std::ofstream(folder / "catalog.json") << Catalog;
+        std::ofstream(folder / "catalog.hash") << engine::ContentHash::Of(Catalog);
 
         lh::server::ServiceOptions options;
         options.dbPath = serverDir.path() / "server.db";
@@ -98,8 +102,9 @@ protected:
 TEST_F(AutoSave, TheStartUpChainLoadsTheCatalogAndTheRecordThenCallsBack) {
     auto apiBefore = AppSettings::Api;
     StartUp();
-    EXPECT_EQ(engine::File::ReadAllText(data.str() + "/catalog.json"), std::optional<std::string>(R"({"catalog":"from-server"})"));
-    EXPECT_EQ(engine::File::ReadAllText(data.str() + "/catalog.hash"), std::optional<std::string>("hash-1"));
+    EXPECT_EQ(engine::File::ReadAllText(data.str() + "/catalog.json"), std::optional<std::string>(Catalog));
+    EXPECT_EQ(engine::File::ReadAllText(data.str() + "/catalog.hash"), std::optional<std::string>(engine::ContentHash::Of(Catalog)));
+    EXPECT_TRUE(lh::AddressablesService::Locator);
     ASSERT_TRUE(UserDataStore::Data);
     EXPECT_EQ(UserDataStore::Data->Profile.Id, "ann-profile");
     EXPECT_EQ(UserDataStore::Token, "ann-profile");
