@@ -26,7 +26,7 @@ AudioWorld& W() {
 // Registered on first use; after a runtime reset the old world's sources are forgotten.
 void EnsureHook() {
     AudioWorld& w = W();
-    if (w.hookId != 0 && FrameHooks::Has(w.hookId)) return;
+    if (w.hookId != 0 && FrameHooks::Contains(w.hookId)) return;
     if (w.hookId != 0) {
         w.playing.clear();
         w.log.clear();
