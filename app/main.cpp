@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "app/SampleContent.h"
+#include "core/StartupHooks.h"
 #include "platform/log/Debug.h"
 #include "platform/runtime/Application.h"
 #include "platform/runtime/Runtime.h"
@@ -57,6 +58,7 @@ int main(int argc, char** argv) {
     if (!Parse(argc, argv, options)) return 2;
 
     lh::app::RegisterSampleContent();
+    lh::InstallStartupHooks();
     engine::Runtime::Boot(lh::app::StartScene);
     if (!options.quiet) std::printf("start scene: %s\n", engine::SceneManager::GetActiveScene().name().c_str());
 

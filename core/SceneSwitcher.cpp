@@ -3,7 +3,9 @@
 #include "core/AppSettings.h"
 #include "core/GameManager.h"
 #include "core/GameSignals.h"
+#include "core/HubMenuController.h"
 #include "core/SceneTransitionHub.h"
+#include "lessons/PopupPanel.h"
 #include "lessons/UserDataStore.h"
 #include "platform/log/Debug.h"
 #include "platform/object/GameObject.h"
@@ -31,9 +33,15 @@ void SceneSwitcher::RestartApp(bool resume) {
 }
 
 void SceneSwitcher::ClosePopupsForRestart() {
-    // Call point for closing the showing popup without advancing the queue, then running every
-    // queued popup's on-closed callback in order; the popup panel and the hub menu's queue do not
-    // exist yet, so there is nothing to close.
+    // The showing popup closes without advancing the queue; every queued callback still runs.
+    if (HubMenuController* menu = GameManager::Instance->Menu.get()) {
+        menu->ClearPopups();
+        return;
+    }
+    if (PopupPanel* current = PopupPanel::Current.get()) {
+        current->Closed.Remove(PopupPanel::AdvanceQueueHandler());
+        current->Close();
+    }
 }
 
 void SceneSwitcher::DestroyTransientRoots() {

@@ -4,20 +4,25 @@
 #include <cstddef>
 #include <string_view>
 
+#include "core/ServicePaths.h"
+
 namespace lh::server {
 
+using lh::ServicePaths;
+
 struct ServiceRoutes {
-    static constexpr std::string_view ApiPathPrefix = "api/v1/";
-    static constexpr std::string_view LoginPath = "login";
-    static constexpr std::string_view AccountDataPath = "account/";
-    static constexpr std::string_view StatusReportPath = "status/";
-    static constexpr std::string_view ServerActionPath = "action/";
-    static constexpr std::string_view AccountPagePath = "account-page";
-    static constexpr std::string_view CoursePagePath = "courses-page";
+    // Shared with the app's client, so the two can never drift apart.
+    static constexpr std::string_view ApiPathPrefix = ServicePaths::ApiPathPrefix;
+    static constexpr std::string_view LoginPath = ServicePaths::LoginPath;
+    static constexpr std::string_view AccountDataPath = ServicePaths::AccountDataPath;
+    static constexpr std::string_view StatusReportPath = ServicePaths::StatusReportPath;
+    static constexpr std::string_view ServerActionPath = ServicePaths::ServerActionPath;
+    static constexpr std::string_view AccountPagePath = ServicePaths::AccountPagePath;
+    static constexpr std::string_view CoursePagePath = ServicePaths::CoursePagePath;
     static constexpr std::string_view ContentPathPrefix = "content/";
 
     // The sign-in recognises an expired session by this text anywhere in the failure body.
-    static constexpr std::string_view InvalidKeyMarker = "INVALID_ACCOUNT_KEY";
+    static constexpr std::string_view InvalidKeyMarker = ServicePaths::InvalidKeyMarker;
 
     static constexpr std::string_view SignInFailedHeading = "Sign-in failed";
     static constexpr std::string_view SignInFailedDetail = "The login or password is not right.";

@@ -69,22 +69,7 @@ std::optional<std::string> ReadProtected(const std::string& path, bool& missing)
             Debug::LogError("The credential file '" + path + "' is readable by others and could not be tightened: " +
                             std::strerror(errno));
     }
-    std::string text;
-    char buf[4096];
-    for (;;) {
-        ssize_t n = ::read(fd, buf, sizeof buf);
-        if (n == 0) break;
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            int err = errno;
-            ::close(fd);
-            Debug::LogError("Could not read the credential file '" + path + "': " + std::strerror(err));
-            return std::nullopt;
-        }
-        text.append(buf, static_cast<size_t>(n));
-    }
-    ::close(fd);
-    return text;
+    return File::ReadOpenFile(fd, "the credential file '" + path + "'", static_cast<size_t>(st.st_size));
 }
 
 // No exception text is used: the parser's messages quote the input, which is secret.

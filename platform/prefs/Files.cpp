@@ -25,23 +25,7 @@ std::optional<std::string> ReadWhole(const std::string& path) {
         Debug::LogError("Could not read '" + path + "': not a regular file");
         return std::nullopt;
     }
-    std::string data;
-    data.reserve(static_cast<size_t>(st.st_size));
-    char buf[65536];
-    for (;;) {
-        ssize_t n = ::read(fd, buf, sizeof buf);
-        if (n == 0) break;
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            int err = errno;
-            ::close(fd);
-            Debug::LogError("Could not read '" + path + "': " + std::strerror(err));
-            return std::nullopt;
-        }
-        data.append(buf, static_cast<size_t>(n));
-    }
-    ::close(fd);
-    return data;
+    return File::ReadOpenFile(fd, "'" + path + "'", static_cast<size_t>(st.st_size));
 }
 
 bool IsSeparator(char c) { return c == '/'; }
@@ -51,6 +35,26 @@ bool IsSeparator(char c) { return c == '/'; }
 bool File::Exists(const std::string& path) {
     struct stat st {};
     return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+std::optional<std::string> File::ReadOpenFile(int fd, const std::string& what, size_t sizeHint) {
+    std::string data;
+    data.reserve(sizeHint);
+    char buf[65536];
+    for (;;) {
+        ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n == 0) break;
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            int err = errno;
+            ::close(fd);
+            Debug::LogError("Could not read " + what + ": " + std::strerror(err));
+            return std::nullopt;
+        }
+        data.append(buf, static_cast<size_t>(n));
+    }
+    ::close(fd);
+    return data;
 }
 
 std::optional<int64_t> File::Size(const std::string& path) {

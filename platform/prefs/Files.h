@@ -22,6 +22,8 @@ public:
     static bool WriteAllText(const std::string& path, std::string_view text);
     // True when the file is gone afterwards; a missing file is not an error.
     static bool Delete(const std::string& path);
+    // Reads an open file to its end and closes it; `what` names it in the error line.
+    static std::optional<std::string> ReadOpenFile(int fd, const std::string& what, size_t sizeHint = 0);
 };
 
 class Directory {

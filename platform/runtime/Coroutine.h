@@ -25,9 +25,10 @@ struct CoroutineStateHeader {
     uint32_t generation = 1; // bumped when the routine ends or is killed: older waits go stale
     bool inUse = false;
     bool running = false;
-    bool killed = false;
-    bool finished = false; // the outermost routine reached its end
-    bool parkedForNextFrame = false; // set by `co_await NextFrame{}`; queued by the resumer
+    // One byte the resumer tests after every resume: killed, finished, or parked for next frame.
+    enum : uint8_t { Killed = 1, Finished = 2, Parked = 4 };
+    uint8_t flags = 0;
+    bool killed() const { return flags & Killed; }
     uint32_t index = 0;    // of the routine's cold data in the runtime
     std::coroutine_handle<> parked; // the suspended frame to resume next frame
 };
@@ -60,6 +61,8 @@ public:
         std::swap(capacity_, o.capacity_);
     }
     void Clear() { size_ = 0; }
+    void Resize(uint32_t n) { size_ = n; } // only ever to shrink after an in-place pass
+    WaitEntry* data() { return data_; }
     uint32_t size() const { return size_; }
     const WaitEntry& operator[](uint32_t i) const { return data_[i]; }
     const WaitEntry* data() const { return data_; }
@@ -86,7 +89,7 @@ public:
         std::coroutine_handle<> await_suspend(Handle h) noexcept {
             auto next = h.promise().continuation;
             if (next) return next;
-            if (auto* s = h.promise().state) s->finished = true;
+            if (auto* s = h.promise().state) s->flags |= detail::CoroutineStateHeader::Finished;
             return std::noop_coroutine();
         }
         void await_resume() const noexcept {}
@@ -204,7 +207,7 @@ struct NextFrame : detail::LeafAwaiter<NextFrame> {
         // Only note it here: the resumer queues it, which keeps this path short.
         if (s) [[likely]] {
             s->parked = h;
-            s->parkedForNextFrame = true;
+            s->flags |= detail::CoroutineStateHeader::Parked;
         } else {
             detail::WaitNextFrame(s, h);
         }

@@ -25,9 +25,7 @@ CoroutineState* AllocState() {
     }
     s->hot->inUse = true;
     s->hot->running = false;
-    s->hot->killed = false;
-    s->hot->finished = false;
-    s->hot->parkedForNextFrame = false;
+    s->hot->flags = 0;
     ++w.runningCoroutines;
     return s;
 }
@@ -48,7 +46,7 @@ void Finish(CoroutineState* s, bool logError) {
     s->waiters.clear();
     ++s->hot->generation;
     s->hot->inUse = false;
-    s->hot->killed = false;
+    s->hot->flags = 0;
     --w.runningCoroutines;
     w.freeStates.push_back(s);
     if (root) root.destroy(); // may run destructors that touch the world; the slot is already free
@@ -57,8 +55,9 @@ void Finish(CoroutineState* s, bool logError) {
 }
 
 [[gnu::noinline]] void FinishAfterResume(CoroutineStateHeader* h) {
-    h->parkedForNextFrame = false;
-    Finish(StateOf(h), !h->killed);
+    bool killed = h->killed();
+    h->flags = 0;
+    Finish(StateOf(h), !killed);
 }
 
 // The hot path of every frame: keep it small enough to inline into the passes.
@@ -67,12 +66,13 @@ inline void Resume(const WaitEntry& e) {
     h->running = true;
     e.handle.resume();
     h->running = false;
-    if (h->killed | h->finished) [[unlikely]] {
+    uint8_t f = h->flags;
+    if (f & (CoroutineStateHeader::Killed | CoroutineStateHeader::Finished)) [[unlikely]] {
         FinishAfterResume(h);
         return;
     }
-    if (h->parkedForNextFrame) {
-        h->parkedForNextFrame = false;
+    if (f & CoroutineStateHeader::Parked) {
+        h->flags = 0;
         nextFrameQueue.Push({h, h->generation, currentFrame, h->parked});
     }
 }
@@ -110,7 +110,7 @@ void ResumeTimers(MinHeap& heap, double now) {
 void KillRoutine(CoroutineState* s) {
     if (!s || !s->hot->inUse) return;
     if (s->hot->running) {
-        s->hot->killed = true; // freed when it next suspends
+        s->hot->flags |= CoroutineStateHeader::Killed; // freed when it next suspends
         ++s->hot->generation;  // its pending waits go stale at once
         return;
     }
@@ -215,20 +215,37 @@ void WaitQueue::Grow() {
 }
 
 void TakeNextFrameWaits() {
-    // Waits registered from here on (Update, this pass) belong to the next frame.
+    // The routines the last pass parked again are already in `nextFrameDue`; waits registered
+    // anywhere else since then join them. Waits registered from here on belong to the next frame.
     World& w = W();
-    w.nextFrameDue.Clear();
-    w.nextFrameDue.Swap(nextFrameQueue);
+    for (uint32_t i = 0, n = nextFrameQueue.size(); i < n; ++i) w.nextFrameDue.Push(nextFrameQueue[i]);
+    nextFrameQueue.Clear();
 }
 
 void RunCoroutinePass() {
     World& w = W();
-    const WaitEntry* due = w.nextFrameDue.data();
-    for (uint32_t i = 0, n = w.nextFrameDue.size(); i < n; ++i) {
-        const WaitEntry& e = due[i];
-        if (e.Valid()) Resume(e);
+    // Routines that wait for the next frame again are written back in place, so the steady case
+    // (a routine waiting every frame) costs no queue traffic.
+    WaitQueue& due = w.nextFrameDue;
+    const uint32_t n = due.size();
+    uint32_t kept = 0;
+    for (uint32_t i = 0; i < n; ++i) {
+        WaitEntry e = due.data()[i];
+        CoroutineStateHeader* h = e.state;
+        if (h->generation != e.generation) continue;
+        h->running = true;
+        e.handle.resume();
+        h->running = false;
+        uint8_t f = h->flags;
+        if (!f) continue; // waiting on something else now
+        if (f & (CoroutineStateHeader::Killed | CoroutineStateHeader::Finished)) [[unlikely]] {
+            FinishAfterResume(h);
+            continue;
+        }
+        h->flags = 0;
+        due.data()[kept++] = WaitEntry{h, e.generation, currentFrame, h->parked};
     }
-    w.nextFrameDue.Clear();
+    due.Resize(kept);
     ResumeTimers(w.scaledTimers, Time::timeAsDouble());
     ResumeTimers(w.realtimeTimers, Time::unscaledTimeAsDouble());
     if (!w.predicates.empty()) {
@@ -265,11 +282,11 @@ void RunFixedWaits() { ResumeList(W().fixedWaits, W().fixedScratch, false); }
 // ---- CoroutineHandle ---------------------------------------------------------------------------
 
 bool CoroutineHandle::IsRunning() const {
-    return state_ && state_->inUse && state_->generation == generation_ && !state_->killed;
+    return state_ && state_->inUse && state_->generation == generation_ && !state_->killed();
 }
 
 bool CoroutineHandle::Awaiter::await_ready() const noexcept {
-    return !(target && target->inUse && target->generation == generation && !target->killed);
+    return !(target && target->inUse && target->generation == generation && !target->killed());
 }
 
 void CoroutineHandle::Awaiter::Suspend(detail::CoroutineStateHeader* waiter, std::coroutine_handle<> h) const noexcept {

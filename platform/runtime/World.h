@@ -113,7 +113,7 @@ struct World {
     std::deque<CoroutineState> statePool;       // same indices as hotStates
     std::vector<CoroutineState*> freeStates;
     std::vector<WaitEntry> endOfFrame, fixedWaits, ready;
-    WaitQueue nextFrameDue; // taken at the start of the frame, resumed after Update
+    WaitQueue nextFrameDue; // resumed after Update; routines that wait again stay in it
     std::vector<WaitEntry> nextFrameScratch, endOfFrameScratch, fixedScratch, readyScratch;
     MinHeap scaledTimers, realtimeTimers;
     std::vector<PredicateEntry> predicates;

@@ -11,6 +11,7 @@
 #include "platform/scene/SceneManager.h"
 #include "platform/scene/SceneRegistry.h"
 #include "tests/core/CoreTest.h"
+#include "tests/core/HubMenuFixture.h"
 
 #include <string>
 #include <vector>
@@ -212,6 +213,29 @@ TEST_F(Restart, HideAndShowCallTheirHookBeforeSwitchingTheRoot) {
     manager->Show();
     EXPECT_TRUE(manager->gameObject()->activeSelf());
     EXPECT_EQ(seen, (std::vector<std::string>{"hidden-while-active", "shown-while-inactive"}));
+}
+
+TEST_F(Restart, WithAPopupShowingClosesItWithoutAdvancingThenRunsTheQueuedCallbacksInOrder) {
+    EnterSignedInHub();
+    Step(); // the hub root's Start
+    auto parts = lh::test::MakeHubMenu(transient->transform());
+    transient->GetComponent<lh::GameManager>()->Menu = parts.menu;
+    Step(); // the menu's Start
+    std::vector<std::string> order;
+    parts.menu->EnqueuePopupOfKind("A", "a", lh::PopupKind::Message, [&] { order.push_back("A"); });
+    parts.menu->EnqueuePopupOfKind("B", "b", lh::PopupKind::Message, [&] { order.push_back("B"); });
+    parts.menu->EnqueuePopupOfKind("C", "c", lh::PopupKind::Section, [&] { order.push_back("C"); });
+    Ref<lh::PopupPanel> showing = lh::PopupPanel::Current.get();
+    ASSERT_TRUE(showing);
+
+    SceneSwitcher::RestartApp(false);
+    EXPECT_EQ(order, (std::vector<std::string>{"A", "B", "C"}));
+    EXPECT_FALSE(lh::PopupPanel::Current); // B was never shown
+    EXPECT_EQ(parts.menu->QueuedPopups(), 0u);
+    Step();
+    EXPECT_FALSE(showing);
+    EXPECT_TRUE(GameObject::FindObjectsOfType<lh::PopupPanel>().empty());
+    EXPECT_EQ(order.size(), 3u);
 }
 
 } // namespace

@@ -1,0 +1,52 @@
+// The learner's part in a headless run: a small script of what a person would do with mouse,
+// touch and keys, one command per line.
+//
+//   # a comment
+//   type LoginField ann@example.org      focus the named input field and type the rest of the line
+//   click SubmitButton                   click the named button
+//   key Return                           press and release a key (engine key names)
+//   walk Fountain                        steer the player to the named object
+//   use                                  use the object in front (the interact key)
+//   drag Apple Basket                    drag the named item onto the named piece
+//   wait 1.5                             let game time pass (seconds)
+//   wait-for hub-ready                   wait until the trace shows that milestone
+//
+// `{name}` in an argument is replaced by a value the player supplies (the password, say), so
+// secrets never need to be written into a script.
+#pragma once
+
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace lh::app {
+
+enum class ScriptAction { Type, Click, Key, Walk, Use, Drag, Wait, WaitFor };
+
+struct ScriptCommand {
+    ScriptAction action;
+    int line = 0;
+    std::string target;   // object name, key name or milestone
+    std::string argument; // text to type, the drop target, or the seconds of a wait
+    float seconds = 0.f;
+    std::string source;   // the line as written, for messages (placeholders not filled in)
+};
+
+struct ScriptParseResult {
+    std::vector<ScriptCommand> commands;
+    std::string error; // empty when the whole script is good
+    bool ok() const { return error.empty(); }
+};
+
+class LearnerScript {
+public:
+    // Nothing of a script with a broken line is run: the error names the line.
+    static ScriptParseResult Parse(std::string_view text);
+    // Fills `{name}` placeholders; an unknown name is an error (never typed as it stands).
+    static std::optional<std::string> Fill(std::string_view text, const std::map<std::string, std::string>& values,
+                                           std::string& error);
+};
+
+} // namespace lh::app

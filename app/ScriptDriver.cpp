@@ -1,0 +1,208 @@
+#include "app/ScriptDriver.h"
+
+#include <array>
+#include <cmath>
+
+#include "app/Trace.h"
+#include "hub/PlayerController.h"
+#include "platform/input/InputDevice.h"
+#include "platform/input/KeyCode.h"
+#include "platform/math/Mathf.h"
+#include "platform/render/Camera.h"
+#include "platform/runtime/Time.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/InputField.h"
+#include "platform/ui/RectTransform.h"
+
+namespace lh::app {
+
+using engine::GameObject;
+using engine::InputDevice;
+using engine::Vector3;
+
+namespace {
+
+// Where a person would point to touch the object: the middle of a UI rectangle, or the
+// projection of a world object through the main camera.
+bool ScreenPointOf(GameObject* go, float& x, float& y) {
+    if (auto* rect = dynamic_cast<engine::RectTransform*>(go->transform())) {
+        std::array<Vector3, 4> c;
+        rect->GetWorldCorners(c);
+        Vector3 mid((c[0].x + c[2].x) * 0.5f, (c[0].y + c[2].y) * 0.5f, (c[0].z + c[2].z) * 0.5f);
+        auto* canvas = go->GetComponentInParent<engine::Canvas>();
+        if (!canvas || canvas->renderMode == engine::RenderMode::ScreenSpaceOverlay) {
+            x = mid.x;
+            y = mid.y;
+            return true;
+        }
+        engine::Camera* cam = engine::Camera::main();
+        if (!cam) return false;
+        Vector3 p = cam->WorldToScreenPoint(mid);
+        x = p.x;
+        y = p.y;
+        return p.z > 0;
+    }
+    engine::Camera* cam = engine::Camera::main();
+    if (!cam) return false;
+    Vector3 p = cam->WorldToScreenPoint(go->transform()->position());
+    x = p.x;
+    y = p.y;
+    return p.z > 0;
+}
+
+} // namespace
+
+void ScriptDriver::Load(std::vector<ScriptCommand> commands, std::map<std::string, std::string> values) {
+    commands_ = std::move(commands);
+    values_ = std::move(values);
+    index_ = 0;
+    begun_ = false;
+    error_.clear();
+}
+
+bool ScriptDriver::Fail(const ScriptCommand& c, const std::string& why) {
+    error_ = "script line " + std::to_string(c.line) + " (" + c.source + "): " + why;
+    InputDevice::ClearAxis("Horizontal");
+    InputDevice::ClearAxis("Vertical");
+    return false;
+}
+
+void ScriptDriver::Next() {
+    ++index_;
+    begun_ = false;
+}
+
+void ScriptDriver::Update() {
+    if (finished()) return;
+    const ScriptCommand& c = commands_[index_];
+    if (!begun_) {
+        begun_ = true;
+        phase_ = 0;
+        elapsed_ = 0.f;
+        if (!Begin(c)) return;
+    }
+    elapsed_ += engine::Time::deltaTime();
+    if (Advance(c)) {
+        Next();
+        return;
+    }
+    if (!failed() && elapsed_ > CommandTimeout) Fail(c, "did not complete within " + std::to_string(int(CommandTimeout)) + " s");
+}
+
+bool ScriptDriver::Begin(const ScriptCommand& c) {
+    std::string fillError;
+    auto needObject = [&](const std::string& name, engine::Ref<GameObject>& out) {
+        GameObject* go = GameObject::Find(name);
+        if (!go) return Fail(c, "no active object named '" + name + "'");
+        out = go;
+        return true;
+    };
+    switch (c.action) {
+    case ScriptAction::Type: {
+        auto text = LearnerScript::Fill(c.argument, values_, fillError);
+        if (!text) return Fail(c, fillError);
+        text_ = *text;
+        return needObject(c.target, target_);
+    }
+    case ScriptAction::Click:
+    case ScriptAction::Walk:
+        return needObject(c.target, target_);
+    case ScriptAction::Drag:
+        return needObject(c.target, target_) && needObject(c.argument, second_);
+    default:
+        return true;
+    }
+}
+
+bool ScriptDriver::Advance(const ScriptCommand& c) {
+    switch (c.action) {
+    case ScriptAction::Type: {
+        auto* field = target_ ? target_->GetComponent<engine::InputField>() : nullptr;
+        if (!field) return Fail(c, "'" + c.target + "' is not an input field");
+        if (phase_ == 0) {
+            if (!field->IsInteractable()) return false; // a busy form: wait as a person would
+            if (auto* es = engine::EventSystem::current()) es->SetSelectedGameObject(target_.get());
+            field->ActivateInputField();
+            phase_ = 1;
+            return false;
+        }
+        if (phase_ == 1) {
+            if (!field->isFocused()) return false;
+            field->setText("");
+            InputDevice::TypeText(text_);
+            phase_ = 2;
+            return false;
+        }
+        return field->text() == text_;
+    }
+    case ScriptAction::Click: {
+        auto* button = target_ ? target_->GetComponent<engine::Button>() : nullptr;
+        if (!button) return Fail(c, "'" + c.target + "' is not a button");
+        if (!target_->activeInHierarchy() || !button->IsInteractable()) return false;
+        button->Press();
+        return true;
+    }
+    case ScriptAction::Key: {
+        InputDevice::TapKey(*engine::KeyCodeFromName(c.target));
+        return true;
+    }
+    case ScriptAction::Use:
+        InputDevice::TapKey(engine::KeyCode::E);
+        return true;
+    case ScriptAction::Walk: {
+        auto* player = PlayerController::Instance.get();
+        if (!player) return Fail(c, "there is no player to walk");
+        if (!target_) return Fail(c, "'" + c.target + "' is gone");
+        Vector3 from = player->transform()->position();
+        Vector3 to = target_->transform()->position();
+        Vector3 flat(to.x - from.x, 0.f, to.z - from.z);
+        if (flat.magnitude() <= ArriveDistance) {
+            InputDevice::ClearAxis("Horizontal");
+            InputDevice::ClearAxis("Vertical");
+            return true;
+        }
+        Vector3 fwd = player->transform()->forward();
+        fwd.y = 0.f;
+        float angle = Vector3::SignedAngle(fwd, flat, Vector3(0, 1, 0));
+        InputDevice::SetAxis("Horizontal", engine::Mathf::Clamp(angle / 45.f, -1.f, 1.f));
+        InputDevice::SetAxis("Vertical", std::fabs(angle) < 60.f ? 1.f : 0.f);
+        return false;
+    }
+    case ScriptAction::Drag: {
+        if (!target_ || !second_) return Fail(c, "an object of the drag is gone");
+        if (phase_ == 0) {
+            if (!ScreenPointOf(target_.get(), fromX_, fromY_)) return Fail(c, "'" + c.target + "' is not on screen");
+            if (!ScreenPointOf(second_.get(), toX_, toY_)) return Fail(c, "'" + c.argument + "' is not on screen");
+            InputDevice::SetMousePosition(fromX_, fromY_);
+            phase_ = 1;
+            return false;
+        }
+        if (phase_ == 1) {
+            InputDevice::PressMouseButton(0);
+            phase_ = 2;
+            return false;
+        }
+        if (phase_ < 2 + DragSteps) {
+            float t = float(phase_ - 1) / DragSteps;
+            InputDevice::SetMousePosition(fromX_ + (toX_ - fromX_) * t, fromY_ + (toY_ - fromY_) * t);
+            ++phase_;
+            return false;
+        }
+        if (phase_ == 2 + DragSteps) {
+            InputDevice::ReleaseMouseButton(0);
+            ++phase_;
+            return false;
+        }
+        return true;
+    }
+    case ScriptAction::Wait:
+        return elapsed_ >= c.seconds;
+    case ScriptAction::WaitFor:
+        return Trace::Has(c.target);
+    }
+    return true;
+}
+
+} // namespace lh::app

@@ -1,0 +1,113 @@
+// The learner script played against a small scene: typing, clicking, keys, waits, walking by the
+// virtual axes, and the clear failures a broken run must give.
+#include <cmath>
+
+#include "app/ScriptDriver.h"
+#include "app/Trace.h"
+#include "hub/PlayerController.h"
+#include "platform/input/Input.h"
+#include "platform/input/InputDevice.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/InputField.h"
+#include "tests/support/EngineTest.h"
+
+namespace lh::test {
+namespace {
+
+using app::LearnerScript;
+using app::ScriptDriver;
+using app::Trace;
+using engine::GameObject;
+using engine::Input;
+using engine::InputDevice;
+
+// Tank steering on the virtual axes: enough of a player to be walked.
+struct AxisWalker : engine::MonoBehaviour {
+    void Update() override {
+        float dt = engine::Time::deltaTime();
+        transform()->Rotate(0.f, Input::GetAxis("Horizontal") * 180.f * dt, 0.f);
+        transform()->Translate(engine::Vector3(0, 0, Input::GetAxis("Vertical") * 4.f * dt));
+    }
+};
+
+class ScriptDrivers : public EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        InputDevice::Reset();
+        Trace::Clear();
+        Trace::SetQuiet(true);
+        GameObject::Create("EventSystem")->AddComponent<engine::EventSystem>();
+        field = GameObject::CreateUI("LoginField")->AddComponent<engine::InputField>();
+        button = GameObject::CreateUI("SubmitButton")->AddComponent<engine::Button>();
+        button->onClick.AddListener([this] {
+            EventLog::Add("submitted " + field->text());
+            Trace::Milestone("signed-in");
+        });
+    }
+    ScriptDriver* Run(const std::string& script, std::map<std::string, std::string> values = {}) {
+        auto parsed = LearnerScript::Parse(script);
+        EXPECT_TRUE(parsed.ok()) << parsed.error;
+        auto* d = GameObject::Create("Driver")->AddComponent<ScriptDriver>();
+        d->Load(parsed.commands, std::move(values));
+        StepUntil([d] { return d->finished(); }, 20000);
+        return d;
+    }
+    engine::InputField* field = nullptr;
+    engine::Button* button = nullptr;
+};
+
+TEST_F(ScriptDrivers, TypesClicksAndWaitsForMilestones) {
+    auto* d = Run("type LoginField {login}\n"
+                  "click SubmitButton\n"
+                  "wait 0.5\n"
+                  "wait-for signed-in",
+                  {{"login", "ann@example.org"}});
+    EXPECT_TRUE(d->finished());
+    EXPECT_FALSE(d->failed()) << d->error();
+    EXPECT_EQ(EventLog::Joined(), "submitted ann@example.org");
+}
+
+TEST_F(ScriptDrivers, WalksThePlayerToANamedObjectByTheAxes) {
+    auto* playerObject = GameObject::Create("Player");
+    playerObject->AddComponent<PlayerController>();
+    playerObject->AddComponent<AxisWalker>();
+    auto* fountain = GameObject::Create("Fountain");
+    fountain->transform()->setPosition(engine::Vector3(-6, 0, 8)); // behind-left: turn, then walk
+    auto* d = Run("walk Fountain\nuse");
+    ASSERT_FALSE(d->failed()) << d->error();
+    engine::Vector3 p = playerObject->transform()->position();
+    EXPECT_LT(std::hypot(p.x + 6.f, p.z - 8.f), ScriptDriver::ArriveDistance + 0.2f);
+    Step(2);
+    EXPECT_FLOAT_EQ(Input::GetAxisRaw("Vertical"), 0.f); // steering let go on arrival
+}
+
+TEST_F(ScriptDrivers, FailuresNameTheLineAndStopTheRun) {
+    struct Case {
+        const char* script;
+        const char* expect;
+    } cases[] = {
+        {"click Nowhere", "line 1 (click Nowhere): no active object named 'Nowhere'"},
+        {"wait 0.1\nclick LoginField", "line 2 (click LoginField): 'LoginField' is not a button"},
+        {"type LoginField {missing}", "no value for {missing}"},
+        {"walk SubmitButton", "there is no player to walk"},
+    };
+    for (auto& c : cases) {
+        auto* d = Run(c.script);
+        EXPECT_TRUE(d->failed()) << c.script;
+        EXPECT_NE(d->error().find(c.expect), std::string::npos) << d->error();
+        engine::Object::DestroyImmediate(d->gameObject());
+    }
+    EXPECT_EQ(EventLog::Joined(), ""); // nothing was pressed by a failed run
+}
+
+TEST_F(ScriptDrivers, AButtonThatNeverBecomesUsableTimesOut) {
+    button->setInteractable(false);
+    auto* d = Run("click SubmitButton");
+    EXPECT_TRUE(d->failed());
+    EXPECT_NE(d->error().find("did not complete"), std::string::npos);
+}
+
+} // namespace
+} // namespace lh::test
