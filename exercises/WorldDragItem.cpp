@@ -36,6 +36,9 @@ MatchPiece* WorldDragItem::FindHoveredPiece(const engine::PointerEventData& even
 }
 
 void WorldDragItem::OnBeginDrag(engine::PointerEventData&) {
+    // A locked item (during the intro, or placed) is not picked up.
+    if (!IsInteractable()) return;
+    dragging_ = true;
     engine::Transform* body = Body ? Body.get() : transform();
     StartPosition = body->position();
     if (SpeakOnPick)
@@ -46,6 +49,7 @@ void WorldDragItem::OnBeginDrag(engine::PointerEventData&) {
 }
 
 void WorldDragItem::OnDrag(engine::PointerEventData& eventData) {
+    if (!dragging_) return;
     engine::Vector3 world;
     engine::Transform* body = Body ? Body.get() : transform();
     // Off the plane the item stays at its last good place.
@@ -63,6 +67,8 @@ void WorldDragItem::OnDrag(engine::PointerEventData& eventData) {
 }
 
 void WorldDragItem::OnEndDrag(engine::PointerEventData& eventData) {
+    if (!dragging_) return;
+    dragging_ = false;
     SetPiecesPressed(false);
     engine::Ref<MatchPiece> piece = FindHoveredPiece(eventData);
     if (piece) piece->SetTrigger(ReleaseTrigger);

@@ -35,6 +35,9 @@ public:
 
     void Awake() override;
 
+    bool IsDragging() const { return dragging_; }
+
+    // A drag starts only while the item's button is interactable.
     void OnBeginDrag(engine::PointerEventData& eventData) override;
     void OnDrag(engine::PointerEventData& eventData) override;
     void OnEndDrag(engine::PointerEventData& eventData) override;
@@ -45,6 +48,8 @@ public:
 private:
     void SetRaycastTargets(bool value);
     static void SetPiecesPressed(bool value);
+
+    bool dragging_ = false;
 };
 
 } // namespace lh

@@ -3,6 +3,7 @@
 // items on the left and their pieces on the right, played by the virtual pointer.
 #pragma once
 
+#include "core/AudioManager.h"
 #include "exercises/ExerciseNames.h"
 #include "exercises/ExerciseSessionController.h"
 #include "exercises/FeedbackFxManager.h"
@@ -48,6 +49,9 @@ inline std::shared_ptr<engine::AnimatorController> ItemController() {
 struct ExerciseScene {
     static constexpr engine::Vector2 Centre{960, 540};
 
+    float sfxVolume = 1.f;
+    float musicVolume = 1.f;
+    AudioManager* audio = nullptr;
     engine::Canvas* canvas = nullptr;
     engine::EventSystem* eventSystem = nullptr;
     SoundManager* sound = nullptr;
@@ -88,6 +92,15 @@ struct ExerciseScene {
     // `configure` sets the screen's variation points before it wakes.
     template <class Configure>
     void Build(const std::vector<std::string>& itemNames, const std::vector<std::string>& pieceNames, Configure configure) {
+        // The hub's audio manager, kept from starting its own music.
+        auto* hubAudio = engine::GameObject::Create("HubAudio");
+        hubAudio->SetActive(false);
+        audio = hubAudio->AddComponent<AudioManager>();
+        audio->setEnabled(false);
+        audio->SetSfxVolume(sfxVolume);
+        audio->SetMusicVolume(musicVolume);
+        hubAudio->SetActive(true);
+
         auto* es = engine::GameObject::Create("EventSystem");
         eventSystem = es->AddComponent<engine::EventSystem>();
         es->AddComponent<engine::StandaloneInputModule>();
