@@ -14,6 +14,7 @@
 #include "lessons/ContentFader.h"
 #include "lessons/LoadingScreen.h"
 #include "lessons/TravelPanel.h"
+#include "hub/TravelCutscene.h"
 #include "lessons/UserDataStore.h"
 #include "platform/anim/AnimationCurve.h"
 #include "platform/object/Prefab.h"
