@@ -1,0 +1,110 @@
+#include "core/TapInteractionInput.h"
+
+#include "lessons/HoverTooltip.h"
+#include "lessons/LessonController.h"
+#include "platform/input/Input.h"
+#include "platform/input/KeyCode.h"
+#include "platform/physics/Physics.h"
+
+#include <algorithm>
+
+namespace lh {
+
+void TapInteractionInput::Awake() {
+    Instance = this;
+    UiHits.reserve(100);
+}
+
+void TapInteractionInput::OnDestroy() {
+    if (Instance.get() == this) Instance = nullptr;
+}
+
+void TapInteractionInput::Update() {
+    UpdateFocus();
+    ProcessKeyAndPointer();
+}
+
+void TapInteractionInput::ProcessKeyAndPointer() {
+    ProcessKey();
+    ProcessPointer();
+}
+
+void TapInteractionInput::UpdateFocus() {
+    engine::Transform* player = transform();
+    const engine::Vector3 origin = player->position();
+    const engine::Vector3 center = origin + engine::Vector3::up() * 0.6f + player->forward() * (ReachDistance * 0.25f);
+    const engine::Vector3 half(ReachDistance * 0.5f, 0.6f, ReachDistance * 0.5f);
+    engine::Physics::OverlapBoxNonAlloc(center, half, overlap_, player->rotation(), InteractableLayers,
+                                        engine::QueryTriggerInteraction::Collide);
+
+    struct Candidate {
+        IInteractable* object;
+        float distance;
+    };
+    std::vector<Candidate> candidates;
+    for (engine::Collider* collider : overlap_) {
+        auto* interactable = collider ? collider->GetComponent<IInteractable>() : nullptr;
+        if (!interactable || !interactable->CanInteract()) continue;
+        engine::Transform* anchor = interactable->transform();
+        const float distance = anchor ? (anchor->position() - origin).sqrMagnitude() : 0.f;
+        candidates.push_back({interactable, distance});
+    }
+    std::stable_sort(candidates.begin(), candidates.end(),
+                     [](const Candidate& a, const Candidate& b) { return a.distance < b.distance; });
+
+    IInteractable* candidate = inputEnabled_ && !candidates.empty() ? candidates.front().object : nullptr;
+    if (candidate == Focused.get()) return;
+    if (IInteractable* old = Focused.get()) old->OnFocusExit();
+    Focused = candidate;
+    if (IInteractable* now = Focused.get()) now->OnFocusEnter();
+    HoverTooltip::Hide();
+    if (IInteractable* now = Focused.get()) HoverTooltip::Show(now->GetPromptText());
+}
+
+void TapInteractionInput::ProcessKey() {
+    if (engine::Input::GetKeyDown(engine::KeyCode::E)) Pressed = Focused.get();
+    if (!engine::Input::GetKeyUp(engine::KeyCode::E)) return;
+    IInteractable* focused = Focused.get();
+    if (focused && focused->CanInteract() && inputEnabled_ && focused == Pressed.get()) UseFocused();
+}
+
+bool TapInteractionInput::PointerOnTooltip() {
+    if (!RaycastUi()) return false;
+    engine::GameObject* top = UiHits.front();
+    return top && top->GetComponentInParent<HoverTooltip>() != nullptr;
+}
+
+void TapInteractionInput::ProcessPointer() {
+    if (!Focused) return;
+    if (engine::Input::GetMouseButtonDown(0) && PointerOnTooltip()) Pressed = Focused.get();
+    if (!engine::Input::GetMouseButtonUp(0)) return;
+    if (!PointerOnTooltip()) return;
+    IInteractable* focused = Focused.get();
+    if (focused && focused->CanInteract() && inputEnabled_ && focused == Pressed.get()) UseFocused();
+}
+
+bool TapInteractionInput::RaycastUi() {
+    UiHits.clear();
+    if (UiRaycaster) {
+        const auto mouse = engine::Input::mousePosition();
+        UiRaycaster(engine::Vector2(mouse.x, mouse.y), UiHits);
+    }
+    std::erase(UiHits, nullptr);
+    return !UiHits.empty();
+}
+
+void TapInteractionInput::UseFocused() {
+    IInteractable* focused = Focused.get();
+    if (!focused) return;
+    // Only a real pending target can be matched: an object without a target never completes a
+    // step that published a callback without one.
+    ILessonTarget* pending = LessonController::Pending.Target.get();
+    if (pending && focused->GetLessonTarget() == pending) {
+        engine::Action<> callback = LessonController::Pending.Callback;
+        if (callback) callback();
+    }
+    // The callback may have ended the object (a step that closes the scene around it).
+    if (IInteractable* still = Focused.get()) still->Interact();
+}
+
+} // namespace lh

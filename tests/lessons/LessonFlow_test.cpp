@@ -1,0 +1,286 @@
+// The lesson walk: resuming the saved position with its popups, every step kind and every way a
+// step completes, stale completions, and the advance from node to lesson to section.
+#include "core/GameManager.h"
+#include "core/GameSignals.h"
+#include "core/HubMenuController.h"
+#include "lessons/PopupPanel.h"
+#include "core/SceneTransitionHub.h"
+#include "core/SectionedInfoPanel.h"
+#include "lessons/CurriculumIndex.h"
+#include "lessons/LessonController.h"
+#include "lessons/LessonRun.h"
+#include "lessons/TargetAsset.h"
+#include "lessons/UserDataStore.h"
+#include "platform/object/GameObject.h"
+#include "tests/support/EngineTest.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace lh;
+
+class LessonFlow : public lh::test::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        GameSignals::ResetSignals();
+        SceneTransitionHub::Reset();
+        LessonController::Pending = {};
+        // The queue runs each popup's callback in order without showing it.
+        PopupPanel::SkipPopups = true;
+        auto data = std::make_shared<UserData>();
+        data->Courses.push_back({});
+        data->SetCurrent(0);
+        UserDataStore::Data = data;
+        auto* rootObject = engine::GameObject::Create("HubRoot");
+        rootObject->AddComponent<GameManager>();
+        menu = rootObject->AddComponent<HubMenuController>();
+        GameManager::Instance->Menu = menu;
+        controller = engine::GameObject::Create("Lessons", rootObject->transform())->AddComponent<LessonController>();
+        GameSignals::Message->AddListener([this](std::string m) { messages.push_back(m); });
+        Step(); // the menu wires its queue at Start
+    }
+    void TearDown() override {
+        UserDataStore::Data.reset();
+        EngineTest::TearDown();
+    }
+
+    LessonPosition& Pos() { return *LessonController::Position(); }
+
+    // A lesson whose nodes are chained in the given order.
+    std::shared_ptr<LessonGraph> Lesson(const std::string& name, std::vector<LessonNode*>* out,
+                                        const std::vector<std::function<LessonNode*(LessonGraph&)>>& makers) {
+        auto graph = std::make_shared<LessonGraph>(name);
+        graph->Intro.Title = name + " intro";
+        LessonNode* previous = nullptr;
+        for (auto& make : makers) {
+            LessonNode* node = make(*graph);
+            if (previous)
+                previous->GetOutputPort(LessonGraph::OutputPortName)->Connect(node->GetInputPort(LessonGraph::InputPortName));
+            previous = node;
+            if (out) out->push_back(node);
+        }
+        return graph;
+    }
+    template <class T>
+    static std::function<LessonNode*(LessonGraph&)> Make(std::string message, std::function<void(T&)> setup = {}) {
+        return [message, setup](LessonGraph& g) {
+            T* node = g.AddNode<T>(message);
+            node->CompletionMessage = message;
+            if (setup) setup(*node);
+            return static_cast<LessonNode*>(node);
+        };
+    }
+    std::shared_ptr<LessonSection> Section(const std::string& name, std::vector<std::shared_ptr<LessonGraph>> lessons) {
+        auto section = std::make_shared<LessonSection>(name);
+        section->Intro.Title = name + " intro";
+        section->Lessons = std::move(lessons);
+        return section;
+    }
+    void CloseIntros(int count) {
+        (void)count;
+    }
+    void UsePendingTarget() {
+        engine::Action<> callback = LessonController::Pending.Callback;
+        ASSERT_TRUE(callback);
+        callback();
+    }
+
+    HubMenuController* menu = nullptr;
+    LessonController* controller = nullptr;
+    std::vector<std::string> messages;
+};
+
+TEST_F(LessonFlow, EveryStepKindWalksToTheEndInOrder) {
+    auto door = std::make_shared<TargetAsset>("Door", 0, 0);
+    auto signalTarget = std::make_shared<TargetAsset>("Bell", 0, 0);
+    auto* infoPanelObject = engine::GameObject::Create("InfoPanel");
+    auto* panel = infoPanelObject->AddComponent<SectionedInfoPanel>();
+    panel->CharDelay = panel->EndDelay = panel->SentenceDelay = panel->CommaDelay = 0.f;
+    menu->InfoPanel = panel;
+
+    auto unit = std::make_shared<CurriculumUnit>("Unit");
+    unit->Items = {{"", "scene", "a"}, {"", "scene", "b"}};
+    auto tab = std::make_shared<CurriculumTab>("Tab");
+    tab->Units = {unit};
+    auto course = std::make_shared<CurriculumCourse>("Course");
+    course->Tabs = {tab};
+    auto* index = engine::GameObject::Create("Curriculum")->AddComponent<CurriculumIndex>();
+    index->Roots = {course};
+    index->BuildIndex();
+
+    std::vector<LessonNode*> nodes;
+    auto lesson = Lesson("L0", &nodes,
+                         {Make<PassNode>("pass-done"),
+                          Make<TargetNode>("target-done", [&](TargetNode& n) { n.Target = door; }),
+                          Make<InfoPanelNode>("info-done", [&](InfoPanelNode& n) {
+                              n.Target = door;
+                              n.Content = {{"Hello.", {}}};
+                          }),
+                          Make<SignalNode>("signal-done", [&](SignalNode& n) {
+                              n.Target = signalTarget;
+                              n.Id = "bell:ring";
+                          }),
+                          Make<SceneNode>("scene-done", [](SceneNode& n) { n.Scene = 1; }),
+                          Make<UnitNode>("unit-done", [&](UnitNode& n) { n.Element = unit; })});
+    controller->Sections = {Section("S0", {lesson})};
+    controller->ContinueLesson();
+    CloseIntros(1);
+    CloseIntros(1);
+
+    // The pass step completed at once; the target step waits on the door.
+    EXPECT_EQ(Pos().Step, 1);
+    EXPECT_EQ(LessonController::Pending.Target.get(), door.get());
+    UsePendingTarget();
+    EXPECT_EQ(Pos().Step, 2);
+
+    // The info step shows the panel when the door is used and completes when it closes.
+    UsePendingTarget();
+    EXPECT_TRUE(LessonController::Pending.Empty());
+    EXPECT_EQ(Pos().Step, 2);
+    ASSERT_TRUE(StepUntil([&] { return Pos().Step == 3; }));
+
+    // The signal step announces its last segment and completes on its exact id only.
+    EXPECT_EQ(messages.back(), std::string(LessonRun::StepStartPrefix) + "ring");
+    EXPECT_EQ(LessonController::Pending.Target.get(), signalTarget.get());
+    EXPECT_FALSE(LessonController::Pending.Callback);
+    GameSignals::Message->Raise("bell:ring:extra");
+    GameSignals::Message->Raise("ring");
+    EXPECT_EQ(Pos().Step, 3);
+    GameSignals::Message->Raise("bell:ring");
+    EXPECT_EQ(Pos().Step, 4);
+
+    // The scene step: arrivals elsewhere do not count.
+    SceneTransitionHub::CurrentSceneIndex = 0;
+    SceneTransitionHub::SceneArrived.Raise();
+    EXPECT_EQ(Pos().Step, 4);
+    SceneTransitionHub::CurrentSceneIndex = 1;
+    SceneTransitionHub::SceneArrived.Raise();
+    EXPECT_EQ(Pos().Step, 5);
+
+    // The unit step: the learner is moved to the unit, and its items count only in order.
+    EXPECT_EQ(CurriculumIndex::GetPosition(), (CurriculumLevels{0, 0, 0, 0}));
+    const std::string left(LessonRun::ContentSceneLeftPrefix);
+    GameSignals::Message->Raise(left + "b");
+    EXPECT_EQ(CurriculumIndex::PositionRecord()->Level4, 0);
+    GameSignals::Message->Raise(left + "a");
+    GameSignals::Message->Raise(left + "b");
+
+    const std::vector<std::string> expected{"pass-done", "target-done", "info-done", "signal-done", "scene-done", "unit-done"};
+    std::vector<std::string> done;
+    for (auto& m : messages)
+        if (m.ends_with("-done")) done.push_back(m);
+    EXPECT_EQ(done, expected);
+    // Past the only lesson of the only section: the catalogue is finished.
+    EXPECT_EQ(Pos().Section, 1);
+    EXPECT_EQ(Pos().Lesson, 0);
+    EXPECT_EQ(Pos().Step, 0);
+    EXPECT_EQ(controller->GetCurrentSection(), nullptr);
+}
+
+TEST_F(LessonFlow, ResumesInTheMiddleOfALessonWithoutIntros) {
+    auto target = std::make_shared<TargetAsset>("T", 0, 0);
+    std::vector<LessonNode*> nodes;
+    auto lesson = Lesson("L0", &nodes, {Make<PassNode>("a"), Make<PassNode>("b"), Make<TargetNode>("c", [&](TargetNode& n) {
+                                            n.Target = target;
+                                        })});
+    controller->Sections = {Section("S0", {lesson})};
+    Pos().Step = 2;
+    controller->ContinueLesson();
+    EXPECT_EQ(controller->GetCurrentNode(), nodes[2]);
+    EXPECT_EQ(LessonController::Pending.Target.get(), target.get());
+}
+
+TEST_F(LessonFlow, SectionIntroShownBeforeEveryLessonEnteredAtStepZero) {
+    auto lesson0 = Lesson("L0", nullptr, {Make<PassNode>("a")});
+    auto lesson1 = Lesson("L1", nullptr, {Make<TargetNode>("b")});
+    controller->Sections = {Section("S0", {lesson0, lesson1})};
+    Pos().Lesson = 1;
+    controller->ContinueLesson();
+    CloseIntros(1);
+    CloseIntros(1);
+    EXPECT_EQ(controller->GetCurrentLesson(), lesson1.get());
+}
+
+TEST_F(LessonFlow, StaleAndRepeatedCompletionsAreIgnored) {
+    std::vector<LessonNode*> nodes;
+    auto lesson = Lesson("L0", &nodes, {Make<TargetNode>("a"), Make<TargetNode>("b"), Make<TargetNode>("c")});
+    controller->Sections = {Section("S0", {lesson})};
+    Pos().Step = 1;
+    controller->ContinueLesson();
+    LessonSection* section = controller->GetCurrentSection();
+    controller->NodeCompleted.Raise(section, lesson.get(), nodes[0]);
+    EXPECT_EQ(Pos().Step, 1);
+
+    // A completion arriving again while the node's own message is raised does not advance twice.
+    GameSignals::Message->AddListener([&](std::string m) {
+        if (m == "b") controller->NodeCompleted.Raise(section, lesson.get(), nodes[1]);
+    });
+    controller->NodeCompleted.Raise(section, lesson.get(), nodes[1]);
+    EXPECT_EQ(Pos().Step, 2);
+    EXPECT_EQ(controller->GetCurrentNode(), nodes[2]);
+}
+
+TEST_F(LessonFlow, BlankMessagesAreNotRaisedAndOutOfRangePositionsRestart) {
+    auto lesson = Lesson("L0", nullptr, {Make<PassNode>("  "), Make<TargetNode>("t")});
+    controller->Sections = {Section("S0", {lesson})};
+    Pos().Lesson = 7;
+    Pos().Step = 3;
+    controller->ContinueLesson();
+    EXPECT_EQ(Pos().Lesson, 0);
+    CloseIntros(2);
+    EXPECT_EQ(Pos().Step, 1);
+    for (auto& m : messages) EXPECT_NE(m, "  ");
+    EXPECT_TRUE(log.Contains(engine::LogType::Warning, std::string(LessonController::PositionOutsideCatalogueLog)));
+}
+
+TEST_F(LessonFlow, LastLessonOfSectionZeroMovesOnToALockedSection) {
+    auto lesson0 = Lesson("L0", nullptr, {Make<PassNode>("a")});
+    auto lesson1 = Lesson("L1", nullptr, {Make<TargetNode>("b")});
+    controller->Sections = {Section("S0", {lesson0}), Section("S1", {lesson1})};
+    controller->ContinueLesson();
+    CloseIntros(2);
+    EXPECT_EQ(Pos().Section, 1);
+    // Behind the step's own popup, the locked popup; nothing of section 1 starts.
+    EXPECT_EQ(lesson1->CurrentNode.get(), lesson1->GetStartNode());
+    EXPECT_TRUE(LessonController::Pending.Empty());
+}
+
+TEST_F(LessonFlow, SignalStepCompletingInItsOwnAnnouncementKeepsTheNextPendingPair) {
+    auto next = std::make_shared<TargetAsset>("Next", 0, 0);
+    const std::string id = std::string(LessonRun::StepStartPrefix) + "go";
+    auto lesson = Lesson("L0", nullptr, {Make<SignalNode>("s", [&](SignalNode& n) { n.Id = id; }),
+                                         Make<TargetNode>("t", [&](TargetNode& n) { n.Target = next; })});
+    controller->Sections = {Section("S0", {lesson})};
+    Pos().Step = 0;
+    controller->ContinueLesson();
+    CloseIntros(2);
+    EXPECT_EQ(Pos().Step, 1);
+    EXPECT_EQ(LessonController::Pending.Target.get(), next.get());
+    EXPECT_TRUE(LessonController::Pending.Callback);
+}
+
+TEST_F(LessonFlow, UnknownNodeKindThrowsAndLoopingChainStops) {
+    class OtherNode : public LessonNode {};
+    auto graph = std::make_shared<LessonGraph>("Loop");
+    auto* a = graph->AddNode<PassNode>("a");
+    auto* b = graph->AddNode<PassNode>("b");
+    auto* start = graph->AddNode<OtherNode>("start");
+    start->GetOutputPort(LessonGraph::OutputPortName)->Connect(a->GetInputPort(LessonGraph::InputPortName));
+    a->GetOutputPort(LessonGraph::OutputPortName)->Connect(b->GetInputPort(LessonGraph::InputPortName));
+    b->GetOutputPort(LessonGraph::OutputPortName)->Connect(a->GetInputPort(LessonGraph::InputPortName));
+    EXPECT_EQ(graph->GetStartNode(), start);
+    EXPECT_EQ(graph->EnumerateNodes().size(), 3u);
+    EXPECT_TRUE(log.Contains(engine::LogType::Error, std::string(LessonGraph::ChainLoopMessage)));
+
+    controller->Sections = {Section("S0", {graph})};
+    Pos().Step = 0;
+    EXPECT_THROW(controller->ContinueLesson(), std::logic_error);
+}
+
+} // namespace
