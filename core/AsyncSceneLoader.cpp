@@ -31,9 +31,12 @@ engine::Coroutine AsyncSceneLoader::Run(int sceneIndex, engine::Action<> onLoade
         co_return;
     }
     op->allowSceneActivation = false;
-    co_await engine::WaitWhile{[op] { return op->progress() < ReadyProgress; }};
+    // The waits see the operation through a plain pointer (the local keeps it alive): GCC 12
+    // destroys a handle held by value in an awaited temporary twice.
+    engine::AsyncOperation* operation = op.get();
+    co_await engine::WaitWhile{[operation] { return operation->progress() < ReadyProgress; }};
     op->allowSceneActivation = true;
-    co_await op;
+    co_await engine::WaitUntil{[operation] { return operation->isDone(); }};
     co_await engine::NextFrame{};
     if (onLoaded) onLoaded();
 }
