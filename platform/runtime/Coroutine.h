@@ -236,45 +236,59 @@ struct WaitForFixedUpdate : detail::LeafAwaiter<WaitForFixedUpdate> {
     void Register(detail::CoroutineStateHeader* s, std::coroutine_handle<> h) { detail::WaitFixedUpdate(s, h); }
 };
 
-// Checked once per frame after Update; when already true at the wait, the routine goes on at once.
-struct WaitUntil {
-    std::function<bool()> predicate;
-    explicit WaitUntil(std::function<bool()> p) : predicate(std::move(p)) {}
-    bool await_ready() const { return predicate(); }
+namespace detail {
+// The awaiters below keep what they own on the heap behind a plain pointer and hand it to the
+// scheduler: GCC 12 may destroy a non-trivial temporary of a co_await expression twice, which would
+// release a captured shared_ptr twice. A trivially destructible awaiter is immune.
+template <bool Until>
+struct PredicateAwaiter {
+    std::function<bool()>* predicate;
+    template <class F>
+    explicit PredicateAwaiter(F&& p) : predicate(new std::function<bool()>(std::forward<F>(p))) {}
+    bool await_ready() const {
+        bool holds = (*predicate)() == Until;
+        if (holds) delete predicate;
+        return holds;
+    }
     template <class P>
     void await_suspend(std::coroutine_handle<P> h) {
-        detail::WaitPredicate(h.promise().state, h, predicate, true);
+        std::function<bool()> owned = std::move(*predicate);
+        delete predicate;
+        detail::WaitPredicate(h.promise().state, h, std::move(owned), Until);
     }
     void await_resume() const noexcept {}
 };
+} // namespace detail
 
-struct WaitWhile {
-    std::function<bool()> predicate;
-    explicit WaitWhile(std::function<bool()> p) : predicate(std::move(p)) {}
-    bool await_ready() const { return !predicate(); }
-    template <class P>
-    void await_suspend(std::coroutine_handle<P> h) {
-        detail::WaitPredicate(h.promise().state, h, predicate, false);
-    }
-    void await_resume() const noexcept {}
+// Checked once per frame after Update; when already true at the wait, the routine goes on at once.
+struct WaitUntil : detail::PredicateAwaiter<true> {
+    template <class F>
+    explicit WaitUntil(F&& p) : PredicateAwaiter(std::forward<F>(p)) {}
+};
+
+struct WaitWhile : detail::PredicateAwaiter<false> {
+    template <class F>
+    explicit WaitWhile(F&& p) : PredicateAwaiter(std::forward<F>(p)) {}
 };
 
 // `co_await op` for any async operation: resumes in the coroutine pass of the frame it completes
 // (at once when it already has).
+// Holds a plain pointer (see PredicateAwaiter): the operand keeps the operation alive for the
+// whole co_await expression, and the scheduler takes its own reference while waiting.
 template <class T>
 struct OperationAwaiter {
-    std::shared_ptr<T> op;
+    T* op;
     bool await_ready() const noexcept { return !op || op->isDone(); }
     template <class P>
     void await_suspend(std::coroutine_handle<P> h) {
-        detail::WaitOperation(h.promise().state, h, op);
+        detail::WaitOperation(h.promise().state, h, op->shared_from_this());
     }
     void await_resume() const noexcept {}
 };
 
 template <class T, class = std::enable_if_t<std::is_base_of_v<AsyncOperation, T>>>
-OperationAwaiter<T> operator co_await(std::shared_ptr<T> op) {
-    return OperationAwaiter<T>{std::move(op)};
+OperationAwaiter<T> operator co_await(const std::shared_ptr<T>& op) {
+    return OperationAwaiter<T>{op.get()};
 }
 
 } // namespace engine
