@@ -54,9 +54,13 @@ void TapInteractionInput::UpdateFocus() {
                      [](const Candidate& a, const Candidate& b) { return a.distance < b.distance; });
 
     IInteractable* candidate = inputEnabled_ && !candidates.empty() ? candidates.front().object : nullptr;
-    if (candidate == Focused.get()) return;
-    if (IInteractable* old = Focused.get()) old->OnFocusExit();
+    IInteractable* current = Focused.get();
+    // A focused object destroyed since the last frame reads as no focus, but its prompt still shows.
+    const bool lostFocus = !current && focusHeld_;
+    if (candidate == current && !lostFocus) return;
+    if (current) current->OnFocusExit();
     Focused = candidate;
+    focusHeld_ = candidate != nullptr;
     if (IInteractable* now = Focused.get()) now->OnFocusEnter();
     HoverTooltip::Hide();
     if (IInteractable* now = Focused.get()) HoverTooltip::Show(now->GetPromptText());

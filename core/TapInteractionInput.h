@@ -53,6 +53,7 @@ private:
     bool PointerOnTooltip();
 
     bool inputEnabled_ = true;
+    bool focusHeld_ = false;
     std::vector<engine::Collider*> overlap_;
 };
 
