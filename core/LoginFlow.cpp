@@ -40,17 +40,6 @@ int StartSceneIndexOf(const std::string& courseKey) {
     return static_cast<int>(*CourseTable::StartSceneOf(CourseTable::DefaultCourseKey));
 }
 
-// Until scene travel offers its loads, the first hub scene is loaded here in single mode and the
-// continuation runs in the frame after the load.
-void LoadHubScene(int sceneIndex, engine::Action<> onLoaded) {
-    auto name = SceneIds::NameOf(sceneIndex);
-    if (!name) return;
-    SceneTransitionHub::IsLoading = true;
-    SceneTransitionHub::CurrentSceneIndex = sceneIndex;
-    engine::SceneManager::LoadScene(std::string(*name));
-    CoroutineRunner::RunNextFrame(std::move(onLoaded));
-}
-
 } // namespace
 
 void LoginFlow::Awake() {
@@ -190,13 +179,14 @@ void LoginFlow::OnReady(std::string courseKey) {
         data->SetCurrent(static_cast<int>(i));
         const CourseProgress& course = data->Courses[i];
         if (auto scene = ParseSceneId(course.LastScene)) {
-            SceneTransitionHub::SavedPosition = course.PlayerPosition;
-            SceneTransitionHub::SavedRotation = course.PlayerRotation;
-            LoadHubScene(*scene, engine::Action<>(&LoginFlow::OnHubLoadedWithoutPose));
+            // The player is placed at the saved pose; the profile step ends once it is.
+            SceneTransitionHub::LoadSceneAt(*scene, course.PlayerPosition, course.PlayerRotation,
+                                            engine::Action<>(&LoginFlow::EndProfileStep));
             return;
         }
         engine::Debug::LogWarning(std::string(UnknownLastSceneLog) + course.LastScene);
-        LoadHubScene(StartSceneIndexOf(courseKey), engine::Action<>(&LoginFlow::OnHubLoadedWithoutPose));
+        SceneTransitionHub::LoadSceneRoutine(StartSceneIndexOf(courseKey),
+                                             engine::Action<>(&LoginFlow::OnHubLoadedWithoutPose));
         return;
     }
 
@@ -217,7 +207,7 @@ void LoginFlow::LoadNewCourseScene(const std::string& courseKey) {
         return;
     }
     int scene = ParseSceneId(current->LastScene).value_or(StartSceneIndexOf(courseKey));
-    LoadHubScene(scene, engine::Action<>(&LoginFlow::OnNewCourseLoaded));
+    SceneTransitionHub::LoadSceneRoutine(scene, engine::Action<>(&LoginFlow::OnNewCourseLoaded));
 }
 
 void LoginFlow::OnNewCourseLoaded() {

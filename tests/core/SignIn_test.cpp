@@ -7,6 +7,8 @@
 #include "platform/input/InputDevice.h"
 #include "platform/prefs/CredentialStore.h"
 #include "tests/core/SignInFixture.h"
+#include "hub/PlayerController.h"
+#include "platform/physics/CharacterController.h"
 
 #include <string>
 
@@ -295,9 +297,22 @@ class CourseStart : public SignInTest {
 protected:
     void SetUp() override {
         SignInTest::SetUp();
-        engine::SceneRegistry::Register("HubTown", [](engine::Scene&) { engine::GameObject::Create("TownMarker"); }, 1);
-        engine::SceneRegistry::Register("HubIsland", [](engine::Scene&) { engine::GameObject::Create("IslandMarker"); }, 2);
+        // Each hub holds the player: scene travel places it through the player's pending action.
+        engine::SceneRegistry::Register("HubTown", [](engine::Scene&) {
+            engine::GameObject::Create("TownMarker");
+            MakePlayer();
+        }, 1);
+        engine::SceneRegistry::Register("HubIsland", [](engine::Scene&) {
+            engine::GameObject::Create("IslandMarker");
+            MakePlayer();
+        }, 2);
         SceneTransitionHub::HubReady.Add([this] { ++hubReady; });
+    }
+
+    static void MakePlayer() {
+        auto* player = engine::GameObject::Create("Player");
+        player->AddComponent<engine::CharacterController>();
+        player->AddComponent<PlayerController>();
     }
 
     // Signs in, names a new profile when asked, and picks the course at `entry`.
@@ -361,7 +376,8 @@ TEST_F(CourseStart, AnExistingRecordLoadsItsSavedSceneAndAnUnknownSceneFallsBack
     ASSERT_TRUE(StepWhileWaiting([&] { return hubReady == 1; }));
     EXPECT_TRUE(engine::GameObject::Find("IslandMarker"));
     EXPECT_EQ(UserDataStore::Data->Courses.size(), 1u);
-    EXPECT_EQ(SceneTransitionHub::SavedPosition, (engine::Vector3{4.f, 0.f, 2.f}));
+    ASSERT_TRUE(PlayerController::Instance);
+    EXPECT_EQ(PlayerController::Instance->transform()->position(), (engine::Vector3{4.f, 0.f, 2.f})); // the saved pose
 
     // Let the first session's saves land before the record is changed behind its back.
     StepFor(std::chrono::milliseconds(100));
