@@ -1,17 +1,39 @@
-// The static switchboard of scene travel: where the learner is and was, and the events raised
-// around scene loads. The loads themselves come with the scene travel; here is its state.
+// The static switchboard of scene travel: hub scene loads with the loading screen and a placement
+// of the player, content scenes and built-in scenes opened over a hidden hub and left again with
+// the player put back where it stood, and the events and messages raised on the way.
 #pragma once
 
+#include "core/BuiltInSceneId.h"
+#include "platform/events/Action.h"
 #include "platform/events/Event.h"
 #include "platform/math/Quaternion.h"
 #include "platform/math/Vector3.h"
 
+#include <functional>
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace lh {
 
 class SceneTransitionHub {
 public:
+    // None when the pose cannot be had (no spawn point matched): the player keeps its own pose.
+    using PositionGetter = std::function<std::optional<engine::Vector3>()>;
+    using RotationGetter = std::function<std::optional<engine::Quaternion>()>;
+
+    static constexpr std::string_view SceneLoadedFormat = "SceneLoaded:{0}";
+    static constexpr std::string_view ContentSceneEnteredPrefix = "ContentSceneEntered:";
+    static constexpr std::string_view ContentSceneLeftPrefix = "ContentSceneLeft:";
+    static constexpr std::string_view BuiltInSceneLeftPrefix = "BuiltInSceneLeft:";
+    static constexpr std::string_view UnknownSceneLog = "Scene travel: no hub scene has the number ";
+    static constexpr std::string_view UnknownBuiltInSceneLog = "Scene travel: no built-in scene has the number ";
+    static constexpr std::string_view NoSpawnPointLog = "Scene travel: no spawn point matches id {0} (scene {1}, variant {2}).";
+    static constexpr std::string_view ContentSceneFailedLog = "Scene travel: the content scene did not open; back to the hub: ";
+    static constexpr std::string_view EnterBuiltInSceneLog = "Entering the built-in scene ";
+    static constexpr std::string_view ExitBuiltInSceneLog = "Leaving the built-in scene ";
+    static constexpr std::string_view NoBuiltInSceneLog = "Scene travel: no built-in scene is open; there is nothing to leave.";
+
     static inline int CurrentSceneIndex = 0;
     static inline engine::Vector3 SavedPosition{};
     static inline engine::Quaternion SavedRotation{};
@@ -23,8 +45,34 @@ public:
     static inline engine::Event<> HubReady;
     static inline bool IsLoading = false;
 
+    // A hub scene load with the loading screen, then the player placed at the getters' pose.
+    static void LoadScene(int sceneIndex, PositionGetter position, RotationGetter rotation, engine::Action<> onDone = {});
+    static void LoadSceneAt(int sceneIndex, engine::Vector3 position, engine::Quaternion rotation,
+                            engine::Action<> onDone = {});
+    // The pose of the first registered spawn point with that id and, with variant 0, that scene
+    // index, otherwise that variant.
+    static void LoadSceneAtSpawnPoint(int spawnId, int sceneIndex, int variant, engine::Action<> onDone = {});
+    // The load alone: IsLoading stays set for the caller to clear.
+    static void LoadSceneRoutine(int sceneIndex, engine::Action<> onLoaded);
+
+    static void EnterContentScene(std::string key);
+    static void ExitContentScene();
+    static void EnterBuiltInScene(BuiltInSceneId id);
+    static void ExitBuiltInScene();
+    // Queues the return placement for the player's next update.
+    static void PlacePlayer(engine::Vector3 position, engine::Quaternion rotation, engine::Action<> onDone);
+
     // Every field back to its start: index 0, pose zero, keys none, the four events emptied.
     static void Reset();
+
+private:
+    static void StorePlayerPose();
+    static void OnContentSceneUnloaded();
+    static void OnContentSceneFailed();
+    static void RaiseContentSceneLeft();
+    static void RaiseBuiltInSceneLeft();
+    // The return to the hub after a content scene, with or without the left message.
+    static void ReturnToHub(const engine::Action<>& onDone);
 };
 
 } // namespace lh
