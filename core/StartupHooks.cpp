@@ -3,6 +3,7 @@
 #include "core/AddressablesService.h"
 #include "core/CoroutineRunner.h"
 #include "core/PlayerSettings.h"
+#include "lessons/HubStartupHook.h"
 #include "platform/runtime/Runtime.h"
 
 namespace lh {
@@ -11,6 +12,7 @@ void InstallStartupHooks() {
     engine::Runtime::AddStartupHook(&PlayerSettings::Apply);
     engine::Runtime::AddStartupHook(&CoroutineRunner::Create);
     engine::Runtime::AddStartupHook(&AddressablesService::InstallIdTransform);
+    engine::Runtime::AddStartupHook(&HubStartupHook::Install);
 }
 
 } // namespace lh

@@ -5,6 +5,7 @@
 #include "platform/input/Input.h"
 #include "platform/input/KeyCode.h"
 #include "platform/physics/Physics.h"
+#include "platform/ui/EventSystem.h"
 
 #include <algorithm>
 
@@ -53,9 +54,13 @@ void TapInteractionInput::UpdateFocus() {
                      [](const Candidate& a, const Candidate& b) { return a.distance < b.distance; });
 
     IInteractable* candidate = inputEnabled_ && !candidates.empty() ? candidates.front().object : nullptr;
-    if (candidate == Focused.get()) return;
-    if (IInteractable* old = Focused.get()) old->OnFocusExit();
+    IInteractable* current = Focused.get();
+    // A focused object destroyed since the last frame reads as no focus, but its prompt still shows.
+    const bool lostFocus = !current && focusHeld_;
+    if (candidate == current && !lostFocus) return;
+    if (current) current->OnFocusExit();
     Focused = candidate;
+    focusHeld_ = candidate != nullptr;
     if (IInteractable* now = Focused.get()) now->OnFocusEnter();
     HoverTooltip::Hide();
     if (IInteractable* now = Focused.get()) HoverTooltip::Show(now->GetPromptText());
@@ -70,8 +75,12 @@ void TapInteractionInput::ProcessKey() {
 
 bool TapInteractionInput::PointerOnTooltip() {
     if (!RaycastUi()) return false;
-    engine::GameObject* top = UiHits.front();
-    return top && top->GetComponentInParent<HoverTooltip>() != nullptr;
+    engine::GameObject* top = UiHits.front().gameObject.get();
+    HoverTooltip* tooltip = HoverTooltip::Instance.get();
+    if (!top || !tooltip) return false;
+    // The label's own tree only: the tooltip component may sit on a canvas shared with menu buttons.
+    engine::GameObject* label = tooltip->Root ? tooltip->Root.get() : tooltip->gameObject();
+    return top->transform()->IsChildOf(label->transform());
 }
 
 void TapInteractionInput::ProcessPointer() {
@@ -83,13 +92,21 @@ void TapInteractionInput::ProcessPointer() {
     if (focused && focused->CanInteract() && inputEnabled_ && focused == Pressed.get()) UseFocused();
 }
 
+void TapInteractionInput::EventSystemRaycast(const engine::PointerEventData& eventData,
+                                             std::vector<engine::RaycastResult>& hits) {
+    hits.clear();
+    if (engine::EventSystem* eventSystem = engine::EventSystem::current()) eventSystem->RaycastAll(eventData, hits);
+}
+
 bool TapInteractionInput::RaycastUi() {
     UiHits.clear();
     if (UiRaycaster) {
+        engine::PointerEventData eventData(engine::EventSystem::current());
         const auto mouse = engine::Input::mousePosition();
-        UiRaycaster(engine::Vector2(mouse.x, mouse.y), UiHits);
+        eventData.position = engine::Vector2(mouse.x, mouse.y);
+        UiRaycaster(eventData, UiHits);
     }
-    std::erase(UiHits, nullptr);
+    std::erase_if(UiHits, [](const engine::RaycastResult& hit) { return !hit.gameObject; });
     return !UiHits.empty();
 }
 

@@ -4,11 +4,12 @@
 #pragma once
 
 #include "hub/interactables/IInteractable.h"
-#include "platform/math/Vector2.h"
 #include "platform/object/GameObject.h"
 #include "platform/object/MonoBehaviour.h"
 #include "platform/object/Object.h"
 #include "platform/physics/Collider.h"
+#include "platform/ui/PointerEventData.h"
+#include "platform/ui/RaycastResult.h"
 
 #include <cstdint>
 #include <functional>
@@ -18,18 +19,20 @@ namespace lh {
 
 class TapInteractionInput : public engine::MonoBehaviour {
 public:
-    // Fills the hits under a screen point, topmost first. The scene's event system provides it;
-    // without one no UI element is ever hit.
-    using UiRaycastFn = std::function<void(const engine::Vector2& screenPoint, std::vector<engine::GameObject*>& hits)>;
+    // Fills the hits of a pointer event, topmost first (cleared first).
+    using UiRaycastFn =
+        std::function<void(const engine::PointerEventData& eventData, std::vector<engine::RaycastResult>& hits)>;
 
     float ReachDistance = 2.f;
     int32_t InteractableLayers = ~0;
     engine::Ref<IInteractable> Focused;
     engine::Ref<IInteractable> Pressed;
-    std::vector<engine::GameObject*> UiHits;
+    std::vector<engine::RaycastResult> UiHits;
 
     static inline engine::Ref<TapInteractionInput> Instance;
-    static inline UiRaycastFn UiRaycaster;
+    // The current event system's raycast of all UI raycasters; without an event system nothing is hit.
+    static void EventSystemRaycast(const engine::PointerEventData& eventData, std::vector<engine::RaycastResult>& hits);
+    static inline UiRaycastFn UiRaycaster = &TapInteractionInput::EventSystemRaycast;
 
     bool InputEnabled() const { return inputEnabled_; }
     void setInputEnabled(bool value) { inputEnabled_ = value; }
@@ -50,6 +53,7 @@ private:
     bool PointerOnTooltip();
 
     bool inputEnabled_ = true;
+    bool focusHeld_ = false;
     std::vector<engine::Collider*> overlap_;
 };
 

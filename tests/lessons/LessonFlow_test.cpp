@@ -12,11 +12,15 @@
 #include "lessons/TargetAsset.h"
 #include "lessons/UserDataStore.h"
 #include "platform/object/GameObject.h"
+#include "platform/object/Resources.h"
 #include "tests/support/EngineTest.h"
+#include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -281,6 +285,58 @@ TEST_F(LessonFlow, UnknownNodeKindThrowsAndLoopingChainStops) {
     controller->Sections = {Section("S0", {graph})};
     Pos().Step = 0;
     EXPECT_THROW(controller->ContinueLesson(), std::logic_error);
+}
+
+// A lesson authored as a graph file: nodes listed out of chain order, the chain following the
+// connections from the node whose input is free, targets named by their resources path.
+TEST_F(LessonFlow, LessonLoadedFromAGraphFileWalksItsChain) {
+    auto door = std::make_shared<TargetAsset>("Door", 0, 0);
+    engine::Resources::Register("targets/Door", door);
+    lh::test::TempDir dir;
+    const auto file = dir.path() / "lesson.graph.json";
+    std::ofstream(file) << R"({"name": "FromFile",
+      "fields": {"Intro": {"Title": "From a file", "Body": "", "Kind": 0}},
+      "nodes": [
+        {"id": "ring", "kind": "SignalNode", "name": "Ring",
+         "fields": {"CompletionMessage": "ring-done", "Target": "targets/Door", "Id": "bell:ring"}},
+        {"id": "start", "kind": "PassNode", "name": "Start", "fields": {"CompletionMessage": "start-done"}},
+        {"id": "door", "kind": "TargetNode", "name": "Door",
+         "fields": {"CompletionMessage": "door-done", "Target": "targets/Door"}},
+        {"id": "arrive", "kind": "SceneNode", "name": "Arrive", "fields": {"CompletionMessage": "arrive-done", "Scene": 2}}
+      ],
+      "connections": [
+        {"from": "start", "fromPort": "exit", "to": "door", "toPort": "enter"},
+        {"from": "door", "fromPort": "exit", "to": "ring", "toPort": "enter"},
+        {"from": "ring", "fromPort": "exit", "to": "arrive", "toPort": "enter"}
+      ]})";
+    std::stringstream text;
+    text << std::ifstream(file).rdbuf();
+    auto lesson = std::make_shared<LessonGraph>("FromFile");
+    ASSERT_TRUE(lesson->Load(text.str()));
+
+    std::vector<std::string> chain;
+    for (LessonNode* node : lesson->EnumerateNodes()) chain.push_back(node->name());
+    EXPECT_EQ(chain, (std::vector<std::string>{"Start", "Door", "Ring", "Arrive"}));
+    EXPECT_EQ(lesson->Intro.Title, "From a file");
+
+    controller->Sections = {Section("S0", {lesson})};
+    controller->ContinueLesson();
+    EXPECT_EQ(LessonController::Pending.Target.get(), door.get());
+    UsePendingTarget();
+    GameSignals::Message->Raise("bell:ring");
+    SceneTransitionHub::CurrentSceneIndex = 2;
+    SceneTransitionHub::SceneArrived.Raise();
+
+    std::vector<std::string> done;
+    for (auto& m : messages)
+        if (m.ends_with("-done")) done.push_back(m);
+    EXPECT_EQ(done, (std::vector<std::string>{"start-done", "door-done", "ring-done", "arrive-done"}));
+    EXPECT_EQ(Pos().Section, 1);
+
+    // A broken file changes nothing and says why.
+    EXPECT_FALSE(lesson->Load(R"({"nodes": [{"id": "x", "kind": "NoSuchStep"}]})"));
+    EXPECT_EQ(lesson->NodeCount(), 4);
+    EXPECT_TRUE(log.Contains(engine::LogType::Error, "FromFile"));
 }
 
 } // namespace
