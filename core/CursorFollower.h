@@ -1,7 +1,8 @@
-// The on-screen stick of mobile players. Here so far: its instance and the mobile-platform test;
-// the stick's knob and output come with the rest of it.
+// The on-screen stick of mobile players. Here so far: its instance, the mobile-platform test and
+// the output the hub player reads; the knob that drives it comes with the rest of it.
 #pragma once
 
+#include "platform/math/Vector2.h"
 #include "platform/object/MonoBehaviour.h"
 #include "platform/object/Object.h"
 #include "platform/runtime/Application.h"
@@ -11,6 +12,9 @@ namespace lh {
 class CursorFollower : public engine::MonoBehaviour {
 public:
     static inline engine::Ref<CursorFollower> Instance;
+
+    // x: the knob's offset over the radius (-1..1); y: the sign of its vertical offset; 0 when released.
+    engine::Vector2 Output{};
 
     void Awake() override { Instance = this; }
     void OnDestroy() override {

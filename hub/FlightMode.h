@@ -1,7 +1,8 @@
-// The avatar's flight mode switch. Here so far: the live instance and whether flight is on; the
-// flight controls and the avatar's body come with the rest of it.
+// The avatar's flight mode switch, and the trail particles that emit while the hub player is in
+// the air (flying or not).
 #pragma once
 
+#include "platform/events/Action.h"
 #include "platform/object/MonoBehaviour.h"
 #include "platform/object/Object.h"
 
@@ -13,10 +14,16 @@ public:
 
     static inline engine::Ref<FlightMode> Instance;
 
+    // Set at wake-up as well, so that the hub menu and the prompt find the switch before Start.
     void Awake() override { Instance = this; }
+    void Start() override;
+    void Update() override;
     void OnDestroy() override {
         if (Instance.get() == this) Instance = nullptr;
     }
+
+private:
+    engine::Action<> perFrame_;
 };
 
 } // namespace lh

@@ -2,12 +2,24 @@
 #include "hub/ProfilePhotoPanel.h"
 
 #include "core/AudioManager.h"
+#include "hub/OrbitCamera.h"
+#include "platform/math/Quaternion.h"
 
 namespace lh {
 
 void ProfilePhotoPanel::Open() {
     if (AudioManager* audio = AudioManager::Instance.get()) audio->PlaySound(SoundId::ProfilePanelOpened);
     if (Root) Root->SetActive(true);
+}
+
+void ProfilePhotoPanel::FrameAvatar() {
+    const engine::Transform* avatar = Avatar.get();
+    OrbitCamera* rig = OrbitCamera::Instance.get();
+    if (!avatar || !rig) return;
+    engine::Transform* camera = rig->transform();
+    camera->setPosition(avatar->position() + avatar->forward() * FramingDistance + avatar->rotation() * FramingOffset);
+    camera->setForward(-avatar->forward());
+    if (engine::Camera* view = rig->Camera()) view->nearClipPlane = FramingNearClip;
 }
 
 void ProfilePhotoPanel::Close() {

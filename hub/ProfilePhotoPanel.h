@@ -1,17 +1,26 @@
-// The avatar and profile photo panel, as the hub menu opens and closes it; the option lists and
-// the photo come with the rest of it.
+// The avatar and profile photo panel, as the hub menu opens and closes it and as it frames the
+// avatar with the hub camera while open; the option lists and the photo come with the rest of it.
 #pragma once
 
 #include "core/IPanel.h"
+#include "platform/math/Vector3.h"
 #include "platform/object/GameObject.h"
 #include "platform/object/MonoBehaviour.h"
 #include "platform/object/Object.h"
+#include "platform/object/Transform.h"
 
 namespace lh {
 
 class ProfilePhotoPanel : public engine::MonoBehaviour, public IPanel {
 public:
+    static constexpr float FramingNearClip = 1.f;
+
+    // The hub avatar; the framing follows it.
+    engine::Ref<engine::Transform> Avatar;
     engine::Ref<engine::GameObject> Root;
+    float FramingDistance = 3.f;
+    // In the avatar's own frame.
+    engine::Vector3 FramingOffset{-0.9f, 0.65f, -1.1f};
 
     static inline engine::Ref<ProfilePhotoPanel> Instance;
 
@@ -23,6 +32,9 @@ public:
     bool IsOpen() const override { return Root && Root->activeInHierarchy(); }
     void Open() override;
     void Close() override;
+    // Puts the orbit camera in front of the avatar, looking back at it; the rig calls it every
+    // frame while the panel is open.
+    void FrameAvatar();
 };
 
 } // namespace lh
