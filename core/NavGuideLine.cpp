@@ -2,13 +2,16 @@
 
 #include "core/GameManager.h"
 #include "core/SceneTransitionHub.h"
-#include "hub/FlightMode.h"
 #include "lessons/LessonController.h"
+#include "lessons/LevelContentSpawner.h"
+#include "lessons/SceneContentRegistry.h"
 #include "lessons/TargetAsset.h"
 #include "platform/log/Debug.h"
 #include "platform/nav/NavMesh.h"
 #include "platform/nav/NavMeshHit.h"
 #include "platform/object/Transform.h"
+
+#include <optional>
 
 namespace lh {
 
@@ -34,19 +37,16 @@ void NavGuideLine::Update() {
 }
 
 engine::Vector3 NavGuideLine::LocatePendingTarget() const {
-    if (SceneTransitionHub::IsLoading) return engine::Vector3::zero();
-    return engine::Vector3::zero();
+    if (SceneTransitionHub::IsLoading || !SceneContentRegistry::IsReady) return engine::Vector3::zero();
+    // A missing way is logged by the locator and leaves the line without a place this frame.
+    const std::optional<engine::Vector3> location =
+        LevelContentSpawner::TryGetTargetLocation(LessonController::Pending.Target.get());
+    return location.value_or(engine::Vector3::zero());
 }
 
 engine::Vector3 NavGuideLine::PlayerPosition() const {
     PlayerController* player = Player.get();
     return player ? player->transform()->position() : engine::Vector3::zero();
-}
-
-bool NavGuideLine::PlayerIsFlying() const {
-    FlightMode* flight = FlightMode::Instance.get();
-    PlayerController* player = Player.get();
-    return flight && flight->Active && player && !player->Grounded;
 }
 
 void NavGuideLine::Redraw() {
@@ -60,7 +60,7 @@ void NavGuideLine::Redraw() {
     if (!visible) return;
 
     const engine::Vector3 lift(0.f, Lift, 0.f);
-    if (PlayerIsFlying()) {
+    if (Player->IsFlying()) {
         line->setPositionCount(2);
         line->SetPosition(0, origin + lift);
         line->SetPosition(1, GuideTarget + lift);

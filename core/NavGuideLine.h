@@ -40,7 +40,6 @@ public:
     void SetPoint(int index, const engine::Vector3& offset, std::span<const engine::Vector3> corners);
 
 private:
-    bool PlayerIsFlying() const;
     engine::Vector3 LocatePendingTarget() const;
 
     bool suppressed_ = false;
