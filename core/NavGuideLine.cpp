@@ -9,6 +9,7 @@
 #include "platform/log/Debug.h"
 #include "platform/nav/NavMesh.h"
 #include "platform/nav/NavMeshHit.h"
+#include "platform/object/GameObject.h"
 #include "platform/object/Transform.h"
 
 #include <optional>
