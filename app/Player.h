@@ -1,0 +1,37 @@
+// The headless player: sample content, the start-up hooks, the start scene, the frame loop and
+// the learner's script, against the in-process local service or a real one.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace lh::app {
+
+struct PlayerOptions {
+    std::filesystem::path dataPath;   // the sample content (lessonhub_Data beside the executable)
+    std::filesystem::path scriptPath; // empty: the sample script in the data folder
+    std::string serverUrl;            // empty: the local service, in-process
+    std::string login;                // for --server
+    std::string password;             // for --server; never printed
+    bool realtime = false;
+    bool quiet = false;
+    float maxGameSeconds = 1800.f;    // the whole run, in game time
+};
+
+struct PlayerResult {
+    int exitCode = 1;
+    std::string message; // why it ended, for the summary
+    int frames = 0;
+    double gameSeconds = 0;
+    double wallSeconds = 0;
+};
+
+class Player {
+public:
+    static constexpr float FixedDelta = 1.f / 60.f;
+    // Exit codes: 0 the road was played and saved; 1 it did not get there; 2 bad usage or input.
+    static PlayerResult Run(const PlayerOptions& options);
+};
+
+} // namespace lh::app

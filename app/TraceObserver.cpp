@@ -1,0 +1,154 @@
+#include "app/TraceObserver.h"
+
+#include "app/Trace.h"
+#include "core/AddressablesService.h"
+#include "core/AppSettings.h"
+#include "core/GameSignals.h"
+#include "core/SceneTransitionHub.h"
+#include "exercises/FeedbackFxManager.h"
+#include "exercises/SoundManager.h"
+#include "lessons/LessonController.h"
+#include "lessons/LessonNode.h"
+#include "lessons/PointsCounter.h"
+#include "lessons/SceneId.h"
+#include "lessons/UserData.h"
+#include "lessons/UserDataStore.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/json/JsonUtility.h"
+
+namespace lh::app {
+
+namespace {
+std::string SceneIdsNameOrNumber(int index) {
+    auto name = SceneIds::NameOf(index);
+    return name ? std::string(*name) : std::to_string(index);
+}
+
+std::string TargetOf(const LessonTargetPtr& target) {
+    if (!target) return "no target";
+    if (auto* asset = dynamic_cast<const engine::Object*>(target.get())) return asset->name();
+    return "target " + std::to_string(target->Id());
+}
+} // namespace
+
+std::string TraceObserver::Describe(const LessonNode* node) {
+    if (!node) return "none";
+    std::string what = node->name().empty() ? std::string("step") : node->name();
+    if (auto* n = dynamic_cast<const TargetNode*>(node)) return what + " (use " + TargetOf(n->Target) + ")";
+    if (auto* n = dynamic_cast<const InfoPanelNode*>(node)) return what + " (info, " + TargetOf(n->Target) + ")";
+    if (auto* n = dynamic_cast<const SignalNode*>(node)) return what + " (signal " + n->Id + ")";
+    if (auto* n = dynamic_cast<const SceneNode*>(node)) return what + " (scene " + std::to_string(n->Scene) + ")";
+    if (auto* n = dynamic_cast<const UnitNode*>(node)) return what + " (unit, " + TargetOf(n->Target) + ")";
+    return what;
+}
+
+void TraceObserver::Awake() {
+    engine::Object::DontDestroyOnLoad(gameObject());
+    SceneTransitionHub::HubReady.Add(engine::Action<>(this, &TraceObserver::OnHubReady));
+    GameSignals::Message->AddListener(engine::Action<std::string>(this, &TraceObserver::OnMessage));
+}
+
+void TraceObserver::OnDestroy() {
+    SceneTransitionHub::HubReady.Remove(engine::Action<>(this, &TraceObserver::OnHubReady));
+    GameSignals::Message->RemoveListener(engine::Action<std::string>(this, &TraceObserver::OnMessage));
+    if (auto* lessons = lessons_.get())
+        lessons->NodeCompleted.Remove(
+            engine::Action<LessonSection*, LessonGraph*, LessonNode*>(this, &TraceObserver::OnNodeCompleted));
+    if (auto* feedback = feedback_.get())
+        feedback->ExerciseCompleted.RemoveListener(engine::Action<>(this, &TraceObserver::OnExerciseCompleted));
+}
+
+void TraceObserver::OnHubReady() { Trace::Milestone("hub ready", SceneIdsNameOrNumber(SceneTransitionHub::CurrentSceneIndex)); }
+
+void TraceObserver::OnMessage(const std::string& message) {
+    auto after = [&](std::string_view prefix) -> std::optional<std::string> {
+        if (message.rfind(prefix, 0) != 0) return std::nullopt;
+        return message.substr(prefix.size());
+    };
+    if (auto key = after(SceneTransitionHub::ContentSceneEnteredPrefix)) Trace::Milestone("content scene entered", *key);
+    else if (auto key2 = after(SceneTransitionHub::ContentSceneLeftPrefix)) Trace::Milestone("content scene left", *key2);
+}
+
+void TraceObserver::OnNodeCompleted(LessonSection*, LessonGraph*, LessonNode* node) {
+    Trace::Milestone("step completed", Describe(node));
+}
+
+void TraceObserver::OnExerciseCompleted() { Trace::Milestone("exercise completed"); }
+
+void TraceObserver::LateUpdate() {
+    if (!signedIn_ && AppSettings::AccountKey()) {
+        signedIn_ = true;
+        Trace::Milestone("signed in");
+    }
+    if (!catalog_ && AddressablesService::Locator) {
+        catalog_ = true;
+        Trace::Milestone("catalog loaded");
+    }
+    if (!accountData_ && UserDataStore::Data) {
+        accountData_ = true;
+        Trace::Milestone("account data loaded", UserDataStore::Token.empty() ? std::string("new learner") : UserDataStore::Token);
+    }
+    WatchLessons();
+    WatchExercise();
+    WatchAnswers();
+    WatchSaves();
+}
+
+void TraceObserver::WatchLessons() {
+    LessonController* lessons = LessonController::Instance.get();
+    if (lessons != lessons_.get()) {
+        lessons_ = lessons;
+        currentNode_ = nullptr;
+        if (lessons)
+            lessons->NodeCompleted.Add(
+                engine::Action<LessonSection*, LessonGraph*, LessonNode*>(this, &TraceObserver::OnNodeCompleted));
+    }
+    if (!lessons) return;
+    const LessonNode* node = lessons->GetCurrentNode();
+    if (node && node != currentNode_) Trace::Milestone("step started", Describe(node));
+    currentNode_ = node;
+}
+
+void TraceObserver::WatchExercise() {
+    FeedbackFxManager* feedback = FeedbackFxManager::Instance.get();
+    if (feedback != feedback_.get()) {
+        feedback_ = feedback;
+        if (feedback) feedback->ExerciseCompleted.AddListener(engine::Action<>(this, &TraceObserver::OnExerciseCompleted));
+    }
+    int points = PointsCounter::Points();
+    if (points > points_) Trace::Milestone("points", "+" + std::to_string(points - points_) + ", total " + std::to_string(points));
+    points_ = points;
+}
+
+// Right and wrong answers are heard: the exercise's sound manager plays its correct or wrong clip.
+void TraceObserver::WatchAnswers() {
+    const auto& log = engine::AudioSource::PlayLog();
+    if (log.size() < playLogSeen_) playLogSeen_ = 0;
+    SoundManager* sound = SoundManager::Instance.get();
+    for (; playLogSeen_ < log.size(); ++playLogSeen_) {
+        if (!sound) continue;
+        const std::string& clip = log[playLogSeen_].clip;
+        if (sound->CorrectClip && clip == sound->CorrectClip->name()) Trace::Milestone("answer right");
+        else if (sound->WrongClip && clip == sound->WrongClip->name()) Trace::Milestone("answer wrong");
+    }
+}
+
+void TraceObserver::WatchSaves() {
+    if (!StoredRecord) return;
+    auto stored = StoredRecord();
+    if (!stored || *stored == lastStored_) return;
+    lastStored_ = *stored;
+    auto record = engine::JsonUtility::FromJson<UserData>(*stored);
+    if (!record.ok()) {
+        Trace::Milestone("saved", "a record the game cannot read: " + record.error());
+        return;
+    }
+    std::string detail = "points " + std::to_string(record.value().Profile.Points);
+    for (const auto& course : record.value().Courses)
+        detail += ", " + course.CourseKey + " at section " + std::to_string(course.Position.Section) + " lesson " +
+                  std::to_string(course.Position.Lesson) + " step " + std::to_string(course.Position.Step);
+    Trace::Milestone("saved", detail);
+}
+
+} // namespace lh::app
