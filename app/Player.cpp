@@ -13,6 +13,9 @@
 #include "app/ScriptDriver.h"
 #include "app/Trace.h"
 #include "app/TraceObserver.h"
+#include "core/AppSettings.h"
+#include "core/JsonBody.h"
+#include "core/ServiceRecords.h"
 #include "core/StartupHooks.h"
 #include "lessons/UserData.h"
 #include "platform/json/JsonUtility.h"
@@ -66,6 +69,21 @@ void AwaitAnswers() {
         if (engine::WebRequest::InFlightCount() == 0) break;
         std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
+}
+
+// A real service's stored record, read back the way the game reads it (the account data).
+std::optional<std::string> FetchStoredRecord() {
+    if (!AppSettings::AccountKey()) return std::nullopt;
+    auto answer = std::make_shared<std::optional<std::vector<uint8_t>>>();
+    AppSettings::FetchAccountData(WebApiClient::BytesCallback([answer](const std::vector<uint8_t>& bytes) { *answer = bytes; }));
+    for (int i = 0; i < 600 && !*answer; ++i) {
+        AwaitAnswers();
+        engine::Runtime::Step(Player::FixedDelta);
+    }
+    if (!*answer) return std::nullopt;
+    auto response = JsonBody::FromJsonBytes<AccountResponse>(**answer);
+    if (!response.ok() || !response.value().Account || !response.value().Account->User) return std::nullopt;
+    return engine::JsonUtility::ToJson(*response.value().Account->User);
 }
 
 } // namespace
@@ -159,7 +177,7 @@ PlayerResult Player::Run(const PlayerOptions& options) {
 
     result.gameSeconds = engine::Time::time();
     std::string detail;
-    bool advanced = local ? Advanced(local->StoredUserRecord(), detail) : true;
+    bool advanced = Advanced(local ? local->StoredUserRecord() : FetchStoredRecord(), detail);
     if (!driver) {
         result.message = "the learner script did not start";
     } else if (driver->failed()) {
