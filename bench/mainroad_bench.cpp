@@ -1,0 +1,28 @@
+// The main road of the sample content as fast as frames go: simulated game time over wall time.
+// Goal: at least 100x faster than real time.
+#include <benchmark/benchmark.h>
+
+#include "app/Player.h"
+#include "platform/runtime/Runtime.h"
+
+namespace {
+
+void BM_MainRoad(benchmark::State& state) {
+    double game = 0, wall = 0;
+    int exitCode = 0;
+    for (auto _ : state) {
+        engine::Runtime::Reset();
+        lh::app::PlayerOptions options;
+        options.dataPath = LH_SAMPLE_CONTENT_DIR;
+        options.quiet = true;
+        auto r = lh::app::Player::Run(options);
+        game += r.gameSeconds;
+        wall += r.wallSeconds;
+        exitCode |= r.exitCode;
+    }
+    state.counters["speedup"] = wall > 0 ? game / wall : 0;
+    state.counters["passed"] = exitCode == 0 ? 1 : 0;
+}
+BENCHMARK(BM_MainRoad)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+} // namespace
