@@ -13,6 +13,7 @@
 #include "core/ServicePaths.h"
 #include "core/ServiceRecords.h"
 #include "core/UserDataLoader.h"
+#include "hub/ProfilePhotoPanel.h"
 #include "core/CoroutineRunner.h"
 #include "platform/scene/SceneManager.h"
 #include "lessons/SceneId.h"
@@ -218,9 +219,18 @@ void LoginFlow::OnNewCourseLoaded() {
         EndProfileStep();
         return;
     }
-    // The profile photo step joins here once the hub's photo panel exists.
-    engine::Debug::Log(NoPhotoPanelLog);
-    EndProfileStep();
+    ProfilePhotoPanel* panel = ProfilePhotoPanel::Instance.get();
+    if (!panel) {
+        engine::Debug::Log(NoPhotoPanelLog);
+        EndProfileStep();
+        return;
+    }
+    photoPanel_ = panel;
+    const engine::Action<> end(&LoginFlow::EndProfileStep);
+    // Once, even when an earlier sign-in of this process left its step open on the same panel.
+    panel->Done.Remove(end);
+    panel->Done.Add(end);
+    panel->Open();
 }
 
 void LoginFlow::OnHubLoadedWithoutPose() {
@@ -230,6 +240,9 @@ void LoginFlow::OnHubLoadedWithoutPose() {
 }
 
 void LoginFlow::EndProfileStep() {
+    // Later closes of the panel are the learner's own business, not the end of a sign-in.
+    if (ProfilePhotoPanel* panel = photoPanel_.get()) panel->Done.Remove(engine::Action<>(&LoginFlow::EndProfileStep));
+    photoPanel_ = nullptr;
     UserDataStore::SaveProgress();
     SceneTransitionHub::HubReady.Raise();
 }

@@ -18,6 +18,7 @@ class NamePanel;
 class MessagePanel;
 class CoursePicker;
 class ProfileSync;
+class ProfilePhotoPanel;
 class WebApiClient;
 
 class LoginFlow : public engine::MonoBehaviour {
@@ -73,6 +74,8 @@ private:
     static void EndProfileStep();
 
     static inline engine::Ref<engine::GameObject> pendingCover_;
+    // The panel whose close ends the profile step of a new course.
+    static inline engine::Ref<ProfilePhotoPanel> photoPanel_;
 
     std::weak_ptr<WebApiClient> hookedClient_;
     engine::Action<> startedHook_;

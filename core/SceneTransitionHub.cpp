@@ -11,6 +11,7 @@
 #include "hub/PlayerController.h"
 #include "hub/SpawnPoint.h"
 #include "lessons/ContentFader.h"
+#include "lessons/LevelContentSpawner.h"
 #include "lessons/SceneId.h"
 #include "platform/log/Debug.h"
 #include "platform/object/GameObject.h"
@@ -208,6 +209,8 @@ void SceneTransitionHub::RaiseBuiltInSceneLeft() {
 void SceneTransitionHub::PlacePlayer(engine::Vector3 position, engine::Quaternion rotation, engine::Action<> onDone) {
     PlayerController::PendingAction.Add(PlayerSpawner::AfterReturn(position, rotation, std::move(onDone)));
 }
+
+int SceneTransitionHub::GetLevelSpawnIndex() { return LevelContentSpawner::CurrentArea; }
 
 void SceneTransitionHub::Reset() {
     CurrentSceneIndex = 0;

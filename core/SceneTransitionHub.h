@@ -62,6 +62,9 @@ public:
     // Queues the return placement for the player's next update.
     static void PlacePlayer(engine::Vector3 position, engine::Quaternion rotation, engine::Action<> onDone);
 
+    // The area the guide line last found the player in (LevelContentSpawner::CurrentArea).
+    static int GetLevelSpawnIndex();
+
     // Every field back to its start: index 0, pose zero, keys none, the four events emptied.
     static void Reset();
 

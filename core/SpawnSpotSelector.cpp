@@ -13,9 +13,11 @@
 namespace lh {
 
 void SpawnSpotSelector::Install() {
-    if (installed_) return;
-    installed_ = true;
-    SceneTransitionHub::HubReady.Add(engine::Action<>(&SpawnSpotSelector::OnHubReady));
+    // Taken out first rather than remembered: a reset of scene travel empties the event, and the
+    // next install must subscribe again.
+    const engine::Action<> handler(&SpawnSpotSelector::OnHubReady);
+    SceneTransitionHub::HubReady.Remove(handler);
+    SceneTransitionHub::HubReady.Add(handler);
 }
 
 void SpawnSpotSelector::OnHubReady() {
@@ -69,7 +71,7 @@ void SpawnSpotSelector::PlayRewardScene(std::shared_ptr<LessonSection> section) 
 }
 
 void SpawnSpotSelector::Reset() {
-    installed_ = false;
+    SceneTransitionHub::HubReady.Remove(engine::Action<>(&SpawnSpotSelector::OnHubReady));
     subscribedTo_ = nullptr;
     ReturnScene = 0;
     ReturnPosition = engine::Vector3{};

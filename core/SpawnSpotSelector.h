@@ -42,7 +42,6 @@ public:
 private:
     static int IndexOf(const LessonSection* section);
 
-    static inline bool installed_ = false;
     static inline engine::Ref<LessonController> subscribedTo_;
 };
 

@@ -2,14 +2,17 @@
 #include "hub/ProfilePhotoPanel.h"
 
 #include "core/AudioManager.h"
+#include "core/GameManager.h"
+#include "hub/PlayerController.h"
 #include "hub/OrbitCamera.h"
 #include "platform/math/Quaternion.h"
 
 namespace lh {
 
 void ProfilePhotoPanel::Open() {
-    if (AudioManager* audio = AudioManager::Instance.get()) audio->PlaySound(SoundId::ProfilePanelOpened);
     if (Root) Root->SetActive(true);
+    if (PlayerController* player = GameManager::CurrentPlayer()) player->InputLocked = true;
+    if (AudioManager* audio = AudioManager::Instance.get()) audio->PlaySound(SoundId::ProfilePanelOpened);
 }
 
 void ProfilePhotoPanel::FrameAvatar() {
@@ -24,6 +27,8 @@ void ProfilePhotoPanel::FrameAvatar() {
 
 void ProfilePhotoPanel::Close() {
     if (Root) Root->SetActive(false);
+    if (PlayerController* player = GameManager::CurrentPlayer()) player->InputLocked = false;
+    Done.Raise();
 }
 
 } // namespace lh

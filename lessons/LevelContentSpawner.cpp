@@ -4,13 +4,13 @@
 #include "hub/PlayerController.h"
 #include "hub/SpawnPoint.h"
 #include "hub/interactables/HubInteractable.h"
+#include "hub/interactables/InteractableObject.h"
 #include "lessons/SceneContentRegistry.h"
 #include "lessons/SceneIndexTarget.h"
 #include "lessons/TargetAsset.h"
 #include "platform/log/Debug.h"
 #include "platform/math/Quaternion.h"
 #include "platform/object/GameObject.h"
-#include "platform/physics/Collider.h"
 #include "platform/text/StringUtil.h"
 
 #include <algorithm>
@@ -43,33 +43,18 @@ LocatedObject* FindLocated(const std::vector<engine::Ref<LocatedObject>>& list, 
     return nullptr;
 }
 
-IInteractable* FindInteractable(const ILessonTarget& target) {
+InteractableObject* FindInteractable(const ILessonTarget& target) {
     if (!dynamic_cast<const LocationTargetVariant*>(&target)) return nullptr;
     for (const auto& entry : SceneContentRegistry::Interactables) {
-        IInteractable* interactable = entry.get();
-        if (interactable && interactable->GetLessonTarget() == &target) return interactable;
+        InteractableObject* object = entry.get();
+        if (object && static_cast<const ILessonTarget*>(object->Target.get()) == &target) return object;
     }
     return nullptr;
 }
 
-// The point of the interactable's collider bounds closest to the player; its colliders are the
-// parts the learner can walk up to.
-engine::Vector3 ClosestPointToPlayer(IInteractable& interactable) {
-    engine::GameObject* object = interactable.transform()->gameObject();
-    const std::vector<engine::Collider*> parts = object->GetComponentsInChildren<engine::Collider>(true);
-    if (parts.empty()) throw TargetLocationError(StringUtil::Format(LevelContentSpawner::InteractablePartsError, object->name()));
-    const engine::Vector3 player = PlayerPosition();
-    engine::Vector3 best{};
-    float bestDistance = std::numeric_limits<float>::max();
-    for (engine::Collider* part : parts) {
-        const engine::Vector3 point = part->bounds().ClosestPoint(player);
-        const float distance = (point - player).sqrMagnitude();
-        if (distance < bestDistance) {
-            bestDistance = distance;
-            best = point;
-        }
-    }
-    return best;
+// Parts that have all been destroyed leave as little to walk up to as an empty list.
+bool HasParts(const InteractableObject& object) {
+    return std::any_of(object.Parts.begin(), object.Parts.end(), [](const auto& part) { return static_cast<bool>(part); });
 }
 
 // A door seen from the scene: its anchor object when it has one, else a step behind its facing.
@@ -153,10 +138,12 @@ engine::Vector3 LevelContentSpawner::LocateInScene(const ILessonTarget& target, 
         anchor->gameObject()->SetActive(true);
         return anchor->GetLocation();
     }
-    if (IInteractable* interactable = FindInteractable(target)) {
-        const engine::Vector3 point = ClosestPointToPlayer(*interactable);
-        interactable->transform()->gameObject()->SetActive(true);
-        return point;
+    if (InteractableObject* interactable = FindInteractable(target)) {
+        if (!HasParts(*interactable))
+            throw TargetLocationError(StringUtil::Format(InteractablePartsError, interactable->name()));
+        // Activated first: an object that never woke has not found its collider yet.
+        interactable->gameObject()->SetActive(true);
+        return interactable->GetClosestPointToPlayer();
     }
     if (auto* location = dynamic_cast<const LocationTarget*>(&target)) {
         if (std::optional<engine::Vector3> point = SourceLocation(*location)) return *point;

@@ -66,7 +66,7 @@ void SceneContentRegistry::RefreshSceneCache() {
     for (engine::GameObject* root : engine::SceneManager::GetActiveScene().GetRootGameObjects()) {
         if (!root) continue;
         Collect<TargetedSceneObject>(root, TargetObjects);
-        Collect<IInteractable>(root, Interactables);
+        Collect<InteractableObject>(root, Interactables);
         Collect<ObjectAnchor>(root, ObjectAnchors);
         Collect<AreaPortal>(root, AreaPortals);
         Collect<SpawnPoint>(root, SpawnPoints);

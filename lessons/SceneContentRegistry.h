@@ -2,7 +2,7 @@
 // lesson-relevant objects of the scene now shown, collected once per arrival.
 #pragma once
 
-#include "hub/interactables/IInteractable.h"
+#include "hub/interactables/InteractableObject.h"
 #include "lessons/AreaPortal.h"
 #include "lessons/LocatedObject.h"
 #include "platform/object/Object.h"
@@ -36,7 +36,7 @@ public:
     // SceneId value to its AreaId values; a scene without declared areas has area 0 alone.
     static inline std::map<int32_t, std::vector<int32_t>> SceneAreas;
     static inline std::vector<engine::Ref<LocatedObject>> TargetObjects;
-    static inline std::vector<engine::Ref<IInteractable>> Interactables;
+    static inline std::vector<engine::Ref<InteractableObject>> Interactables;
     static inline std::vector<engine::Ref<LocatedObject>> ObjectAnchors;
     static inline std::vector<engine::Ref<AreaPortal>> AreaPortals;
     static inline std::vector<engine::Ref<SpawnPoint>> SpawnPoints;

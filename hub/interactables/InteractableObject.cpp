@@ -4,6 +4,7 @@
 #include "core/GameSignals.h"
 #include "core/HubMenuController.h"
 #include "core/NavGuideLine.h"
+#include "hub/PlayerController.h"
 #include "lessons/LessonController.h"
 #include "platform/log/Debug.h"
 #include "platform/object/Transform.h"
@@ -81,7 +82,9 @@ void InteractableObject::CompleteIfEmpty() {
 }
 
 engine::Vector3 InteractableObject::GetClosestPointToPlayer() const {
+    // The same player the guide line's area is decided by when the hub root has none.
     PlayerController* player = GameManager::CurrentPlayer();
+    if (!player) player = PlayerController::Instance.get();
     engine::Collider* collider = collider_.get();
     if (!player || !collider) return transform()->position();
     return collider->bounds().ClosestPoint(player->transform()->position());

@@ -4,6 +4,8 @@
 #include "core/SceneTransitionHub.h"
 #include "hub/FlightMode.h"
 #include "hub/PlayerController.h"
+#include "hub/interactables/InteractableObject.h"
+#include "hub/interactables/InteractablePart.h"
 #include "lessons/HubStartupHook.h"
 #include "lessons/LessonController.h"
 #include "lessons/LevelContentSpawner.h"
@@ -13,6 +15,7 @@
 #include "lessons/TargetAsset.h"
 #include "platform/nav/NavMesh.h"
 #include "platform/nav/NavMeshGeometry.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/render/LineRenderer.h"
 #include "tests/support/EngineTest.h"
 
@@ -152,6 +155,25 @@ TEST_F(GuideLine, LeadsToThePendingTargetsLocationOnceTheSceneIsPlaced) {
     Step();
     EXPECT_FALSE(line->enabled());
     ExpectNear(guide->GuideTarget, Vector3::zero());
+}
+
+TEST_F(GuideLine, LeadsToTheInteractableObjectOfALocationTarget) {
+    auto target = std::make_shared<LocationTargetVariant>("Desk", 0, 0);
+    auto* desk = engine::GameObject::Create("Desk");
+    desk->transform()->setPosition({15, 0, 2});
+    desk->AddComponent<engine::BoxCollider>()->size = {2, 2, 2};
+    auto* object = desk->AddComponent<InteractableObject>();
+    object->Target = target;
+    object->Parts = {engine::GameObject::Create("Drawer", desk->transform())->AddComponent<InteractablePart>()};
+    LessonController::Pending.Target = target;
+
+    Arrive();
+    Step();
+    // The near face of its collider, not its centre.
+    ExpectNear(guide->GuideTarget, {14, 0, 2});
+    ASSERT_TRUE(line->enabled());
+    EXPECT_NEAR(line->GetPosition(line->positionCount() - 1).x, 14.f, 0.2f);
+    EXPECT_EQ(log.Count(engine::LogType::Error), 0);
 }
 
 TEST_F(GuideLine, AHoldLastsOnlyWhileTheTargetIsALocationTarget) {

@@ -8,6 +8,7 @@
 #include "platform/prefs/CredentialStore.h"
 #include "tests/core/SignInFixture.h"
 #include "hub/PlayerController.h"
+#include "hub/ProfilePhotoPanel.h"
 #include "platform/physics/CharacterController.h"
 
 #include <string>
@@ -298,9 +299,10 @@ protected:
     void SetUp() override {
         SignInTest::SetUp();
         // Each hub holds the player: scene travel places it through the player's pending action.
-        engine::SceneRegistry::Register("HubTown", [](engine::Scene&) {
+        engine::SceneRegistry::Register("HubTown", [this](engine::Scene&) {
             engine::GameObject::Create("TownMarker");
             MakePlayer();
+            if (photoPanelInTown) MakePhotoPanel();
         }, 1);
         engine::SceneRegistry::Register("HubIsland", [](engine::Scene&) {
             engine::GameObject::Create("IslandMarker");
@@ -313,6 +315,12 @@ protected:
         auto* player = engine::GameObject::Create("Player");
         player->AddComponent<engine::CharacterController>();
         player->AddComponent<PlayerController>();
+    }
+    static void MakePhotoPanel() {
+        auto* go = engine::GameObject::Create("PhotoPanel");
+        auto* root = engine::GameObject::Create("PhotoRoot", go->transform());
+        root->SetActive(false);
+        go->AddComponent<ProfilePhotoPanel>()->Root = root;
     }
 
     // Signs in, names a new profile when asked, and picks the course at `entry`.
@@ -336,6 +344,7 @@ protected:
     }
 
     int hubReady = 0;
+    bool photoPanelInTown = false;
 };
 
 TEST_F(CourseStart, ANewCourseRecordStartsAtItsCourseIndexInItsStartSceneThenTheHubIsReady) {
@@ -360,6 +369,36 @@ TEST_F(CourseStart, ANewCourseRecordStartsAtItsCourseIndexInItsStartSceneThenThe
     ASSERT_TRUE(StepWhileWaiting([&] {
         return service->StoredUserRecord("ben@school.example").value_or("").find("course-b") != std::string::npos;
     }));
+}
+
+TEST_F(CourseStart, ANewCourseAtSectionZeroIsReadyOnceThePhotoPanelCloses) {
+    photoPanelInTown = true;
+    SignInAndPick("ben@school.example", 0); // course-a: course index and section 0
+    ASSERT_TRUE(StepWhileWaiting([&] { return ProfilePhotoPanel::Instance && ProfilePhotoPanel::Instance->IsOpen(); }));
+    ProfilePhotoPanel* panel = ProfilePhotoPanel::Instance.get();
+    Step(5);
+    EXPECT_EQ(hubReady, 0) << "the profile step waits for the learner";
+    EXPECT_EQ(panel->Done.Count(), 1u);
+
+    panel->Close();
+    EXPECT_EQ(hubReady, 1);
+    EXPECT_FALSE(panel->Done.HasSubscribers());
+    ASSERT_TRUE(StepWhileWaiting([&] {
+        return service->StoredUserRecord("ben@school.example").value_or("").find("course-a") != std::string::npos;
+    }));
+
+    // Later uses of the panel are no sign-in.
+    panel->Open();
+    panel->Close();
+    EXPECT_EQ(hubReady, 1);
+    EXPECT_FALSE(log.Contains(std::string(LoginFlow::NoPhotoPanelLog)));
+}
+
+TEST_F(CourseStart, ANewCourseAtSectionZeroWithoutAPhotoPanelIsReadyAtOnce) {
+    SignInAndPick("ben@school.example", 0);
+    ASSERT_TRUE(StepWhileWaiting([&] { return hubReady == 1; }));
+    EXPECT_TRUE(engine::GameObject::Find("TownMarker"));
+    EXPECT_TRUE(log.Contains(std::string(LoginFlow::NoPhotoPanelLog)));
 }
 
 TEST_F(CourseStart, AnExistingRecordLoadsItsSavedSceneAndAnUnknownSceneFallsBackToTheStartScene) {

@@ -5,14 +5,18 @@
 #include "hub/PlayerController.h"
 #include "hub/SpawnPoint.h"
 #include "hub/interactables/HubInteractable.h"
+#include "hub/interactables/InteractableObject.h"
+#include "hub/interactables/InteractablePart.h"
 #include "lessons/AreaPortal.h"
 #include "lessons/HubStartupHook.h"
+#include "lessons/LessonController.h"
 #include "lessons/LevelContentSpawner.h"
 #include "lessons/LocatedObject.h"
 #include "lessons/SceneContentRegistry.h"
 #include "lessons/SceneIndexTarget.h"
 #include "lessons/TargetAsset.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/text/StringUtil.h"
 #include "tests/support/EngineTest.h"
 
 #include <gtest/gtest.h>
@@ -66,6 +70,10 @@ protected:
         EXPECT_NEAR(actual->z, expected.z, 1e-4f);
     }
 
+    static engine::Ref<InteractablePart> Part(engine::GameObject* owner) {
+        return engine::GameObject::Create("Part", owner->transform())->AddComponent<InteractablePart>();
+    }
+
     PlayerController* player = nullptr;
 };
 
@@ -92,7 +100,9 @@ TEST_F(TargetLocations, ListsAreStaleFromLoadStartAndRecollectedOnArrival) {
     engine::GameObject::Create("Anchor", root->transform())->AddComponent<ObjectAnchor>();
     Portal(0, 1, {});
     Door(0, 2, {}, {});
-    engine::GameObject::Create("Lamp")->AddComponent<HubInteractable>();
+    engine::GameObject::Create("Lamp")->AddComponent<InteractableObject>();
+    // A plain interactable is no target of the guide line's list.
+    engine::GameObject::Create("Switch")->AddComponent<HubInteractable>();
 
     Arrive(0);
     EXPECT_TRUE(SceneContentRegistry::IsReady);
@@ -112,6 +122,21 @@ TEST_F(TargetLocations, ListsAreStaleFromLoadStartAndRecollectedOnArrival) {
     EXPECT_TRUE(SceneContentRegistry::IsReady);
     EXPECT_EQ(SceneContentRegistry::TargetObjects.size(), 1u);
     EXPECT_EQ(SceneContentRegistry::AreaPortals.size(), 1u);
+}
+
+TEST_F(TargetLocations, StartUpSubscribesTheRewardTripOnceHoweverOftenItRuns) {
+    HubStartupHook::Install();
+    HubStartupHook::Install();
+    EXPECT_EQ(SceneTransitionHub::HubReady.Count(), 1u);
+    // A reset of scene travel drops the handler; the next start-up brings it back.
+    SceneTransitionHub::Reset();
+    HubStartupHook::Install();
+    ASSERT_EQ(SceneTransitionHub::HubReady.Count(), 1u);
+
+    auto* lessons = engine::GameObject::Create("Lessons")->AddComponent<LessonController>();
+    const size_t before = lessons->SectionCompleted.Count();
+    SceneTransitionHub::HubReady.Raise();
+    EXPECT_EQ(lessons->SectionCompleted.Count(), before + 1) << "the reward trip follows the lessons";
 }
 
 TEST_F(TargetLocations, TargetHereResolvesToItsObjectAndFromAnotherFloorToThePortal) {
@@ -134,6 +159,7 @@ TEST_F(TargetLocations, TargetHereResolvesToItsObjectAndFromAnotherFloorToThePor
     PlayerAt({1, 5, 0});
     ExpectNear(LevelContentSpawner::GetTargetLocation(*target), {0, 5, 0});
     EXPECT_EQ(LevelContentSpawner::CurrentArea, 1);
+    EXPECT_EQ(SceneTransitionHub::GetLevelSpawnIndex(), 1);
 }
 
 TEST_F(TargetLocations, AreaIsDecidedByTheNearestPortalOnThePlayersLevel) {
@@ -179,19 +205,52 @@ TEST_F(TargetLocations, DoorOnAnotherFloorLeadsToThePortalFirst) {
     ExpectNear(LevelContentSpawner::GetTargetLocation(*target), {0, 0, 0});
 }
 
-TEST_F(TargetLocations, InteractableTargetPointsAtItsPartNearestThePlayer) {
+TEST_F(TargetLocations, InteractableTargetIsTheHiddenObjectsColliderPointNearestThePlayer) {
     auto target = std::make_shared<LocationTargetVariant>("Desk", 0, 0);
+    // Another object's entry comes first and is passed over.
+    auto* other = engine::GameObject::Create("Shelf");
+    other->AddComponent<engine::BoxCollider>();
+    auto* shelf = other->AddComponent<InteractableObject>();
+    shelf->Target = std::make_shared<LocationTargetVariant>("Shelf", 0, 0);
+    shelf->Parts = {Part(other)};
+
+    // Hidden before it ever woke: only the activation lets it find its collider.
     auto* desk = engine::GameObject::Create("Desk");
+    desk->SetActive(false);
     desk->transform()->setPosition({5, 0, 0});
     desk->AddComponent<engine::BoxCollider>()->size = {2, 2, 2};
-    desk->AddComponent<HubInteractable>()->Target = target;
-    auto* bare = engine::GameObject::Create("Bare");
-    auto bareTarget = std::make_shared<LocationTargetVariant>("Bare", 0, 0);
-    bare->AddComponent<HubInteractable>()->Target = bareTarget;
+    auto* object = desk->AddComponent<InteractableObject>();
+    object->Target = target;
+    object->Parts = {Part(desk)};
     Arrive(0);
+    ASSERT_EQ(SceneContentRegistry::Interactables.size(), 2u);
+
     PlayerAt({0, 0, 0});
     ExpectNear(LevelContentSpawner::GetTargetLocation(*target), {4, 0, 0});
-    EXPECT_THROW(LevelContentSpawner::GetTargetLocation(*bareTarget), TargetLocationError);
+    EXPECT_TRUE(desk->activeSelf());
+    PlayerAt({5, 0, 9});
+    ExpectNear(LevelContentSpawner::GetTargetLocation(*target), {5, 0, 1});
+}
+
+TEST_F(TargetLocations, InteractableWithoutPartsIsASetUpError) {
+    struct Case {
+        const char* name;
+        bool destroyedPart;
+    };
+    for (const Case& c : {Case{"Bare", false}, Case{"Emptied", true}}) {
+        auto target = std::make_shared<LocationTargetVariant>(c.name, 0, 0);
+        auto* go = engine::GameObject::Create(c.name);
+        go->AddComponent<engine::BoxCollider>();
+        auto* object = go->AddComponent<InteractableObject>();
+        object->Target = target;
+        if (c.destroyedPart) {
+            object->Parts = {Part(go)};
+            engine::Object::DestroyImmediate(object->Parts.front()->gameObject());
+        }
+        Arrive(0);
+        EXPECT_EQ(LevelContentSpawner::TryGetTargetLocation(target.get()), std::nullopt) << c.name;
+        EXPECT_TRUE(log.Contains(engine::StringUtil::Format(LevelContentSpawner::InteractablePartsError, c.name))) << c.name;
+    }
 }
 
 TEST_F(TargetLocations, CurrentSceneTargetHasNoLocationAndSetUpErrorsAreLoggedOnce) {
