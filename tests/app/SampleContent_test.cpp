@@ -111,7 +111,7 @@ TEST_F(SampleRoad, TheSampleScriptPlaysTheMainRoadAndTheServiceKeepsThePositionA
 
     ASSERT_TRUE(StepWhileWaiting([&] { return driver->finished(); }, std::chrono::seconds(120)))
         << "stopped at command " << driver->completedCommands();
-    ASSERT_FALSE(driver->failed()) << driver->error();
+    ASSERT_FALSE(driver->failed()) << driver->error() << "\nmessages: " << testing::PrintToString(messages);
 
     ASSERT_TRUE(AppSettings::AccountKey());
     for (const char* milestone : {"signed-in", "hub-ready", "step-started", "content-scene-entered", "exercise-completed",
