@@ -197,7 +197,13 @@ AudioManager* MakeAudio(Transform* parent) {
     auto* pool = GameObject::Create("Pool", go->transform())->AddComponent<AudioSourcePool>();
     pool->Prefab = oneShot;
     auto* manager = go->AddComponent<AudioManager>();
-    manager->Library = std::make_shared<AudioClipLibrary>();
+    // Silent stand-ins of the hub's sounds, with the lengths the sounds would have.
+    auto library = std::make_shared<AudioClipLibrary>();
+    library->Entries = {{SoundId::HubMusic, engine::AudioClip::Create("town-music", 60.f)},
+                        {SoundId::InfoSection, engine::AudioClip::Create("page-turn", 0.4f)},
+                        {SoundId::InteractableUsed, engine::AudioClip::Create("use", 0.3f)},
+                        {SoundId::PanelOpenedOrEditOff, engine::AudioClip::Create("panel", 0.3f)}};
+    manager->Library = library;
     manager->Pool = pool;
     return manager;
 }
@@ -422,6 +428,14 @@ void SampleScenes::BuildMatch(engine::Scene&, const engine::ContentBundle& bundl
     if (itemNames.empty() || pieceNames.empty())
         engine::Debug::LogError("Sample content: the match bundle " + bundle.name + " names no items or no pieces.");
     const auto animations = ExerciseAnimations();
+    // One short burst for right answers and revealed stars alike.
+    const auto sparkle = std::make_shared<engine::Prefab>("Sparkle", [](GameObject& root) {
+        auto* particles = root.AddComponent<engine::ParticleSystem>();
+        particles->main.loop = false;
+        particles->main.duration = 0.5f;
+        particles->main.playOnAwake = false;
+        particles->main.stopAction = engine::ParticleSystemStopAction::Destroy;
+    });
 
     MakeEventSystem(nullptr);
     GameObject* canvasGo = MakeCanvas("ExerciseCanvas", nullptr);
@@ -459,6 +473,7 @@ void SampleScenes::BuildMatch(engine::Scene&, const engine::ContentBundle& bundl
     result->Audio = resultGo->AddComponent<engine::AudioSource>();
     result->Audio->setPlayOnAwake(false);
     result->CompletionClip = engine::AudioClip::Create("done", 1.f);
+    result->RevealFxPrefab = sparkle;
     auto* exitButton = ExerciseElement<AnswerButton>("ExitButton", resultGo->transform(), {-150, -400}, animations);
     auto* replayButton = ExerciseElement<AnswerButton>("ReplayButton", resultGo->transform(), {150, -400}, animations);
     exitButton->GetComponent<engine::Button>()->onClick.AddListener(engine::Action<>(result, &ExerciseSessionController::Exit));
@@ -471,13 +486,7 @@ void SampleScenes::BuildMatch(engine::Scene&, const engine::ContentBundle& bundl
     auto* screenGo = GameObject::Create("MatchScreen");
     screenGo->SetActive(false);
     auto* screen = screenGo->AddComponent<MatchScreen>();
-    screen->EffectPrefab = std::make_shared<engine::Prefab>("Sparkle", [](GameObject& root) {
-        auto* particles = root.AddComponent<engine::ParticleSystem>();
-        particles->main.loop = false;
-        particles->main.duration = 0.5f;
-        particles->main.playOnAwake = false;
-        particles->main.stopAction = engine::ParticleSystemStopAction::Destroy;
-    });
+    screen->EffectPrefab = sparkle;
     for (size_t i = 0; i < itemNames.size(); ++i) {
         auto* item = ExerciseElement<WorldDragItem>(itemNames[i], canvas, {-400.f, 200.f - 150.f * i}, animations);
         item->DragPlane = static_cast<engine::RectTransform*>(canvas);

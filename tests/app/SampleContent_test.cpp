@@ -137,6 +137,7 @@ TEST_F(SampleRoad, TheSampleScriptPlaysTheMainRoadAndTheServiceKeepsThePositionA
     EXPECT_EQ(course.Position.Step, 0);
     EXPECT_EQ(stored->Profile.Points, 10);
     EXPECT_EQ(stored->Profile.Id, "Mia");
+    EXPECT_EQ(log.Count(engine::LogType::Error), 0);
 }
 
 } // namespace
