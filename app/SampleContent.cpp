@@ -1,18 +1,31 @@
 #include "app/SampleContent.h"
 
-#include "core/AppSettings.h"
-#include "platform/object/GameObject.h"
+#include "app/SampleScenes.h"
+#include "lessons/SceneId.h"
+#include "lessons/TargetAsset.h"
+#include "platform/content/ContentSceneRegistry.h"
+#include "platform/object/Resources.h"
 #include "platform/scene/SceneRegistry.h"
+
+#include <memory>
+#include <string>
 
 namespace lh::app {
 
 void RegisterSampleContent() {
-    // The start scene holds the persistent settings object; the sign-in screen joins it with the
-    // sign-in flow.
-    engine::SceneRegistry::Register(std::string(StartScene), [](engine::Scene&) {
-        engine::GameObject::Create("AppSettings")->AddComponent<AppSettings>();
-        engine::GameObject::Create("StartScreen");
-    }, 0);
+    // Targets first: a lesson file resolves its target paths when it is read.
+    for (std::string_view path : SampleTargetPaths) {
+        const std::string name(path.substr(path.rfind('/') + 1));
+        // The hub compares targets by identity; the name is what a used object announces.
+        engine::Resources::Register(std::string(path),
+                                    std::make_shared<LocationTargetVariant>(name, static_cast<int32_t>(SceneId::HubTown), 0));
+    }
+
+    // Hub scenes sit at their SceneId value in the build list; the start screen follows them.
+    engine::SceneRegistry::Register(std::string(SampleScenes::HubScene), &SampleScenes::BuildHub,
+                                    static_cast<int>(SceneId::HubTown));
+    engine::SceneRegistry::Register(std::string(StartScene), &SampleScenes::BuildStart, SceneIds::Count);
+    engine::ContentSceneRegistry::Register(std::string(SampleScenes::MatchScene), &SampleScenes::BuildMatch);
 }
 
 } // namespace lh::app

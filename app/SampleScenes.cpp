@@ -1,0 +1,539 @@
+// The sample scenes, laid out so that every control a learner (or the learner script) touches has
+// its own place on the screen and its own name.
+#include "app/SampleScenes.h"
+
+#include "app/CourseEntryNamer.h"
+#include "core/AppSettings.h"
+#include "core/AudioManager.h"
+#include "core/AudioSourcePool.h"
+#include "core/CourseEntryView.h"
+#include "core/CoursePicker.h"
+#include "core/GameManager.h"
+#include "core/HubMenuController.h"
+#include "core/LoginFlow.h"
+#include "core/LoginForm.h"
+#include "core/MessagePanel.h"
+#include "core/NamePanel.h"
+#include "core/NavGuideLine.h"
+#include "core/PooledAudioSource.h"
+#include "core/SectionedInfoPanel.h"
+#include "core/TapInteractionInput.h"
+#include "exercises/ExerciseNames.h"
+#include "exercises/ExerciseSessionController.h"
+#include "exercises/FeedbackFxManager.h"
+#include "exercises/MatchScreen.h"
+#include "exercises/ProgressIndicator.h"
+#include "exercises/SoundManager.h"
+#include "hub/FlightMode.h"
+#include "hub/OrbitCamera.h"
+#include "hub/PlayerController.h"
+#include "hub/SpawnPoint.h"
+#include "hub/interactables/ContentSceneDoor.h"
+#include "hub/interactables/HubInteractable.h"
+#include "lessons/CurriculumIndex.h"
+#include "lessons/HoverTooltip.h"
+#include "lessons/LessonController.h"
+#include "lessons/LessonSection.h"
+#include "lessons/LoadingScreen.h"
+#include "lessons/PopupPanel.h"
+#include "lessons/TargetAsset.h"
+#include "platform/anim/AnimationCurve.h"
+#include "platform/anim/Animator.h"
+#include "platform/anim/AnimatorController.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/content/ContentBundle.h"
+#include "platform/content/ContentSystem.h"
+#include "platform/json/JsonUtility.h"
+#include "platform/log/Debug.h"
+#include "platform/nav/NavMesh.h"
+#include "platform/nav/NavMeshGeometry.h"
+#include "platform/object/GameObject.h"
+#include "platform/object/Prefab.h"
+#include "platform/object/Resources.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/CharacterController.h"
+#include "platform/prefs/Files.h"
+#include "platform/render/Camera.h"
+#include "platform/render/LineRenderer.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/runtime/Application.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/CanvasScaler.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/GraphicRaycaster.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/InputField.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/StandaloneInputModule.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/TextLabel.h"
+#include "platform/ui/Toggle.h"
+
+namespace lh::app {
+
+using engine::GameObject;
+using engine::Transform;
+using engine::Vector2;
+using engine::Vector3;
+
+namespace {
+
+// ---- UI pieces ---------------------------------------------------------------------------------
+
+GameObject* Panel(const std::string& name, Transform* parent) { return GameObject::CreateUI(name, parent); }
+
+// A rectangle with an image at `offset` from its parent's centre: what the pointer can hit.
+GameObject* Box(const std::string& name, Transform* parent, Vector2 offset, Vector2 size = {240, 60}) {
+    auto* go = GameObject::CreateUI(name, parent);
+    go->AddComponent<engine::Image>();
+    auto* rect = static_cast<engine::RectTransform*>(go->transform());
+    rect->setSizeDelta(size);
+    rect->setAnchoredPosition(offset);
+    return go;
+}
+
+engine::Button* MakeButton(const std::string& name, Transform* parent, Vector2 offset) {
+    return Box(name, parent, offset)->AddComponent<engine::Button>();
+}
+
+engine::InputField* MakeField(const std::string& name, Transform* parent, Vector2 offset) {
+    return Box(name, parent, offset, {400, 60})->AddComponent<engine::InputField>();
+}
+
+// Labels never take the pointer from the controls under them.
+engine::TextLabel* Label(const std::string& name, Transform* parent) {
+    auto* label = GameObject::CreateUI(name, parent)->AddComponent<engine::TextLabel>();
+    label->raycastTarget = false;
+    return label;
+}
+
+void MakeEventSystem(Transform* parent) {
+    auto* go = GameObject::Create("EventSystem", parent);
+    go->AddComponent<engine::EventSystem>();
+    go->AddComponent<engine::StandaloneInputModule>();
+}
+
+GameObject* MakeCanvas(const std::string& name, Transform* parent) {
+    auto* go = GameObject::CreateUI(name, parent);
+    go->AddComponent<engine::Canvas>();
+    go->AddComponent<engine::GraphicRaycaster>();
+    return go;
+}
+
+std::shared_ptr<engine::Sprite> ButtonSprite(const char* name) { return std::make_shared<engine::Sprite>(name); }
+
+// A timed message popup: quick to read, so the lesson's steps follow each other briskly.
+std::shared_ptr<engine::Prefab> PopupPrefab(const std::string& name) {
+    return std::make_shared<engine::Prefab>(name, [](GameObject& root) {
+        auto* popup = root.AddComponent<PopupPanel>();
+        popup->Background = root.AddComponent<engine::Image>();
+        popup->Background->raycastTarget = false;
+        popup->TitleText = Label("Title", root.transform());
+        popup->BodyText = Label("Body", root.transform());
+        popup->FadeDuration = 0.25f;
+        popup->DisplayDuration = 1.5f;
+    });
+}
+
+// ---- The lesson catalogue ----------------------------------------------------------------------
+
+struct IntroFile {
+    std::string Title;
+    std::string Body;
+    int Kind = 0;
+    LH_JSON_FIELDS(IntroFile, Title, Body, Kind)
+};
+
+struct SectionFile {
+    std::string Name;
+    IntroFile Intro;
+    std::vector<std::string> Lessons; // graph files, relative to the data folder
+    LH_JSON_FIELDS(SectionFile, Name, Intro, Lessons)
+};
+
+struct CatalogueRecord {
+    std::vector<SectionFile> Sections;
+    LH_JSON_FIELDS(CatalogueRecord, Sections)
+};
+
+std::optional<std::string> ReadDataFile(std::string_view relative) {
+    auto path = engine::Path::SafeCombine(engine::Application::dataPath(), relative);
+    if (!path) {
+        engine::Debug::LogError("Sample content: a data file name leaves the data folder: " + std::string(relative));
+        return std::nullopt;
+    }
+    auto text = engine::File::ReadAllText(*path);
+    if (!text) engine::Debug::LogError("Sample content: cannot read " + *path);
+    return text;
+}
+
+// ---- Hub pieces --------------------------------------------------------------------------------
+
+template <class T>
+T* MakeInteractable(const std::string& name, Vector3 position, const char* targetPath, const std::string& label) {
+    auto* go = GameObject::Create(name);
+    go->transform()->setPosition(position);
+    auto* collider = go->AddComponent<engine::BoxCollider>();
+    collider->isTrigger = true; // walked up to, never walked into
+    collider->center = {0, 1, 0};
+    collider->size = {1, 2, 1};
+    auto* object = go->AddComponent<T>();
+    object->Target = engine::Resources::Load<TargetAsset>(targetPath);
+    if (!object->Target) engine::Debug::LogError(std::string("Sample content: no target asset at ") + targetPath);
+    object->Label = label;
+    return object;
+}
+
+AudioManager* MakeAudio(Transform* parent) {
+    auto* go = GameObject::Create("Audio", parent);
+    go->AddComponent<engine::AudioSource>();
+    auto oneShot = std::make_shared<engine::Prefab>("OneShot", [](GameObject& root) {
+        auto* source = root.AddComponent<engine::AudioSource>();
+        root.AddComponent<PooledAudioSource>()->Source = source;
+    });
+    auto* pool = GameObject::Create("Pool", go->transform())->AddComponent<AudioSourcePool>();
+    pool->Prefab = oneShot;
+    auto* manager = go->AddComponent<AudioManager>();
+    // Silent stand-ins of the hub's sounds, with the lengths the sounds would have.
+    auto library = std::make_shared<AudioClipLibrary>();
+    library->Entries = {{SoundId::HubMusic, engine::AudioClip::Create("town-music", 60.f)},
+                        {SoundId::InfoSection, engine::AudioClip::Create("page-turn", 0.4f)},
+                        {SoundId::InteractableUsed, engine::AudioClip::Create("use", 0.3f)},
+                        {SoundId::PanelOpenedOrEditOff, engine::AudioClip::Create("panel", 0.3f)}};
+    manager->Library = library;
+    manager->Pool = pool;
+    return manager;
+}
+
+LoadingScreen* MakeLoadingScreen(Transform* canvas) {
+    auto* go = Panel("LoadingScreen", canvas);
+    auto* group = Panel("Group", go->transform());
+    group->AddComponent<engine::CanvasGroup>();
+    auto* picture = GameObject::CreateUI("Picture", group->transform())->AddComponent<engine::Image>();
+    picture->raycastTarget = false;
+    auto* screen = go->AddComponent<LoadingScreen>();
+    screen->ShowDuration = 0.3f;
+    screen->HideDuration = 0.3f;
+    screen->ShowCurve = engine::AnimationCurve::Linear(0.f, 0.f, 1.f, 1.f);
+    screen->HideCurve = engine::AnimationCurve::Linear(0.f, 1.f, 1.f, 0.f);
+    return screen;
+}
+
+SectionedInfoPanel* MakeInfoPanel(Transform* parent) {
+    auto* go = Panel("InfoPanel", parent);
+    auto* panel = go->AddComponent<SectionedInfoPanel>();
+    auto* root = Panel("InfoPanelRoot", go->transform());
+    panel->Root = root;
+    panel->TitleText = Label("InfoTitle", root->transform());
+    panel->BodyText = Label("InfoBody", root->transform());
+    auto* close = MakeButton("InfoCloseButton", root->transform(), {0, -300});
+    close->onClick.AddListener(engine::Action<>(panel, &SectionedInfoPanel::Close));
+    root->SetActive(false);
+    return panel;
+}
+
+PlayerController* MakePlayer(Transform* parent) {
+    auto* go = GameObject::Create("Player", parent);
+    go->setLayer(PlayerController::CharacterLayerB);
+    auto* controller = go->AddComponent<engine::CharacterController>();
+    controller->center = {0, 1, 0};
+    auto* flight = GameObject::Create("Flight", go->transform())->AddComponent<FlightMode>();
+    auto* player = go->AddComponent<PlayerController>();
+    player->MoveSpeed = 4.f;
+    player->TurnSpeed = 180.f;
+    player->JumpSpeed = 5.f;
+    player->Gravity = 10.f;
+    player->Flight = flight;
+    go->AddComponent<TapInteractionInput>();
+    return player;
+}
+
+// ---- Exercise pieces ---------------------------------------------------------------------------
+
+// Every state and trigger the exercise pieces play, so no animator warns.
+std::shared_ptr<engine::AnimatorController> ExerciseAnimations() {
+    auto c = std::make_shared<engine::AnimatorController>("ExerciseItem");
+    c->AddState("Idle", 1.f, true);
+    for (auto name : {ExerciseNames::ItemIntroState, ExerciseSessionController::ResultAnimState,
+                      ExerciseSessionController::ButtonRevealState})
+        c->AddState(std::string(name), 0.5f);
+    for (auto name : {AnswerButton::PressTrigger, AnswerButton::ReleaseTrigger, AnswerButton::CorrectTrigger,
+                      AnswerButton::WrongTrigger})
+        c->AddParameter(std::string(name), engine::AnimatorControllerParameterType::Trigger);
+    return c;
+}
+
+template <class T>
+T* ExerciseElement(const std::string& name, Transform* parent, Vector2 offset,
+                   const std::shared_ptr<engine::AnimatorController>& animations) {
+    GameObject* go = Box(name, parent, offset, {120, 120});
+    go->AddComponent<engine::Animator>()->setRuntimeAnimatorController(animations);
+    go->AddComponent<engine::Button>();
+    return go->AddComponent<T>();
+}
+
+std::vector<std::string> NamesIn(const engine::ContentBundle& bundle, const char* key) {
+    std::vector<std::string> names;
+    if (!bundle.isJson() || !bundle.json.is_object() || !bundle.json.contains(key) || !bundle.json[key].is_array())
+        return names;
+    for (const auto& item : bundle.json[key])
+        if (item.is_string()) names.push_back(item.get<std::string>());
+    return names;
+}
+
+} // namespace
+
+// ---- Start -------------------------------------------------------------------------------------
+
+void SampleScenes::BuildStart(engine::Scene&) {
+    GameObject::Create("AppSettings")->AddComponent<AppSettings>();
+    // The catalog names its bundles under the content server it came from.
+    engine::ContentSystem::SetRuntimeProperty("ContentServerUrl", AppSettings::ContentServerUrl);
+
+    MakeEventSystem(nullptr);
+    Transform* canvas = MakeCanvas("StartCanvas", nullptr)->transform();
+
+    auto* formGo = Panel("LoginForm", canvas);
+    auto* form = formGo->AddComponent<LoginForm>();
+    form->LoginInput = MakeField("LoginField", formGo->transform(), {0, 300});
+    form->PasswordInput = MakeField("PasswordField", formGo->transform(), {0, 220});
+    form->PasswordInput->contentType = engine::InputField::ContentType::Password;
+    form->SubmitButton = MakeButton("SubmitButton", formGo->transform(), {0, 140});
+    form->AccountPageButton = MakeButton("AccountPageButton", formGo->transform(), {-300, 60});
+    form->QuitButton = MakeButton("QuitButton", formGo->transform(), {300, 60});
+    form->RememberToggle = Box("RememberToggle", formGo->transform(), {-300, 140}, {60, 60})->AddComponent<engine::Toggle>();
+    auto* newProfile = Box("NewProfileToggle", formGo->transform(), {300, 140}, {60, 60});
+    form->NewProfileToggle = newProfile->AddComponent<engine::Toggle>();
+    form->RememberToggle->SetIsOnWithoutNotify(false);
+    form->NewProfileToggle->SetIsOnWithoutNotify(false);
+    newProfile->SetActive(false);
+
+    auto* messageGo = Panel("MessagePanel", canvas);
+    auto* message = messageGo->AddComponent<MessagePanel>();
+    message->TitleText = Label("MessageTitle", messageGo->transform());
+    message->BodyText = Label("MessageBody", messageGo->transform());
+    message->CloseButton = MakeButton("MessageCloseButton", messageGo->transform(), {0, -20});
+    messageGo->SetActive(false);
+
+    auto* nameGo = Panel("NamePanel", canvas);
+    auto* names = nameGo->AddComponent<NamePanel>();
+    names->NameInput = MakeField("NameField", nameGo->transform(), {0, -120});
+    names->ConfirmButton = MakeButton("NameConfirmButton", nameGo->transform(), {0, -200});
+    nameGo->SetActive(false);
+
+    auto offered = ButtonSprite("CourseOffered");
+    auto locked = ButtonSprite("CourseLocked");
+    auto entryPrefab = std::make_shared<engine::Prefab>("CourseEntry", [offered, locked](GameObject& root) {
+        root.AddComponent<engine::RectTransform>();
+        auto* view = root.AddComponent<CourseEntryView>();
+        view->NameText = Label("Name", root.transform());
+        view->StateText = Label("State", root.transform());
+        view->Picture = GameObject::CreateUI("Picture", root.transform())->AddComponent<engine::Image>();
+        view->Picture->raycastTarget = false;
+        view->Button = MakeButton("Button", root.transform(), {0, 0});
+        view->OfferedButtonSprite = offered;
+        view->LockedButtonSprite = locked;
+        root.AddComponent<CourseEntryNamer>();
+    });
+    auto* pickerGo = Panel("CoursePicker", canvas);
+    auto* picker = pickerGo->AddComponent<CoursePicker>();
+    picker->EntryPrefab = entryPrefab;
+    auto* entries = Box("CourseEntries", pickerGo->transform(), {0, -350}, {400, 100});
+    entries->GetComponent<engine::Image>()->raycastTarget = false;
+    picker->EntryParent = entries->transform();
+    picker->Entries = {{"Town", nullptr, offered, "course-a"}};
+    pickerGo->SetActive(false);
+
+    auto* cover = GameObject::Create("Cover");
+    cover->SetActive(false);
+
+    auto* flow = GameObject::Create("LoginFlow")->AddComponent<LoginFlow>();
+    flow->Form = form;
+    flow->NamePanel = names;
+    flow->MessagePanel = message;
+    flow->CoursePicker = picker;
+    flow->Cover = cover;
+}
+
+// ---- The town hub ------------------------------------------------------------------------------
+
+void SampleScenes::BuildHub(engine::Scene&) {
+    // The walkable ground, and the same ground baked for the guide line's paths.
+    constexpr float half = 15.f;
+    auto* ground = GameObject::Create("Ground");
+    ground->transform()->setPosition({0, -0.5f, 0});
+    ground->AddComponent<engine::BoxCollider>()->size = {2 * half, 1, 2 * half};
+    engine::NavMeshGeometry walkable;
+    walkable.AddFloor(-half, -half, half, half);
+    if (!engine::NavMesh::Build(walkable.vertices(), walkable.triangles()))
+        engine::Debug::LogError("Sample content: the town's navigation mesh could not be built.");
+
+    auto* spawn = GameObject::Create("TownSquareSpawn")->AddComponent<SpawnPoint>();
+    spawn->HomeScene = 0;
+    spawn->SpawnId = 0;
+    spawn->SpawnPosition = {0, 0, 0};
+
+    // One object per lesson target; each lesson file names its target by the same path.
+    MakeInteractable<HubInteractable>("Noticeboard", {0, 0, 6}, "targets/Noticeboard", "Read the notice");
+    MakeInteractable<HubInteractable>("Lantern", {6, 0, 6}, "targets/Lantern", "Light the lantern");
+    MakeInteractable<ContentSceneDoor>("FruitStall", {6, 0, -4}, "targets/FruitStall", "")->Key = std::string(MatchScene);
+    MakeInteractable<HubInteractable>("Bell", {-5, 0, -3}, "targets/Bell", "Ring the bell");
+
+    // The hub root: everything that outlives hub travel.
+    auto* rootGo = GameObject::Create("GameManager");
+    auto* root = rootGo->AddComponent<GameManager>();
+    auto* menu = rootGo->AddComponent<HubMenuController>();
+    root->Menu = menu;
+
+    PlayerController* player = MakePlayer(rootGo->transform());
+    root->Player = player;
+
+    auto* cameraGo = GameObject::Create("MainCamera", rootGo->transform());
+    cameraGo->setTag(engine::Camera::MainCameraTag);
+    cameraGo->transform()->setPosition({0, 3, -5});
+    cameraGo->AddComponent<engine::Camera>();
+    auto* orbit = cameraGo->AddComponent<OrbitCamera>();
+    orbit->Target = player->transform();
+    orbit->Distance = 5.f;
+
+    MakeAudio(rootGo->transform());
+    auto* lessons = GameObject::Create("Lessons", rootGo->transform())->AddComponent<LessonController>();
+    lessons->Sections = LoadCatalogue();
+    GameObject::Create("Curriculum", rootGo->transform())->AddComponent<CurriculumIndex>();
+
+    MakeEventSystem(rootGo->transform());
+    GameObject* canvasGo = MakeCanvas("HubCanvas", rootGo->transform());
+    menu->PopupPrefab0 = PopupPrefab("MessagePopup");
+    menu->PopupPrefab2 = PopupPrefab("SectionPopup");
+    menu->PopupRoot = canvasGo->transform();
+    menu->InfoPanel = MakeInfoPanel(canvasGo->transform());
+    auto* tooltipGo = Panel("Tooltip", canvasGo->transform());
+    auto* tooltip = tooltipGo->AddComponent<HoverTooltip>();
+    tooltip->Label = Label("TooltipText", tooltipGo->transform());
+    MakeLoadingScreen(canvasGo->transform());
+
+    auto* guideGo = GameObject::Create("GuideLine");
+    guideGo->AddComponent<engine::LineRenderer>();
+    guideGo->AddComponent<NavGuideLine>()->Player = player;
+}
+
+// ---- The fruit matching exercise ---------------------------------------------------------------
+
+void SampleScenes::BuildMatch(engine::Scene&, const engine::ContentBundle& bundle) {
+    const std::vector<std::string> itemNames = NamesIn(bundle, "items");
+    const std::vector<std::string> pieceNames = NamesIn(bundle, "pieces");
+    if (itemNames.empty() || pieceNames.empty())
+        engine::Debug::LogError("Sample content: the match bundle " + bundle.name + " names no items or no pieces.");
+    const auto animations = ExerciseAnimations();
+    // One short burst for right answers and revealed stars alike.
+    const auto sparkle = std::make_shared<engine::Prefab>("Sparkle", [](GameObject& root) {
+        auto* particles = root.AddComponent<engine::ParticleSystem>();
+        particles->main.loop = false;
+        particles->main.duration = 0.5f;
+        particles->main.playOnAwake = false;
+        particles->main.stopAction = engine::ParticleSystemStopAction::Destroy;
+    });
+
+    MakeEventSystem(nullptr);
+    GameObject* canvasGo = MakeCanvas("ExerciseCanvas", nullptr);
+    Transform* canvas = canvasGo->transform();
+    GameObject::Create(std::string(ExerciseNames::FxRootName));
+
+    auto* soundGo = GameObject::Create("Sound");
+    for (int i = 0; i < SoundManager::SourceCount; ++i) soundGo->AddComponent<engine::AudioSource>()->setPlayOnAwake(false);
+    auto* sound = soundGo->AddComponent<SoundManager>();
+    sound->CorrectClip = engine::AudioClip::Create("correct", 0.5f);
+    sound->WrongClip = engine::AudioClip::Create("wrong", 0.5f);
+
+    auto* fxGo = GameObject::Create("FxCamera");
+    fxGo->AddComponent<engine::Camera>()->setAspect(16.f / 9.f);
+    fxGo->AddComponent<engine::CanvasScaler>();
+    fxGo->AddComponent<FeedbackFxManager>();
+
+    auto* marksGo = Box("Marks", canvas, {0, 450}, {600, 80});
+    marksGo->GetComponent<engine::Image>()->raycastTarget = false;
+    auto* marks = marksGo->AddComponent<ProgressIndicator>();
+    marks->Points = 10;
+    for (int i = 0; i < ProgressIndicator::MarkLimit; ++i) {
+        auto* icon = Box("Mark" + std::to_string(i), marksGo->transform(), {-100.f + 100.f * i, 0}, {60, 60})->AddComponent<StepIcon>();
+        icon->IconImage = icon->GetComponent<engine::Image>();
+        icon->IconImage->raycastTarget = false;
+        icon->MarkedSprite = std::make_shared<engine::Sprite>("marked");
+        marks->Icons.emplace_back(icon);
+    }
+
+    auto* resultGo = Panel("Result", canvas);
+    auto* result = resultGo->AddComponent<ExerciseSessionController>();
+    auto* text = GameObject::CreateUI("ResultText", resultGo->transform())->AddComponent<engine::Text>();
+    text->raycastTarget = false;
+    result->ResultText = text;
+    result->Audio = resultGo->AddComponent<engine::AudioSource>();
+    result->Audio->setPlayOnAwake(false);
+    result->CompletionClip = engine::AudioClip::Create("done", 1.f);
+    result->RevealFxPrefab = sparkle;
+    auto* exitButton = ExerciseElement<AnswerButton>("ExitButton", resultGo->transform(), {-150, -400}, animations);
+    auto* replayButton = ExerciseElement<AnswerButton>("ReplayButton", resultGo->transform(), {150, -400}, animations);
+    exitButton->GetComponent<engine::Button>()->onClick.AddListener(engine::Action<>(result, &ExerciseSessionController::Exit));
+    replayButton->GetComponent<engine::Button>()->onClick.AddListener(engine::Action<>(result, &ExerciseSessionController::Replay));
+    result->FirstButton = exitButton;
+    result->SecondButton = replayButton;
+    for (int i = 0; i < 2; ++i) result->Stars.emplace_back(GameObject::CreateUI("Star" + std::to_string(i), resultGo->transform()));
+
+    // The screen wakes after the pieces it lists are in place.
+    auto* screenGo = GameObject::Create("MatchScreen");
+    screenGo->SetActive(false);
+    auto* screen = screenGo->AddComponent<MatchScreen>();
+    screen->EffectPrefab = sparkle;
+    for (size_t i = 0; i < itemNames.size(); ++i) {
+        auto* item = ExerciseElement<WorldDragItem>(itemNames[i], canvas, {-400.f, 200.f - 150.f * i}, animations);
+        item->DragPlane = static_cast<engine::RectTransform*>(canvas);
+        item->VoiceClip = engine::AudioClip::Create(itemNames[i] + "-voice", 0.8f);
+        screen->Targets.emplace_back(item);
+    }
+    for (size_t i = 0; i < pieceNames.size(); ++i) {
+        auto* piece = ExerciseElement<MatchPiece>(pieceNames[i], canvas, {400.f, 200.f - 150.f * i}, animations);
+        auto* done = GameObject::CreateUI(pieceNames[i] + "Done", piece->transform());
+        done->SetActive(false);
+        piece->DoneObject = done;
+        piece->VoiceClip = engine::AudioClip::Create(pieceNames[i] + "-voice", 0.6f);
+        screen->Pieces.emplace_back(piece);
+    }
+    screenGo->SetActive(true);
+}
+
+// ---- Catalogue ---------------------------------------------------------------------------------
+
+std::vector<std::shared_ptr<LessonSection>> SampleScenes::LoadCatalogue() {
+    std::vector<std::shared_ptr<LessonSection>> sections;
+    auto text = ReadDataFile(CatalogueFile);
+    if (!text) return sections;
+    auto catalogue = engine::JsonUtility::FromJson<CatalogueRecord>(*text);
+    if (!catalogue) {
+        engine::Debug::LogError("Sample content: the lesson catalogue cannot be read: " + catalogue.error());
+        return sections;
+    }
+    for (const SectionFile& file : catalogue.value().Sections) {
+        auto section = std::make_shared<LessonSection>(file.Name);
+        auto kind = static_cast<PopupKind>(file.Intro.Kind);
+        if (!IsValidPopupKind(kind)) {
+            engine::Debug::LogError("Sample content: section " + file.Name + " has no popup kind " +
+                                    std::to_string(file.Intro.Kind) + "; it shows as a message.");
+            kind = PopupKind::Message;
+        }
+        section->Intro = {file.Intro.Title, file.Intro.Body, kind, nullptr};
+        for (const std::string& lessonFile : file.Lessons) {
+            auto lessonText = ReadDataFile(lessonFile);
+            auto lesson = std::make_shared<LessonGraph>(lessonFile);
+            // A lesson that cannot be read is left out rather than played half-made.
+            if (!lessonText || !lesson->Load(*lessonText)) continue;
+            section->Lessons.push_back(std::move(lesson));
+        }
+        sections.push_back(std::move(section));
+    }
+    return sections;
+}
+
+} // namespace lh::app

@@ -1,0 +1,36 @@
+// The builders of the sample content's scenes: the start screen, the town hub and the fruit
+// matching exercise (a content scene built from its bundle).
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+class Scene;
+struct ContentBundle;
+} // namespace engine
+
+namespace lh {
+class LessonSection;
+}
+
+namespace lh::app {
+
+class SampleScenes {
+public:
+    static constexpr std::string_view HubScene = "HubTown";
+    static constexpr std::string_view MatchScene = "MatchFruit";
+    static constexpr std::string_view CatalogueFile = "lessons/catalogue.json";
+
+    static void BuildStart(engine::Scene& scene);
+    static void BuildHub(engine::Scene& scene);
+    // The bundle names the items and their pieces; a bundle without them builds an empty board.
+    static void BuildMatch(engine::Scene& scene, const engine::ContentBundle& bundle);
+
+    // The lesson catalogue read from the data folder; a broken file gives no sections (logged).
+    static std::vector<std::shared_ptr<LessonSection>> LoadCatalogue();
+};
+
+} // namespace lh::app

@@ -1,0 +1,144 @@
+// The sample content end to end: its data files are consistent, and the sample script carries a
+// learner along the main road against the real local web service.
+#include "app/LearnerScript.h"
+#include "app/LocalService.h"
+#include "app/SampleContent.h"
+#include "app/SampleScenes.h"
+#include "app/ScriptDriver.h"
+#include "app/Trace.h"
+#include "core/GameSignals.h"
+#include "core/SceneTransitionHub.h"
+#include "core/StartupHooks.h"
+#include "lessons/LessonController.h"
+#include "lessons/LessonSection.h"
+#include "lessons/UserData.h"
+#include "platform/content/ContentHash.h"
+#include "platform/input/InputDevice.h"
+#include "platform/json/JsonUtility.h"
+#include "platform/prefs/Files.h"
+#include "platform/text/StringUtil.h"
+#include "tests/core/CoreTest.h"
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace lh::test {
+namespace {
+
+const std::string ContentDir = LH_SAMPLE_CONTENT_DIR;
+const std::string CatalogDir = ContentDir + "/server/remote/windows/";
+
+std::string Read(const std::string& path) { return engine::File::ReadAllText(path).value_or(""); }
+
+TEST(SampleData, TheCatalogMatchesItsHashAndNamesTheBundleByItsHash) {
+    const std::string catalog = Read(CatalogDir + "catalog.json");
+    ASSERT_FALSE(catalog.empty());
+    EXPECT_EQ(engine::StringUtil::Trim(Read(CatalogDir + "catalog.hash")), engine::ContentHash::Of(catalog));
+    const std::string bundleHash = engine::ContentHash::Of(Read(CatalogDir + "match_fruit.bundle"));
+    EXPECT_NE(catalog.find("\"hash\": \"" + bundleHash + "\""), std::string::npos) << "re-hash the bundle: " << bundleHash;
+}
+
+class SampleRoad : public CoreTest {
+protected:
+    void SetUp() override {
+        CoreTest::SetUp();
+        engine::InputDevice::Reset();
+        Trace::Clear();
+        Trace::SetQuiet(true);
+        engine::Application::SetDataPath(ContentDir);
+    }
+    void TearDown() override {
+        unsetenv("LESSONHUB_WEB_BASE_URL");
+        unsetenv("LESSONHUB_CONTENT_URL");
+        CoreTest::TearDown();
+    }
+    using Trace = app::Trace;
+};
+
+TEST_F(SampleRoad, EveryLessonFileOfTheCatalogueLoadsWithItsTargets) {
+    app::RegisterSampleContent();
+    auto sections = app::SampleScenes::LoadCatalogue();
+    ASSERT_EQ(sections.size(), 1u);
+    ASSERT_EQ(sections[0]->Lessons.size(), 2u);
+    std::vector<std::string> kinds;
+    for (LessonNode* node : sections[0]->Lessons[0]->EnumerateNodes()) kinds.push_back(node->name());
+    EXPECT_EQ(kinds, (std::vector<std::string>{"Welcome", "Lantern", "FruitStall", "Bell"}));
+    EXPECT_FALSE(log.Contains(engine::LogType::Warning, "not found"));
+    EXPECT_EQ(log.Count(engine::LogType::Error), 0);
+}
+
+// Observes the run as the player's trace would and names the milestones the script waits for.
+struct RoadWatcher : engine::MonoBehaviour {
+    void Update() override {
+        Once("signed-in", AppSettings::AccountKey().has_value());
+        Once("name-asked", engine::GameObject::Find("NameField") != nullptr);
+        Once("course-choice", engine::GameObject::Find("course-a") != nullptr);
+        Once("step-started", Trace::Has("hub-ready") && !LessonController::Pending.Empty());
+        Once("exercise-completed", engine::GameObject::Find("ResultText") != nullptr);
+    }
+    void Once(const char* milestone, bool reached) {
+        if (reached && !Trace::Has(milestone)) Trace::Milestone(milestone);
+    }
+    using Trace = app::Trace;
+};
+
+TEST_F(SampleRoad, TheSampleScriptPlaysTheMainRoadAndTheServiceKeepsThePositionAndPoints) {
+    app::LocalService service(ContentDir + "/server");
+    setenv("LESSONHUB_WEB_BASE_URL", service.baseUrl().c_str(), 1);
+    setenv("LESSONHUB_CONTENT_URL", (service.baseUrl() + "content/").c_str(), 1);
+
+    app::RegisterSampleContent();
+    InstallStartupHooks();
+    engine::Runtime::Boot(app::StartScene);
+
+    std::vector<std::string> messages;
+    GameSignals::Message->AddListener([&messages](std::string m) {
+        messages.push_back(m);
+        if (m.starts_with(SceneTransitionHub::ContentSceneEnteredPrefix)) Trace::Milestone("content-scene-entered", m);
+        if (m.starts_with(SceneTransitionHub::ContentSceneLeftPrefix)) Trace::Milestone("content-scene-left", m);
+        if (m == "lesson:bell-rung") Trace::Milestone("lesson-completed", m);
+    });
+    SceneTransitionHub::HubReady.Add([] { Trace::Milestone("hub-ready"); });
+
+    auto parsed = app::LearnerScript::Parse(Read(ContentDir + "/main-road.script"));
+    ASSERT_TRUE(parsed.ok()) << parsed.error;
+    auto* driverObject = engine::GameObject::Create("Learner");
+    engine::Object::DontDestroyOnLoad(driverObject);
+    driverObject->AddComponent<RoadWatcher>();
+    auto* driver = driverObject->AddComponent<app::ScriptDriver>();
+    driver->Load(parsed.commands, {{"login", service.login()}, {"password", service.password()}});
+
+    ASSERT_TRUE(StepWhileWaiting([&] { return driver->finished(); }, std::chrono::seconds(120)))
+        << "stopped at command " << driver->completedCommands();
+    ASSERT_FALSE(driver->failed()) << driver->error() << "\nmessages: " << testing::PrintToString(messages);
+
+    ASSERT_TRUE(AppSettings::AccountKey());
+    for (const char* milestone : {"signed-in", "hub-ready", "step-started", "content-scene-entered", "exercise-completed",
+                                  "content-scene-left", "lesson-completed"})
+        EXPECT_TRUE(Trace::Has(milestone)) << milestone;
+    std::vector<std::string> steps;
+    for (const std::string& m : messages)
+        if (m.starts_with("lesson:")) steps.push_back(m);
+    EXPECT_EQ(steps, (std::vector<std::string>{"lesson:welcome-read", "lesson:lantern-lit", "lesson:fruit-sorted",
+                                               "lesson:bell-rung"}));
+
+    // The last step's save reaches the service: the next lesson, and the exercise's points.
+    std::optional<UserData> stored;
+    ASSERT_TRUE(StepWhileWaiting([&] {
+        auto record = engine::JsonUtility::FromJson<UserData>(service.StoredUserRecord().value_or(""));
+        if (!record || record.value().Courses.empty()) return false;
+        stored = record.value();
+        return stored->Courses[0].Position.Lesson == 1;
+    })) << service.StoredUserRecord().value_or("(no record)");
+    const CourseProgress& course = stored->Courses[0];
+    EXPECT_EQ(course.CourseKey, "course-a");
+    EXPECT_EQ(course.Position.Section, 0);
+    EXPECT_EQ(course.Position.Step, 0);
+    EXPECT_EQ(stored->Profile.Points, 10);
+    EXPECT_EQ(stored->Profile.Id, "Mia");
+    EXPECT_EQ(log.Count(engine::LogType::Error), 0);
+}
+
+} // namespace
+} // namespace lh::test
