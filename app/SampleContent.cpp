@@ -16,9 +16,10 @@ void RegisterSampleContent() {
     // Targets first: a lesson file resolves its target paths when it is read.
     for (std::string_view path : SampleTargetPaths) {
         const std::string name(path.substr(path.rfind('/') + 1));
-        // The hub compares targets by identity; the name is what a used object announces.
+        // The hub compares targets by identity; the name is what a used object announces. An
+        // object target: the scene object that carries it is where the guide line leads.
         engine::Resources::Register(std::string(path),
-                                    std::make_shared<LocationTargetVariant>(name, static_cast<int32_t>(SceneId::HubTown), 0));
+                                    std::make_shared<ObjectTarget>(name, static_cast<int32_t>(SceneId::HubTown), 0));
     }
 
     // Hub scenes sit at their SceneId value in the build list; the start screen follows them.

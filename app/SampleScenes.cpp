@@ -30,6 +30,7 @@
 #include "hub/SpawnPoint.h"
 #include "hub/interactables/ContentSceneDoor.h"
 #include "hub/interactables/HubInteractable.h"
+#include "lessons/LocatedObject.h"
 #include "lessons/CurriculumIndex.h"
 #include "lessons/HoverTooltip.h"
 #include "lessons/LessonController.h"
@@ -184,6 +185,8 @@ T* MakeInteractable(const std::string& name, Vector3 position, const char* targe
     object->Target = engine::Resources::Load<TargetAsset>(targetPath);
     if (!object->Target) engine::Debug::LogError(std::string("Sample content: no target asset at ") + targetPath);
     object->Label = label;
+    // The same target, listed for the guide line: the object stands where the learner must go.
+    go->AddComponent<TargetedSceneObject>()->Target = object->Target;
     return object;
 }
 
