@@ -51,6 +51,8 @@ struct ExerciseScene {
 
     float sfxVolume = 1.f;
     float musicVolume = 1.f;
+    // Off when the scene opens over a hub that brings its own audio manager.
+    bool withHubAudio = true;
     AudioManager* audio = nullptr;
     engine::Canvas* canvas = nullptr;
     engine::EventSystem* eventSystem = nullptr;
@@ -92,14 +94,16 @@ struct ExerciseScene {
     // `configure` sets the screen's variation points before it wakes.
     template <class Configure>
     void Build(const std::vector<std::string>& itemNames, const std::vector<std::string>& pieceNames, Configure configure) {
-        // The hub's audio manager, kept from starting its own music.
-        auto* hubAudio = engine::GameObject::Create("HubAudio");
-        hubAudio->SetActive(false);
-        audio = hubAudio->AddComponent<AudioManager>();
-        audio->setEnabled(false);
-        audio->SetSfxVolume(sfxVolume);
-        audio->SetMusicVolume(musicVolume);
-        hubAudio->SetActive(true);
+        if (withHubAudio) {
+            // The hub's audio manager, kept from starting its own music.
+            auto* hubAudio = engine::GameObject::Create("HubAudio");
+            hubAudio->SetActive(false);
+            audio = hubAudio->AddComponent<AudioManager>();
+            audio->setEnabled(false);
+            audio->SetSfxVolume(sfxVolume);
+            audio->SetMusicVolume(musicVolume);
+            hubAudio->SetActive(true);
+        }
 
         auto* es = engine::GameObject::Create("EventSystem");
         eventSystem = es->AddComponent<engine::EventSystem>();
