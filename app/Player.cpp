@@ -138,6 +138,12 @@ PlayerResult Player::Run(const PlayerOptions& options) {
     }
     if (local) Trace::Milestone("local service started"); // its port differs per run: not in the trace
 
+    // The last error the game logged explains a failed run better than the script line alone.
+    auto lastError = std::make_shared<std::string>();
+    int sink = engine::Debug::AddSink([lastError](const engine::LogEntry& e) {
+        if (e.type == engine::LogType::Error || e.type == engine::LogType::Exception) *lastError = e.message;
+    });
+
     RegisterSampleContent();
     InstallStartupHooks();
     engine::Runtime::AddStartupHook([&local] {
@@ -190,6 +196,8 @@ PlayerResult Player::Run(const PlayerOptions& options) {
         result.exitCode = 0;
         result.message = "the main road was played and saved: " + detail;
     }
+    if (result.exitCode != 0 && !lastError->empty()) result.message += " (last error: " + *lastError + ")";
+    engine::Debug::RemoveSink(sink);
     if (!engine::Application::QuitRequested()) engine::Application::Quit();
     engine::Runtime::Shutdown();
     local.reset();

@@ -3,11 +3,16 @@
 #include "app/Trace.h"
 #include "core/AddressablesService.h"
 #include "core/AppSettings.h"
+#include "core/HubMenuController.h"
+#include "lessons/PopupPanel.h"
+#include "core/CoursePicker.h"
+#include "core/NamePanel.h"
 #include "core/GameSignals.h"
 #include "core/SceneTransitionHub.h"
 #include "exercises/FeedbackFxManager.h"
 #include "exercises/SoundManager.h"
 #include "lessons/LessonController.h"
+#include "lessons/LessonGraph.h"
 #include "lessons/LessonNode.h"
 #include "lessons/PointsCounter.h"
 #include "lessons/SceneId.h"
@@ -59,42 +64,60 @@ void TraceObserver::Awake() {
 void TraceObserver::OnDestroy() {
     SceneTransitionHub::HubReady.Remove(engine::Action<>(this, &TraceObserver::OnHubReady));
     GameSignals::Message->RemoveListener(engine::Action<std::string>(this, &TraceObserver::OnMessage));
-    if (auto* lessons = lessons_.get())
+    if (auto* lessons = lessons_.get()) {
         lessons->NodeCompleted.Remove(
             engine::Action<LessonSection*, LessonGraph*, LessonNode*>(this, &TraceObserver::OnNodeCompleted));
+        lessons->LessonCompleted.Remove(
+            engine::Action<LessonSection*, LessonGraph*>(this, &TraceObserver::OnLessonCompleted));
+    }
     if (auto* feedback = feedback_.get())
         feedback->ExerciseCompleted.RemoveListener(engine::Action<>(this, &TraceObserver::OnExerciseCompleted));
 }
 
-void TraceObserver::OnHubReady() { Trace::Milestone("hub ready", SceneIdsNameOrNumber(SceneTransitionHub::CurrentSceneIndex)); }
+void TraceObserver::OnHubReady() { Trace::Milestone("hub-ready", SceneIdsNameOrNumber(SceneTransitionHub::CurrentSceneIndex)); }
 
 void TraceObserver::OnMessage(const std::string& message) {
     auto after = [&](std::string_view prefix) -> std::optional<std::string> {
         if (message.rfind(prefix, 0) != 0) return std::nullopt;
         return message.substr(prefix.size());
     };
-    if (auto key = after(SceneTransitionHub::ContentSceneEnteredPrefix)) Trace::Milestone("content scene entered", *key);
-    else if (auto key2 = after(SceneTransitionHub::ContentSceneLeftPrefix)) Trace::Milestone("content scene left", *key2);
+    if (auto key = after(SceneTransitionHub::ContentSceneEnteredPrefix)) Trace::Milestone("content-scene-entered", *key);
+    else if (auto key2 = after(SceneTransitionHub::ContentSceneLeftPrefix)) Trace::Milestone("content-scene-left", *key2);
 }
 
 void TraceObserver::OnNodeCompleted(LessonSection*, LessonGraph*, LessonNode* node) {
-    Trace::Milestone("step completed", Describe(node));
+    Trace::Milestone("step-completed", Describe(node));
 }
 
-void TraceObserver::OnExerciseCompleted() { Trace::Milestone("exercise completed"); }
+void TraceObserver::OnLessonCompleted(LessonSection*, LessonGraph* lesson) {
+    Trace::Milestone("lesson-completed", lesson ? lesson->name() : std::string());
+}
+
+void TraceObserver::OnExerciseCompleted() {
+    WatchAnswers(); // the answer that completed it comes first
+    Trace::Milestone("exercise-completed");
+}
 
 void TraceObserver::LateUpdate() {
     if (!signedIn_ && AppSettings::AccountKey()) {
         signedIn_ = true;
-        Trace::Milestone("signed in");
+        Trace::Milestone("signed-in");
     }
     if (!catalog_ && AddressablesService::Locator) {
         catalog_ = true;
-        Trace::Milestone("catalog loaded");
+        Trace::Milestone("catalog-loaded");
+    }
+    if (!nameAsked_ && engine::FindObjectOfType<NamePanel>()) {
+        nameAsked_ = true;
+        Trace::Milestone("name-asked");
+    }
+    if (!courseChoice_ && engine::FindObjectOfType<CoursePicker>()) {
+        courseChoice_ = true;
+        Trace::Milestone("course-choice");
     }
     if (!accountData_ && UserDataStore::Data) {
         accountData_ = true;
-        Trace::Milestone("account data loaded", UserDataStore::Token.empty() ? std::string("new learner") : UserDataStore::Token);
+        Trace::Milestone("account-data-loaded", UserDataStore::Token.empty() ? std::string("new learner") : UserDataStore::Token);
     }
     WatchLessons();
     WatchExercise();
@@ -107,14 +130,25 @@ void TraceObserver::WatchLessons() {
     if (lessons != lessons_.get()) {
         lessons_ = lessons;
         currentNode_ = nullptr;
-        if (lessons)
+        if (lessons) {
             lessons->NodeCompleted.Add(
                 engine::Action<LessonSection*, LessonGraph*, LessonNode*>(this, &TraceObserver::OnNodeCompleted));
+            lessons->LessonCompleted.Add(engine::Action<LessonSection*, LessonGraph*>(this, &TraceObserver::OnLessonCompleted));
+        }
     }
     if (!lessons) return;
+    // A step starts when its node runs; it is ready for the learner once no popup stands in front.
     const LessonNode* node = lessons->GetCurrentNode();
-    if (node && node != currentNode_) Trace::Milestone("step started", Describe(node));
-    currentNode_ = node;
+    if (node != currentNode_) {
+        currentNode_ = node;
+        readyPending_ = node != nullptr;
+        if (node) Trace::Milestone("step-started", Describe(node));
+    }
+    if (!readyPending_) return;
+    HubMenuController* menu = engine::FindObjectOfType<HubMenuController>();
+    if (PopupPanel::Current || (menu && menu->QueuedPopups() > 0)) return;
+    readyPending_ = false;
+    Trace::Milestone("step-ready", Describe(node));
 }
 
 void TraceObserver::WatchExercise() {
@@ -137,8 +171,8 @@ void TraceObserver::WatchAnswers() {
     for (; playLogSeen_ < log.size(); ++playLogSeen_) {
         if (!sound) continue;
         const std::string& clip = log[playLogSeen_].clip;
-        if (sound->CorrectClip && clip == sound->CorrectClip->name()) Trace::Milestone("answer right");
-        else if (sound->WrongClip && clip == sound->WrongClip->name()) Trace::Milestone("answer wrong");
+        if (sound->CorrectClip && clip == sound->CorrectClip->name()) Trace::Milestone("answer-right");
+        else if (sound->WrongClip && clip == sound->WrongClip->name()) Trace::Milestone("answer-wrong");
     }
 }
 

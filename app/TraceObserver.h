@@ -36,15 +36,17 @@ private:
     void OnHubReady();
     void OnMessage(const std::string& message);
     void OnNodeCompleted(LessonSection* section, LessonGraph* lesson, LessonNode* node);
+    void OnLessonCompleted(LessonSection* section, LessonGraph* lesson);
     void OnExerciseCompleted();
     void WatchLessons();
     void WatchExercise();
     void WatchAnswers();
     void WatchSaves();
 
-    bool signedIn_ = false, catalog_ = false, accountData_ = false;
+    bool signedIn_ = false, catalog_ = false, accountData_ = false, nameAsked_ = false, courseChoice_ = false;
     engine::Ref<LessonController> lessons_;
     const LessonNode* currentNode_ = nullptr;
+    bool readyPending_ = false;
     engine::Ref<FeedbackFxManager> feedback_;
     size_t playLogSeen_ = 0;
     int points_ = 0;

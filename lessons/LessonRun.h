@@ -4,6 +4,7 @@
 #pragma once
 
 #include "core/GameSignal.h"
+#include "core/SceneTransitionHub.h"
 #include "lessons/LessonGraph.h"
 #include "lessons/LessonNode.h"
 #include "lessons/LessonSection.h"
@@ -22,7 +23,8 @@ class SectionedInfoPanel;
 class LessonRun : public std::enable_shared_from_this<LessonRun> {
 public:
     static constexpr std::string_view StepStartPrefix = "step-start:";
-    static constexpr std::string_view ContentSceneLeftPrefix = "content-left:";
+    // One text with scene travel's: the unit step counts what the return placement announces.
+    static constexpr std::string_view ContentSceneLeftPrefix = SceneTransitionHub::ContentSceneLeftPrefix;
     static constexpr std::string_view LessonNodeNotRecognisedMessage = "The lesson step is of a kind the lesson run does not know.";
     static constexpr std::string_view UnitNotIndexedLog = "The unit step's curriculum unit is not in the curriculum index: ";
     static constexpr std::string_view NoInfoPanelLog = "There is no info panel to show the lesson step.";

@@ -63,3 +63,68 @@ TEST_F(PlayerRuns, AScriptThatEndsWithoutPlayingTheRoadIsNotAPass) {
 }
 
 } // namespace
+
+namespace {
+
+class SampleRuns : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::Runtime::Reset();
+        lh::app::Trace::Clear();
+    }
+    static PlayerOptions Sample() {
+        PlayerOptions o;
+        o.dataPath = LH_SAMPLE_CONTENT_DIR;
+        o.quiet = true;
+        o.maxGameSeconds = 300;
+        return o;
+    }
+    static std::vector<std::string> Milestones() {
+        std::vector<std::string> out;
+        for (auto& l : lh::app::Trace::Lines()) out.push_back(l.milestone);
+        return out;
+    }
+};
+
+TEST_F(SampleRuns, TheMainRoadPassesWithItsMilestonesInOrder) {
+    auto r = Player::Run(Sample());
+    ASSERT_EQ(r.exitCode, 0) << r.message;
+    EXPECT_NE(r.message.find("points 10, lesson position advanced"), std::string::npos) << r.message;
+    // The milestones of the road, in the order a learner meets them (others fall in between).
+    std::vector<std::string> expected{"signed-in",    "catalog-loaded",        "account-data-loaded", "hub-ready",
+                                      "step-started", "step-completed",        "content-scene-entered",
+                                      "answer-right", "exercise-completed",    "points",
+                                      "content-scene-left", "lesson-completed", "saved"};
+    auto seen = Milestones();
+    size_t at = 0;
+    for (auto& m : seen)
+        if (at < expected.size() && m == expected[at]) ++at;
+    EXPECT_EQ(at, expected.size()) << "stopped before " << (at < expected.size() ? expected[at] : "");
+}
+
+TEST_F(SampleRuns, AWrongPasswordEndsWithTheServicesMessage) {
+    lh::test::TempDir dir;
+    std::ofstream(dir.path() / "wrong.script") << "type LoginField {login}\ntype PasswordField not-the-password\n"
+                                                  "click SubmitButton\nwait-for name-asked\n";
+    auto o = Sample();
+    o.scriptPath = dir.path() / "wrong.script";
+    o.maxGameSeconds = 20;
+    auto r = Player::Run(o);
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.message.find("The login or password is not right."), std::string::npos) << r.message;
+    EXPECT_FALSE(lh::app::Trace::Has("signed-in"));
+}
+
+TEST_F(SampleRuns, AnUnreachableServiceEndsWithAConnectionError) {
+    auto o = Sample();
+    o.serverUrl = "http://127.0.0.1:9/"; // discard port: nothing listens
+    o.login = "ann@example.org";
+    o.password = "whatever-it-is";
+    o.maxGameSeconds = 20;
+    auto r = Player::Run(o);
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.message.find("Cannot connect to destination host"), std::string::npos) << r.message;
+    EXPECT_EQ(r.message.find("whatever-it-is"), std::string::npos); // the password is never shown
+}
+
+} // namespace

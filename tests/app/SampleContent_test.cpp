@@ -6,6 +6,7 @@
 #include "app/SampleScenes.h"
 #include "app/ScriptDriver.h"
 #include "app/Trace.h"
+#include "app/TraceObserver.h"
 #include "core/GameSignals.h"
 #include "core/SceneTransitionHub.h"
 #include "core/StartupHooks.h"
@@ -68,21 +69,6 @@ TEST_F(SampleRoad, EveryLessonFileOfTheCatalogueLoadsWithItsTargets) {
     EXPECT_EQ(log.Count(engine::LogType::Error), 0);
 }
 
-// Observes the run as the player's trace would and names the milestones the script waits for.
-struct RoadWatcher : engine::MonoBehaviour {
-    void Update() override {
-        Once("signed-in", AppSettings::AccountKey().has_value());
-        Once("name-asked", engine::GameObject::Find("NameField") != nullptr);
-        Once("course-choice", engine::GameObject::Find("course-a") != nullptr);
-        Once("step-started", Trace::Has("hub-ready") && !LessonController::Pending.Empty());
-        Once("exercise-completed", engine::GameObject::Find("ResultText") != nullptr);
-    }
-    void Once(const char* milestone, bool reached) {
-        if (reached && !Trace::Has(milestone)) Trace::Milestone(milestone);
-    }
-    using Trace = app::Trace;
-};
-
 TEST_F(SampleRoad, TheSampleScriptPlaysTheMainRoadAndTheServiceKeepsThePositionAndPoints) {
     app::LocalService service(ContentDir + "/server");
     setenv("LESSONHUB_WEB_BASE_URL", service.baseUrl().c_str(), 1);
@@ -93,19 +79,13 @@ TEST_F(SampleRoad, TheSampleScriptPlaysTheMainRoadAndTheServiceKeepsThePositionA
     engine::Runtime::Boot(app::StartScene);
 
     std::vector<std::string> messages;
-    GameSignals::Message->AddListener([&messages](std::string m) {
-        messages.push_back(m);
-        if (m.starts_with(SceneTransitionHub::ContentSceneEnteredPrefix)) Trace::Milestone("content-scene-entered", m);
-        if (m.starts_with(SceneTransitionHub::ContentSceneLeftPrefix)) Trace::Milestone("content-scene-left", m);
-        if (m == "lesson:bell-rung") Trace::Milestone("lesson-completed", m);
-    });
-    SceneTransitionHub::HubReady.Add([] { Trace::Milestone("hub-ready"); });
+    GameSignals::Message->AddListener([&messages](std::string m) { messages.push_back(m); });
 
     auto parsed = app::LearnerScript::Parse(Read(ContentDir + "/main-road.script"));
     ASSERT_TRUE(parsed.ok()) << parsed.error;
     auto* driverObject = engine::GameObject::Create("Learner");
     engine::Object::DontDestroyOnLoad(driverObject);
-    driverObject->AddComponent<RoadWatcher>();
+    driverObject->AddComponent<app::TraceObserver>(); // the player's own trace names the milestones
     auto* driver = driverObject->AddComponent<app::ScriptDriver>();
     driver->Load(parsed.commands, {{"login", service.login()}, {"password", service.password()}});
 
@@ -114,9 +94,9 @@ TEST_F(SampleRoad, TheSampleScriptPlaysTheMainRoadAndTheServiceKeepsThePositionA
     ASSERT_FALSE(driver->failed()) << driver->error() << "\nmessages: " << testing::PrintToString(messages);
 
     ASSERT_TRUE(AppSettings::AccountKey());
-    for (const char* milestone : {"signed-in", "hub-ready", "step-started", "content-scene-entered", "exercise-completed",
+    for (const char* milestone : {"signed-in", "hub-ready", "step-ready", "content-scene-entered", "exercise-completed",
                                   "content-scene-left", "lesson-completed"})
-        EXPECT_TRUE(Trace::Has(milestone)) << milestone;
+        EXPECT_TRUE(app::Trace::Has(milestone)) << milestone;
     std::vector<std::string> steps;
     for (const std::string& m : messages)
         if (m.starts_with("lesson:")) steps.push_back(m);
