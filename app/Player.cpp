@@ -159,7 +159,8 @@ PlayerResult Player::Run(const PlayerOptions& options) {
     engine::Runtime::Boot(StartScene);
 
     auto* driver = engine::FindObjectOfType<ScriptDriver>(true);
-    auto last = Clock::now();
+    auto loopStart = Clock::now();
+    auto last = loopStart;
     while (!engine::Application::QuitRequested()) {
         if (!driver || driver->finished()) break;
         if (engine::Time::time() > options.maxGameSeconds) break;
@@ -182,6 +183,7 @@ PlayerResult Player::Run(const PlayerOptions& options) {
     }
 
     result.gameSeconds = engine::Time::time();
+    result.loopWallSeconds = std::chrono::duration<double>(Clock::now() - loopStart).count();
     std::string detail;
     bool advanced = Advanced(local ? local->StoredUserRecord() : FetchStoredRecord(), detail);
     if (!driver) {
@@ -200,6 +202,7 @@ PlayerResult Player::Run(const PlayerOptions& options) {
     engine::Debug::RemoveSink(sink);
     if (!engine::Application::QuitRequested()) engine::Application::Quit();
     engine::Runtime::Shutdown();
+    engine::WebRequest::CloseIdleConnections(); // the local service then stops at once
     local.reset();
     std::error_code ec;
     std::filesystem::remove_all(dataFolder, ec);

@@ -24,7 +24,8 @@ struct PlayerResult {
     std::string message; // why it ended, for the summary
     int frames = 0;
     double gameSeconds = 0;
-    double wallSeconds = 0;
+    double wallSeconds = 0;     // the whole run, the service's start and stop included
+    double loopWallSeconds = 0; // the frame loop alone, from the start scene to the last frame
 };
 
 class Player {

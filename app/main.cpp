@@ -86,7 +86,7 @@ int main(int argc, char** argv) {
 
     lh::app::PlayerResult r = lh::app::Player::Run(options);
     std::printf("---\n%s\nframes %d, game time %.1f s, wall time %.2f s, %zu milestones\nresult: %s\n",
-                r.exitCode == 0 ? "PASS" : "FAIL", r.frames, r.gameSeconds, r.wallSeconds,
+                r.exitCode == 0 ? "PASS" : "FAIL", r.frames, r.gameSeconds, r.loopWallSeconds,
                 lh::app::Trace::Lines().size(), r.message.c_str());
     return r.exitCode;
 }

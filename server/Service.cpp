@@ -399,6 +399,8 @@ void Service::Configure(httplib::Server& server)
     server.new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
     server.set_payload_max_length(R::MaxBodyBytes);
     server.set_keep_alive_timeout(1);
+    // Answers go out as headers then body: without this, delayed ACKs add ~40 ms to each one.
+    server.set_tcp_nodelay(true);
     server.set_read_timeout(5, 0);
     server.set_write_timeout(5, 0);
 

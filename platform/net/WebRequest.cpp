@@ -601,6 +601,16 @@ void WebRequest::PollAll() {
     transfers.DropHookIfIdle();
 }
 
+bool WebRequest::CloseIdleConnections() {
+    WebTransfers& transfers = WebTransfers::Instance();
+    if (!transfers.active.empty() || !transfers.queued.empty()) return false;
+    if (transfers.multi) {
+        curl_multi_cleanup(transfers.multi);
+        transfers.multi = nullptr; // made again by the next request
+    }
+    return true;
+}
+
 int WebRequest::InFlightCount() {
     auto& transfers = WebTransfers::Instance();
     return static_cast<int>(transfers.active.size() + transfers.queued.size());

@@ -114,6 +114,9 @@ public:
     // loop calls it through an input hook; tests may call it directly.
     static void PollAll();
     static int InFlightCount();
+    // Closes the kept-alive connections when nothing is in flight (a server about to stop need
+    // not wait out their keep-alive). Returns false when transfers are still running.
+    static bool CloseIdleConnections();
 
     // Percent-encodes every byte outside A-Z a-z 0-9 - . _ ~ (for path segments and query values).
     static std::string EscapeURL(std::string_view s);

@@ -46,3 +46,23 @@ TEST_F(WebRequestCoroutines, DestroyingTheHostDropsTheRequestWithoutACallback) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(WebRequestCoroutines, IdleConnectionsCloseOnlyWhenNothingIsInFlight) {
+    lh::test::TestHttpServer srv;
+    srv.On("GET", "/slow", Reply{200, "late"}.Delay(150ms));
+    srv.On("GET", "/fast", Reply{200, "now"});
+    auto slow = WebRequest::Get(srv.Url("/slow"));
+    auto op = slow->SendWebRequest();
+    EXPECT_FALSE(WebRequest::CloseIdleConnections()); // a transfer is running: left alone
+    ASSERT_TRUE(StepRealtimeUntil([&] { return op->isDone(); }));
+    EXPECT_TRUE(WebRequest::CloseIdleConnections());
+    // The next request opens what it needs again.
+    auto fast = WebRequest::Get(srv.Url("/fast"));
+    auto op2 = fast->SendWebRequest();
+    ASSERT_TRUE(StepRealtimeUntil([&] { return op2->isDone(); }));
+    EXPECT_EQ(fast->downloadHandler()->text(), "now");
+}
+
+} // namespace
