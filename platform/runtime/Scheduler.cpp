@@ -228,9 +228,12 @@ void RunCoroutinePass() {
     // (a routine waiting every frame) costs no queue traffic.
     WaitQueue& due = w.nextFrameDue;
     const uint32_t n = due.size();
+    // Nothing adds to this queue during the pass (new waits go to nextFrameQueue), so its storage
+    // stays put and one pointer serves the whole loop.
+    WaitEntry* data = due.data();
     uint32_t kept = 0;
     for (uint32_t i = 0; i < n; ++i) {
-        WaitEntry e = due.data()[i];
+        WaitEntry e = data[i];
         CoroutineStateHeader* h = e.state;
         if (h->generation != e.generation) continue;
         h->running = true;
@@ -243,7 +246,7 @@ void RunCoroutinePass() {
             continue;
         }
         h->flags = 0;
-        due.data()[kept++] = WaitEntry{h, e.generation, currentFrame, h->parked};
+        data[kept++] = WaitEntry{h, e.generation, e.frame, h->parked};
     }
     due.Resize(kept);
     ResumeTimers(w.scaledTimers, Time::timeAsDouble());
