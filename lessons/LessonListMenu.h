@@ -2,25 +2,12 @@
 // of it.
 #pragma once
 
-#include "core/IPanel.h"
-#include "platform/object/GameObject.h"
-#include "platform/object/MonoBehaviour.h"
-#include "platform/object/Object.h"
+#include "core/RootPanel.h"
 
 namespace lh {
 
-class LessonListMenu : public engine::MonoBehaviour, public IPanel {
+class LessonListMenu : public RootPanel<LessonListMenu> {
 public:
-    engine::Ref<engine::GameObject> Root;
-
-    static inline engine::Ref<LessonListMenu> Instance;
-
-    void Awake() override { Instance = this; }
-    void OnDestroy() override {
-        if (Instance.get() == this) Instance = nullptr;
-    }
-
-    bool IsOpen() const override { return Root && Root->activeInHierarchy(); }
     void Open() override;
     void Close() override;
 };
