@@ -63,16 +63,7 @@ protected:
 
     // Signs in as the app does and keeps the account key the answer brings.
     void SignIn() {
-        bool answered = false;
-        lh::LoginRequest login{"ann", "ann-Secret-41"};
-        AppSettings::Api->PostJson(lh::WebApiClient::BuildUrl(lh::ServicePaths::LoginPath), lh::JsonBody::ToUtf8Json(login),
-                                   [&](const std::string& text) {
-                                       auto answer = engine::JsonUtility::FromJson<lh::AccountResponse>(text);
-                                       ASSERT_TRUE(answer) << answer.error();
-                                       AppSettings::SetAccountKey(answer->AccountKey);
-                                       answered = true;
-                                   });
-        ASSERT_TRUE(StepWhileWaiting([&] { return answered; }));
+        ASSERT_TRUE(SignInAs("ann", "ann-Secret-41"));
     }
 
     // The profile a new learner creates before the course starts.

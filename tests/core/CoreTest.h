@@ -4,6 +4,10 @@
 
 #include "core/AppSettings.h"
 #include "core/CoroutineRunner.h"
+#include "core/JsonBody.h"
+#include "core/ServicePaths.h"
+#include "core/ServiceRecords.h"
+#include "core/WebApiClient.h"
 #include "platform/object/GameObject.h"
 #include "platform/prefs/CredentialStore.h"
 #include "platform/prefs/PlayerPrefs.h"
@@ -42,6 +46,22 @@ protected:
     // Steps for a stretch of wall time (to show that nothing more happens).
     void StepFor(std::chrono::milliseconds duration) {
         StepWhileWaiting([] { return false; }, duration);
+    }
+
+    // Signs in as the app does and keeps the account key the answer brings; false when no usable
+    // answer came.
+    bool SignInAs(const std::string& login, const std::string& password) {
+        bool answered = false;
+        bool ok = false;
+        LoginRequest request{login, password};
+        AppSettings::Api->PostJson(WebApiClient::BuildUrl(ServicePaths::LoginPath), JsonBody::ToUtf8Json(request),
+                                   [&](const std::string& text) {
+                                       auto answer = engine::JsonUtility::FromJson<AccountResponse>(text);
+                                       if (answer) AppSettings::SetAccountKey(answer->AccountKey);
+                                       ok = answer.ok();
+                                       answered = true;
+                                   });
+        return StepWhileWaiting([&] { return answered; }) && ok;
     }
 
     // A settings object as the start scene holds it.

@@ -121,16 +121,7 @@ protected:
 
     // Sign-in, the stored record, then the start-up chain: the catalog from the service, the record.
     void StartUp() {
-        bool answered = false;
-        LoginRequest login{"ann", "ann-Secret-41"};
-        AppSettings::Api->PostJson(WebApiClient::BuildUrl(ServicePaths::LoginPath), JsonBody::ToUtf8Json(login),
-                                   [&](const std::string& text) {
-                                       auto answer = engine::JsonUtility::FromJson<AccountResponse>(text);
-                                       ASSERT_TRUE(answer) << answer.error();
-                                       AppSettings::SetAccountKey(answer->AccountKey);
-                                       answered = true;
-                                   });
-        ASSERT_TRUE(StepWhileWaiting([&] { return answered; }));
+        ASSERT_TRUE(SignInAs("ann", "ann-Secret-41"));
 
         UserData record;
         record.Profile.Id = "ann-profile";

@@ -55,16 +55,7 @@ protected:
     }
 
     void SignIn() {
-        bool answered = false;
-        LoginRequest login{"ann", "ann-Secret-41"};
-        AppSettings::Api->PostJson(WebApiClient::BuildUrl(ServicePaths::LoginPath), JsonBody::ToUtf8Json(login),
-                                   [&](const std::string& text) {
-                                       auto answer = engine::JsonUtility::FromJson<AccountResponse>(text);
-                                       ASSERT_TRUE(answer) << answer.error();
-                                       AppSettings::SetAccountKey(answer->AccountKey);
-                                       answered = true;
-                                   });
-        ASSERT_TRUE(StepWhileWaiting([&] { return answered; }));
+        ASSERT_TRUE(SignInAs("ann", "ann-Secret-41"));
     }
 
     // Plays the exercise with `wrongDrops` wrong answers first, then every right one.

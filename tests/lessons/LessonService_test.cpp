@@ -44,15 +44,7 @@ protected:
         AppSettings::ContentServerUrl = service->BaseUrl() + "content/";
         settings = MakeSettings();
 
-        bool answered = false;
-        LoginRequest login{"ann", "ann-Secret-41"};
-        AppSettings::Api->PostJson(WebApiClient::BuildUrl(ServicePaths::LoginPath), JsonBody::ToUtf8Json(login),
-                                   [&](const std::string& text) {
-                                       auto answer = engine::JsonUtility::FromJson<AccountResponse>(text);
-                                       if (answer) AppSettings::SetAccountKey(answer->AccountKey);
-                                       answered = true;
-                                   });
-        ASSERT_TRUE(StepWhileWaiting([&] { return answered; }));
+        ASSERT_TRUE(SignInAs("ann", "ann-Secret-41"));
         UserData record;
         record.Profile.Id = "ann-profile";
         record.Courses.push_back({});
