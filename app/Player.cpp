@@ -91,6 +91,7 @@ std::optional<std::string> FetchStoredRecord() {
 PlayerResult Player::Run(const PlayerOptions& options) {
     PlayerResult result;
     auto wallStart = Clock::now();
+    Trace::Clear();
     Trace::SetQuiet(options.quiet);
 
     std::filesystem::path scriptPath =

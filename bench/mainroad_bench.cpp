@@ -23,6 +23,7 @@ void BM_MainRoad(benchmark::State& state) {
     state.counters["speedup"] = wall > 0 ? game / wall : 0;
     state.counters["passed"] = exitCode == 0 ? 1 : 0;
 }
+// One road per process: the system's statics are process-wide, as the engine's are.
 BENCHMARK(BM_MainRoad)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace

@@ -47,7 +47,10 @@ void PlayerSettings::Apply() {
         engine::Resources::Register(std::string(ContentConfigCache::ContentConfigPath),
                                     std::make_shared<ContentConfig>("Content"));
 
-    if (engine::Resources::Load<RecordDatabase>(RecordDatabase::RecordDatabasePath)) return;
+    // A table the build provides stands, unless the environment names the service: then this
+    // start's address wins over one left by an earlier start in the same process.
+    const bool addressGiven = Variable(WebBaseUrlVariable).has_value();
+    if (!addressGiven && engine::Resources::Load<RecordDatabase>(RecordDatabase::RecordDatabasePath)) return;
     auto table = std::make_shared<RecordDatabase>("Environments");
     RecordEntry row;
     row.Title = environment;

@@ -85,9 +85,11 @@ bool Parse(const std::string& text, Entries& out) {
 
 void Load() {
     auto& s = S();
-    if (s.loaded) return;
+    std::string path = Path::Combine(Application::persistentDataPath(), CredentialStore::FileName);
+    if (s.loaded && s.path == path) return;
+    if (s.loaded) CredentialStore::ReloadForTests(); // the data folder moved: the old values stay in the old file
     s.loaded = true;
-    s.path = Path::Combine(Application::persistentDataPath(), CredentialStore::FileName);
+    s.path = std::move(path);
     s.values.clear();
     if (s.filterId == 0) s.filterId = Debug::AddFilter(MaskSecrets);
     bool missing = false;

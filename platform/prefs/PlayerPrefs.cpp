@@ -82,9 +82,15 @@ bool ParseEntries(const std::string& text, std::map<std::string, Value, std::les
 
 void Load() {
     auto& s = S();
-    if (s.loaded) return;
+    std::string path = Path::Combine(Application::persistentDataPath(), PlayerPrefs::FileName);
+    if (s.loaded && s.path == path) return;
+    if (s.loaded) {
+        // The data folder moved: what is pending goes to the old file, then the new one is read.
+        if (s.dirty) WriteNow();
+        PlayerPrefs::ReloadForTests();
+    }
     s.loaded = true;
-    s.path = Path::Combine(Application::persistentDataPath(), PlayerPrefs::FileName);
+    s.path = std::move(path);
     s.values.clear();
     s.quitHandler = Application::AddQuitHandler([] {
         if (S().dirty) WriteNow();
