@@ -1,5 +1,6 @@
 // Content catalogs, bundle downloads with their cache and hash check, and content scenes.
 #include "platform/content/ContentSystem.h"
+#include "platform/runtime/Runtime.h"
 
 #include <algorithm>
 #include <cctype>
@@ -56,6 +57,12 @@ State& S() {
 }
 
 void EnsureCallbacks() {
+    // Downloads, deferred completions and caches belong to one run of the runtime.
+    static const bool resetHooked = [] {
+        Runtime::AddResetHook(&ContentSystem::ResetForTests);
+        return true;
+    }();
+    (void)resetHooked;
     if (S().callbacks) return;
     GameObject* go = GameObject::Create(std::string(ContentSystem::CallbackObjectName));
     go->AddComponent<ContentCallbacks>();

@@ -200,8 +200,24 @@ void Runtime::Shutdown() {
     w.graveyard.clear();
 }
 
+namespace {
+std::vector<std::function<void()>>& ResetHooks() {
+    static std::vector<std::function<void()>> hooks;
+    return hooks;
+}
+} // namespace
+
+void Runtime::AddResetHook(std::function<void()> hook) { ResetHooks().push_back(std::move(hook)); }
+
 void Runtime::Reset() {
     Shutdown();
+    for (auto& hook : ResetHooks()) {
+        try {
+            hook();
+        } catch (...) {
+            Debug::LogException(std::current_exception());
+        }
+    }
     // Routines still parked (hostless waits) go with the world.
     for (auto& s : W().statePool)
         if (s.hot && s.hot->inUse && s.root) s.root.destroy();

@@ -40,6 +40,9 @@ public:
 
     // Tears everything down: objects, scenes, routines, hooks, clock. For tests.
     static void Reset();
+    // Services with process-wide state (the content system, say) register how to forget it; a
+    // reset runs these after the objects are gone. They stay registered across resets.
+    static void AddResetHook(std::function<void()> hook);
 
     // Calls OnApplicationQuit on every behaviour, then destroys every object (OnDisable, OnDestroy).
     static void Shutdown();
