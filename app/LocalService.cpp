@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "platform/prefs/Files.h"
 #include "server/Service.h"
 
 namespace lh::app {
@@ -21,9 +22,9 @@ std::string RandomPassword() {
 }
 
 std::filesystem::path FreshFolder() {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "lessonhub-run-XXXXXX").string();
-    if (!mkdtemp(tmpl.data())) throw std::runtime_error("cannot create a temporary folder for the local service");
-    return tmpl;
+    auto folder = engine::Directory::CreateTemporary("lessonhub-run");
+    if (!folder) throw std::runtime_error("cannot create a temporary folder for the local service");
+    return *folder;
 }
 } // namespace
 

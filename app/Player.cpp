@@ -2,9 +2,7 @@
 
 #include <chrono>
 #include <cstdio>
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <thread>
 
 #include "app/LearnerScript.h"
@@ -22,6 +20,7 @@
 #include "platform/log/Debug.h"
 #include "platform/net/WebRequest.h"
 #include "platform/object/GameObject.h"
+#include "platform/prefs/Files.h"
 #include "platform/runtime/Application.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/runtime/Time.h"
@@ -31,14 +30,6 @@ namespace lh::app {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-std::optional<std::string> ReadFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 // The road counts as played when the stored record has moved past where the course began and
 // holds points.
@@ -96,7 +87,7 @@ PlayerResult Player::Run(const PlayerOptions& options) {
 
     std::filesystem::path scriptPath =
         options.scriptPath.empty() ? options.dataPath / "main-road.script" : options.scriptPath;
-    auto scriptText = ReadFile(scriptPath);
+    auto scriptText = engine::File::ReadAllText(scriptPath.string());
     if (!scriptText) {
         result.exitCode = 2;
         result.message = "cannot read the script " + scriptPath.string();
@@ -110,12 +101,12 @@ PlayerResult Player::Run(const PlayerOptions& options) {
     }
 
     // A fresh data folder per run: nothing of an earlier run (or of the person's own use) leaks in.
-    std::string tmpl = (std::filesystem::temp_directory_path() / "lessonhub-player-XXXXXX").string();
-    if (!mkdtemp(tmpl.data())) {
+    auto temporary = engine::Directory::CreateTemporary("lessonhub-player");
+    if (!temporary) {
         result.message = "cannot create a data folder";
         return result;
     }
-    std::filesystem::path dataFolder = tmpl;
+    std::filesystem::path dataFolder = *temporary;
     engine::Application::SetPersistentDataPath(dataFolder.string());
     engine::Application::SetDataPath(options.dataPath.string());
 

@@ -3,6 +3,7 @@
 #include "app/Trace.h"
 #include "core/AddressablesService.h"
 #include "core/AppSettings.h"
+#include "core/GameManager.h"
 #include "core/HubMenuController.h"
 #include "lessons/PopupPanel.h"
 #include "core/CoursePicker.h"
@@ -25,13 +26,6 @@
 namespace lh::app {
 
 namespace {
-// Joins pieces without a chain of operator+ (GCC 12 warns falsely on those at -O2).
-std::string Cat(std::initializer_list<std::string_view> parts) {
-    std::string out;
-    for (auto p : parts) out += p;
-    return out;
-}
-
 std::string SceneIdsNameOrNumber(int index) {
     auto name = SceneIds::NameOf(index);
     return name ? std::string(*name) : std::to_string(index);
@@ -40,18 +34,18 @@ std::string SceneIdsNameOrNumber(int index) {
 std::string TargetOf(const LessonTargetPtr& target) {
     if (!target) return "no target";
     if (auto* asset = dynamic_cast<const engine::Object*>(target.get())) return asset->name();
-    return Cat({"target ", std::to_string(target->Id())});
+    return "target " + std::to_string(target->Id());
 }
 } // namespace
 
 std::string TraceObserver::Describe(const LessonNode* node) {
     if (!node) return "none";
     std::string what = node->name().empty() ? std::string("step") : node->name();
-    if (auto* n = dynamic_cast<const TargetNode*>(node)) return Cat({what, " (use ", TargetOf(n->Target), ")"});
-    if (auto* n = dynamic_cast<const InfoPanelNode*>(node)) return Cat({what, " (info, ", TargetOf(n->Target), ")"});
-    if (auto* n = dynamic_cast<const SignalNode*>(node)) return Cat({what, " (signal ", n->Id, ")"});
-    if (auto* n = dynamic_cast<const SceneNode*>(node)) return Cat({what, " (scene ", std::to_string(n->Scene), ")"});
-    if (auto* n = dynamic_cast<const UnitNode*>(node)) return Cat({what, " (unit, ", TargetOf(n->Target), ")"});
+    if (auto* n = dynamic_cast<const TargetNode*>(node)) return what + " (use " + TargetOf(n->Target) + ")";
+    if (auto* n = dynamic_cast<const InfoPanelNode*>(node)) return what + " (info, " + TargetOf(n->Target) + ")";
+    if (auto* n = dynamic_cast<const SignalNode*>(node)) return what + " (signal " + n->Id + ")";
+    if (auto* n = dynamic_cast<const SceneNode*>(node)) return what + " (scene " + std::to_string(n->Scene) + ")";
+    if (auto* n = dynamic_cast<const UnitNode*>(node)) return what + " (unit, " + TargetOf(n->Target) + ")";
     return what;
 }
 
@@ -145,7 +139,8 @@ void TraceObserver::WatchLessons() {
         if (node) Trace::Milestone("step-started", Describe(node));
     }
     if (!readyPending_) return;
-    HubMenuController* menu = engine::FindObjectOfType<HubMenuController>();
+    GameManager* hub = GameManager::Instance.get();
+    HubMenuController* menu = hub ? hub->Menu.get() : nullptr;
     if (PopupPanel::Current || (menu && menu->QueuedPopups() > 0)) return;
     readyPending_ = false;
     Trace::Milestone("step-ready", Describe(node));
@@ -159,7 +154,7 @@ void TraceObserver::WatchExercise() {
     }
     int points = PointsCounter::Points();
     if (points > points_)
-        Trace::Milestone("points", Cat({"+", std::to_string(points - points_), ", total ", std::to_string(points)}));
+        Trace::Milestone("points", "+" + std::to_string(points - points_) + ", total " + std::to_string(points));
     points_ = points;
 }
 
@@ -183,13 +178,13 @@ void TraceObserver::WatchSaves() {
     lastStored_ = *stored;
     auto record = engine::JsonUtility::FromJson<UserData>(*stored);
     if (!record.ok()) {
-        Trace::Milestone("saved", Cat({"a record the game cannot read: ", record.error()}));
+        Trace::Milestone("saved", "a record the game cannot read: " + record.error());
         return;
     }
-    std::string detail = Cat({"points ", std::to_string(record.value().Profile.Points)});
+    std::string detail = "points " + std::to_string(record.value().Profile.Points);
     for (const auto& course : record.value().Courses)
-        detail += Cat({", ", course.CourseKey, " at section ", std::to_string(course.Position.Section), " lesson ",
-                       std::to_string(course.Position.Lesson), " step ", std::to_string(course.Position.Step)});
+        detail += ", " + course.CourseKey + " at section " + std::to_string(course.Position.Section) + " lesson " +
+                  std::to_string(course.Position.Lesson) + " step " + std::to_string(course.Position.Step);
     Trace::Milestone("saved", detail);
 }
 

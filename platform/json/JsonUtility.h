@@ -54,16 +54,8 @@ public:
     bool FailType(const char* expected, const JsonValue& got) {
         return Fail(std::string("expected ") + expected + ", got " + got.type_name());
     }
-    // Appended piece by piece: GCC 12 warns falsely on `"." + std::string(...)` at -O2.
-    void PushKey(std::string_view key) {
-        std::string& s = segments_.emplace_back(".");
-        s.append(key);
-    }
-    void PushIndex(size_t index) {
-        std::string& s = segments_.emplace_back("[");
-        s.append(std::to_string(index));
-        s.push_back(']');
-    }
+    void PushKey(std::string_view key) { segments_.push_back("." + std::string(key)); }
+    void PushIndex(size_t index) { segments_.push_back("[" + std::to_string(index) + "]"); }
     std::string Describe() const;
 
 private:

@@ -4,6 +4,7 @@
 #include "platform/prefs/AtomicFile.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
@@ -81,6 +82,18 @@ bool File::Delete(const std::string& path) {
     if (::unlink(path.c_str()) == 0 || errno == ENOENT) return true;
     Debug::LogError("Could not delete '" + path + "': " + std::strerror(errno));
     return false;
+}
+
+std::optional<std::string> Directory::CreateTemporary(std::string_view prefix) {
+    std::error_code ec;
+    auto root = std::filesystem::temp_directory_path(ec);
+    if (ec) root = "/tmp";
+    std::string tmpl = (root / (std::string(prefix) + "-XXXXXX")).string();
+    if (!mkdtemp(tmpl.data())) {
+        Debug::LogError("Could not create a temporary folder in " + root.string() + ": " + std::strerror(errno));
+        return std::nullopt;
+    }
+    return tmpl;
 }
 
 bool Directory::CreateDirectory(const std::string& path) {

@@ -31,6 +31,9 @@ public:
     // Creates the folder and its missing parents; true when it exists afterwards.
     static bool CreateDirectory(const std::string& path);
     static bool Exists(const std::string& path);
+    // A new, empty folder of this user's in the system's temporary folder, named `prefix` and a
+    // random tail; none (logged) when it cannot be made.
+    static std::optional<std::string> CreateTemporary(std::string_view prefix);
 };
 
 class Path {

@@ -78,20 +78,13 @@ inline void Resume(const WaitEntry& e) {
 }
 
 // `scratch` keeps its capacity across frames so steady waits allocate nothing.
-void ResumeList(std::vector<WaitEntry>& list, std::vector<WaitEntry>& scratch, bool requireEarlierFrame) {
+// Waits registered while the list runs land in the emptied list, for its next run.
+void ResumeList(std::vector<WaitEntry>& list, std::vector<WaitEntry>& scratch) {
     if (list.empty()) return;
     scratch.clear();
     scratch.swap(list);
-    std::vector<WaitEntry>& due = scratch;
-    int32_t frame = Time::frameCount();
-    for (auto& e : due) {
-        if (!e.Valid()) continue;
-        if (requireEarlierFrame && e.frame >= frame) {
-            list.push_back(e);
-            continue;
-        }
-        Resume(e);
-    }
+    for (auto& e : scratch)
+        if (e.Valid()) Resume(e);
 }
 
 void ResumeTimers(MinHeap& heap, double now) {
@@ -274,11 +267,11 @@ void RunCoroutinePass() {
         }
     }
     // Completed operations and finished routines; resuming may finish more.
-    for (int guard = 0; guard < 10000 && !w.ready.empty(); ++guard) ResumeList(w.ready, w.readyScratch, false);
+    for (int guard = 0; guard < 10000 && !w.ready.empty(); ++guard) ResumeList(w.ready, w.readyScratch);
 }
 
-void RunEndOfFrameWaits() { ResumeList(W().endOfFrame, W().endOfFrameScratch, false); }
-void RunFixedWaits() { ResumeList(W().fixedWaits, W().fixedScratch, false); }
+void RunEndOfFrameWaits() { ResumeList(W().endOfFrame, W().endOfFrameScratch); }
+void RunFixedWaits() { ResumeList(W().fixedWaits, W().fixedScratch); }
 
 } // namespace detail
 

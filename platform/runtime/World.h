@@ -114,7 +114,7 @@ struct World {
     std::vector<CoroutineState*> freeStates;
     std::vector<WaitEntry> endOfFrame, fixedWaits, ready;
     WaitQueue nextFrameDue; // resumed after Update; routines that wait again stay in it
-    std::vector<WaitEntry> nextFrameScratch, endOfFrameScratch, fixedScratch, readyScratch;
+    std::vector<WaitEntry> endOfFrameScratch, fixedScratch, readyScratch;
     MinHeap scaledTimers, realtimeTimers;
     std::vector<PredicateEntry> predicates;
     std::vector<std::shared_ptr<InvokeEntry>> invokes;

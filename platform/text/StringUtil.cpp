@@ -193,14 +193,14 @@ std::string FixedDecimals(double value, int decimals) {
     return out;
 }
 
-bool ParseSpec(std::string_view spec, char& letter, int& digits) {
-    if (spec.empty()) return false;
-    letter = static_cast<char>(spec[0] & ~0x20); // upper case
+bool ParseNumberFormat(std::string_view format, char& letter, int& digits) {
+    if (format.empty()) return false;
+    letter = static_cast<char>(format[0] & ~0x20); // upper case
     digits = -1;
-    if (spec.size() > 1) {
+    if (format.size() > 1) {
         int d = 0;
-        auto [p, ec] = std::from_chars(spec.data() + 1, spec.data() + spec.size(), d);
-        if (ec != std::errc() || p != spec.data() + spec.size() || d > 99) return false;
+        auto [p, ec] = std::from_chars(format.data() + 1, format.data() + format.size(), d);
+        if (ec != std::errc() || p != format.data() + format.size() || d > 99) return false;
         digits = d;
     }
     return true;
@@ -208,7 +208,7 @@ bool ParseSpec(std::string_view spec, char& letter, int& digits) {
 
 } // namespace
 
-std::string FormatArg::ToText(std::string_view spec) const {
+std::string FormatArg::ToText(std::string_view format) const {
     switch (kind_) {
     case Kind::Text: return std::string(text_);
     case Kind::Char: return std::string(1, static_cast<char>(int_));
@@ -217,33 +217,33 @@ std::string FormatArg::ToText(std::string_view spec) const {
     }
     char letter = 0;
     int digits = -1;
-    bool hasSpec = ParseSpec(spec, letter, digits);
-    if (!spec.empty() && !hasSpec) Debug::LogWarning("Unsupported number format \"" + std::string(spec) + "\".");
+    bool hasFormat = ParseNumberFormat(format, letter, digits);
+    if (!format.empty() && !hasFormat) Debug::LogWarning("Unsupported number format \"" + std::string(format) + "\".");
     if (kind_ == Kind::Int || kind_ == Kind::UInt) {
         bool isUnsigned = kind_ == Kind::UInt;
         uint64_t magnitude = isUnsigned ? static_cast<uint64_t>(int_)
                              : int_ < 0  ? static_cast<uint64_t>(-(int_ + 1)) + 1
                                          : static_cast<uint64_t>(int_);
         bool negative = !isUnsigned && int_ < 0;
-        if (hasSpec && letter == 'X') {
+        if (hasFormat && letter == 'X') {
             uint64_t bitsValue = static_cast<uint64_t>(int_);
             if (bits_ < 64) bitsValue &= (uint64_t{1} << bits_) - 1;
             char buf[32];
-            std::snprintf(buf, sizeof buf, spec[0] == 'x' ? "%0*llx" : "%0*llX", digits < 0 ? 0 : digits,
+            std::snprintf(buf, sizeof buf, format[0] == 'x' ? "%0*llx" : "%0*llX", digits < 0 ? 0 : digits,
                           static_cast<unsigned long long>(bitsValue));
             return buf;
         }
-        if (hasSpec && (letter == 'F' || letter == 'N')) {
+        if (hasFormat && (letter == 'F' || letter == 'N')) {
             double d = negative ? -static_cast<double>(magnitude) : static_cast<double>(magnitude);
             std::string fixed = FixedDecimals(d, digits < 0 ? 2 : digits);
             return letter == 'N' ? GroupThousands(fixed) : fixed;
         }
         std::string text = std::to_string(magnitude);
-        if (hasSpec && letter == 'D' && digits > static_cast<int>(text.size()))
+        if (hasFormat && letter == 'D' && digits > static_cast<int>(text.size()))
             text.insert(0, static_cast<size_t>(digits) - text.size(), '0');
         return negative ? "-" + text : text;
     }
-    if (hasSpec && (letter == 'F' || letter == 'N') && std::isfinite(double_)) {
+    if (hasFormat && (letter == 'F' || letter == 'N') && std::isfinite(double_)) {
         std::string fixed = FixedDecimals(double_, digits < 0 ? 2 : digits);
         return letter == 'N' ? GroupThousands(fixed) : fixed;
     }
@@ -305,9 +305,9 @@ std::string StringUtil::FormatList(std::string_view format, std::span<const Form
             break;
         }
         std::string_view item = format.substr(i + 1, close - i - 1);
-        std::string_view spec;
+        std::string_view numberFormat;
         if (size_t colon = item.find(':'); colon != std::string_view::npos) {
-            spec = item.substr(colon + 1);
+            numberFormat = item.substr(colon + 1);
             item = item.substr(0, colon);
         }
         int alignment = 0;
@@ -327,7 +327,7 @@ std::string StringUtil::FormatList(std::string_view format, std::span<const Form
             i = close + 1;
             continue;
         }
-        std::string text = args[index].ToText(spec);
+        std::string text = args[index].ToText(numberFormat);
         int width = std::abs(alignment);
         int length = Unicode::Utf16Length(text);
         if (length < width) {

@@ -27,8 +27,8 @@ public:
     template <class T, std::enable_if_t<std::is_enum_v<T>, int> = 0>
     FormatArg(T v) : FormatArg(static_cast<std::underlying_type_t<T>>(v)) {}
 
-    // `spec` is what follows the colon of a placeholder: "D2", "X", "F3", "N0" or empty.
-    std::string ToText(std::string_view spec) const;
+    // `format` is what follows the colon of a placeholder: "D2", "X", "F3", "N0" or empty.
+    std::string ToText(std::string_view format) const;
 
 private:
     enum class Kind { Text, Char, Bool, Int, UInt, Float, Double };

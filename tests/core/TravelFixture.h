@@ -30,7 +30,7 @@
 
 namespace lh::test {
 
-struct PointSpec {
+struct PointSetup {
     int home, linked, id;
     engine::Vector3 position, euler;
 };
@@ -45,13 +45,13 @@ protected:
         PlayerController::PendingAction.Clear();
         engine::SceneRegistry::Register("HubTown", [](engine::Scene&) { engine::GameObject::Create("TownGround"); }, 0);
         engine::SceneRegistry::Register("HubIsland", [this](engine::Scene&) {
-            for (const PointSpec& spec : islandPoints) {
+            for (const PointSetup& setup : islandPoints) {
                 auto* point = engine::GameObject::Create("Point")->AddComponent<SpawnPoint>();
-                point->HomeScene = spec.home;
-                point->LinkedScene = spec.linked;
-                point->SpawnId = spec.id;
-                point->SpawnPosition = spec.position;
-                point->SpawnRotation = spec.euler;
+                point->HomeScene = setup.home;
+                point->LinkedScene = setup.linked;
+                point->SpawnId = setup.id;
+                point->SpawnPosition = setup.position;
+                point->SpawnRotation = setup.euler;
             }
         }, 1);
         engine::SceneRegistry::Register("PaintStudio", [](engine::Scene&) { engine::GameObject::Create("Easel"); });
@@ -132,7 +132,7 @@ protected:
 
     engine::Vector3 PlayerPosition() const { return player->transform()->position(); }
 
-    std::vector<PointSpec> islandPoints;
+    std::vector<PointSetup> islandPoints;
     GameManager* root = nullptr;
     PlayerController* player = nullptr;
     engine::CharacterController* controller = nullptr;

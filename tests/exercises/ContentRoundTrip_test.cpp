@@ -76,7 +76,7 @@ protected:
             BuildExercise(bundle);
         });
         GameSignals::Message->AddListener([this](std::string m) {
-            if (m.rfind(SceneTransitionHub::ContentSceneLeftPrefix, 0) != 0) return;
+            if (!m.starts_with(SceneTransitionHub::ContentSceneLeftPrefix)) return;
             hubShownAtLeft = root->gameObject()->activeSelf();
             poseAtLeft = PlayerPosition();
         });

@@ -1,5 +1,7 @@
 #include "tests/support/TempDir.h"
 
+#include "platform/prefs/Files.h"
+
 #include <cstdlib>
 #include <stdexcept>
 #include <system_error>
@@ -7,9 +9,9 @@
 namespace lh::test {
 
 TempDir::TempDir() {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "lessonhub-test-XXXXXX").string();
-    if (!mkdtemp(tmpl.data())) throw std::runtime_error("cannot create a temporary folder");
-    path_ = tmpl;
+    auto folder = engine::Directory::CreateTemporary("lessonhub-test");
+    if (!folder) throw std::runtime_error("cannot create a temporary folder");
+    path_ = *folder;
 }
 
 TempDir::~TempDir() {
