@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "app/Trace.h"
-#include "hub/PlayerController.h"
+#include "hub/player/PlayerController.h"
 #include "platform/input/InputDevice.h"
 #include "platform/input/KeyCode.h"
 #include "platform/math/Mathf.h"

@@ -2,8 +2,8 @@
 // the selection in the user record changes; scene travel warps it along with the player.
 #pragma once
 
-#include "hub/CompanionFollower.h"
-#include "hub/PlayerController.h"
+#include "hub/player/CompanionFollower.h"
+#include "hub/player/PlayerController.h"
 #include "lessons/UserData.h"
 #include "platform/events/Action.h"
 #include "platform/math/Vector3.h"

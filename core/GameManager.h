@@ -4,7 +4,7 @@
 
 #include "core/ApiClientHolder.h"
 #include "core/ResourceCatalog.h"
-#include "hub/PlayerController.h"
+#include "hub/player/PlayerController.h"
 #include "platform/events/Action.h"
 #include "platform/object/MonoBehaviour.h"
 #include "platform/object/Object.h"

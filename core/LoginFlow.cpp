@@ -13,7 +13,7 @@
 #include "core/ServicePaths.h"
 #include "core/ServiceRecords.h"
 #include "core/UserDataLoader.h"
-#include "hub/ProfilePhotoPanel.h"
+#include "hub/avatar/ProfilePhotoPanel.h"
 #include "core/CoroutineRunner.h"
 #include "platform/scene/SceneManager.h"
 #include "lessons/SceneId.h"

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "core/SingletonBehaviour.h"
-#include "hub/PlayerController.h"
+#include "hub/player/PlayerController.h"
 #include "platform/math/Vector3.h"
 #include "platform/nav/NavMeshPath.h"
 #include "platform/object/Object.h"

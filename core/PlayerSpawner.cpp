@@ -2,7 +2,7 @@
 
 #include "core/CompanionSpawner.h"
 #include "core/GameSignals.h"
-#include "hub/PlayerController.h"
+#include "hub/player/PlayerController.h"
 #include "lessons/SceneId.h"
 #include "lessons/UserDataStore.h"
 #include "platform/log/Debug.h"

@@ -3,7 +3,7 @@
 
 #include "core/AudioManager.h"
 #include "core/AudioSourcePool.h"
-#include "hub/PlayerController.h"
+#include "hub/player/PlayerController.h"
 #include "platform/log/Debug.h"
 #include "platform/object/GameObject.h"
 #include "platform/object/Transform.h"

@@ -4,7 +4,7 @@
 #include "core/GameManager.h"
 #include "core/HubMenuController.h"
 #include "core/SceneTransitionHub.h"
-#include "hub/PlayerController.h"
+#include "hub/player/PlayerController.h"
 #include "platform/object/GameObject.h"
 #include "platform/object/Prefab.h"
 #include "platform/object/Transform.h"

@@ -3,8 +3,8 @@
 
 #include "core/AudioManager.h"
 #include "core/GameManager.h"
-#include "hub/FlightMode.h"
-#include "hub/PlayerController.h"
+#include "hub/player/FlightMode.h"
+#include "hub/player/PlayerController.h"
 #include "platform/object/GameObject.h"
 
 namespace lh {

@@ -1,8 +1,8 @@
 #include "lessons/LevelContentSpawner.h"
 
 #include "core/SceneTransitionHub.h"
-#include "hub/PlayerController.h"
-#include "hub/SpawnPoint.h"
+#include "hub/player/PlayerController.h"
+#include "hub/interactables/SpawnPoint.h"
 #include "hub/interactables/HubInteractable.h"
 #include "hub/interactables/InteractableObject.h"
 #include "lessons/SceneContentRegistry.h"

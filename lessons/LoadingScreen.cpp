@@ -3,7 +3,7 @@
 #include "core/GameManager.h"
 #include "core/HubMenuController.h"
 #include "core/SceneTransitionHub.h"
-#include "hub/TravelCutscene.h"
+#include "hub/interactables/TravelCutscene.h"
 #include "lessons/TravelPanel.h"
 #include "platform/object/GameObject.h"
 #include "platform/ui/Image.h"

@@ -1,7 +1,7 @@
 #include "lessons/SceneContentRegistry.h"
 
 #include "core/SceneTransitionHub.h"
-#include "hub/SpawnPoint.h"
+#include "hub/interactables/SpawnPoint.h"
 #include "lessons/AreaId.h"
 #include "lessons/SceneId.h"
 #include "platform/object/GameObject.h"

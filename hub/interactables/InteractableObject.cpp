@@ -4,7 +4,7 @@
 #include "core/GameSignals.h"
 #include "core/HubMenuController.h"
 #include "core/NavGuideLine.h"
-#include "hub/PlayerController.h"
+#include "hub/player/PlayerController.h"
 #include "lessons/LessonController.h"
 #include "platform/log/Debug.h"
 #include "platform/object/Transform.h"

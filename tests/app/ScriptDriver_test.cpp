@@ -4,7 +4,7 @@
 
 #include "app/ScriptDriver.h"
 #include "app/Trace.h"
-#include "hub/PlayerController.h"
+#include "hub/player/PlayerController.h"
 #include "platform/input/Input.h"
 #include "platform/input/InputDevice.h"
 #include "platform/ui/Button.h"

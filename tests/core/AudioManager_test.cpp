@@ -2,7 +2,7 @@
 // volumes, missing clips and the duplicate manager; and the mini-games' two-source player.
 #include "core/AudioManager.h"
 #include "core/SfxPlayer.h"
-#include "hub/PlayerController.h"
+#include "hub/player/PlayerController.h"
 #include "platform/object/Prefab.h"
 #include "platform/object/Transform.h"
 #include "tests/support/EngineTest.h"

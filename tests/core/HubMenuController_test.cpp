@@ -2,8 +2,8 @@
 // panels it toggles, edit mode, the arrival and teleport handlers, and the kit popup.
 #include "core/CursorFollower.h"
 #include "core/SceneTransitionHub.h"
-#include "hub/FlightMode.h"
-#include "hub/VariantSelector.h"
+#include "hub/player/FlightMode.h"
+#include "hub/interactables/VariantSelector.h"
 #include "lessons/InteractionPrompt.h"
 #include "lessons/LevelContentSpawner.h"
 #include "platform/object/UnityException.h"

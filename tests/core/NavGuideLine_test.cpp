@@ -2,8 +2,8 @@
 // pending target's location, the hide distance, the flying line, a player off the mesh, and the hold.
 #include "core/NavGuideLine.h"
 #include "core/SceneTransitionHub.h"
-#include "hub/FlightMode.h"
-#include "hub/PlayerController.h"
+#include "hub/player/FlightMode.h"
+#include "hub/player/PlayerController.h"
 #include "hub/interactables/InteractableObject.h"
 #include "hub/interactables/InteractablePart.h"
 #include "lessons/HubStartupHook.h"

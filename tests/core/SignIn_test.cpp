@@ -7,8 +7,8 @@
 #include "platform/input/InputDevice.h"
 #include "platform/prefs/CredentialStore.h"
 #include "tests/core/SignInFixture.h"
-#include "hub/PlayerController.h"
-#include "hub/ProfilePhotoPanel.h"
+#include "hub/player/PlayerController.h"
+#include "hub/avatar/ProfilePhotoPanel.h"
 #include "platform/physics/CharacterController.h"
 
 #include <string>

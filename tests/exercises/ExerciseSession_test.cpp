@@ -8,7 +8,7 @@
 #include "core/SceneTransitionHub.h"
 #include "core/ServicePaths.h"
 #include "core/ServiceRecords.h"
-#include "hub/PlayerController.h"
+#include "hub/player/PlayerController.h"
 #include "lessons/PointsCounter.h"
 #include "lessons/UserDataStore.h"
 #include "platform/object/Resources.h"

@@ -3,8 +3,8 @@
 #pragma once
 
 #include "core/SceneTransitionHub.h"
-#include "hub/FlightMode.h"
-#include "hub/PlayerController.h"
+#include "hub/player/FlightMode.h"
+#include "hub/player/PlayerController.h"
 #include "lessons/UserDataStore.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/AnimatorController.h"

@@ -2,8 +2,8 @@
 // scene travel, and where the guide line leads for targets here, on another floor or in another
 // scene, with the set-up errors it reports.
 #include "core/SceneTransitionHub.h"
-#include "hub/PlayerController.h"
-#include "hub/SpawnPoint.h"
+#include "hub/player/PlayerController.h"
+#include "hub/interactables/SpawnPoint.h"
 #include "hub/interactables/HubInteractable.h"
 #include "hub/interactables/InteractableObject.h"
 #include "hub/interactables/InteractablePart.h"

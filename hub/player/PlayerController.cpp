@@ -1,10 +1,10 @@
 // The hub player: one frame runs either the queued one-shot work or the movement steps.
-#include "hub/PlayerController.h"
+#include "hub/player/PlayerController.h"
 
 #include "core/CursorFollower.h"
 #include "core/SceneTransitionHub.h"
 #include "core/SectionedInfoPanel.h"
-#include "hub/FlightMode.h"
+#include "hub/player/FlightMode.h"
 #include "lessons/UserDataStore.h"
 #include "platform/input/Input.h"
 #include "platform/math/Mathf.h"

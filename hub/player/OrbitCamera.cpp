@@ -1,8 +1,8 @@
 // The orbit camera rig: input in Update, placement in LateUpdate after the player has moved.
-#include "hub/OrbitCamera.h"
+#include "hub/player/OrbitCamera.h"
 
-#include "hub/PlayerController.h"
-#include "hub/ProfilePhotoPanel.h"
+#include "hub/player/PlayerController.h"
+#include "hub/avatar/ProfilePhotoPanel.h"
 #include "platform/input/Input.h"
 #include "platform/math/Mathf.h"
 #include "platform/math/Quaternion.h"

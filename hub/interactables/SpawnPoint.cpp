@@ -1,4 +1,4 @@
-#include "hub/SpawnPoint.h"
+#include "hub/interactables/SpawnPoint.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "hub/TravelCutscene.h"
+#include "hub/interactables/TravelCutscene.h"
 
 #include "core/GameManager.h"
 #include "core/HubMenuController.h"

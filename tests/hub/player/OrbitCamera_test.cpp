@@ -1,7 +1,7 @@
 #include "tests/hub/HubPlayerTest.h"
 
-#include "hub/OrbitCamera.h"
-#include "hub/ProfilePhotoPanel.h"
+#include "hub/player/OrbitCamera.h"
+#include "hub/avatar/ProfilePhotoPanel.h"
 #include "platform/math/Mathf.h"
 #include "platform/render/Camera.h"
 #include "platform/scene/SceneManager.h"

@@ -1,6 +1,6 @@
-#include "hub/CompanionFollower.h"
+#include "hub/player/CompanionFollower.h"
 
-#include "hub/PlayerController.h"
+#include "hub/player/PlayerController.h"
 #include "platform/math/Quaternion.h"
 #include "platform/math/Random.h"
 #include "platform/object/GameObject.h"

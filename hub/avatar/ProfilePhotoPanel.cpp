@@ -1,10 +1,10 @@
 // The avatar and profile photo panel.
-#include "hub/ProfilePhotoPanel.h"
+#include "hub/avatar/ProfilePhotoPanel.h"
 
 #include "core/AudioManager.h"
 #include "core/GameManager.h"
-#include "hub/PlayerController.h"
-#include "hub/OrbitCamera.h"
+#include "hub/player/PlayerController.h"
+#include "hub/player/OrbitCamera.h"
 #include "platform/math/Quaternion.h"
 
 namespace lh {

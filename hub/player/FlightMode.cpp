@@ -1,5 +1,5 @@
 // The flight switch and its trail particles.
-#include "hub/FlightMode.h"
+#include "hub/player/FlightMode.h"
 
 #include "core/GameManager.h"
 #include "platform/object/GameObject.h"
