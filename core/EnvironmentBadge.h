@@ -1,17 +1,20 @@
 // Shows the active environment's badge image, so a tester sees which web service the app talks to.
 #pragma once
 
-#include "core/RecordDatabase.h"
 #include "platform/object/MonoBehaviour.h"
+#include "platform/object/Object.h"
+#include "platform/ui/Image.h"
 
-#include <memory>
+#include <string_view>
 
 namespace lh {
 
 class EnvironmentBadge : public engine::MonoBehaviour {
 public:
-    // The image the badge shows; it becomes the UI image's sprite once the engine's UI model exists.
-    std::shared_ptr<SpriteAsset> Image;
+    static constexpr std::string_view NotASpriteLog = "EnvironmentBadge: the environment's badge is not a sprite: ";
+
+    // The UI image that shows the badge; its sprite is set from the environment's row.
+    engine::Ref<engine::Image> Image;
 
     void Start() override { Apply(); }
     void Apply();

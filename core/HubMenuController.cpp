@@ -4,6 +4,7 @@
 #include "core/AudioManager.h"
 #include "core/CursorFollower.h"
 #include "core/SceneTransitionHub.h"
+#include "core/SectionedInfoPanel.h"
 #include "core/SettingsPanel.h"
 #include "hub/player/FlightMode.h"
 #include "hub/avatar/ProfilePhotoPanel.h"
@@ -44,6 +45,10 @@ void HubMenuController::Start() {
     WireButton(LessonListButton.get(), [] { return static_cast<IPanel*>(LessonListMenu::Instance.get()); });
     WireButton(ProfileButton.get(), [] { return static_cast<IPanel*>(ProfilePhotoPanel::Instance.get()); });
     if (EditModeButton) EditModeButton->onClick.AddListener(engine::Action<>(this, &HubMenuController::ToggleEditMode));
+    if (SectionedInfoPanel* panel = InfoPanel.get()) {
+        panel->Opened.Add(engine::Action<>(this, &HubMenuController::OnInfoPanelOpened));
+        panel->Closed.Add(engine::Action<>(this, &HubMenuController::OnInfoPanelClosed));
+    }
     SceneTransitionHub::SceneArrived.Add(engine::Action<>(this, &HubMenuController::OnSceneArrived));
     SceneTransitionHub::PlayerTeleported.Add(engine::Action<>(this, &HubMenuController::OnPlayerTeleported));
     PopupPanel::AdvanceQueue.Add(engine::Action<>(this, &HubMenuController::ShowNextPopup));
@@ -54,6 +59,10 @@ void HubMenuController::OnDestroy() {
     SceneTransitionHub::SceneArrived.Remove(engine::Action<>(this, &HubMenuController::OnSceneArrived));
     SceneTransitionHub::PlayerTeleported.Remove(engine::Action<>(this, &HubMenuController::OnPlayerTeleported));
     PopupPanel::AdvanceQueue.Remove(engine::Action<>(this, &HubMenuController::ShowNextPopup));
+    if (SectionedInfoPanel* panel = InfoPanel.get()) {
+        panel->Opened.Remove(engine::Action<>(this, &HubMenuController::OnInfoPanelOpened));
+        panel->Closed.Remove(engine::Action<>(this, &HubMenuController::OnInfoPanelClosed));
+    }
 }
 
 void HubMenuController::WireButton(engine::Button* button, std::function<IPanel*()> panel) {

@@ -39,8 +39,10 @@ void SectionedInfoPanel::Open(InfoPanelNode* node) {
     if (Root) Root->SetActive(true);
     if (TitleText && node) TitleText->setText(LabelOf(*node));
     SectionIndex = -1;
+    closedWhileOpening_ = false;
     NextSection();
-    Opened.Raise();
+    // A node without sections has closed already: Opened after Closed would leave the hub menu hidden.
+    if (!closedWhileOpening_) Opened.Raise();
 }
 
 void SectionedInfoPanel::NextSection() {
@@ -48,6 +50,7 @@ void SectionedInfoPanel::NextSection() {
     SectionIndex += 1;
     if (SectionIndex < 0 || static_cast<size_t>(SectionIndex) >= sections.size()) {
         Hide();
+        closedWhileOpening_ = true;
         Closed.Raise();
         return;
     }

@@ -46,6 +46,8 @@ public:
 private:
     void OnAnswer(size_t index);
     void Hide();
+
+    bool closedWhileOpening_ = false;
 };
 
 } // namespace lh

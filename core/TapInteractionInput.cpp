@@ -38,22 +38,22 @@ void TapInteractionInput::UpdateFocus() {
     engine::Physics::OverlapBoxNonAlloc(center, half, overlap_, player->rotation(), InteractableLayers,
                                         engine::QueryTriggerInteraction::Collide);
 
-    struct Candidate {
-        IInteractable* object;
-        float distance;
-    };
-    std::vector<Candidate> candidates;
+    // The nearest usable object, the first of equals in overlap order; found without a list, as
+    // this runs every frame.
+    IInteractable* nearest = nullptr;
+    float nearestDistance = 0.f;
     for (engine::Collider* collider : overlap_) {
         auto* interactable = collider ? collider->GetComponent<IInteractable>() : nullptr;
         if (!interactable || !interactable->CanInteract()) continue;
         engine::Transform* anchor = interactable->transform();
         const float distance = anchor ? (anchor->position() - origin).sqrMagnitude() : 0.f;
-        candidates.push_back({interactable, distance});
+        if (!nearest || distance < nearestDistance) {
+            nearest = interactable;
+            nearestDistance = distance;
+        }
     }
-    std::stable_sort(candidates.begin(), candidates.end(),
-                     [](const Candidate& a, const Candidate& b) { return a.distance < b.distance; });
 
-    IInteractable* candidate = inputEnabled_ && !candidates.empty() ? candidates.front().object : nullptr;
+    IInteractable* candidate = inputEnabled_ ? nearest : nullptr;
     IInteractable* current = Focused.get();
     // A focused object destroyed since the last frame reads as no focus, but its prompt still shows.
     const bool lostFocus = !current && focusHeld_;

@@ -2,6 +2,7 @@
 // everything under the effects root.
 #pragma once
 
+#include "core/CoursePicker.h"
 #include "exercises/AnswerButton.h"
 #include "platform/anim/Animator.h"
 #include "platform/events/UnityEvent.h"
@@ -19,8 +20,8 @@ class SceneUIHelper : public engine::MonoBehaviour {
 public:
     static constexpr std::string_view StartButtonState = "StartButton";
     static constexpr std::string_view ScreenResetState = "ScreenReset";
-    // The same text the hub shows on its open action.
-    static constexpr std::string_view StartButtonTrigger = "Open";
+    // One text with the hub's open action: the start button's animation reads the same word.
+    static constexpr std::string_view StartButtonTrigger = CoursePicker::OpenActionText;
     static constexpr std::string_view NoFxRootLog = "SceneUIHelper: the scene has no effects root; nothing was placed.";
 
     engine::Ref<AnswerButton> StartButton;

@@ -4,9 +4,7 @@
 #include "core/GameSignals.h"
 #include "lessons/LessonController.h"
 #include "platform/render/Renderer.h"
-
-#include <algorithm>
-#include <cctype>
+#include "platform/text/StringUtil.h"
 
 namespace lh {
 
@@ -30,8 +28,7 @@ bool HubInteractable::IsTargetMatch() const {
 bool HubInteractable::CanInteract() const { return Available && enabled() && IsTargetMatch(); }
 
 std::string HubInteractable::GetPromptText() const {
-    const bool blank = std::all_of(Label.begin(), Label.end(), [](unsigned char c) { return std::isspace(c) != 0; });
-    return blank ? std::string(DefaultPromptText) : Label;
+    return engine::StringUtil::IsNullOrWhiteSpace(Label) ? std::string(DefaultPromptText) : Label;
 }
 
 engine::Vector3 HubInteractable::GetAnchorPosition() const {

@@ -28,13 +28,13 @@ protected:
     void RegisterEnvironments() {
         auto table = std::make_shared<lh::RecordDatabase>("Environments");
         table->Entries.push_back({"", "", "", 0, "staging", "https://staging.example.org/", nullptr});
-        badge = std::make_shared<engine::ScriptableObject>("LocalBadge");
+        badge = std::make_shared<engine::Sprite>("LocalBadge");
         table->Entries.push_back({"", "", "", 0, "local", "http://127.0.0.1:9/", badge});
         engine::Resources::Register(std::string(lh::RecordDatabase::RecordDatabasePath), table);
     }
     std::string LocalPath(std::string_view name) const { return data.str() + std::string(name); }
 
-    std::shared_ptr<engine::Object> badge;
+    std::shared_ptr<engine::Sprite> badge;
 };
 
 TEST_F(Settings, AFirstRunHasNoSavedValuesAndLoadsTheLocalCatalogWithoutDownloading) {
@@ -110,9 +110,11 @@ TEST_F(Settings, AMissingTableOrRowLeavesTheWebRootEmpty) {
 TEST_F(Settings, TheBadgeShowsTheActiveEnvironmentsImage) {
     RegisterEnvironments();
     MakeSettings();
-    auto* badgeView = engine::GameObject::Create("Badge")->AddComponent<lh::EnvironmentBadge>();
+    auto* badgeObject = engine::GameObject::Create("Badge");
+    auto* image = badgeObject->AddComponent<engine::Image>();
+    badgeObject->AddComponent<lh::EnvironmentBadge>()->Image = image;
     Step();
-    EXPECT_EQ(badgeView->Image, badge);
+    EXPECT_EQ(image->sprite, badge);
 }
 
 TEST_F(Settings, ThePlatformFolderFollowsTheRuntimePlatform) {

@@ -235,7 +235,7 @@ TEST_F(HubMenu, ArrivalSetsTheTravelAndEditButtonsAndATeleportTheProfileButton) 
     EXPECT_TRUE(menu->ProfileButton->interactable());
 }
 
-TEST_F(HubMenu, HidingTheMenuHidesItsTravelButtonsAndTheInfoPanelSwitchesFlightOff) {
+TEST_F(HubMenu, OpeningTheInfoPanelHidesTheMenuAndSwitchesFlightOffAndClosingItShowsTheMenu) {
     auto* promptGo = GameObject::Create("Prompt");
     auto* prompt = promptGo->AddComponent<lh::InteractionPrompt>();
     prompt->IsAvailable = true;
@@ -245,23 +245,39 @@ TEST_F(HubMenu, HidingTheMenuHidesItsTravelButtonsAndTheInfoPanelSwitchesFlightO
     flight->Active = true;
     GameObject::Create("Stick")->AddComponent<lh::CursorFollower>();
     lh::SceneTransitionHub::CurrentSceneIndex = 3;
+    auto node = std::make_shared<lh::InfoPanelNode>();
+    node->Content = {{"Hello.", {}}};
+    auto hidden = [&] {
+        std::vector<engine::Button*> buttons{menu->ProfileButton.get(), menu->LessonListButton.get(),
+                                             menu->TravelButton.get(), menu->EditModeButton.get(),
+                                             prompt->ToggleButton.get()};
+        return buttons;
+    };
 
-    menu->OnInfoPanelOpened();
+    parts.info->Open(node.get());
     EXPECT_FALSE(flight->Active);
-    for (engine::Button* b : {menu->ProfileButton.get(), menu->LessonListButton.get(), menu->TravelButton.get(),
-                              menu->EditModeButton.get(), prompt->ToggleButton.get()})
-        EXPECT_FALSE(b->gameObject()->activeSelf()) << b->name();
+    for (engine::Button* b : hidden()) EXPECT_FALSE(b->gameObject()->activeSelf()) << b->name();
     EXPECT_TRUE(menu->SettingsButton->gameObject()->activeSelf());
     EXPECT_TRUE(menu->ProgressButton->gameObject()->activeSelf());
     EXPECT_FALSE(menu->MobileControls->gameObject()->activeSelf());
 
-    menu->OnInfoPanelClosed();
-    for (engine::Button* b : {menu->ProfileButton.get(), menu->LessonListButton.get(), menu->TravelButton.get(),
-                              menu->EditModeButton.get(), prompt->ToggleButton.get()})
-        EXPECT_TRUE(b->gameObject()->activeSelf()) << b->name();
+    // Read through: the panel closes itself and the menu comes back.
+    ASSERT_TRUE(StepUntil([&] { return !parts.info->Root->activeSelf(); }, 20, Dt));
+    for (engine::Button* b : hidden()) EXPECT_TRUE(b->gameObject()->activeSelf()) << b->name();
     // Not a mobile player: the on-screen stick stays hidden.
     EXPECT_FALSE(menu->MobileControls->gameObject()->activeSelf());
     EXPECT_FALSE(flight->Active);
+
+    // A node with nothing to read opens and closes at once; the menu stays usable.
+    auto empty = std::make_shared<lh::InfoPanelNode>();
+    parts.info->Open(empty.get());
+    for (engine::Button* b : hidden()) EXPECT_TRUE(b->gameObject()->activeSelf()) << b->name();
+
+    // Closed by hand while reading.
+    parts.info->Open(node.get());
+    EXPECT_FALSE(menu->TravelButton->gameObject()->activeSelf());
+    parts.info->Close();
+    EXPECT_TRUE(menu->TravelButton->gameObject()->activeSelf());
 }
 
 TEST_F(HubMenu, TheKitPopupIsShownAnimatedByItsName) {

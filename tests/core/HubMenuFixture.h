@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/HubMenuController.h"
+#include "core/SectionedInfoPanel.h"
 #include "core/SettingsPanel.h"
 #include "lessons/TravelMenu.h"
 #include "tests/lessons/PopupFixture.h"
@@ -13,6 +14,7 @@ struct HubMenuParts {
     HubMenuController* menu = nullptr;
     SettingsPanel* settings = nullptr;
     TravelMenu* travel = nullptr;
+    SectionedInfoPanel* info = nullptr;
 };
 
 // Popups of every kind except 11 (left out, as a scene may): no fade, shown for `display` seconds.
@@ -53,10 +55,18 @@ inline HubMenuParts MakeHubMenu(engine::Transform* parent = nullptr, float displ
         auto* travelPanel = travelGo->AddComponent<engine::Image>();
         travelPanel->setEnabled(false);
         travelGo->AddComponent<TravelMenu>()->Panel = travelPanel;
+
+        // The info panel an info step opens; it types without delays.
+        auto* infoGo = engine::GameObject::Create("InfoPanel", root.transform());
+        auto* info = infoGo->AddComponent<SectionedInfoPanel>();
+        info->Root = engine::GameObject::Create("InfoRoot", infoGo->transform());
+        info->Root->SetActive(false);
+        info->CharDelay = info->EndDelay = info->SentenceDelay = info->CommaDelay = 0.f;
+        menu->InfoPanel = info;
     });
     engine::GameObject* go = engine::Instantiate(prefab, parent);
     return {go->GetComponent<HubMenuController>(), go->GetComponentInChildren<SettingsPanel>(),
-            go->GetComponentInChildren<TravelMenu>()};
+            go->GetComponentInChildren<TravelMenu>(), go->GetComponentInChildren<SectionedInfoPanel>()};
 }
 
 } // namespace lh::test

@@ -97,6 +97,11 @@ TEST_F(Interactables, ATargetLessObjectNeverCompletesAStepAndRaisesNothing) {
         EXPECT_EQ(EventLog::Joined(), "event");
     }
     EXPECT_EQ(bench->GetPromptText(), HubInteractable::DefaultPromptText);
+    // A label of Unicode spaces (no-break, em) is as blank as none.
+    bench->Label = "\u00A0\u2003 ";
+    EXPECT_EQ(bench->GetPromptText(), HubInteractable::DefaultPromptText);
+    bench->Label = "Sit";
+    EXPECT_EQ(bench->GetPromptText(), "Sit");
 }
 
 TEST_F(Interactables, AnObjectWhoseTargetIsNotPendingCannotBeUsedOrIsHidden) {
