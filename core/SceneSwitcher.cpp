@@ -5,6 +5,7 @@
 #include "core/GameSignals.h"
 #include "core/HubMenuController.h"
 #include "core/SceneTransitionHub.h"
+#include "lessons/HubStartupHook.h"
 #include "lessons/PopupPanel.h"
 #include "lessons/UserDataStore.h"
 #include "platform/log/Debug.h"
@@ -23,6 +24,9 @@ void SceneSwitcher::RestartApp(bool resume) {
     DestroyTransientRoots();
     SceneTransitionHub::Reset();
     GameSignals::ResetSignals();
+    // The reset emptied scene travel's events, and the start-up hook runs once per process: its
+    // handlers (the content registry following travel, the reward trip) are subscribed again.
+    HubStartupHook::Install();
     // Otherwise the next learner to sign in in this process would play and save this one's record;
     // the account key stays, the resumed sign-in needs it.
     UserDataStore::Data = nullptr;

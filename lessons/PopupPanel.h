@@ -47,6 +47,7 @@ public:
     static void RaiseAdvanceQueue() { AdvanceQueue.Raise(); }
 
     virtual void Setup(const std::string& title, const std::string& body, std::shared_ptr<engine::Sprite> icon);
+    void OnEnable() override;
     void Start() override;
     void ClearHold() { Hold = false; }
     void Close();
@@ -57,6 +58,10 @@ protected:
     void SetAlpha(float alpha);
 
 private:
+    // The fade routine from its start, with the popup's sound.
+    void Begin();
+
+    bool setUp_ = false;
     bool closed_ = false;
 };
 

@@ -134,6 +134,36 @@ TEST_F(HubMenu, AKindOutsideTheRangeIsRejectedBeforeItIsQueuedAndTheQueueGoesOn)
     EXPECT_EQ(seen, (std::vector<std::string>{"A", "B"}));
 }
 
+// The hub hides while a content scene or the reward trip is open; its popups wait for it.
+TEST_F(HubMenu, PopupsShownOrQueuedWhileTheHubIsHiddenAreHeldAndShownFromTheirStartWhenItShows) {
+    GameObject* hub = menu->gameObject();
+    menu->EnqueuePopupOfKind("A", "a", PopupKind::Message, Note("A closed"));
+    StepQ(2); // A is 0.2 s into its 0.3 s
+    hub->SetActive(false);
+    StepQ(10);
+    EXPECT_EQ(Showing(), "A") << "held, not timed out while hidden";
+    menu->EnqueuePopupOfKind("B", "b", PopupKind::Message, Note("B closed"));
+    EXPECT_EQ(menu->QueuedPopups(), 1u);
+
+    hub->SetActive(true);
+    StepQ(2); // from its start: 0.2 s is not enough
+    EXPECT_EQ(Showing(), "A");
+    ASSERT_TRUE(StepUntil([&] { return Showing() == "B"; }, 10, Dt));
+    ASSERT_TRUE(StepUntil([&] { return Showing() == "-"; }, 10, Dt));
+    EXPECT_EQ(seen, (std::vector<std::string>{"A closed", "B closed"}));
+
+    // Nothing showing: the first popup asked for while hidden is made, held, and runs once shown.
+    hub->SetActive(false);
+    menu->EnqueuePopupOfKind("C", "c", PopupKind::Section, Note("C closed"));
+    menu->EnqueuePopupOfKind("D", "d", PopupKind::Message, Note("D closed"));
+    StepQ(10);
+    EXPECT_EQ(Showing(), "C");
+    hub->SetActive(true);
+    ASSERT_TRUE(StepUntil([&] { return Showing() == "-"; }, 20, Dt));
+    EXPECT_EQ(seen, (std::vector<std::string>{"A closed", "B closed", "C closed", "D closed"}));
+    EXPECT_FALSE(log.Contains(engine::LogType::Error, "inactive"));
+}
+
 TEST_F(HubMenu, ShowingTheNextWhileOneShowsLogsAndLeavesTheQueue) {
     menu->EnqueuePopupOfKind("A", "a", PopupKind::Message, {});
     menu->EnqueuePopupOfKind("B", "b", PopupKind::Message, {});

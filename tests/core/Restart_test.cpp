@@ -5,6 +5,13 @@
 #include "core/GameSignals.h"
 #include "core/SceneSwitcher.h"
 #include "core/SceneTransitionHub.h"
+#include "core/SpawnSpotSelector.h"
+#include "lessons/HubStartupHook.h"
+#include "lessons/LessonController.h"
+#include "lessons/LevelContentSpawner.h"
+#include "lessons/LocatedObject.h"
+#include "lessons/SceneContentRegistry.h"
+#include "lessons/TargetAsset.h"
 #include "lessons/UserDataStore.h"
 #include "platform/object/Prefab.h"
 #include "platform/object/Resources.h"
@@ -100,6 +107,40 @@ TEST_F(Restart, ClearsTheSignedInStateButKeepsTheAccountKey) {
     EXPECT_FALSE(settings->Ready);
     EXPECT_EQ(lh::AppSettings::AccountKey(), std::optional<std::string>("key-1"));
     EXPECT_FALSE(engine::PlayerPrefs::HasKey(SceneSwitcher::ResumePrefKey));
+}
+
+TEST_F(Restart, WhatTheStartUpHookSubscribedFollowsTheNextHubAfterARestart) {
+    lh::HubStartupHook::Install(); // as at process start
+    auto target = std::make_shared<lh::ObjectTarget>("Globe", 2, 0);
+    engine::SceneRegistry::Register("HubIsland", [target](engine::Scene&) {
+        auto* globe = GameObject::Create("Globe");
+        globe->transform()->setPosition({3, 0, 3});
+        globe->AddComponent<lh::TargetedSceneObject>()->Target = target;
+        auto* lessons = GameObject::Create("Lessons")->AddComponent<lh::LessonController>();
+        for (int i = 0; i < 2; ++i) lessons->Sections.push_back(std::make_shared<lh::LessonSection>("Section"));
+    }, 2);
+    EnterSignedInHub();
+    SceneSwitcher::RestartApp(false);
+    Step();
+    ASSERT_EQ(engine::SceneManager::GetActiveScene().name(), SceneSwitcher::StartSceneName);
+
+    // Signed in again: the next hub is visited as scene travel arrives there.
+    engine::SceneManager::LoadScene("HubIsland");
+    Step();
+    lh::SceneTransitionHub::CurrentSceneIndex = 2;
+    lh::SceneTransitionHub::SceneArrived.Raise();
+    EXPECT_TRUE(lh::SceneContentRegistry::IsReady);
+    ASSERT_EQ(lh::SceneContentRegistry::TargetObjects.size(), 1u);
+    auto at = lh::LevelContentSpawner::TryGetTargetLocation(target.get());
+    ASSERT_TRUE(at.has_value()) << "the guide line finds the lesson's target";
+    EXPECT_EQ(*at, engine::Vector3(3, 0, 3));
+
+    // The reward trip follows the new hub's lessons: a completed second section starts it.
+    lh::SceneTransitionHub::HubReady.Raise();
+    lh::LessonController* lessons = lh::LessonController::Instance.get();
+    ASSERT_TRUE(lessons);
+    lessons->SectionCompleted.Raise(lessons->Sections[1].get());
+    EXPECT_EQ(lh::SpawnSpotSelector::ReturnScene, 2);
 }
 
 TEST_F(Restart, ResumeLeavesTheMarker) {
