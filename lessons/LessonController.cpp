@@ -96,8 +96,12 @@ void LessonController::ContinueLesson() {
         position->Lesson = 0;
         position->Step = 0;
     }
+    const CourseProgress* course = UserDataStore::Data->Current();
+    const bool locked = position->Section > 0 && position->Section > course->CourseIndex;
     if (section->Lessons.empty() || !section->Lessons[0]) {
-        SectionCompleted.Raise(section);
+        // The lock first: an empty section above the course must not let the learner past it.
+        if (locked) QueueLockedPopup();
+        else SectionCompleted.Raise(section);
         return;
     }
     LessonGraph* lesson = section->Lessons[static_cast<size_t>(position->Lesson)].get();
@@ -109,8 +113,7 @@ void LessonController::ContinueLesson() {
     }
     lesson->CurrentNode = chain.empty() ? nullptr : chain[static_cast<size_t>(position->Step)];
 
-    const CourseProgress* course = UserDataStore::Data->Current();
-    if (position->Section > 0 && position->Section > course->CourseIndex) {
+    if (locked) {
         QueueLockedPopup();
         return;
     }

@@ -13,6 +13,7 @@
 #include "lessons/UserDataStore.h"
 #include "platform/object/GameObject.h"
 #include "platform/object/Resources.h"
+#include "tests/lessons/PopupFixture.h"
 #include "tests/support/EngineTest.h"
 #include "tests/support/TempDir.h"
 
@@ -35,8 +36,6 @@ protected:
         GameSignals::ResetSignals();
         SceneTransitionHub::Reset();
         LessonController::Pending = {};
-        // The queue runs each popup's callback in order without showing it.
-        PopupPanel::SkipPopups = true;
         auto data = std::make_shared<UserData>();
         data->Courses.push_back({});
         data->SetCurrent(0);
@@ -44,6 +43,12 @@ protected:
         auto* rootObject = engine::GameObject::Create("HubRoot");
         rootObject->AddComponent<GameManager>();
         menu = rootObject->AddComponent<HubMenuController>();
+        // Popups of every kind that stay until the test closes them, so their order can be read.
+        for (auto* prefab : {&menu->PopupPrefab0, &menu->PopupPrefab1, &menu->PopupPrefab2, &menu->PopupPrefab3,
+                             &menu->PopupPrefab4, &menu->PopupPrefab5, &menu->PopupPrefab6, &menu->PopupPrefab7,
+                             &menu->PopupPrefab8, &menu->PopupPrefab10, &menu->PopupPrefab11})
+            *prefab = lh::test::PopupTest::PopupPrefab("Popup", 0.f, 1000.f);
+        menu->PopupRoot = engine::GameObject::Create("Popups", rootObject->transform())->transform();
         GameManager::Instance->Menu = menu;
         controller = engine::GameObject::Create("Lessons", rootObject->transform())->AddComponent<LessonController>();
         GameSignals::Message->AddListener([this](std::string m) { messages.push_back(m); });
@@ -86,8 +91,15 @@ protected:
         section->Lessons = std::move(lessons);
         return section;
     }
-    void CloseIntros(int count) {
-        (void)count;
+    // Closes the showing popup, and those queued behind it, until one with a title has closed (a
+    // step's own popup is untitled here); returns that title, "-" when none showed.
+    std::string ClosePopup() {
+        while (PopupPanel* popup = PopupPanel::Current.get()) {
+            const std::string title = popup->TitleText->text();
+            popup->Close();
+            if (!title.empty()) return title;
+        }
+        return "-";
     }
     void UsePendingTarget() {
         engine::Action<> callback = LessonController::Pending.Callback;
@@ -134,8 +146,10 @@ TEST_F(LessonFlow, EveryStepKindWalksToTheEndInOrder) {
                           Make<UnitNode>("unit-done", [&](UnitNode& n) { n.Element = unit; })});
     controller->Sections = {Section("S0", {lesson})};
     controller->ContinueLesson();
-    CloseIntros(1);
-    CloseIntros(1);
+    EXPECT_TRUE(LessonController::Pending.Empty()) << "nothing starts behind the introductions";
+    EXPECT_EQ(ClosePopup(), "S0 intro");
+    EXPECT_EQ(Pos().Step, 0);
+    EXPECT_EQ(ClosePopup(), "L0 intro");
 
     // The pass step completed at once; the target step waits on the door.
     EXPECT_EQ(Pos().Step, 1);
@@ -206,9 +220,12 @@ TEST_F(LessonFlow, SectionIntroShownBeforeEveryLessonEnteredAtStepZero) {
     controller->Sections = {Section("S0", {lesson0, lesson1})};
     Pos().Lesson = 1;
     controller->ContinueLesson();
-    CloseIntros(1);
-    CloseIntros(1);
+    EXPECT_EQ(ClosePopup(), "S0 intro");
+    EXPECT_TRUE(LessonController::Pending.Empty());
+    EXPECT_EQ(ClosePopup(), "L1 intro");
     EXPECT_EQ(controller->GetCurrentLesson(), lesson1.get());
+    EXPECT_EQ(controller->GetCurrentNode(), lesson1->GetStartNode());
+    EXPECT_EQ(ClosePopup(), "-");
 }
 
 TEST_F(LessonFlow, StaleAndRepeatedCompletionsAreIgnored) {
@@ -237,7 +254,8 @@ TEST_F(LessonFlow, BlankMessagesAreNotRaisedAndOutOfRangePositionsRestart) {
     Pos().Step = 3;
     controller->ContinueLesson();
     EXPECT_EQ(Pos().Lesson, 0);
-    CloseIntros(2);
+    EXPECT_EQ(ClosePopup(), "S0 intro");
+    EXPECT_EQ(ClosePopup(), "L0 intro");
     EXPECT_EQ(Pos().Step, 1);
     for (auto& m : messages) EXPECT_NE(m, "  ");
     EXPECT_TRUE(log.Contains(engine::LogType::Warning, std::string(LessonController::PositionOutsideCatalogueLog)));
@@ -248,11 +266,32 @@ TEST_F(LessonFlow, LastLessonOfSectionZeroMovesOnToALockedSection) {
     auto lesson1 = Lesson("L1", nullptr, {Make<TargetNode>("b")});
     controller->Sections = {Section("S0", {lesson0}), Section("S1", {lesson1})};
     controller->ContinueLesson();
-    CloseIntros(2);
+    EXPECT_EQ(ClosePopup(), "S0 intro");
+    EXPECT_EQ(ClosePopup(), "L0 intro");
     EXPECT_EQ(Pos().Section, 1);
-    // Behind the step's own popup, the locked popup; nothing of section 1 starts.
+    // Behind the step's own popup, the locked popup, and no introduction of section 1.
+    EXPECT_EQ(ClosePopup(), LessonController::LockedSectionTitle);
+    EXPECT_EQ(ClosePopup(), "-");
     EXPECT_EQ(lesson1->CurrentNode.get(), lesson1->GetStartNode());
     EXPECT_TRUE(LessonController::Pending.Empty());
+}
+
+TEST_F(LessonFlow, AnEmptySectionAboveTheCourseIsLockedNotPassed) {
+    auto lesson0 = Lesson("L0", nullptr, {Make<PassNode>("a")});
+    auto lesson2 = Lesson("L2", nullptr, {Make<TargetNode>("b")});
+    controller->Sections = {Section("S0", {lesson0}), Section("S1", {}), Section("S2", {lesson2})};
+    controller->ContinueLesson();
+    EXPECT_EQ(ClosePopup(), "S0 intro");
+    EXPECT_EQ(ClosePopup(), "L0 intro");
+    EXPECT_EQ(ClosePopup(), LessonController::LockedSectionTitle);
+    EXPECT_EQ(Pos().Section, 1);
+    EXPECT_EQ(ClosePopup(), "-");
+
+    // Within the course, an empty section is passed at once.
+    UserDataStore::Data->Current()->CourseIndex = 2;
+    controller->ContinueLesson();
+    EXPECT_EQ(Pos().Section, 2);
+    EXPECT_EQ(ClosePopup(), "S2 intro");
 }
 
 TEST_F(LessonFlow, SignalStepCompletingInItsOwnAnnouncementKeepsTheNextPendingPair) {
@@ -263,7 +302,8 @@ TEST_F(LessonFlow, SignalStepCompletingInItsOwnAnnouncementKeepsTheNextPendingPa
     controller->Sections = {Section("S0", {lesson})};
     Pos().Step = 0;
     controller->ContinueLesson();
-    CloseIntros(2);
+    EXPECT_EQ(ClosePopup(), "S0 intro");
+    EXPECT_EQ(ClosePopup(), "L0 intro");
     EXPECT_EQ(Pos().Step, 1);
     EXPECT_EQ(LessonController::Pending.Target.get(), next.get());
     EXPECT_TRUE(LessonController::Pending.Callback);
@@ -284,7 +324,10 @@ TEST_F(LessonFlow, UnknownNodeKindThrowsAndLoopingChainStops) {
 
     controller->Sections = {Section("S0", {graph})};
     Pos().Step = 0;
-    EXPECT_THROW(controller->ContinueLesson(), std::logic_error);
+    controller->ContinueLesson();
+    EXPECT_EQ(ClosePopup(), "S0 intro");
+    // The unknown step is met when its lesson's introduction closes.
+    EXPECT_THROW(ClosePopup(), std::logic_error);
 }
 
 // A lesson authored as a graph file: nodes listed out of chain order, the chain following the
@@ -321,6 +364,8 @@ TEST_F(LessonFlow, LessonLoadedFromAGraphFileWalksItsChain) {
 
     controller->Sections = {Section("S0", {lesson})};
     controller->ContinueLesson();
+    EXPECT_EQ(ClosePopup(), "S0 intro");
+    EXPECT_EQ(ClosePopup(), "From a file");
     EXPECT_EQ(LessonController::Pending.Target.get(), door.get());
     UsePendingTarget();
     GameSignals::Message->Raise("bell:ring");
