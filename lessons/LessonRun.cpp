@@ -27,6 +27,8 @@ SectionedInfoPanel* FindInfoPanel() {
     return engine::GameObject::FindObjectOfType<SectionedInfoPanel>(true);
 }
 
+std::pair<int32_t, int32_t> TabAndUnit(const CurriculumLevels& levels) { return {levels.Level2, levels.Level3}; }
+
 } // namespace
 
 LessonRun::LessonRun(LessonController* controller, LessonSection* section, LessonGraph* graph, LessonNode* node)
@@ -69,10 +71,22 @@ void LessonRun::Process() {
             UpdateFinished();
             return;
         }
-        const CurriculumLevels learner = CurriculumIndex::GetPosition();
+        CurriculumLevels learner = CurriculumIndex::GetPosition();
         // Behind means behind in (tab, unit) together: a learner in a later tab stays there.
-        if (std::pair(learner.Level2, learner.Level3) < std::pair(element->Level2, element->Level3))
+        if (TabAndUnit(learner) < TabAndUnit(*element)) {
             CurriculumIndex::SetPosition(*element);
+            learner = CurriculumIndex::GetPosition();
+        }
+        const auto count = static_cast<int32_t>(unit->Element->Items.size());
+        if (count == 0) {
+            UpdateFinished();
+            Complete();
+            return;
+        }
+        // A learner past the unit, or through it, keeps the record: the run counts the items itself.
+        const bool recordCounts =
+            TabAndUnit(learner) == TabAndUnit(*element) && learner.Level4 >= 0 && learner.Level4 < count;
+        ownCount_ = recordCounts ? std::nullopt : std::optional<int32_t>(0);
         ListenToMessages(&LessonRun::OnUnitItemSignal);
     } else if (node->As<PassNode>()) {
         UpdateFinished();
@@ -144,16 +158,30 @@ void LessonRun::OnUnitItemSignal(std::string message) {
         return;
     }
     const auto& items = node->Element->Items;
-    const int32_t count = static_cast<int32_t>(items.size());
-    if (count <= record->Level4 || record->Level4 < 0) {
+    const auto count = static_cast<int32_t>(items.size());
+    const std::string left(ContentSceneLeftPrefix);
+    if (ownCount_) {
+        if (*ownCount_ >= count) return;
+        if (message != left + items[static_cast<size_t>(*ownCount_)].Key) return;
+        *ownCount_ += 1;
+        if (*ownCount_ < count) return;
+        Complete();
         StopListeningToMessages();
         return;
     }
-    if (element->Level3 != CurriculumIndex::GetPosition().Level3) {
+    // Moved to another unit (tab and unit together) by other means: this run no longer counts, and
+    // never writes into another unit's place.
+    if (TabAndUnit(*element) != TabAndUnit(CurriculumIndex::GetPosition()) || record->Level4 < 0) {
         StopListeningToMessages();
         return;
     }
-    if (message != std::string(ContentSceneLeftPrefix) + items[static_cast<size_t>(record->Level4)].Key) return;
+    // Played through meanwhile (another run of the same unit): nothing is left to wait for.
+    if (record->Level4 >= count) {
+        Complete();
+        StopListeningToMessages();
+        return;
+    }
+    if (message != left + items[static_cast<size_t>(record->Level4)].Key) return;
     record->Level4 += 1;
     if (record->Level4 < count) return;
     Complete();

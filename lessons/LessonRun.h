@@ -11,7 +11,9 @@
 #include "platform/events/Action.h"
 #include "platform/object/Object.h"
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -69,6 +71,9 @@ private:
     engine::Ref<SectionedInfoPanel> panel_;
     engine::Action<> panelHandler_;
     engine::Action<> pendingCallback_;
+    // A unit step's own count of played items, when the learner's record does not count them
+    // (the learner is past the unit or through it).
+    std::optional<int32_t> ownCount_;
     bool waitingOnTarget_ = false;
     bool finished_ = false;
 };

@@ -201,6 +201,101 @@ TEST_F(LessonFlow, EveryStepKindWalksToTheEndInOrder) {
     EXPECT_EQ(controller->GetCurrentSection(), nullptr);
 }
 
+// A curriculum of one course with two tabs of two units, each unit of items "<tab><unit>a" and
+// "<tab><unit>b", and a lesson of one unit step (for the unit at tab, unit) then a target step.
+class UnitStep : public LessonFlow {
+protected:
+    void SetUp() override {
+        LessonFlow::SetUp();
+        auto course = std::make_shared<CurriculumCourse>("Course");
+        for (int t = 0; t < 2; ++t) {
+            auto tab = std::make_shared<CurriculumTab>("Tab" + std::to_string(t));
+            for (int u = 0; u < 2; ++u) {
+                auto unit = std::make_shared<CurriculumUnit>("Unit" + std::to_string(t) + std::to_string(u));
+                const std::string key = std::to_string(t) + std::to_string(u);
+                unit->Items = {{"", "scene", key + "a"}, {"", "scene", key + "b"}};
+                units[t][u] = unit;
+                tab->Units.push_back(unit);
+            }
+            course->Tabs.push_back(tab);
+        }
+        index = engine::GameObject::Create("Curriculum")->AddComponent<CurriculumIndex>();
+        index->Roots = {course};
+        index->BuildIndex();
+    }
+    // Starts the unit step at once (resumed at its step, without introductions).
+    void StartUnitStep(const std::shared_ptr<CurriculumUnit>& unit) {
+        auto lesson = Lesson("L0", nullptr, {Make<PassNode>("before"),
+                                             Make<UnitNode>("unit-done", [unit](UnitNode& n) { n.Element = unit; }),
+                                             Make<TargetNode>("after")});
+        controller->Sections = {Section("S0", {lesson})};
+        Pos().Step = 1;
+        controller->ContinueLesson();
+    }
+    void Leave(const std::string& key) { GameSignals::Message->Raise(std::string(LessonRun::ContentSceneLeftPrefix) + key); }
+    bool Completed() { return Pos().Step == 2; }
+
+    std::shared_ptr<CurriculumUnit> units[2][2];
+    CurriculumIndex* index = nullptr;
+};
+
+// A learner past the unit (by tab and unit together) or through it keeps the position; the step
+// counts the unit's items itself, in order, and completes after the last.
+TEST_F(UnitStep, ALearnerPastOrThroughTheUnitKeepsThePositionAndTheStepCountsItsItems) {
+    struct Case {
+        const char* name;
+        CurriculumLevels learner;
+        int tab, unit;
+    } cases[] = {
+        {"a later unit of the same tab", {0, 0, 1, 1}, 0, 0},
+        {"a later tab at a lower unit", {0, 1, 0, 1}, 0, 1},
+        {"a later tab at the same unit index", {0, 1, 0, 0}, 0, 0},
+        {"at the unit, played through", {0, 0, 1, 2}, 0, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CurriculumIndex::WritePosition(c.learner);
+        StartUnitStep(units[c.tab][c.unit]);
+        const std::string key = std::to_string(c.tab) + std::to_string(c.unit);
+        Leave(key + "b"); // out of order: counts for nothing
+        Leave(key + "a");
+        EXPECT_FALSE(Completed());
+        Leave(key + "b");
+        EXPECT_TRUE(Completed());
+        EXPECT_EQ(CurriculumIndex::GetPosition(), c.learner);
+        GameSignals::ResetSignals(); // the next case's run listens alone
+        LessonController::Pending = {};
+    }
+}
+
+TEST_F(UnitStep, ALearnerBehindIsMovedToTheUnitAndItsItemsAdvanceTheRecord) {
+    CurriculumIndex::WritePosition({0, 0, 1, 1});
+    StartUnitStep(units[1][0]); // a later tab at a lower unit index: still ahead of the learner
+    EXPECT_EQ(CurriculumIndex::GetPosition(), (CurriculumLevels{0, 1, 0, 0}));
+    Leave("10a");
+    EXPECT_EQ(CurriculumIndex::GetPosition(), (CurriculumLevels{0, 1, 0, 1}));
+    Leave("10b");
+    EXPECT_TRUE(Completed());
+    EXPECT_EQ(CurriculumIndex::GetPosition(), (CurriculumLevels{0, 1, 0, 2}));
+}
+
+TEST_F(UnitStep, ALearnerMovedToTheSameUnitOfAnotherTabIsNotAdvancedByTheStep) {
+    CurriculumIndex::WritePosition({0, 0, 0, 0});
+    StartUnitStep(units[0][0]);
+    CurriculumIndex::WritePosition({0, 1, 0, 0}); // elsewhere, by other means
+    Leave("00a");
+    EXPECT_EQ(CurriculumIndex::GetPosition(), (CurriculumLevels{0, 1, 0, 0}));
+    EXPECT_FALSE(Completed());
+}
+
+TEST_F(UnitStep, AUnitWithoutItemsCompletesAtOnce) {
+    units[0][1]->Items.clear();
+    CurriculumIndex::WritePosition({0, 0, 0, 0});
+    StartUnitStep(units[0][1]);
+    EXPECT_TRUE(Completed());
+    EXPECT_EQ(CurriculumIndex::GetPosition(), (CurriculumLevels{0, 0, 1, 0}));
+}
+
 TEST_F(LessonFlow, ResumesInTheMiddleOfALessonWithoutIntros) {
     auto target = std::make_shared<TargetAsset>("T", 0, 0);
     std::vector<LessonNode*> nodes;
