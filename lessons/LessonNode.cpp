@@ -18,6 +18,12 @@ struct PopupFields {
 bool ReadPopupFields(const engine::JsonValue& fields, std::string_view key, PopupSpec& out, std::string& error) {
     PopupFields popup{out.Title, out.Body, static_cast<int32_t>(out.Kind)};
     if (!engine::Node::ReadField(fields, key, popup, error)) return false;
+    // Refused here, with the node named by the loader, rather than by the hub menu when the step
+    // completes into it.
+    if (!IsValidPopupKind(static_cast<PopupKind>(popup.Kind))) {
+        error = std::string(key) + ": " + std::to_string(popup.Kind) + " is not a popup kind the hub menu shows";
+        return false;
+    }
     out.Title = popup.Title;
     out.Body = popup.Body;
     out.Kind = static_cast<PopupKind>(popup.Kind);
@@ -65,13 +71,19 @@ void LessonNode::WritePopup(engine::JsonValue& fields, std::string_view key, con
 }
 
 bool LessonNode::ReadTarget(const engine::JsonValue& fields, std::string_view key, LessonTargetPtr& out,
-                            std::string& error) {
+                            std::string& error, TargetUse use) {
     std::string path;
     if (!ReadField(fields, key, path, error)) return false;
-    if (path.empty()) return true;
-    auto target = std::dynamic_pointer_cast<ILessonTarget>(engine::Resources::Load<engine::Object>(path));
-    // A missing asset leaves the step without a target, as an unset scene field would.
-    if (!target) engine::Debug::LogWarning("Lesson target not found: " + path);
+    auto target = path.empty() ? nullptr
+                               : std::dynamic_pointer_cast<ILessonTarget>(engine::Resources::Load<engine::Object>(path));
+    // A step that completes only when its target is used would wait for good without one.
+    if (!target && use == TargetUse::Required) {
+        error = std::string(key) + (path.empty() ? std::string(": the step has no target")
+                                                 : ": no lesson target at " + path);
+        return false;
+    }
+    // Elsewhere a missing asset leaves the step without a target, as an unset scene field would.
+    if (!target && !path.empty()) engine::Debug::LogWarning("Lesson target not found: " + path);
     out = std::move(target);
     return true;
 }
@@ -81,7 +93,7 @@ void LessonNode::WriteTarget(engine::JsonValue& fields, std::string_view key, co
 }
 
 bool InfoPanelNode::ReadFields(const engine::JsonValue& fields, std::string& error) {
-    return LessonNode::ReadFields(fields, error) && ReadTarget(fields, "Target", Target, error) &&
+    return LessonNode::ReadFields(fields, error) && ReadTarget(fields, "Target", Target, error, TargetUse::Required) &&
            ReadField(fields, "Content", Content, error);
 }
 
@@ -92,7 +104,7 @@ void InfoPanelNode::WriteFields(engine::JsonValue& fields) const {
 }
 
 bool TargetNode::ReadFields(const engine::JsonValue& fields, std::string& error) {
-    return LessonNode::ReadFields(fields, error) && ReadTarget(fields, "Target", Target, error);
+    return LessonNode::ReadFields(fields, error) && ReadTarget(fields, "Target", Target, error, TargetUse::Required);
 }
 
 void TargetNode::WriteFields(engine::JsonValue& fields) const {

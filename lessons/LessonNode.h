@@ -33,9 +33,12 @@ public:
     bool ReadFields(const engine::JsonValue& fields, std::string& error) override;
     void WriteFields(engine::JsonValue& fields) const override;
 
-    // A target field of a graph file names the target asset by its resources path.
+    // Whether a step kind cannot complete without its target (one that must be used).
+    enum class TargetUse { Optional, Required };
+    // A target field of a graph file names the target asset by its resources path; a required one
+    // that is empty or names no target is an error.
     static bool ReadTarget(const engine::JsonValue& fields, std::string_view key, LessonTargetPtr& out,
-                           std::string& error);
+                           std::string& error, TargetUse use = TargetUse::Optional);
     static void WriteTarget(engine::JsonValue& fields, std::string_view key, const LessonTargetPtr& target);
     // A popup field: title, body and kind (the payload is set in code, never from a file).
     static bool ReadPopup(const engine::JsonValue& fields, std::string_view key, PopupSpec& out, std::string& error);

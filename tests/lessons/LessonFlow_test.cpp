@@ -479,4 +479,37 @@ TEST_F(LessonFlow, LessonLoadedFromAGraphFileWalksItsChain) {
     EXPECT_TRUE(log.Contains(engine::LogType::Error, "FromFile"));
 }
 
+// What the hub would refuse or wait on for good mid-lesson is refused when the file loads, with
+// the node named.
+TEST_F(LessonFlow, AGraphFileWithABadPopupKindOrATargetlessStepIsRefusedWhenItLoads) {
+    engine::Resources::Register("targets/Door", std::make_shared<TargetAsset>("Door", 0, 0));
+    struct Case {
+        const char* node;
+        const char* fields;
+        const char* reason;
+    } cases[] = {
+        {R"({"id": "late", "kind": "PassNode", "fields": {"Popup": {"Title": "x", "Kind": 12}}})", "late", "12"},
+        {R"({"id": "below", "kind": "TargetNode", "fields": {"Target": "targets/Door", "Popup": {"Kind": -1}}})",
+         "below", "-1"},
+        {R"({"id": "nowhere", "kind": "TargetNode", "fields": {}})", "nowhere", "no target"},
+        {R"({"id": "blank", "kind": "InfoPanelNode", "fields": {"Target": ""}})", "blank", "no target"},
+        {R"({"id": "gone", "kind": "TargetNode", "fields": {"Target": "targets/Gone"}})", "gone", "targets/Gone"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.node);
+        log.Clear();
+        auto lesson = std::make_shared<LessonGraph>("Broken");
+        EXPECT_FALSE(lesson->Load(std::string(R"({"nodes": [)") + c.node + "]}"));
+        EXPECT_EQ(lesson->NodeCount(), 0);
+        EXPECT_TRUE(log.Contains(engine::LogType::Error, std::string("'") + c.fields + "'"));
+        EXPECT_TRUE(log.Contains(engine::LogType::Error, c.reason));
+    }
+    // The graph's own introduction too.
+    auto lesson = std::make_shared<LessonGraph>("BadIntro");
+    EXPECT_FALSE(lesson->Load(R"({"fields": {"Intro": {"Kind": 40}}, "nodes": []})"));
+    // Steps that may go without a target still load.
+    EXPECT_TRUE(lesson->Load(R"({"nodes": [{"id": "s", "kind": "SignalNode", "fields": {"Id": "x"}},
+                                          {"id": "d", "kind": "TargetNode", "fields": {"Target": "targets/Door"}}]})"));
+}
+
 } // namespace
