@@ -113,7 +113,10 @@ void LoginFlow::OnRequestFailed(const std::string& errorText) {
         if (MessagePanel) MessagePanel->Show(std::string(InvalidKeyHeading), std::string(InvalidKeyDetail));
         return;
     }
-    if (StringUtil::Contains(errorText, ConnectionErrorMarker)) {
+    // The engine words connection errors in many ways (refused, unresolved, insecure, timed out):
+    // the client says which failures were one.
+    const auto client = hookedClient_.lock();
+    if (StringUtil::Contains(errorText, ConnectionErrorMarker) || (client && client->FailedToConnect())) {
         DropCover();
         if (MessagePanel) MessagePanel->Show(std::string(ConnectionErrorHeading), std::string(ConnectionErrorDetail));
         return;

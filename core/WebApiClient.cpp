@@ -36,6 +36,7 @@ std::optional<std::string> WebApiClient::BuildAccountUrl(std::string_view path, 
     // "." and ".." would change the path itself once a client or proxy normalises it.
     if (!key || key->empty() || *key == "." || *key == "..") {
         engine::Debug::LogError(RefusedKeyLog);
+        failedToConnect_ = false;
         if (RequestFailed) RequestFailed(std::string(RefusedKeyLog));
         return std::nullopt;
     }
@@ -106,6 +107,10 @@ void WebApiClient::Fail(const Call& call, const engine::WebRequest& request) {
     } else if (const auto* download = request.downloadHandler()) {
         text = download->text();
     }
+    // A service never reached sent no body; the engine's text says what went wrong.
+    const bool connection = request.result() == engine::WebRequestResult::ConnectionError;
+    if (connection && text.empty()) text = request.error();
+    failedToConnect_ = connection;
     if (call.kind == Kind::Delete) {
         engine::Debug::LogError(text);
         if (RequestFailed) RequestFailed(text);

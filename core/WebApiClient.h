@@ -44,6 +44,10 @@ public:
     // empty, "." or ".." key: the refusal is logged and reaches this client's RequestFailed.
     std::optional<std::string> BuildAccountUrl(std::string_view path, const std::optional<std::string>& key);
 
+    // Whether the failure RequestFailed is reporting (or last reported) is a connection error: the
+    // service was not reached, or the address was refused before anything was sent.
+    bool FailedToConnect() const { return failedToConnect_; }
+
 private:
     enum class Kind { Delete, Download, PostJson, UpdateJson };
     struct Call {
@@ -59,6 +63,8 @@ private:
     static std::unique_ptr<engine::WebRequest> MakeRequest(const Call& call);
     static engine::Coroutine RequestRoutine(std::shared_ptr<WebApiClient> client, Call call);
     void Fail(const Call& call, const engine::WebRequest& request);
+
+    bool failedToConnect_ = false;
 };
 
 } // namespace lh

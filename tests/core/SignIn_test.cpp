@@ -7,6 +7,7 @@
 #include "platform/input/InputDevice.h"
 #include "platform/prefs/CredentialStore.h"
 #include "tests/core/SignInFixture.h"
+#include "tests/support/TestHttpServer.h"
 #include "hub/player/PlayerController.h"
 #include "hub/avatar/ProfilePhotoPanel.h"
 #include "platform/physics/CharacterController.h"
@@ -139,6 +140,27 @@ TEST_F(SignInTest, AnUnreadableAnswerShowsTheGeneralMessageInsteadOfLockingTheFo
     Step();
     message->CloseButton->Press();
     EXPECT_FALSE(form->Busy);
+}
+
+// Whatever the engine's words for it, a service that cannot be reached reads as no connection.
+TEST_F(SignInTest, EveryConnectionErrorShowsTheConnectionMessageAndGivesTheFormBack) {
+    const std::string roots[] = {
+        "http://127.0.0.1:" + std::to_string(UnusedLoopbackPort()) + "/", // nothing listens
+        "http://lessonhub.example/",                                        // plain http to a remote host
+        "ftp://127.0.0.1/",                                                 // not a web address
+    };
+    OpenStartScene();
+    for (const std::string& root : roots) {
+        SCOPED_TRACE(root);
+        AppSettings::WebBaseUrl = root;
+        SubmitForm("ann@school.example", Password);
+        ASSERT_TRUE(StepWhileWaiting([&] { return MessageShown(); }));
+        EXPECT_EQ(message->TitleText->text(), LoginFlow::ConnectionErrorHeading);
+        EXPECT_EQ(message->BodyText->text(), LoginFlow::ConnectionErrorDetail);
+        Step();
+        message->CloseButton->Press();
+        EXPECT_FALSE(form->Busy);
+    }
 }
 
 TEST_F(SignInTest, ServiceTextsAreShownAsPlainText) {

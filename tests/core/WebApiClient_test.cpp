@@ -140,10 +140,14 @@ INSTANTIATE_TEST_SUITE_P(
         FailCase{"UpdateJsonWithAnEmptyErrorBody", Kind::UpdateJson, [] { return Reply(500, ""); }, false, ""},
         FailCase{"DeletePassesTheEngineErrorText", Kind::Delete, [] { return Reply(500, "body is not used"); }, false,
                  "HTTP/1.1 500 Internal Server Error"},
-        FailCase{"DownloadRefusedConnection", Kind::Download, nullptr, true, ""},
+        FailCase{"DownloadRefusedConnection", Kind::Download, nullptr, true, "Cannot connect to destination host"},
+        FailCase{"PostJsonRefusedConnection", Kind::PostJson, nullptr, true, "Cannot connect to destination host"},
         FailCase{"DeleteRefusedConnection", Kind::Delete, nullptr, true, "Cannot connect to destination host"},
-        FailCase{"DownloadBodyCutShort", Kind::Download, [] { return Reply::CutBody("0123456789", 4); }, false, ""},
-        FailCase{"PostJsonClosedBeforeAnswer", Kind::PostJson, [] { return Reply::CloseBeforeAnswer(); }, false, ""}),
+        // Connection errors with no body: the engine's text.
+        FailCase{"DownloadBodyCutShort", Kind::Download, [] { return Reply::CutBody("0123456789", 4); }, false,
+                 "Failed to receive data"},
+        FailCase{"PostJsonClosedBeforeAnswer", Kind::PostJson, [] { return Reply::CloseBeforeAnswer(); }, false,
+                 "Received no data in response"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(WebClient, TwoDownloadsFinishInTheOrderTheServerAnswers) {
