@@ -145,6 +145,7 @@ void AppSettings::OnCatalogPart(const std::shared_ptr<CatalogDownload>& download
     if (!engine::File::WriteAllBytes(catalogPath, *download->Catalog) ||
         !engine::File::WriteAllBytes(companionPath, *download->Companion)) {
         engine::Debug::LogError(CatalogWriteFailedLog);
+        CatalogSaveFailed.Raise();
         return;
     }
     AddressablesService::LoadCatalog(std::move(catalogPath), std::move(onDone));

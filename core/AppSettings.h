@@ -5,6 +5,7 @@
 
 #include "core/WebApiClient.h"
 #include "platform/events/Action.h"
+#include "platform/events/Event.h"
 #include "platform/object/MonoBehaviour.h"
 #include "platform/object/Object.h"
 
@@ -48,6 +49,9 @@ public:
     static inline bool FullAccess = false;
     static inline engine::Ref<AppSettings> Instance;
     static inline std::shared_ptr<WebApiClient> Api;
+    // The downloaded catalog could not be saved: the start-up chain stops there, and whoever waits
+    // on it (the sign-in) must say so rather than wait for good.
+    static inline engine::Event<> CatalogSaveFailed;
 
     bool Ready = false;
 

@@ -52,6 +52,7 @@ void LoginFlow::Awake() {
     client->RequestStarted = startedHook_;
     client->RequestFailed = failedHook_;
     UserDataLoader::Failed.Add(engine::Action<>(this, &LoginFlow::OnAccountDataFailed));
+    AppSettings::CatalogSaveFailed.Add(engine::Action<>(this, &LoginFlow::OnCatalogSaveFailed));
 
     if (MessagePanel) MessagePanel->Closed = engine::Action<>(this, &LoginFlow::OnMessageClosed);
     const std::string remembered = engine::PlayerPrefs::GetString(LoginPrefKey, "");
@@ -67,6 +68,7 @@ void LoginFlow::OnDestroy() {
         if (client->RequestFailed == failedHook_) client->RequestFailed = {};
     }
     UserDataLoader::Failed.Remove(engine::Action<>(this, &LoginFlow::OnAccountDataFailed));
+    AppSettings::CatalogSaveFailed.Remove(engine::Action<>(this, &LoginFlow::OnCatalogSaveFailed));
 }
 
 void LoginFlow::SetBusy() {
@@ -137,6 +139,12 @@ void LoginFlow::ShowGeneralError(const std::string& logText) {
 }
 
 void LoginFlow::OnAccountDataFailed() { ShowGeneralError(std::string(UserDataLoader::NoAccountRecordLog)); }
+
+void LoginFlow::OnCatalogSaveFailed() {
+    // Logged where it failed; here the learner hears of it and gets the form back.
+    DropCover();
+    if (MessagePanel) MessagePanel->Show(std::string(GeneralErrorHeading), std::string(GeneralErrorDetail));
+}
 
 void LoginFlow::DropCover() {
     if (!pendingCover_) return;

@@ -67,6 +67,7 @@ private:
     void OnMessageClosed();
     void DropCover();
     void OnAccountDataFailed();
+    void OnCatalogSaveFailed();
     static void OnFirstArrival();
     static void OnReady(std::string courseKey);
     static void OnNewCourseLoaded();

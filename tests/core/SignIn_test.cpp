@@ -451,6 +451,22 @@ TEST_F(CourseStart, AnExistingRecordLoadsItsSavedSceneAndAnUnknownSceneFallsBack
     EXPECT_TRUE(log.Contains(engine::LogType::Warning, std::string(LoginFlow::UnknownLastSceneLog)));
 }
 
+TEST_F(CourseStart, ACatalogCopyThatCannotBeWrittenShowsTheGeneralMessageAndGivesTheFormBack) {
+    // A folder where the catalog copy goes: the downloaded catalog cannot be saved.
+    std::filesystem::create_directories(data.path() / std::string(AppSettings::CatalogFileName).substr(1));
+    SignInAndPick("ben@school.example", 0);
+    ASSERT_TRUE(StepWhileWaiting([&] { return MessageShown(); }));
+    EXPECT_EQ(message->TitleText->text(), LoginFlow::GeneralErrorHeading);
+    EXPECT_EQ(message->BodyText->text(), LoginFlow::GeneralErrorDetail);
+    EXPECT_TRUE(log.Contains(engine::LogType::Error, std::string(AppSettings::CatalogWriteFailedLog)));
+    Step(2);
+    EXPECT_FALSE(engine::GameObject::Find("Cover"));
+    message->CloseButton->Press();
+    EXPECT_FALSE(form->Busy);
+    EXPECT_TRUE(form->gameObject()->activeSelf());
+    EXPECT_EQ(hubReady, 0);
+}
+
 TEST_F(CourseStart, AFailureBehindTheCoverDropsTheCoverAndGivesTheFormBack) {
     SignInAndPick("ben@school.example", 0);
     ASSERT_TRUE(engine::GameObject::Find("Cover"));
