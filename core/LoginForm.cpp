@@ -31,6 +31,9 @@ void LoginForm::Setup(const std::string& rememberedLogin, SubmitHandler onSubmit
         const engine::Action<std::string> clear(this, &LoginForm::ClearRemembered);
         if (LoginInput) LoginInput->onValueChanged.AddListener(clear);
         if (PasswordInput) PasswordInput->onValueChanged.AddListener(clear);
+        // Focusing the password field means a password is about to be typed: the placeholder goes
+        // first, or it would end up in front of what is typed.
+        if (PasswordInput) PasswordInput->onSelect.AddListener(clear);
     }
     if (SubmitButton) SubmitButton->onClick.AddListener(engine::Action<>(this, &LoginForm::SubmitClicked));
     if (AccountPageButton) AccountPageButton->onClick.AddListener(engine::Action<>(this, &LoginForm::OpenAccountPage));
@@ -48,10 +51,20 @@ void LoginForm::OpenAccountPage() { UrlOpener::Open(AppSettings::WebBaseUrl + st
 void LoginForm::ClearRemembered(const std::string&) {
     Remembered = false;
     AppSettings::SetAccountKey(std::nullopt);
-    if (PasswordInput && !PasswordInput->isFocused()) PasswordInput->SetTextWithoutNotify("");
+    if (PasswordInput) {
+        std::string password = PasswordInput->text();
+        if (!PasswordInput->isFocused()) password.clear();
+        // In a focused field only the placeholder goes; what the learner typed stays.
+        else if (StringUtil::StartsWith(password, RememberedPasswordPlaceholder))
+            password.erase(0, RememberedPasswordPlaceholder.size());
+        PasswordInput->SetTextWithoutNotify(password);
+    }
     const engine::Action<std::string> clear(this, &LoginForm::ClearRemembered);
     if (LoginInput) LoginInput->onValueChanged.RemoveListener(clear);
-    if (PasswordInput) PasswordInput->onValueChanged.RemoveListener(clear);
+    if (PasswordInput) {
+        PasswordInput->onValueChanged.RemoveListener(clear);
+        PasswordInput->onSelect.RemoveListener(clear);
+    }
 }
 
 bool LoginForm::IsLoginValid(std::string_view login) {

@@ -40,7 +40,8 @@ public:
 
     void Setup(const std::string& rememberedLogin, SubmitHandler onSubmit);
     void Update() override;
-    // The first edit of either field after a pre-fill: the remembered sign-in is dropped.
+    // The first edit of either field, or the focus of the password field, after a pre-fill: the
+    // remembered sign-in and the placeholder are dropped, never typed text.
     void ClearRemembered(const std::string& editedText);
 
     static bool IsLoginValid(std::string_view login);

@@ -5,6 +5,7 @@
 #include "core/SceneTransitionHub.h"
 #include "core/ServiceRecords.h"
 #include "platform/input/InputDevice.h"
+#include "platform/ui/EventSystem.h"
 #include "platform/prefs/CredentialStore.h"
 #include "tests/core/SignInFixture.h"
 #include "tests/support/TestHttpServer.h"
@@ -192,6 +193,42 @@ TEST_F(SignInTest, ARememberedLoginIsClearedByTheFirstEditAndTheNextSubmitSendsT
     ASSERT_TRUE(StepWhileWaiting([&] { return names->gameObject()->activeSelf(); }));
     ASSERT_TRUE(AppSettings::AccountKey());
     EXPECT_EQ(AppSettings::AccountKey()->size(), 64u);
+}
+
+TEST_F(SignInTest, TheRememberedPlaceholderNeverEndsUpInFrontOfATypedPassword) {
+    engine::PlayerPrefs::SetString(LoginFlow::LoginPrefKey, "ann@school.example");
+    AppSettings::SetAccountKey("old-key");
+    OpenStartScene();
+    engine::GameObject::Create("EventSystem")->AddComponent<engine::EventSystem>();
+    EXPECT_EQ(form->PasswordInput->text(), LoginForm::RememberedPasswordPlaceholder);
+
+    // Focused: the placeholder goes before anything is typed, and the remembered sign-in with it.
+    form->PasswordInput->ActivateInputField();
+    Step(2);
+    ASSERT_TRUE(form->PasswordInput->isFocused());
+    EXPECT_EQ(form->PasswordInput->text(), "");
+    EXPECT_FALSE(form->Remembered);
+    EXPECT_FALSE(AppSettings::AccountKey());
+    engine::InputDevice::TypeText(Password);
+    Step();
+    EXPECT_EQ(form->PasswordInput->text(), Password);
+
+    Step();
+    form->SubmitButton->Press();
+    ASSERT_TRUE(StepWhileWaiting([&] { return names->gameObject()->activeSelf(); }));
+}
+
+TEST_F(SignInTest, AnEditOfTheFocusedPasswordFieldDropsOnlyThePlaceholder) {
+    engine::PlayerPrefs::SetString(LoginFlow::LoginPrefKey, "ann@school.example");
+    OpenStartScene();
+    // Focused without a selection (no event system): the edit itself finds the placeholder.
+    form->PasswordInput->ActivateInputField();
+    Step(2);
+    ASSERT_TRUE(form->PasswordInput->isFocused());
+    ASSERT_TRUE(form->Remembered);
+    Type(form->PasswordInput.get(), std::string(LoginForm::RememberedPasswordPlaceholder) + "x");
+    EXPECT_EQ(form->PasswordInput->text(), "x");
+    EXPECT_FALSE(form->Remembered);
 }
 
 TEST_F(SignInTest, AnExpiredRememberedKeyShowsTheInvalidKeyMessageAndForgetsTheKey) {
