@@ -25,24 +25,35 @@ void PopupPanel::Setup(const std::string& title, const std::string& body, std::s
     if (!BodyText || !Background) engine::Debug::LogWarning(MissingPartsLog);
     Current = this;
     setUp_ = true;
-    Opened.Raise();
     // Under a hidden hub the routine could not run (and would die with the hide anyway): the popup
-    // is held and begins when the hub shows again.
-    if (!Started && gameObject()->activeInHierarchy()) Begin();
+    // is held and opens when the hub shows again, once its own Awake has run.
+    held_ = !gameObject()->activeInHierarchy();
+    if (held_) return;
+    Opened.Raise();
+    if (!Started) StartCoroutine(FadeRoutine());
+    PlayOwnSound();
 }
 
 void PopupPanel::Begin() {
     StopAllCoroutines();
     StartCoroutine(FadeRoutine());
-    if (Sound != SoundId::None) {
-        if (AudioManager* audio = AudioManager::Instance.get()) audio->PlaySound(Sound);
-    }
+    PlayOwnSound();
+}
+
+void PopupPanel::PlayOwnSound() {
+    if (Sound == SoundId::None) return;
+    if (AudioManager* audio = AudioManager::Instance.get()) audio->PlaySound(Sound);
 }
 
 void PopupPanel::OnEnable() {
     // Shown again after a hide: the routine that the hide stopped starts over, so the popup closes
     // in its own time and the queue moves on.
-    if (setUp_ && !closed_ && Current.get() == this) Begin();
+    if (!setUp_ || closed_ || Current.get() != this) return;
+    if (held_) {
+        held_ = false;
+        Opened.Raise();
+    }
+    Begin();
 }
 
 void PopupPanel::Start() {

@@ -60,8 +60,10 @@ protected:
 private:
     // The fade routine from its start, with the popup's sound.
     void Begin();
+    void PlayOwnSound();
 
     bool setUp_ = false;
+    bool held_ = false; // set up under a hidden hub, not opened yet
     bool closed_ = false;
 };
 

@@ -158,7 +158,10 @@ TEST_F(HubMenu, PopupsShownOrQueuedWhileTheHubIsHiddenAreHeldAndShownFromTheirSt
     menu->EnqueuePopupOfKind("D", "d", PopupKind::Message, Note("D closed"));
     StepQ(10);
     EXPECT_EQ(Showing(), "C");
+    int opened = 0;
+    PopupPanel::Current->Opened.Add([&opened] { ++opened; });
     hub->SetActive(true);
+    EXPECT_EQ(opened, 1) << "a held popup opens when it is shown";
     ASSERT_TRUE(StepUntil([&] { return Showing() == "-"; }, 20, Dt));
     EXPECT_EQ(seen, (std::vector<std::string>{"A closed", "B closed", "C closed", "D closed"}));
     EXPECT_FALSE(log.Contains(engine::LogType::Error, "inactive"));
