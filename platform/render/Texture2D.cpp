@@ -6,13 +6,12 @@
 
 #include <png.h>
 
-#include <span>
-
 #include <algorithm>
 #include <cctype>
 #include <csetjmp>
 #include <cstddef>
 #include <cstring>
+#include <span>
 #include <string>
 
 namespace engine {
@@ -37,15 +36,14 @@ struct Decoded {
     char message[256] = {};
 };
 
-constexpr uint32_t MaxChunkBytes = 16 * 1024 * 1024; // beyond image data, no chunk of ours comes near
-
 uint32_t ReadBigEndian32(const uint8_t* p) {
     return (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | uint32_t{p[3]};
 }
 
 // libpng only warns on reading a chunk longer than its limits and then allocates what the chunk
-// claims, so a few bytes can ask for gigabytes. Every chunk up to IEND must fit in the bytes given;
-// anything else in a chunk (an odd ancillary value) stays libpng's to judge. False with a message.
+// claims, so a few bytes can ask for gigabytes. Every chunk up to IEND must fit in the bytes given,
+// which bounds what decoding allocates by the file's own size; anything else in a chunk (an odd
+// ancillary value) stays libpng's to judge. False with a message.
 bool ChunksFit(std::span<const uint8_t> bytes, size_t offset, std::string& message) {
     while (offset < bytes.size()) {
         if (bytes.size() - offset < 8) {
@@ -55,8 +53,7 @@ bool ChunksFit(std::span<const uint8_t> bytes, size_t offset, std::string& messa
         const uint32_t length = ReadBigEndian32(bytes.data() + offset);
         const uint8_t* type = bytes.data() + offset + 4;
         const size_t left = bytes.size() - offset - 8; // data and checksum
-        const bool imageData = std::memcmp(type, "IDAT", 4) == 0;
-        if (length > 0x7FFFFFFFu || (!imageData && length > MaxChunkBytes) || left < 4 || length > left - 4) {
+        if (length > 0x7FFFFFFFu || left < 4 || length > left - 4) {
             std::string name;
             for (int k = 0; k < 4; ++k) name += std::isalpha(type[k]) ? static_cast<char>(type[k]) : '?';
             message = "chunk " + name + " claims " + std::to_string(length) + " bytes where " +
