@@ -41,26 +41,24 @@ struct VectorValues {
     Vector3 from, delta; // delta: to the end, or the shortest way round for angles
 };
 
-// One cache line: everything the fast lane reads for a tween.
-struct alignas(64) TweenHot {
+// Everything the fast lane reads for a tween, and nothing else.
+struct TweenHot {
     double position = 0; // play time (delay excluded) across all loops
-    float duration = 0;
-    float invDuration = 0;
     ObjectControl* target = nullptr;
     void* ctx = nullptr; // the float itself, the setter's context, or the Transform
     union {
         FloatValues f;
         VectorValues v;
     };
-
-    TweenHot() : f{} {}
-    uint32_t slot = 0;
+    float duration = 0;
     Ease ease = Ease::OutQuad;
     uint8_t lane = LaneGeneral;
     bool unscaled = false;
     TweenKind kind = TweenKind::Virtual;
+
+    TweenHot() : f{} {}
 };
-static_assert(sizeof(TweenHot) == 64);
+static_assert(sizeof(TweenHot) == 56);
 
 struct SeqItem {
     double start = 0;
@@ -78,6 +76,7 @@ struct SeqData {
 };
 
 struct TweenCold {
+    uint32_t slot = 0;
     std::shared_ptr<ObjectControl> targetHold;
     std::shared_ptr<ObjectControl> linkHold;
     std::shared_ptr<ObjectControl> transformHold; // a transform tween's own transform, whatever its target
@@ -160,17 +159,15 @@ public:
         s.index = static_cast<uint32_t>(hot.size());
         TweenHot h;
         h.kind = kind;
-        h.slot = slot;
         SetDurationOf(h, duration);
         hot.push_back(h);
-        cold.emplace_back();
+        cold.emplace_back().slot = slot;
         Refresh(static_cast<int>(s.index));
         return TweenId{slot, s.generation};
     }
 
     static void SetDurationOf(TweenHot& h, float duration) {
         h.duration = std::isfinite(duration) && duration > 0.f ? duration : 0.f;
-        h.invDuration = h.duration > 0.f ? 1.f / h.duration : 0.f;
     }
 
     void Refresh(int i) {
@@ -207,7 +204,7 @@ public:
     void Kill(int i, bool fireOnKill) {
         if (cold[i].killed) return;
         cold[i].killed = true;
-        Slot& s = slots[hot[i].slot];
+        Slot& s = slots[cold[i].slot];
         s.live = false;
         if (++s.generation == 0) s.generation = 1;
         Refresh(i);
@@ -221,8 +218,8 @@ public:
     }
 
     void DropAll() {
-        for (auto& h : hot) {
-            Slot& s = slots[h.slot];
+        for (auto& c : cold) {
+            Slot& s = slots[c.slot];
             if (!s.live) continue;
             s.live = false;
             if (++s.generation == 0) s.generation = 1;
@@ -241,14 +238,14 @@ public:
         size_t w = 0;
         for (size_t r = 0; r < hot.size(); ++r) {
             if (cold[r].killed) {
-                freeSlots.push_back(hot[r].slot);
+                freeSlots.push_back(cold[r].slot);
                 continue;
             }
             if (w != r) {
                 hot[w] = hot[r];
                 cold[w] = std::move(cold[r]);
             }
-            slots[hot[w].slot].index = static_cast<uint32_t>(w);
+            slots[cold[w].slot].index = static_cast<uint32_t>(w);
             ++w;
         }
         hot.resize(w);
@@ -537,7 +534,7 @@ public:
             if (lane == LaneFast && (!h.target || h.target->alive)) {
                 const double pos = h.position + step;
                 if (pos < h.duration) {
-                    const float t = static_cast<float>(pos) * h.invDuration;
+                    const float t = static_cast<float>(pos) / h.duration;
                     // The default ease inline; the rest through the table.
                     const float e = h.ease == Ease::OutQuad ? -t * (t - 2.f) : Easing::Evaluate(h.ease, t);
                     if (h.kind == TweenKind::FloatField) {
@@ -846,7 +843,7 @@ void Adopt(Runner& r, int si, int ci, double start) {
     SeqData& s = *r.cold[si].seq;
     SeqItem item;
     item.start = start;
-    item.child = TweenId{r.hot[ci].slot, r.slots[r.hot[ci].slot].generation};
+    item.child = TweenId{r.cold[ci].slot, r.slots[r.cold[ci].slot].generation};
     s.items.push_back(std::move(item));
     s.lastStart = start;
     s.end = std::max(s.end, start + Span(r, ci));
