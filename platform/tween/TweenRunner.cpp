@@ -2,8 +2,9 @@
 // per-frame pass touches, and the rest), stepped once a frame after Update by a frame hook.
 //
 // Plain float tweens (a field or a function-pointer setter) and transform poses (position, scale,
-// Euler rotation), with one loop and no per-update callback, take a fast lane: advance, ease, write. Everything else (delays, loops, sequences, callbacks, custom
-// values, completion) takes the general lane, which places a tween at an absolute position.
+// Euler rotation), with one loop and no per-update callback, take a fast lane: advance, ease,
+// write. Everything else (delays, loops, sequences, callbacks, custom values, completion) takes the
+// general lane, which places a tween at an absolute position.
 // Killed tweens are swept out (creation order kept) only when no scheduler call is on the stack,
 // so an index stays valid while callbacks run.
 #include <algorithm>
