@@ -119,7 +119,8 @@ bool DecodePng(ReadSource& src, Decoded& out) {
     out.pixels.resize(static_cast<size_t>(out.width) * out.height);
     out.rows.resize(out.height);
     for (uint32_t row = 0; row < out.height; ++row)
-        out.rows[row] = reinterpret_cast<png_bytep>(out.pixels.data() + static_cast<size_t>(out.height - 1 - row) * out.width);
+        out.rows[row] = reinterpret_cast<png_bytep>(out.pixels.data() +
+                                                    static_cast<size_t>(out.height - 1 - row) * out.width);
     png_read_image(png, out.rows.data());
     png_read_end(png, nullptr);
     png_destroy_read_struct(&png, &info, nullptr);

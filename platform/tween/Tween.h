@@ -69,7 +69,8 @@ struct TweenOps {
     static const Object* Target(TweenId id);
     // A tween of `target`'s pose towards `end` (Euler angles in degrees, the shortest way round on
     // each axis); its target is the transform, and it never touches the transform once that is gone.
-    static TweenId CreateTransformTween(Transform* target, TransformLane lane, const Vector3& end, float duration);
+    static TweenId CreateTransformTween(Transform* target, TransformLane lane, const Vector3& end,
+                                        float duration);
 };
 } // namespace detail
 

@@ -25,12 +25,23 @@ namespace engine {
 namespace detail {
 namespace {
 
-// The transform kinds follow TransformLane's order, starting at Move.
-enum class TweenKind : uint8_t { FloatField, FloatFn, Move, LocalMove, Scale, Rotate, LocalRotate, Plugin, Sequence, Virtual };
+// The transform kinds follow TransformLane's order, starting at Move; every kind before Plugin has a
+// fast lane.
+enum class TweenKind : uint8_t {
+    FloatField,
+    FloatFn,
+    Move,
+    LocalMove,
+    Scale,
+    Rotate,
+    LocalRotate,
+    Plugin,
+    Sequence,
+    Virtual,
+};
 enum Lane : uint8_t { LaneSkip, LaneFast, LaneGeneral };
 constexpr int CallbackCount = 7;
 
-constexpr bool IsTransformKind(TweenKind k) { return k >= TweenKind::Move && k <= TweenKind::LocalRotate; }
 constexpr bool HasFastLane(TweenKind k) { return k < TweenKind::Plugin; }
 
 struct FloatValues {
@@ -175,8 +186,9 @@ public:
         TweenHot& h = hot[i];
         const TweenCold& c = cold[i];
         if (c.killed || c.nested || !c.playing || c.complete) h.lane = LaneSkip;
-        else if (c.started && c.loops == 1 && HasFastLane(h.kind) && !c.callbacks[static_cast<int>(Cb::Update)] &&
-                 !c.linkHold && (!c.transformHold || c.transformHold.get() == h.target) && h.duration > 0.f)
+        else if (c.started && c.loops == 1 && HasFastLane(h.kind) &&
+                 !c.callbacks[static_cast<int>(Cb::Update)] && !c.linkHold &&
+                 (!c.transformHold || c.transformHold.get() == h.target) && h.duration > 0.f)
             h.lane = LaneFast;
         else h.lane = LaneGeneral;
     }
@@ -333,7 +345,8 @@ public:
         try {
             switch (h.kind) {
             case TweenKind::FloatField:
-                *static_cast<float*>(h.ctx) = h.f.from + (h.f.to - h.f.from) * (eased + static_cast<float>(increments));
+                *static_cast<float*>(h.ctx) =
+                    h.f.from + (h.f.to - h.f.from) * (eased + static_cast<float>(increments));
                 break;
             case TweenKind::FloatFn:
                 h.f.set(h.ctx, h.f.from + (h.f.to - h.f.from) * (eased + static_cast<float>(increments)));
@@ -994,11 +1007,12 @@ Tween Tween::To(void* context, FloatGetter getter, FloatSetter setter, float end
     return Tween(id);
 }
 
-detail::TweenId detail::TweenOps::CreateTransformTween(Transform* target, TransformLane lane, const Vector3& end,
-                                                      float duration) {
+detail::TweenId detail::TweenOps::CreateTransformTween(Transform* target, TransformLane lane,
+                                                      const Vector3& end, float duration) {
     auto& r = R();
     if (!target) return r.Create(TweenKind::Virtual, duration);
-    const auto kind = static_cast<TweenKind>(static_cast<uint8_t>(TweenKind::Move) + static_cast<uint8_t>(lane));
+    const auto kind =
+        static_cast<TweenKind>(static_cast<uint8_t>(TweenKind::Move) + static_cast<uint8_t>(lane));
     detail::TweenId id = r.Create(kind, duration);
     const int i = r.Find(id);
     r.hot[i].ctx = target;

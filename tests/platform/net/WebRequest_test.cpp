@@ -93,7 +93,8 @@ TEST(WebRequest, OnlyAFinalAnswerOf200To399IsASuccess) {
         {400, WebRequestResult::ProtocolError}, {599, WebRequestResult::ProtocolError},
         {600, WebRequestResult::ProtocolError}, {-1, WebRequestResult::ProtocolError},
     };
-    for (auto [status, result] : cases) EXPECT_EQ(engine::detail::ResultOfHttpStatus(status), result) << status;
+    for (auto [status, result] : cases)
+        EXPECT_EQ(engine::detail::ResultOfHttpStatus(status), result) << status;
 }
 
 TEST(WebRequest, RefusedConnectionIsConnectionError) {

@@ -128,7 +128,9 @@ protected:
         if (c.ease != Ease::Unset) t.SetEase(c.ease);
         t.SetDelay(c.delay).SetLoops(c.loops, c.loopType).SetUpdate(c.unscaled);
         if (c.onUpdate) t.OnUpdate([&n] { ++n.updates; });
-        return t.OnStepComplete([&n] { ++n.steps; }).OnComplete([&n] { ++n.completes; }).OnKill([&n] { ++n.kills; });
+        return t.OnStepComplete([&n] { ++n.steps; })
+            .OnComplete([&n] { ++n.completes; })
+            .OnKill([&n] { ++n.kills; });
     }
 
     static Tween Reference(Pose pose, Transform* t, const Vector3& end) {
@@ -136,9 +138,11 @@ protected:
         case Pose::Move:
             return Tween::To([t] { return t->position(); }, [t](Vector3 v) { t->setPosition(v); }, end, 1.f);
         case Pose::LocalMove:
-            return Tween::To([t] { return t->localPosition(); }, [t](Vector3 v) { t->setLocalPosition(v); }, end, 1.f);
+            return Tween::To([t] { return t->localPosition(); }, [t](Vector3 v) { t->setLocalPosition(v); },
+                             end, 1.f);
         case Pose::Scale:
-            return Tween::To([t] { return t->localScale(); }, [t](Vector3 v) { t->setLocalScale(v); }, end, 1.f);
+            return Tween::To([t] { return t->localScale(); }, [t](Vector3 v) { t->setLocalScale(v); }, end,
+                             1.f);
         default: {
             // Angles the shortest way round, from where the twin stands when the tween is made.
             const bool local = pose == Pose::LocalRotate;
@@ -202,7 +206,8 @@ INSTANTIATE_TEST_SUITE_P(
                       LaneCase{"Yoyo", Ease::Linear, 0.f, 3, LoopType::Yoyo},
                       LaneCase{"Incremental", Ease::InSine, 0.f, 2, LoopType::Incremental},
                       LaneCase{"UnscaledWhileTimeStands", Ease::Unset, 0.2f, 1, LoopType::Restart, true},
-                      LaneCase{"WithAnUpdateCallback", Ease::OutBounce, 0.f, 1, LoopType::Restart, false, true}),
+                      LaneCase{"WithAnUpdateCallback", Ease::OutBounce, 0.f, 1, LoopType::Restart, false,
+                               true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A pose tween keeps its own transform in sight even when given another target: the transform's
