@@ -226,6 +226,33 @@ TEST_F(ShortcutTest, ARetargetedPoseTweenStillDiesWithItsTransform) {
     EXPECT_FALSE(DOTween::IsTweening(owner));
 }
 
+// Inside a sequence the pose tweens are placed by the sequence's timeline, start where the transform
+// stands when their turn comes, and the transform's destruction ends the whole sequence.
+TEST_F(ShortcutTest, PoseTweensPlayInASequenceAndTheirTransformEndsIt) {
+    int completed = 0, killed = 0;
+    DOTween::Sequence()
+        .Append(DOMove(tr, Vector3(2, 0, 0), 0.5f).SetEase(Ease::Linear))
+        .Join(DOScale(tr, 3.f, 0.5f).SetEase(Ease::Linear))
+        .Append(DORotate(tr, Vector3(0, 0, 90), 0.5f))
+        .OnComplete([&] { ++completed; });
+    StepQ();
+    EXPECT_LT(Vector3::Distance(tr->position(), Vector3(1, 0, 0)), 1e-5f);
+    EXPECT_LT(Vector3::Distance(tr->localScale(), Vector3(2, 2, 2)), 1e-5f);
+    StepQ(3);
+    EXPECT_EQ(completed, 1);
+    EXPECT_EQ(tr->position(), Vector3(2, 0, 0));
+    EXPECT_EQ(tr->localScale(), Vector3(3, 3, 3));
+    EXPECT_LT(Quaternion::Angle(tr->rotation(), Quaternion::Euler(0, 0, 90)), 1e-3f);
+
+    Transform* other = GameObject::Create("Other")->transform();
+    DOTween::Sequence().Append(DOMove(other, Vector3(5, 5, 5), 1.f)).OnKill([&] { ++killed; });
+    StepQ();
+    Object::DestroyImmediate(other->gameObject());
+    StepQ();
+    EXPECT_EQ(killed, 1);
+    EXPECT_EQ(DOTween::TotalActiveTweens(), 0);
+}
+
 TEST_F(ShortcutTest, AMissingTransformMakesNoTween) {
     Tween t = DOMove(nullptr, Vector3(1, 1, 1), 1.f);
     EXPECT_FALSE(t.IsActive());
