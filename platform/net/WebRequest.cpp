@@ -534,13 +534,9 @@ void WebRequest::FinishFromCurl(int curlCode) {
     curl_easy_getinfo(transfer_->easy, CURLINFO_RESPONSE_CODE, &status);
     responseCode_ = status;
     if (code == CURLE_OK) {
-        // libcurl calls an error status a good transfer; the engine does not.
-        if (status >= 400) {
-            result_ = WebRequestResult::ProtocolError;
-            error_ = ProtocolErrorText(status, statusLine_);
-        } else {
-            result_ = WebRequestResult::Success;
-        }
+        // libcurl calls an error status (or any number an HTTP/2 peer sends) a good transfer.
+        result_ = detail::ResultOfHttpStatus(status);
+        if (result_ == WebRequestResult::ProtocolError) error_ = ProtocolErrorText(status, statusLine_);
         if (download_) download_->done_ = true;
         done_ = true;
         ReleaseTransfer();
@@ -552,6 +548,10 @@ void WebRequest::FinishFromCurl(int curlCode) {
     }
     // A body cut short or reset is a connection error, and the partial body is dropped.
     FinishWithError(WebRequestResult::ConnectionError, ConnectionErrorText(code, transfer_->userTimeout));
+}
+
+WebRequestResult detail::ResultOfHttpStatus(int64_t status) {
+    return status >= 200 && status < 400 ? WebRequestResult::Success : WebRequestResult::ProtocolError;
 }
 
 // ---- polling ----------------------------------------------------------------------------------

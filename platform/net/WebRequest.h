@@ -23,6 +23,13 @@ enum class WebRequestResult : int32_t {
     DataProcessingError = 4,
 };
 
+namespace detail {
+// How a transfer that ended cleanly with `status` finishes: only a final answer of 200..399 is a
+// success. An error status, a code outside HTTP's 100..599 (HTTP/2 lets any number through) and an
+// interim 1xx that never became a final answer are protocol errors.
+WebRequestResult ResultOfHttpStatus(int64_t status);
+} // namespace detail
+
 // Holds the response body whole in memory.
 class DownloadHandlerBuffer {
 public:

@@ -7,13 +7,20 @@
 #include <png.h>
 
 #include <algorithm>
+#include <cctype>
 #include <csetjmp>
+#include <cstddef>
 #include <cstring>
+#include <span>
 #include <string>
 
 namespace engine {
 
 namespace {
+
+// libpng writes RGBA bytes straight into the texture's pixels.
+static_assert(sizeof(Color32) == 4 && offsetof(Color32, r) == 0 && offsetof(Color32, g) == 1 &&
+              offsetof(Color32, b) == 2 && offsetof(Color32, a) == 3);
 
 struct ReadSource {
     const uint8_t* data;
@@ -24,10 +31,41 @@ struct ReadSource {
 struct Decoded {
     uint32_t width = 0;
     uint32_t height = 0;
-    std::vector<uint8_t> rgba;
+    std::vector<Color32> pixels; // the texture's own layout: bottom row first
     std::vector<png_bytep> rows;
     char message[256] = {};
 };
+
+uint32_t ReadBigEndian32(const uint8_t* p) {
+    return (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | uint32_t{p[3]};
+}
+
+// libpng only warns on reading a chunk longer than its limits and then allocates what the chunk
+// claims, so a few bytes can ask for gigabytes. Every chunk up to IEND must fit in the bytes given,
+// which bounds what decoding allocates by the file's own size; anything else in a chunk (an odd
+// ancillary value) stays libpng's to judge. False with a message.
+bool ChunksFit(std::span<const uint8_t> bytes, size_t offset, std::string& message) {
+    while (offset < bytes.size()) {
+        if (bytes.size() - offset < 8) {
+            message = "file is truncated";
+            return false;
+        }
+        const uint32_t length = ReadBigEndian32(bytes.data() + offset);
+        const uint8_t* type = bytes.data() + offset + 4;
+        const size_t left = bytes.size() - offset - 8; // data and checksum
+        if (length > 0x7FFFFFFFu || left < 4 || length > left - 4) {
+            std::string name;
+            for (int k = 0; k < 4; ++k) name += std::isalpha(type[k]) ? static_cast<char>(type[k]) : '?';
+            message = "chunk " + name + " claims " + std::to_string(length) + " bytes where " +
+                      std::to_string(left < 4 ? 0 : left - 4) + " are left";
+            return false;
+        }
+        offset += 12 + static_cast<size_t>(length);
+        if (std::memcmp(type, "IEND", 4) == 0) return true;
+    }
+    message = "file is truncated";
+    return false;
+}
 
 void OnPngError(png_structp png, png_const_charp message) {
     if (auto* d = static_cast<Decoded*>(png_get_error_ptr(png))) {
@@ -77,9 +115,12 @@ bool DecodePng(ReadSource& src, Decoded& out) {
     png_read_update_info(png, info);
     if (png_get_rowbytes(png, info) != static_cast<size_t>(out.width) * 4) png_error(png, "unexpected row layout");
 
-    out.rgba.resize(static_cast<size_t>(out.width) * out.height * 4);
+    // Image files run top to bottom; the texture's row 0 is its bottom, so rows land reversed.
+    out.pixels.resize(static_cast<size_t>(out.width) * out.height);
     out.rows.resize(out.height);
-    for (uint32_t y = 0; y < out.height; ++y) out.rows[y] = out.rgba.data() + static_cast<size_t>(y) * out.width * 4;
+    for (uint32_t row = 0; row < out.height; ++row)
+        out.rows[row] = reinterpret_cast<png_bytep>(out.pixels.data() +
+                                                    static_cast<size_t>(out.height - 1 - row) * out.width);
     png_read_image(png, out.rows.data());
     png_read_end(png, nullptr);
     png_destroy_read_struct(&png, &info, nullptr);
@@ -201,6 +242,10 @@ bool Texture2D::LoadImage(std::span<const uint8_t> bytes) {
         Debug::LogError("Texture2D.LoadImage: the data is not a PNG image");
         return false;
     }
+    if (std::string message; !ChunksFit(bytes, sizeof kSignature, message)) {
+        Debug::LogError("Texture2D.LoadImage: broken PNG image (" + message + ")");
+        return false;
+    }
     ReadSource src{bytes.data(), bytes.size(), 0};
     Decoded decoded;
     if (!DecodePng(src, decoded)) {
@@ -210,13 +255,7 @@ bool Texture2D::LoadImage(std::span<const uint8_t> bytes) {
     width_ = static_cast<int>(decoded.width);
     height_ = static_cast<int>(decoded.height);
     format_ = TextureFormat::ARGB32;
-    pixels_.assign(static_cast<size_t>(width_) * height_, Color32{});
-    for (int row = 0; row < height_; ++row) {
-        int y = height_ - 1 - row;
-        const uint8_t* s = decoded.rows[row];
-        for (int x = 0; x < width_; ++x, s += 4)
-            pixels_[static_cast<size_t>(y) * width_ + x] = Color32{s[0], s[1], s[2], s[3]};
-    }
+    pixels_ = std::move(decoded.pixels);
     return true;
 }
 

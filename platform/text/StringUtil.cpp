@@ -316,7 +316,8 @@ std::string StringUtil::FormatList(std::string_view format, std::span<const Form
             std::string_view a = TrimAsciiWhite(item.substr(comma + 1));
             item = item.substr(0, comma);
             auto [p, ec] = std::from_chars(a.data(), a.data() + a.size(), alignment);
-            ok = !a.empty() && ec == std::errc() && p == a.data() + a.size();
+            ok = !a.empty() && ec == std::errc() && p == a.data() + a.size() &&
+                 alignment >= -MaxFormatAlignment && alignment <= MaxFormatAlignment;
         }
         item = TrimAsciiWhite(item);
         size_t index = 0;

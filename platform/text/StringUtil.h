@@ -83,8 +83,10 @@ public:
     static int Length(std::string_view s);
 
     // Composite format: "{0} and {1}", "{0,5}", "{0,-5}", "{0:D2}", "{1:F2}", "{{" and "}}".
-    // A bad placeholder (index past the arguments, unclosed brace) is an error in the engine
-    // language; here it is logged once and copied into the text as it is.
+    // A bad placeholder (index past the arguments, unclosed brace, an alignment wider than
+    // MaxFormatAlignment either way) is an error in the engine language; here it is logged once and
+    // copied into the text as it is.
+    static constexpr int MaxFormatAlignment = 10000; // a format text cannot ask for megabytes of padding
     template <class... Args>
     static std::string Format(std::string_view format, const Args&... args) {
         return FormatList(format, {FormatArg(args)...});

@@ -31,7 +31,12 @@ public:
     virtual void Apply(float eased, int increments) = 0;
 };
 
+class Transform;
+
 namespace detail {
+// What a transform tween moves; each is a lane of the scheduler's own, with no call through a plugin.
+enum class TransformLane : uint8_t { Position, LocalPosition, LocalScale, Euler, LocalEuler };
+
 struct TweenId {
     uint32_t slot = 0;
     uint32_t generation = 0; // 0 never names a live tween
@@ -62,6 +67,10 @@ struct TweenOps {
     static int CompletedLoops(TweenId id);
     static float Delay(TweenId id);
     static const Object* Target(TweenId id);
+    // A tween of `target`'s pose towards `end` (Euler angles in degrees, the shortest way round on
+    // each axis); its target is the transform, and it never touches the transform once that is gone.
+    static TweenId CreateTransformTween(Transform* target, TransformLane lane, const Vector3& end,
+                                        float duration);
 };
 } // namespace detail
 

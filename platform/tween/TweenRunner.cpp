@@ -1,9 +1,10 @@
 // The tween scheduler: every tween and sequence in two parallel contiguous arrays (the few fields the
 // per-frame pass touches, and the rest), stepped once a frame after Update by a frame hook.
 //
-// Plain float tweens (a field or a function-pointer setter, one loop, no per-update callback) take a
-// fast lane: advance, ease, write. Everything else (delays, loops, sequences, callbacks, custom
-// values, completion) takes the general lane, which places a tween at an absolute position.
+// Plain float tweens (a field or a function-pointer setter) and transform poses (position, scale,
+// Euler rotation), with one loop and no per-update callback, take a fast lane: advance, ease,
+// write. Everything else (delays, loops, sequences, callbacks, custom values, completion) takes the
+// general lane, which places a tween at an absolute position.
 // Killed tweens are swept out (creation order kept) only when no scheduler call is on the stack,
 // so an index stays valid while callbacks run.
 #include <algorithm>
@@ -12,6 +13,8 @@
 #include <vector>
 
 #include "platform/log/Debug.h"
+#include "platform/math/Mathf.h"
+#include "platform/object/Transform.h"
 #include "platform/runtime/FrameHooks.h"
 #include "platform/runtime/Time.h"
 #include "platform/tween/DOTween.h"
@@ -22,25 +25,52 @@ namespace engine {
 namespace detail {
 namespace {
 
-enum class TweenKind : uint8_t { FloatField, FloatFn, Plugin, Sequence, Virtual };
+// The transform kinds follow TransformLane's order, starting at Move; every kind before Plugin has a
+// fast lane.
+enum class TweenKind : uint8_t {
+    FloatField,
+    FloatFn,
+    Move,
+    LocalMove,
+    Scale,
+    Rotate,
+    LocalRotate,
+    Plugin,
+    Sequence,
+    Virtual,
+};
 enum Lane : uint8_t { LaneSkip, LaneFast, LaneGeneral };
 constexpr int CallbackCount = 7;
 
+constexpr bool HasFastLane(TweenKind k) { return k < TweenKind::Plugin; }
+
+struct FloatValues {
+    float from, to;
+    Tween::FloatSetter set; // null for a float field
+};
+
+struct VectorValues {
+    Vector3 from, delta; // delta: to the end, or the shortest way round for angles
+};
+
+// Everything the fast lane reads for a tween, and nothing else.
 struct TweenHot {
     double position = 0; // play time (delay excluded) across all loops
-    float duration = 0;
-    float invDuration = 0;
-    float from = 0;
-    float to = 0;
-    void* ctx = nullptr; // the float itself, or the setter's context
-    Tween::FloatSetter set = nullptr;
     ObjectControl* target = nullptr;
-    uint32_t slot = 0;
+    void* ctx = nullptr; // the float itself, the setter's context, or the Transform
+    union {
+        FloatValues f;
+        VectorValues v;
+    };
+    float duration = 0;
     Ease ease = Ease::OutQuad;
     uint8_t lane = LaneGeneral;
     bool unscaled = false;
     TweenKind kind = TweenKind::Virtual;
+
+    TweenHot() : f{} {}
 };
+static_assert(sizeof(TweenHot) == 56);
 
 struct SeqItem {
     double start = 0;
@@ -58,8 +88,11 @@ struct SeqData {
 };
 
 struct TweenCold {
+    uint32_t slot = 0;
     std::shared_ptr<ObjectControl> targetHold;
     std::shared_ptr<ObjectControl> linkHold;
+    std::shared_ptr<ObjectControl> transformHold; // a transform tween's own transform, whatever its target
+    Vector3 end;                                  // a transform tween's end, where it lands exactly
     std::string id;
     float delay = 0;
     float delayLeft = 0;
@@ -138,25 +171,24 @@ public:
         s.index = static_cast<uint32_t>(hot.size());
         TweenHot h;
         h.kind = kind;
-        h.slot = slot;
         SetDurationOf(h, duration);
         hot.push_back(h);
-        cold.emplace_back();
+        cold.emplace_back().slot = slot;
         Refresh(static_cast<int>(s.index));
         return TweenId{slot, s.generation};
     }
 
     static void SetDurationOf(TweenHot& h, float duration) {
         h.duration = std::isfinite(duration) && duration > 0.f ? duration : 0.f;
-        h.invDuration = h.duration > 0.f ? 1.f / h.duration : 0.f;
     }
 
     void Refresh(int i) {
         TweenHot& h = hot[i];
         const TweenCold& c = cold[i];
         if (c.killed || c.nested || !c.playing || c.complete) h.lane = LaneSkip;
-        else if (c.started && c.loops == 1 && (h.kind == TweenKind::FloatField || h.kind == TweenKind::FloatFn) &&
-                 !c.callbacks[static_cast<int>(Cb::Update)] && !c.linkHold && h.duration > 0.f)
+        else if (c.started && c.loops == 1 && HasFastLane(h.kind) &&
+                 !c.callbacks[static_cast<int>(Cb::Update)] && !c.linkHold &&
+                 (!c.transformHold || c.transformHold.get() == h.target) && h.duration > 0.f)
             h.lane = LaneFast;
         else h.lane = LaneGeneral;
     }
@@ -164,7 +196,8 @@ public:
     bool Alive(int i) const {
         const ObjectControl* t = hot[i].target;
         const ObjectControl* l = cold[i].linkHold.get();
-        return (!t || t->alive) && (!l || l->alive);
+        const ObjectControl* o = cold[i].transformHold.get();
+        return (!t || t->alive) && (!l || l->alive) && (!o || o->alive);
     }
 
     void Fire(int i, Cb which) {
@@ -184,7 +217,7 @@ public:
     void Kill(int i, bool fireOnKill) {
         if (cold[i].killed) return;
         cold[i].killed = true;
-        Slot& s = slots[hot[i].slot];
+        Slot& s = slots[cold[i].slot];
         s.live = false;
         if (++s.generation == 0) s.generation = 1;
         Refresh(i);
@@ -198,8 +231,8 @@ public:
     }
 
     void DropAll() {
-        for (auto& h : hot) {
-            Slot& s = slots[h.slot];
+        for (auto& c : cold) {
+            Slot& s = slots[c.slot];
             if (!s.live) continue;
             s.live = false;
             if (++s.generation == 0) s.generation = 1;
@@ -218,14 +251,14 @@ public:
         size_t w = 0;
         for (size_t r = 0; r < hot.size(); ++r) {
             if (cold[r].killed) {
-                freeSlots.push_back(hot[r].slot);
+                freeSlots.push_back(cold[r].slot);
                 continue;
             }
             if (w != r) {
                 hot[w] = hot[r];
                 cold[w] = std::move(cold[r]);
             }
-            slots[hot[w].slot].index = static_cast<uint32_t>(w);
+            slots[cold[w].slot].index = static_cast<uint32_t>(w);
             ++w;
         }
         hot.resize(w);
@@ -236,8 +269,13 @@ public:
     bool Startup(int i) {
         try {
             switch (hot[i].kind) {
-            case TweenKind::FloatField: hot[i].from = *static_cast<float*>(hot[i].ctx); break;
-            case TweenKind::FloatFn: hot[i].from = cold[i].get(hot[i].ctx); break;
+            case TweenKind::FloatField: hot[i].f.from = *static_cast<float*>(hot[i].ctx); break;
+            case TweenKind::FloatFn: hot[i].f.from = cold[i].get(hot[i].ctx); break;
+            case TweenKind::Move:
+            case TweenKind::LocalMove:
+            case TweenKind::Scale:
+            case TweenKind::Rotate:
+            case TweenKind::LocalRotate: StartTransform(hot[i], cold[i].end); break;
             case TweenKind::Plugin: cold[i].plugin->Start(); break;
             case TweenKind::Sequence: LockSequence(i); break;
             case TweenKind::Virtual: break;
@@ -254,6 +292,33 @@ public:
         if (cold[i].killed) return false;
         Fire(i, Cb::Play);
         return !cold[i].killed;
+    }
+
+    static void StartTransform(TweenHot& h, const Vector3& end) {
+        const auto* t = static_cast<const Transform*>(h.ctx);
+        Vector3& from = h.v.from;
+        switch (h.kind) {
+        case TweenKind::Move: from = t->position(); break;
+        case TweenKind::LocalMove: from = t->localPosition(); break;
+        case TweenKind::Scale: from = t->localScale(); break;
+        case TweenKind::Rotate: from = t->eulerAngles(); break;
+        default: from = t->localEulerAngles(); break;
+        }
+        if (h.kind == TweenKind::Rotate || h.kind == TweenKind::LocalRotate)
+            for (int k = 0; k < 3; ++k) h.v.delta[k] = Mathf::DeltaAngle(from[k], end[k]);
+        else h.v.delta = end - from;
+    }
+
+    // Never calls out: the transform setters run no user code.
+    static void SetTransform(const TweenHot& h, const Vector3& value) {
+        auto* t = static_cast<Transform*>(h.ctx);
+        switch (h.kind) {
+        case TweenKind::Move: t->setPosition(value); break;
+        case TweenKind::LocalMove: t->setLocalPosition(value); break;
+        case TweenKind::Scale: t->setLocalScale(value); break;
+        case TweenKind::Rotate: t->setRotation(Quaternion::Euler(value)); break;
+        default: t->setLocalRotation(Quaternion::Euler(value)); break;
+        }
     }
 
     void LockSequence(int i) {
@@ -280,10 +345,21 @@ public:
         try {
             switch (h.kind) {
             case TweenKind::FloatField:
-                *static_cast<float*>(h.ctx) = h.from + (h.to - h.from) * (eased + static_cast<float>(increments));
+                *static_cast<float*>(h.ctx) =
+                    h.f.from + (h.f.to - h.f.from) * (eased + static_cast<float>(increments));
                 break;
             case TweenKind::FloatFn:
-                h.set(h.ctx, h.from + (h.to - h.from) * (eased + static_cast<float>(increments)));
+                h.f.set(h.ctx, h.f.from + (h.f.to - h.f.from) * (eased + static_cast<float>(increments)));
+                break;
+            case TweenKind::Move:
+            case TweenKind::LocalMove:
+            case TweenKind::Scale:
+            case TweenKind::Rotate:
+            case TweenKind::LocalRotate:
+                // The end lands exactly where asked (angles too, not on their 360-degree twins).
+                SetTransform(h, eased == 1.f && increments == 0
+                                    ? cold[i].end
+                                    : h.v.from + h.v.delta * (eased + static_cast<float>(increments)));
                 break;
             case TweenKind::Plugin: cold[i].plugin->Apply(eased, increments); break;
             case TweenKind::Sequence: return ApplySequence(i, seqLocal, loopIndex);
@@ -472,18 +548,26 @@ public:
             if (lane == LaneFast && (!h.target || h.target->alive)) {
                 const double pos = h.position + step;
                 if (pos < h.duration) {
-                    h.position = pos;
-                    const float t = static_cast<float>(pos) * h.invDuration;
+                    const float t = static_cast<float>(pos) / h.duration;
                     // The default ease inline; the rest through the table.
                     const float e = h.ease == Ease::OutQuad ? -t * (t - 2.f) : Easing::Evaluate(h.ease, t);
-                    const float v = h.from + (h.to - h.from) * e;
-                    if (!h.set) {
-                        *static_cast<float*>(h.ctx) = v;
+                    if (h.kind == TweenKind::FloatField) {
+                        h.position = pos;
+                        *static_cast<float*>(h.ctx) = h.f.from + (h.f.to - h.f.from) * e;
                         continue;
                     }
-                    h.set(h.ctx, v);
-                    base = hot.data();
-                    continue;
+                    if (h.kind == TweenKind::FloatFn) {
+                        h.position = pos;
+                        h.f.set(h.ctx, h.f.from + (h.f.to - h.f.from) * e);
+                        base = hot.data();
+                        continue;
+                    }
+                    // An ease reaching 1 early lands on the exact end: the general lane knows it.
+                    if (e != 1.f) {
+                        h.position = pos;
+                        SetTransform(h, h.v.from + h.v.delta * e);
+                        continue;
+                    }
                 }
             }
             StepGeneral(static_cast<int>(k), step); // completion, a dead target, or the general lane
@@ -639,6 +723,7 @@ void TweenOps::SetTarget(TweenId id, const Object* target) {
     LH_TWEEN_INDEX(id, );
     r.cold[i].targetHold = target ? target->Control() : nullptr;
     r.hot[i].target = r.cold[i].targetHold.get();
+    r.Refresh(i);
 }
 
 void TweenOps::SetLink(TweenId id, const Object* link) {
@@ -772,7 +857,7 @@ void Adopt(Runner& r, int si, int ci, double start) {
     SeqData& s = *r.cold[si].seq;
     SeqItem item;
     item.start = start;
-    item.child = TweenId{r.hot[ci].slot, r.slots[r.hot[ci].slot].generation};
+    item.child = TweenId{r.cold[ci].slot, r.slots[r.cold[ci].slot].generation};
     s.items.push_back(std::move(item));
     s.lastStart = start;
     s.end = std::max(s.end, start + Span(r, ci));
@@ -904,7 +989,7 @@ Tween Tween::To(const Object* owner, float* field, float end, float duration) {
     detail::TweenId id = r.Create(field ? TweenKind::FloatField : TweenKind::Virtual, duration);
     int i = r.Find(id);
     r.hot[i].ctx = field;
-    r.hot[i].to = end;
+    r.hot[i].f.to = end;
     Tween t(id);
     if (owner) t.SetTarget(owner);
     return t;
@@ -916,10 +1001,25 @@ Tween Tween::To(void* context, FloatGetter getter, FloatSetter setter, float end
     detail::TweenId id = r.Create(usable ? TweenKind::FloatFn : TweenKind::Virtual, duration);
     int i = r.Find(id);
     r.hot[i].ctx = context;
-    r.hot[i].set = usable ? setter : nullptr;
+    r.hot[i].f.set = usable ? setter : nullptr;
     r.cold[i].get = getter;
-    r.hot[i].to = end;
+    r.hot[i].f.to = end;
     return Tween(id);
+}
+
+detail::TweenId detail::TweenOps::CreateTransformTween(Transform* target, TransformLane lane,
+                                                      const Vector3& end, float duration) {
+    auto& r = R();
+    if (!target) return r.Create(TweenKind::Virtual, duration);
+    const auto kind =
+        static_cast<TweenKind>(static_cast<uint8_t>(TweenKind::Move) + static_cast<uint8_t>(lane));
+    detail::TweenId id = r.Create(kind, duration);
+    const int i = r.Find(id);
+    r.hot[i].ctx = target;
+    r.cold[i].end = end;
+    r.cold[i].transformHold = target->Control();
+    TweenOps::SetTarget(id, target); // refreshes the lane with the target in place
+    return id;
 }
 
 Tween Tween::Custom(std::unique_ptr<TweenPlugin> plugin, float duration) {

@@ -1,4 +1,5 @@
-// Transform shortcuts: cheap float axes take the scheduler's function-pointer lane; the rest are plugins.
+// Transform shortcuts: moves, rotations and scales take the scheduler's transform lanes, single axes its
+// function-pointer lane; quaternions and shakes are plugins.
 #include "platform/tween/TweenShortcuts.h"
 
 #include <cmath>
@@ -42,26 +43,12 @@ Tween AxisMove(Transform* target, float endValue, float duration, const char* wh
 
 Tween Tied(Tween t, const Object* target) { return t.SetTarget(target); }
 
-class EulerPlugin final : public TweenPlugin {
-public:
-    EulerPlugin(Transform* t, Vector3 end, bool local) : t_(t), end_(end), local_(local) {}
-    void Start() override {
-        from_ = local_ ? t_->localEulerAngles() : t_->eulerAngles();
-        for (int k = 0; k < 3; ++k) delta_[k] = Mathf::DeltaAngle(from_[k], end_[k]);
-    }
-    void Apply(float eased, int increments) override {
-        // The end lands on the angles asked for, not on their 360-degree twins.
-        Vector3 e = eased == 1.f && increments == 0 ? end_ : from_ + delta_ * (eased + static_cast<float>(increments));
-        Quaternion q = Quaternion::Euler(e);
-        if (local_) t_->setLocalRotation(q);
-        else t_->setRotation(q);
-    }
+using Lane = detail::TransformLane;
 
-private:
-    Transform* t_; // the tween's target: never touched once it is gone
-    Vector3 end_, from_, delta_;
-    bool local_;
-};
+Tween Pose(Transform* target, Lane lane, const Vector3& end, float duration, const char* what) {
+    if (!Usable(target, what)) return Tween();
+    return Tween(detail::TweenOps::CreateTransformTween(target, lane, end, duration));
+}
 
 enum class ShakeWhat { Scale, Position };
 
@@ -120,10 +107,7 @@ Tween Shake(Transform* target, ShakeWhat what, float duration, const Vector3& st
 } // namespace
 
 Tween DOMove(Transform* target, const Vector3& endValue, float duration) {
-    if (!Usable(target, "DOMove")) return Tween();
-    return Tied(Tween::To([target] { return target->position(); }, [target](Vector3 v) { target->setPosition(v); },
-                          endValue, duration),
-                target);
+    return Pose(target, Lane::Position, endValue, duration, "DOMove");
 }
 Tween DOMoveX(Transform* target, float endValue, float duration) {
     return AxisMove<0, false>(target, endValue, duration, "DOMoveX");
@@ -135,10 +119,7 @@ Tween DOMoveZ(Transform* target, float endValue, float duration) {
     return AxisMove<2, false>(target, endValue, duration, "DOMoveZ");
 }
 Tween DOLocalMove(Transform* target, const Vector3& endValue, float duration) {
-    if (!Usable(target, "DOLocalMove")) return Tween();
-    return Tied(Tween::To([target] { return target->localPosition(); },
-                          [target](Vector3 v) { target->setLocalPosition(v); }, endValue, duration),
-                target);
+    return Pose(target, Lane::LocalPosition, endValue, duration, "DOLocalMove");
 }
 Tween DOLocalMoveX(Transform* target, float endValue, float duration) {
     return AxisMove<0, true>(target, endValue, duration, "DOLocalMoveX");
@@ -151,12 +132,10 @@ Tween DOLocalMoveZ(Transform* target, float endValue, float duration) {
 }
 
 Tween DORotate(Transform* target, const Vector3& endEuler, float duration) {
-    if (!Usable(target, "DORotate")) return Tween();
-    return Tween::Custom(std::make_unique<EulerPlugin>(target, endEuler, false), duration).SetTarget(target);
+    return Pose(target, Lane::Euler, endEuler, duration, "DORotate");
 }
 Tween DOLocalRotate(Transform* target, const Vector3& endEuler, float duration) {
-    if (!Usable(target, "DOLocalRotate")) return Tween();
-    return Tween::Custom(std::make_unique<EulerPlugin>(target, endEuler, true), duration).SetTarget(target);
+    return Pose(target, Lane::LocalEuler, endEuler, duration, "DOLocalRotate");
 }
 Tween DORotateQuaternion(Transform* target, const Quaternion& endValue, float duration) {
     if (!Usable(target, "DORotateQuaternion")) return Tween();
@@ -175,10 +154,7 @@ Tween DOScale(Transform* target, float endValue, float duration) {
     return DOScale(target, Vector3(endValue, endValue, endValue), duration);
 }
 Tween DOScale(Transform* target, const Vector3& endValue, float duration) {
-    if (!Usable(target, "DOScale")) return Tween();
-    return Tied(Tween::To([target] { return target->localScale(); }, [target](Vector3 v) { target->setLocalScale(v); },
-                          endValue, duration),
-                target);
+    return Pose(target, Lane::LocalScale, endValue, duration, "DOScale");
 }
 
 Tween DOShakeScale(Transform* target, float duration, float strength, int vibrato, float randomness, bool fadeOut) {

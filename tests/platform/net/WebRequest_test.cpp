@@ -76,8 +76,26 @@ INSTANTIATE_TEST_SUITE_P(
         ServerCase{"CutBody", Reply::CutBody("the full text of the answer", 8), WebRequestResult::ConnectionError,
                    200, "", "Failed to receive data"},
         ServerCase{"ResetMidBody", Reply::ResetMidBody(std::string(4000, 'x'), 100),
-                   WebRequestResult::ConnectionError, 200, "", "Failed to receive data"}),
+                   WebRequestResult::ConnectionError, 200, "", "Failed to receive data"},
+        ServerCase{"StatusBeyondHttp", Reply::Status(600, "odd"), WebRequestResult::ProtocolError, 600, "odd",
+                   "HTTP/1.1 600 Status"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Over HTTP/1.1 libcurl itself refuses a two-digit status, but an HTTP/2 peer may send any number
+// ("HTTP/2 40") and libcurl reports the transfer as good: the status alone decides.
+TEST(WebRequest, OnlyAFinalAnswerOf200To399IsASuccess) {
+    const std::pair<int64_t, WebRequestResult> cases[] = {
+        {0, WebRequestResult::ProtocolError},   {40, WebRequestResult::ProtocolError},
+        {99, WebRequestResult::ProtocolError},  {100, WebRequestResult::ProtocolError},
+        {101, WebRequestResult::ProtocolError}, {199, WebRequestResult::ProtocolError},
+        {200, WebRequestResult::Success},       {204, WebRequestResult::Success},
+        {304, WebRequestResult::Success},       {399, WebRequestResult::Success},
+        {400, WebRequestResult::ProtocolError}, {599, WebRequestResult::ProtocolError},
+        {600, WebRequestResult::ProtocolError}, {-1, WebRequestResult::ProtocolError},
+    };
+    for (auto [status, result] : cases)
+        EXPECT_EQ(engine::detail::ResultOfHttpStatus(status), result) << status;
+}
 
 TEST(WebRequest, RefusedConnectionIsConnectionError) {
     auto request = WebRequest::Get("http://127.0.0.1:" + std::to_string(lh::test::UnusedLoopbackPort()) + "/x");

@@ -7,6 +7,16 @@
 #include <png.h>
 #include <zlib.h>
 
+#include <atomic>
+#include <span>
+#include <vector>
+
+#if defined(__SANITIZE_ADDRESS__)
+// The sanitizer runtime's allocation hooks (its header does not come with every compiler).
+extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*onMalloc)(const volatile void*, size_t),
+                                                         void (*onFree)(const volatile void*));
+#endif
+
 using engine::Color32;
 using engine::Texture2D;
 using engine::TextureFormat;
@@ -121,6 +131,70 @@ TEST(Texture2D, BrokenOrTruncatedPngIsAnErrorAndLeavesTheTexture) {
         EXPECT_EQ(tex.format(), TextureFormat::RGB24);
         EXPECT_EQ(tex.GetPixel(1, 1), Color32(5, 6, 7, 255));
     }
+}
+
+// A chunk after the header: its length, type, data and checksum.
+void AppendChunk(std::vector<uint8_t>& png, const char* type, uint32_t length, std::span<const uint8_t> data,
+                 bool goodCrc = true) {
+    auto put = [&](uint32_t v) {
+        for (int i = 0; i < 4; ++i) png.push_back(static_cast<uint8_t>(v >> (24 - 8 * i)));
+    };
+    put(length);
+    const size_t typeAt = png.size();
+    png.insert(png.end(), type, type + 4);
+    png.insert(png.end(), data.begin(), data.end());
+    uint32_t crc = static_cast<uint32_t>(crc32(0, png.data() + typeAt, static_cast<uInt>(4 + data.size())));
+    put(goodCrc ? crc : ~crc);
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+std::atomic<size_t> largestAllocation{0};
+void NoteAllocation(const volatile void*, size_t size) {
+    size_t seen = largestAllocation.load();
+    while (size > seen && !largestAllocation.compare_exchange_weak(seen, size)) {}
+}
+void NoteFree(const volatile void*) {}
+#endif
+
+// 41 bytes: a 1x1 header, then a text chunk announcing 2 GiB that never comes. libpng only warns
+// about the length and would allocate it all before finding the file short.
+TEST(Texture2D, AChunkLongerThanTheFileIsRefusedBeforeDecoding) {
+    std::vector<uint8_t> png = Gradient(1, 1, TextureFormat::RGBA32).EncodeToPNG();
+    png.resize(33); // signature and header
+    const uint32_t claimed = 0x7FFFFFF0u;
+    for (int i = 0; i < 4; ++i) png.push_back(static_cast<uint8_t>(claimed >> (24 - 8 * i)));
+    png.insert(png.end(), {'t', 'E', 'X', 't'});
+    ASSERT_EQ(png.size(), 41u);
+
+#if defined(__SANITIZE_ADDRESS__)
+    ASSERT_TRUE(__sanitizer_install_malloc_and_free_hooks(NoteAllocation, NoteFree));
+#endif
+    engine::LogCapture cap;
+    Texture2D tex(3, 2, TextureFormat::RGB24);
+    EXPECT_FALSE(tex.LoadImage(png));
+    EXPECT_EQ(cap.Count(engine::LogType::Error), 1);
+    EXPECT_TRUE(cap.Contains("tEXt")) << "names the chunk that does not fit";
+    EXPECT_EQ(tex.width(), 3);
+#if defined(__SANITIZE_ADDRESS__)
+    EXPECT_LT(largestAllocation.load(), size_t{1} << 20);
+#endif
+}
+
+// Odd ancillary chunks stay libpng's call: a text chunk with a bad checksum and a time stamp of
+// the wrong length are skipped, not fatal.
+TEST(Texture2D, SlightlyOffAncillaryChunksStillLoad) {
+    Texture2D source = Gradient(4, 3, TextureFormat::RGBA32);
+    std::vector<uint8_t> good = source.EncodeToPNG();
+    std::vector<uint8_t> png(good.begin(), good.begin() + 33);
+    static constexpr uint8_t text[] = {'C', 'o', 'm', 'm', 'e', 'n', 't', 0, 'h', 'i'};
+    AppendChunk(png, "tEXt", sizeof text, text, false);
+    static constexpr uint8_t shortTime[] = {0x07, 0xE6, 1};
+    AppendChunk(png, "tIME", sizeof shortTime, shortTime);
+    png.insert(png.end(), good.begin() + 33, good.end());
+
+    Texture2D loaded(1, 1);
+    ASSERT_TRUE(loaded.LoadImage(png));
+    EXPECT_EQ(loaded.GetPixels32(), source.GetPixels32());
 }
 
 TEST(Texture2D, OutOfRangeSizeIsLoggedAndClamped) {

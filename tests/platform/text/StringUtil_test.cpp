@@ -77,6 +77,18 @@ TEST(StringUtil, CompositeFormat) {
     EXPECT_EQ(log.Count(LogType::Error), 1);
 }
 
+// An alignment is a width the format text asks for: a huge one must not pad megabytes, and INT_MIN
+// (whose magnitude no int holds) must not wrap. Both are bad placeholders, copied as they stand.
+TEST(StringUtil, CompositeFormatAlignmentIsBounded) {
+    EXPECT_EQ(S::Format("{0,10000}", 1).size(), 10000u);
+    EXPECT_EQ(S::Format("{0,-10000}", 1).size(), 10000u);
+    for (const char* format : {"{0,10001}", "{0,-10001}", "{0,2147483647}", "{0,-2147483648}"}) {
+        LogCapture log;
+        EXPECT_EQ(S::Format(format, 1), format);
+        EXPECT_EQ(log.Count(LogType::Error), 1) << format;
+    }
+}
+
 TEST(StringUtil, TryParseIntAsInt32TryParse) {
     struct Case {
         const char* text;
