@@ -8,6 +8,7 @@
 #include "platform/input/InputState.h"
 #include "platform/log/Debug.h"
 #include "platform/runtime/FrameHooks.h"
+#include "platform/runtime/ResetWithRuntime.h"
 #include "platform/runtime/Time.h"
 
 namespace engine {
@@ -216,6 +217,14 @@ void ResetInputState() {
     s.simulateMouseWithTouches = simulate;
     s.frame = Time::frameCount();
 }
+
+namespace {
+// The device as at start-up, and the input manager's axes back to the defaults.
+const ResetWithRuntime inputReset{[] {
+    ResetInputState();
+    InitAxes(TheInputState());
+}};
+} // namespace
 
 std::vector<InputAxis> Input::DefaultAxes() {
     using K = KeyCode;

@@ -24,6 +24,7 @@ void ResetWorld() {
     w.~World();
     new (&w) World();
     nextFrameQueue.Clear();
+    currentFrame = 0;
 }
 
 } // namespace detail

@@ -13,6 +13,7 @@
 
 #include "platform/log/Debug.h"
 #include "platform/runtime/FrameHooks.h"
+#include "platform/runtime/ResetWithRuntime.h"
 #include "platform/runtime/Time.h"
 #include "platform/tween/DOTween.h"
 #include "platform/tween/Sequence.h"
@@ -523,6 +524,7 @@ public:
 };
 
 Runner& R() { return Runner::Instance(); }
+const ResetWithRuntime tweensReset{[] { R().DropAll(); }};
 
 template <class T>
 T LerpValue(const T& a, const T& b, float t) {
