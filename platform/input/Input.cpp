@@ -197,8 +197,8 @@ InputAxis MouseAxis(std::string name, InputAxisSource source) {
 } // namespace
 
 InputState& TheInputState() {
-    static bool initialised = false;
-    static int hook = 0;
+    static bool initialised = false; // outlives resets: the reset puts the default axes back itself
+    static int hook = 0;             // outlives resets: it goes with the frame hooks and comes back
     InputState& s = StateHolder();
     if (!initialised) {
         initialised = true;
@@ -222,7 +222,7 @@ namespace {
 // The device as at start-up, and the input manager's axes back to the defaults.
 const ResetWithRuntime inputReset{[] {
     ResetInputState();
-    InitAxes(TheInputState());
+    InitAxes(StateHolder());
 }};
 } // namespace
 

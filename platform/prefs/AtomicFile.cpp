@@ -14,7 +14,7 @@ namespace {
 
 std::optional<AtomicWriteStep> injectedFailure;
 const ResetWithRuntime injectedFailureReset{injectedFailure};
-std::atomic<unsigned> tempCounter{0}; // temporary names stay unique for the process
+std::atomic<unsigned> tempCounter{0}; // outlives resets: temporary names stay unique for the process
 
 const char* StepName(AtomicWriteStep step) {
     switch (step) {

@@ -15,7 +15,8 @@ namespace engine {
 namespace detail {
 
 World& W() {
-    static World* world = new World(); // never freed: statics of system code may outlive main
+    // Never freed: statics of system code may outlive main; reset by Runtime::Reset (ResetWorld).
+    static World* world = new World();
     return *world;
 }
 
@@ -203,7 +204,7 @@ void Runtime::Shutdown() {
 
 namespace {
 std::vector<std::function<void()>>& ResetHooks() {
-    static std::vector<std::function<void()>> hooks;
+    static std::vector<std::function<void()>> hooks; // outlives resets: the registrations stay
     return hooks;
 }
 } // namespace
