@@ -14,7 +14,8 @@
 //
 // The value form keeps a copy of what the static holds when the registration is made, so it sits
 // after the static's own initialiser. In a class template, name the registration in a member that
-// runs (see SingletonBehaviour): a template's statics only exist once used.
+// runs (in Awake, say): a template's statics exist only once named. A static that must outlive
+// resets says why on its line ("outlives resets: ..."); scripts/check_statics.py lists the others.
 #pragma once
 
 #include <functional>
