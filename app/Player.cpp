@@ -80,6 +80,8 @@ std::optional<std::string> FetchStoredRecord() {
 } // namespace
 
 PlayerResult Player::Run(const PlayerOptions& options) {
+    // Each road starts from the state before the first scene, whatever ran before in this process.
+    engine::Runtime::Reset();
     PlayerResult result;
     auto wallStart = Clock::now();
     Trace::Clear();

@@ -1,5 +1,6 @@
 #include "app/Trace.h"
 
+#include "platform/runtime/ResetWithRuntime.h"
 #include "platform/runtime/Time.h"
 
 namespace lh::app {
@@ -14,6 +15,8 @@ TraceState& S() {
     static TraceState s;
     return s;
 }
+// The lines belong to one run; where they go and whether they are printed stay with the host.
+const engine::ResetWithRuntime linesReset{[] { S().lines.clear(); }};
 } // namespace
 
 void Trace::Milestone(std::string_view milestone, std::string_view detail) {

@@ -9,6 +9,7 @@
 #include "platform/content/ResourceLocation.h"
 #include "platform/content/ResourceLocator.h"
 #include "platform/events/Action.h"
+#include "platform/runtime/ResetWithRuntime.h"
 
 #include <memory>
 #include <optional>
@@ -75,6 +76,7 @@ public:
 
     // Everything back to its start (tests and the in-app restart's fresh state).
     static void Reset();
+    static inline engine::ResetWithRuntime runtimeReset_{Reset};
 
 private:
     static void OnSceneLoaded(const std::shared_ptr<engine::SceneLoadOperation>& op, const std::string& key,

@@ -58,6 +58,11 @@ void AppSettings::InstallKeyMask() {
     });
 }
 
+void AppSettings::RemoveKeyMask() {
+    if (keyMaskFilter_ != 0) engine::Debug::RemoveFilter(keyMaskFilter_);
+    keyMaskFilter_ = 0;
+}
+
 void AppSettings::Awake() {
     InstallKeyMask();
     if (!Instance) {

@@ -8,6 +8,7 @@
 #include "platform/events/Event.h"
 #include "platform/object/MonoBehaviour.h"
 #include "platform/object/Object.h"
+#include "platform/runtime/ResetWithRuntime.h"
 
 #include <cstdint>
 #include <memory>
@@ -36,10 +37,14 @@ public:
 
     // Set once by the player's settings before the first scene.
     static inline std::string DefaultEnvironmentKey = "local";
+    static inline engine::ResetWithRuntime defaultEnvironmentKeyReset_{DefaultEnvironmentKey};
     static inline std::string ContentServerUrl = "http://127.0.0.1:8080/content/";
+    static inline engine::ResetWithRuntime contentServerUrlReset_{ContentServerUrl};
 
     static inline std::string WebBaseUrl;
+    static inline engine::ResetWithRuntime webBaseUrlReset_{WebBaseUrl};
     static inline std::string EnvironmentKey;
+    static inline engine::ResetWithRuntime environmentKeyReset_{EnvironmentKey};
     static int32_t SavedInt() { return savedInt_; }
     static void SetSavedInt(int32_t value);
     // None when no learner's key is held; an empty key counts as held. A credential: it is kept
@@ -47,11 +52,15 @@ public:
     static const std::optional<std::string>& AccountKey() { return accountKey_; }
     static void SetAccountKey(std::optional<std::string> key);
     static inline bool FullAccess = false;
+    static inline engine::ResetWithRuntime fullAccessReset_{FullAccess};
     static inline engine::Ref<AppSettings> Instance;
+    static inline engine::ResetWithRuntime instanceReset_{Instance};
     static inline std::shared_ptr<WebApiClient> Api;
+    static inline engine::ResetWithRuntime apiReset_{Api};
     // The downloaded catalog could not be saved: the start-up chain stops there, and whoever waits
     // on it (the sign-in) must say so rather than wait for good.
     static inline engine::Event<> CatalogSaveFailed;
+    static inline engine::ResetWithRuntime catalogSaveFailedReset_{[] { CatalogSaveFailed.Clear(); }};
 
     bool Ready = false;
 
@@ -71,6 +80,7 @@ public:
 
     // The one log filter that masks the current account key (raw and escaped) in every line.
     static void InstallKeyMask();
+    static void RemoveKeyMask();
 
 private:
     struct CatalogDownload {
@@ -82,8 +92,11 @@ private:
     static void HookSaveOnSceneArrival();
 
     static inline int32_t savedInt_ = -1;
+    static inline engine::ResetWithRuntime savedIntReset_{savedInt_};
     static inline std::optional<std::string> accountKey_;
+    static inline engine::ResetWithRuntime accountKeyReset_{accountKey_};
     static inline int keyMaskFilter_ = 0;
+    static inline engine::ResetWithRuntime keyMaskReset_{[] { RemoveKeyMask(); }};
 };
 
 } // namespace lh

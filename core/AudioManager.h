@@ -9,6 +9,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/object/MonoBehaviour.h"
 #include "platform/object/Object.h"
+#include "platform/runtime/ResetWithRuntime.h"
 
 #include <memory>
 #include <string_view>
@@ -27,6 +28,7 @@ public:
     engine::Ref<engine::AudioSource> MusicSource;
 
     static inline engine::Ref<AudioManager> Instance;
+    static inline engine::ResetWithRuntime instanceReset_{Instance};
 
     void Awake() override;
     void Start() override;

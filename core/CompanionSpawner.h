@@ -10,6 +10,7 @@
 #include "platform/object/MonoBehaviour.h"
 #include "platform/object/Object.h"
 #include "platform/object/Prefab.h"
+#include "platform/runtime/ResetWithRuntime.h"
 
 #include <memory>
 #include <string>
@@ -30,6 +31,7 @@ public:
     static constexpr std::string_view UnknownCompanionLog = "No companion is configured with the id: ";
 
     static inline engine::Ref<CompanionSpawner> Instance;
+    static inline engine::ResetWithRuntime instanceReset_{Instance};
 
     std::vector<CompanionEntry> Companions;
     std::string CurrentId;

@@ -6,6 +6,7 @@
 #include "platform/object/MonoBehaviour.h"
 #include "platform/object/Object.h"
 #include "platform/runtime/Coroutine.h"
+#include "platform/runtime/ResetWithRuntime.h"
 
 #include <string_view>
 
@@ -18,6 +19,7 @@ public:
     static constexpr std::string_view RepeatNeedsActionLog = "CoroutineRunner.RunRepeating needs an action.";
 
     static inline engine::Ref<CoroutineRunner> Instance;
+    static inline engine::ResetWithRuntime instanceReset_{Instance};
 
     // Run by the start-up hook; a second call keeps the existing runner.
     static void Create();

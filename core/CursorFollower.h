@@ -6,12 +6,14 @@
 #include "platform/object/MonoBehaviour.h"
 #include "platform/object/Object.h"
 #include "platform/runtime/Application.h"
+#include "platform/runtime/ResetWithRuntime.h"
 
 namespace lh {
 
 class CursorFollower : public engine::MonoBehaviour {
 public:
     static inline engine::Ref<CursorFollower> Instance;
+    static inline engine::ResetWithRuntime instanceReset_{Instance};
 
     // x: the knob's offset over the radius (-1..1); y: the sign of its vertical offset; 0 when released.
     engine::Vector2 Output{};

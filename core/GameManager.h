@@ -8,6 +8,7 @@
 #include "platform/events/Action.h"
 #include "platform/object/MonoBehaviour.h"
 #include "platform/object/Object.h"
+#include "platform/runtime/ResetWithRuntime.h"
 
 #include <memory>
 #include <string_view>
@@ -32,6 +33,7 @@ public:
     engine::Action<> Hidden;
 
     static inline engine::Ref<GameManager> Instance;
+    static inline engine::ResetWithRuntime instanceReset_{Instance};
     static PlayerController* CurrentPlayer() {
         GameManager* manager = Instance.get();
         return manager ? manager->Player.get() : nullptr;

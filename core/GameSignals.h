@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/GameSignal.h"
+#include "platform/runtime/ResetWithRuntime.h"
 
 #include <memory>
 #include <string>
@@ -16,6 +17,7 @@ public:
 
     // New, empty signals: every listener of the old ones is dropped.
     static void ResetSignals();
+    static inline engine::ResetWithRuntime runtimeReset_{ResetSignals};
 };
 
 } // namespace lh

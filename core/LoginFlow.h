@@ -6,6 +6,7 @@
 #include "platform/object/GameObject.h"
 #include "platform/object/MonoBehaviour.h"
 #include "platform/object/Object.h"
+#include "platform/runtime/ResetWithRuntime.h"
 
 #include <memory>
 #include <string>
@@ -75,8 +76,10 @@ private:
     static void EndProfileStep();
 
     static inline engine::Ref<engine::GameObject> pendingCover_;
+    static inline engine::ResetWithRuntime pendingCoverReset_{pendingCover_};
     // The panel whose close ends the profile step of a new course.
     static inline engine::Ref<ProfilePhotoPanel> photoPanel_;
+    static inline engine::ResetWithRuntime photoPanelReset_{photoPanel_};
 
     std::weak_ptr<WebApiClient> hookedClient_;
     engine::Action<> startedHook_;

@@ -4,6 +4,7 @@
 
 #include "platform/log/Debug.h"
 #include "platform/object/Resources.h"
+#include "platform/runtime/ResetWithRuntime.h"
 
 #include <memory>
 #include <string>
@@ -62,6 +63,7 @@ public:
 
 private:
     static inline std::shared_ptr<RecordDatabase> cached_;
+    static inline engine::ResetWithRuntime cacheReset_{cached_};
 };
 
 } // namespace lh

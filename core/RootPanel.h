@@ -6,6 +6,7 @@
 #include "platform/object/GameObject.h"
 #include "platform/object/MonoBehaviour.h"
 #include "platform/object/Object.h"
+#include "platform/runtime/ResetWithRuntime.h"
 
 namespace lh {
 
@@ -16,12 +17,18 @@ public:
 
     static inline engine::Ref<Derived> Instance;
 
-    void Awake() override { Instance = static_cast<Derived*>(this); }
+    void Awake() override {
+        static_cast<void>(instanceReset_); // a template's statics exist once named
+        Instance = static_cast<Derived*>(this);
+    }
     void OnDestroy() override {
         if (Instance.get() == static_cast<Derived*>(this)) Instance = nullptr;
     }
 
     bool IsOpen() const override { return Root && Root->activeInHierarchy(); }
+
+private:
+    static inline engine::ResetWithRuntime instanceReset_{Instance};
 };
 
 } // namespace lh

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/CoroutineRunner.h"
+#include "platform/runtime/ResetWithRuntime.h"
 
 #include <array>
 #include <string>
@@ -22,9 +23,11 @@ public:
     static constexpr std::string_view ResumeValue = "resume";
 
     static inline std::string StartSceneName{StartSceneNameText};
+    static inline engine::ResetWithRuntime startSceneNameReset_{StartSceneName};
     static inline std::array<std::string, 3> KeptRootNames{std::string(KeptRootNameA),
                                                            std::string(CoroutineRunner::CoroutineRunnerObjectName),
                                                            std::string(KeptRootNameB)};
+    static inline engine::ResetWithRuntime keptRootNamesReset_{KeptRootNames};
 
     static void RestartApp(bool resume);
     static void DestroyTransientRoots();

@@ -17,6 +17,7 @@
 #include "platform/object/GameObject.h"
 #include "platform/object/Prefab.h"
 #include "platform/object/Transform.h"
+#include "platform/runtime/ResetWithRuntime.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/text/StringUtil.h"
 
@@ -26,6 +27,7 @@ namespace {
 
 // The content fader of the scene being entered; it ends itself once the scene has loaded.
 engine::Ref<ContentFader> contentFader;
+const engine::ResetWithRuntime contentFaderReset{contentFader};
 
 HubMenuController* Menu() {
     GameManager* root = GameManager::Instance.get();

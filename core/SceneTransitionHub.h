@@ -8,6 +8,7 @@
 #include "platform/events/Event.h"
 #include "platform/math/Quaternion.h"
 #include "platform/math/Vector3.h"
+#include "platform/runtime/ResetWithRuntime.h"
 
 #include <functional>
 #include <optional>
@@ -67,6 +68,7 @@ public:
 
     // Every field back to its start: index 0, pose zero, keys none, the four events emptied.
     static void Reset();
+    static inline engine::ResetWithRuntime runtimeReset_{Reset};
 
 private:
     static void StorePlayerPose();

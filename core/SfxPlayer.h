@@ -7,6 +7,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/object/MonoBehaviour.h"
 #include "platform/object/Object.h"
+#include "platform/runtime/ResetWithRuntime.h"
 
 #include <array>
 #include <memory>
@@ -28,6 +29,7 @@ public:
     std::vector<engine::Ref<engine::AudioSource>> Sources;
 
     static inline engine::Ref<SfxPlayer> Instance;
+    static inline engine::ResetWithRuntime instanceReset_{Instance};
 
     void Awake() override;
     void OnDestroy() override;

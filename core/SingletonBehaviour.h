@@ -3,6 +3,7 @@
 
 #include "platform/object/MonoBehaviour.h"
 #include "platform/object/Object.h"
+#include "platform/runtime/ResetWithRuntime.h"
 
 namespace lh {
 
@@ -11,10 +12,16 @@ class SingletonBehaviour : public engine::MonoBehaviour {
 public:
     static inline engine::Ref<T> Instance;
 
-    void Awake() override { Instance = static_cast<T*>(this); }
+    void Awake() override {
+        static_cast<void>(instanceReset_); // a template's statics exist once named
+        Instance = static_cast<T*>(this);
+    }
     void OnDestroy() override {
         if (Instance.get() == static_cast<T*>(this)) Instance = nullptr;
     }
+
+private:
+    static inline engine::ResetWithRuntime instanceReset_{Instance};
 };
 
 } // namespace lh

@@ -9,6 +9,7 @@
 #include "platform/math/Quaternion.h"
 #include "platform/math/Vector3.h"
 #include "platform/object/Object.h"
+#include "platform/runtime/ResetWithRuntime.h"
 
 #include <array>
 #include <cstdint>
@@ -38,6 +39,7 @@ public:
     static void PlayRewardScene(std::shared_ptr<LessonSection> section);
 
     static void Reset();
+    static inline engine::ResetWithRuntime runtimeReset_{Reset};
 
 private:
     static int IndexOf(const LessonSection* section);

@@ -8,6 +8,7 @@
 #include "platform/object/MonoBehaviour.h"
 #include "platform/object/Object.h"
 #include "platform/physics/Collider.h"
+#include "platform/runtime/ResetWithRuntime.h"
 #include "platform/ui/PointerEventData.h"
 #include "platform/ui/RaycastResult.h"
 
@@ -30,9 +31,11 @@ public:
     std::vector<engine::RaycastResult> UiHits;
 
     static inline engine::Ref<TapInteractionInput> Instance;
+    static inline engine::ResetWithRuntime instanceReset_{Instance};
     // The current event system's raycast of all UI raycasters; without an event system nothing is hit.
     static void EventSystemRaycast(const engine::PointerEventData& eventData, std::vector<engine::RaycastResult>& hits);
     static inline UiRaycastFn UiRaycaster = &TapInteractionInput::EventSystemRaycast;
+    static inline engine::ResetWithRuntime uiRaycasterReset_{UiRaycaster};
 
     bool InputEnabled() const { return inputEnabled_; }
     void setInputEnabled(bool value) { inputEnabled_ = value; }

@@ -4,6 +4,7 @@
 
 #include "platform/events/Action.h"
 #include "platform/events/Event.h"
+#include "platform/runtime/ResetWithRuntime.h"
 
 #include <cstdint>
 #include <string_view>
@@ -21,6 +22,7 @@ public:
 
     // Raised when an answer arrived but could not be used (the start-up ends there).
     static inline engine::Event<> Failed;
+    static inline engine::ResetWithRuntime failedReset_{[] { Failed.Clear(); }};
 
     // Fetches the account data; nothing further happens once `settings` is destroyed.
     static void Load(AppSettings* settings, engine::Action<> onReady);

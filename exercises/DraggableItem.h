@@ -5,6 +5,7 @@
 #include "exercises/AnswerButton.h"
 #include "platform/events/Event.h"
 #include "platform/render/ParticleSystem.h"
+#include "platform/runtime/ResetWithRuntime.h"
 #include "platform/ui/Text.h"
 
 #include <cstdint>
@@ -22,8 +23,11 @@ public:
 
     // Each carries the item concerned, or null when the pointer is over no item.
     static inline engine::Event<DraggableItem*> Pressed;
+    static inline engine::ResetWithRuntime pressedReset_{[] { Pressed.Clear(); }};
     static inline engine::Event<DraggableItem*> DraggedOver;
+    static inline engine::ResetWithRuntime draggedOverReset_{[] { DraggedOver.Clear(); }};
     static inline engine::Event<DraggableItem*> Released;
+    static inline engine::ResetWithRuntime releasedReset_{[] { Released.Clear(); }};
 
     void Awake() override;
     engine::ParticleSystem* Effect() const { return effect_.get(); }

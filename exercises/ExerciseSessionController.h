@@ -13,6 +13,7 @@
 #include "platform/object/Prefab.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/runtime/Coroutine.h"
+#include "platform/runtime/ResetWithRuntime.h"
 #include "platform/ui/Text.h"
 
 #include <memory>
@@ -49,6 +50,7 @@ public:
 
     // The first controller that woke; the slot frees once it is gone.
     static inline engine::Ref<ExerciseSessionController> Instance;
+    static inline engine::ResetWithRuntime instanceReset_{Instance};
 
     void Awake() override;
     void OnDestroy() override;

@@ -10,6 +10,7 @@
 #include "platform/object/Prefab.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/runtime/Coroutine.h"
+#include "platform/runtime/ResetWithRuntime.h"
 #include "platform/ui/EventSystem.h"
 
 #include <memory>
@@ -37,6 +38,7 @@ public:
 
     // The manager that woke last; null once it is gone.
     static inline engine::Ref<FeedbackFxManager> Instance;
+    static inline engine::ResetWithRuntime instanceReset_{Instance};
 
     void Awake() override;
     void OnDisable() override;

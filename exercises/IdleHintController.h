@@ -8,6 +8,7 @@
 #include "platform/object/MonoBehaviour.h"
 #include "platform/object/Object.h"
 #include "platform/runtime/Coroutine.h"
+#include "platform/runtime/ResetWithRuntime.h"
 
 #include <cstdint>
 #include <vector>
@@ -33,6 +34,7 @@ public:
     bool IsHinting = false;
 
     static inline engine::Ref<IdleHintController> Instance;
+    static inline engine::ResetWithRuntime instanceReset_{Instance};
 
     void Awake() override;
     void OnDestroy() override;

@@ -9,6 +9,7 @@
 #include "platform/object/Object.h"
 #include "platform/object/Transform.h"
 #include "platform/runtime/Coroutine.h"
+#include "platform/runtime/ResetWithRuntime.h"
 
 #include <string>
 #include <string_view>
@@ -26,6 +27,7 @@ public:
     engine::Ref<engine::Animator> Animator;
 
     static inline engine::Ref<MascotController> Instance;
+    static inline engine::ResetWithRuntime instanceReset_{Instance};
 
     void Awake() override;
     void OnDestroy() override;

@@ -4,6 +4,7 @@
 #include "exercises/StepIcon.h"
 #include "platform/object/MonoBehaviour.h"
 #include "platform/object/Object.h"
+#include "platform/runtime/ResetWithRuntime.h"
 
 #include <cstdint>
 #include <vector>
@@ -20,6 +21,7 @@ public:
     int32_t Marks = 0;
 
     static inline engine::Ref<ProgressIndicator> Instance;
+    static inline engine::ResetWithRuntime instanceReset_{Instance};
 
     // The fixed limit decides, not the number of icons.
     bool IsComplete() const { return Marks >= MarkLimit; }

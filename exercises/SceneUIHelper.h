@@ -10,6 +10,7 @@
 #include "platform/object/MonoBehaviour.h"
 #include "platform/object/Object.h"
 #include "platform/object/Prefab.h"
+#include "platform/runtime/ResetWithRuntime.h"
 
 #include <memory>
 #include <string_view>
@@ -32,6 +33,7 @@ public:
 
     // The first helper that woke; the slot frees once it is gone.
     static inline engine::Ref<SceneUIHelper> Instance;
+    static inline engine::ResetWithRuntime instanceReset_{Instance};
 
     void Awake() override {
         if (!Instance) Instance = this;

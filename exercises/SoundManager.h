@@ -6,6 +6,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/object/MonoBehaviour.h"
 #include "platform/object/Object.h"
+#include "platform/runtime/ResetWithRuntime.h"
 
 #include <memory>
 #include <string_view>
@@ -23,6 +24,7 @@ public:
 
     // The manager that woke last; null once it is gone.
     static inline engine::Ref<SoundManager> Instance;
+    static inline engine::ResetWithRuntime instanceReset_{Instance};
 
     std::shared_ptr<engine::AudioClip> MusicClip;
     std::shared_ptr<engine::AudioClip> CorrectClip;

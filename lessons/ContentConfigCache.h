@@ -4,6 +4,7 @@
 #include "lessons/ContentConfig.h"
 #include "platform/log/Debug.h"
 #include "platform/object/Resources.h"
+#include "platform/runtime/ResetWithRuntime.h"
 
 #include <memory>
 #include <string_view>
@@ -24,6 +25,7 @@ public:
 
 private:
     static inline std::shared_ptr<ContentConfig> cached_;
+    static inline engine::ResetWithRuntime cacheReset_{cached_};
 };
 
 } // namespace lh

@@ -4,6 +4,7 @@
 #include "platform/object/GameObject.h"
 #include "platform/object/MonoBehaviour.h"
 #include "platform/object/Object.h"
+#include "platform/runtime/ResetWithRuntime.h"
 #include "platform/ui/TextLabel.h"
 
 #include <string>
@@ -16,6 +17,7 @@ public:
     engine::Ref<engine::GameObject> Root;
 
     static inline engine::Ref<HoverTooltip> Instance;
+    static inline engine::ResetWithRuntime instanceReset_{Instance};
 
     void Awake() override { Instance = this; }
     void OnDestroy() override {

@@ -14,6 +14,7 @@
 #include "platform/events/Event.h"
 #include "platform/object/MonoBehaviour.h"
 #include "platform/object/Object.h"
+#include "platform/runtime/ResetWithRuntime.h"
 
 #include <memory>
 #include <string_view>
@@ -45,7 +46,9 @@ public:
     engine::Event<LessonSection*, LessonGraph*, LessonNode*> NodeCompleted;
 
     static inline LessonPending Pending;
+    static inline engine::ResetWithRuntime pendingReset_{Pending};
     static inline engine::Ref<LessonController> Instance;
+    static inline engine::ResetWithRuntime instanceReset_{Instance};
 
     void Awake() override;
     void OnDestroy() override;

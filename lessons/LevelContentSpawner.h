@@ -7,6 +7,7 @@
 #include "lessons/ILessonTarget.h"
 #include "platform/math/Vector3.h"
 #include "platform/object/Object.h"
+#include "platform/runtime/ResetWithRuntime.h"
 
 #include <cstdint>
 #include <optional>
@@ -56,6 +57,7 @@ public:
     static int32_t DetermineAreaAt(const engine::Vector3& position);
 
     static void Reset();
+    static inline engine::ResetWithRuntime runtimeReset_{Reset};
 
 private:
     static engine::Vector3 LocateInScene(const ILessonTarget& target, bool& found);

@@ -6,6 +6,7 @@
 #include "lessons/CanvasFader.h"
 #include "platform/events/Action.h"
 #include "platform/object/Object.h"
+#include "platform/runtime/ResetWithRuntime.h"
 #include "platform/ui/Sprite.h"
 
 #include <cstdint>
@@ -22,6 +23,7 @@ struct LoadingImages {
 class LoadingScreen : public CanvasFader {
 public:
     static inline engine::Ref<LoadingScreen> Instance;
+    static inline engine::ResetWithRuntime instanceReset_{Instance};
 
     std::vector<LoadingImages> Images;
 

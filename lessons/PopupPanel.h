@@ -9,6 +9,7 @@
 #include "platform/object/MonoBehaviour.h"
 #include "platform/object/Object.h"
 #include "platform/runtime/Coroutine.h"
+#include "platform/runtime/ResetWithRuntime.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Sprite.h"
@@ -38,8 +39,11 @@ public:
     engine::Event<> Closed;
 
     static inline engine::Ref<PopupPanel> Current;
+    static inline engine::ResetWithRuntime currentReset_{Current};
     static inline engine::Event<> AdvanceQueue;
+    static inline engine::ResetWithRuntime advanceQueueReset_{[] { AdvanceQueue.Clear(); }};
     static inline bool SkipPopups = false;
+    static inline engine::ResetWithRuntime skipPopupsReset_{SkipPopups};
 
     // The one handler that stands for AdvanceQueue on a popup's Closed: adding it and removing it
     // again (the queue clear, the restart) must name the same entry.

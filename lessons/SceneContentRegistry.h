@@ -6,6 +6,7 @@
 #include "lessons/AreaPortal.h"
 #include "lessons/LocatedObject.h"
 #include "platform/object/Object.h"
+#include "platform/runtime/ResetWithRuntime.h"
 
 #include <cstdint>
 #include <map>
@@ -57,6 +58,7 @@ public:
 
     // Everything back to an uninitialised registry (tests, app restart).
     static void Reset();
+    static inline engine::ResetWithRuntime runtimeReset_{Reset};
 
 private:
     static void OnSceneLoadStarted(int scene);

@@ -6,6 +6,7 @@
 #include "platform/events/Event.h"
 #include "platform/object/MonoBehaviour.h"
 #include "platform/object/Object.h"
+#include "platform/runtime/ResetWithRuntime.h"
 
 namespace lh {
 
@@ -15,6 +16,7 @@ public:
     engine::Event<bool> VisibilityChanged;
 
     static inline engine::Ref<TravelMenu> Instance;
+    static inline engine::ResetWithRuntime instanceReset_{Instance};
 
     void Awake() override { Instance = this; }
     void OnDestroy() override {

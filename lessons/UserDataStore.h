@@ -2,6 +2,7 @@
 #pragma once
 
 #include "lessons/UserData.h"
+#include "platform/runtime/ResetWithRuntime.h"
 
 #include <memory>
 #include <string>
@@ -17,8 +18,10 @@ public:
 
     // None before sign-in.
     static inline std::shared_ptr<UserData> Data;
+    static inline engine::ResetWithRuntime dataReset_{Data};
     // The learner's id, held apart from the record and written into it on every save.
     static inline std::string Token;
+    static inline engine::ResetWithRuntime tokenReset_{Token};
 
     static void SetData(std::shared_ptr<UserData> data);
     static void CreateNewData();

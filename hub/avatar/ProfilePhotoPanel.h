@@ -10,6 +10,7 @@
 #include "platform/object/MonoBehaviour.h"
 #include "platform/object/Object.h"
 #include "platform/object/Transform.h"
+#include "platform/runtime/ResetWithRuntime.h"
 
 namespace lh {
 
@@ -27,6 +28,7 @@ public:
     engine::Event<> Done;
 
     static inline engine::Ref<ProfilePhotoPanel> Instance;
+    static inline engine::ResetWithRuntime instanceReset_{Instance};
 
     void Awake() override { Instance = this; }
     void OnDestroy() override {

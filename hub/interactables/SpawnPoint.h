@@ -6,6 +6,7 @@
 #include "platform/math/Vector3.h"
 #include "platform/object/MonoBehaviour.h"
 #include "platform/object/Object.h"
+#include "platform/runtime/ResetWithRuntime.h"
 
 #include <cstdint>
 #include <vector>
@@ -15,6 +16,7 @@ namespace lh {
 class SpawnPoint : public engine::MonoBehaviour {
 public:
     static inline std::vector<engine::Ref<SpawnPoint>> All;
+    static inline engine::ResetWithRuntime allReset_{All};
 
     // The scene this point stands in and the scene it leads to (SceneId values).
     int32_t HomeScene = 0;

@@ -4,12 +4,14 @@
 
 #include "platform/events/Event.h"
 #include "platform/object/MonoBehaviour.h"
+#include "platform/runtime/ResetWithRuntime.h"
 
 namespace lh {
 
 class VariantSelector : public engine::MonoBehaviour {
 public:
     static inline engine::Event<bool> EditModeChanged;
+    static inline engine::ResetWithRuntime editModeChangedReset_{[] { EditModeChanged.Clear(); }};
 };
 
 } // namespace lh

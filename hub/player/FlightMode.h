@@ -5,6 +5,7 @@
 #include "platform/events/Action.h"
 #include "platform/object/MonoBehaviour.h"
 #include "platform/object/Object.h"
+#include "platform/runtime/ResetWithRuntime.h"
 
 namespace lh {
 
@@ -13,6 +14,7 @@ public:
     bool Active = false;
 
     static inline engine::Ref<FlightMode> Instance;
+    static inline engine::ResetWithRuntime instanceReset_{Instance};
 
     // Set at wake-up as well, so that the hub menu and the prompt find the switch before Start.
     void Awake() override { Instance = this; }

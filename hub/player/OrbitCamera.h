@@ -8,6 +8,7 @@
 #include "platform/object/Object.h"
 #include "platform/object/Transform.h"
 #include "platform/render/Camera.h"
+#include "platform/runtime/ResetWithRuntime.h"
 #include "platform/scene/Scene.h"
 
 #include <string_view>
@@ -28,6 +29,7 @@ public:
     static constexpr int IgnoredLayer = 8;
 
     static inline engine::Ref<OrbitCamera> Instance;
+    static inline engine::ResetWithRuntime instanceReset_{Instance};
 
     engine::Ref<engine::Transform> Target;
     float Distance = 0.f;

@@ -10,6 +10,7 @@
 #include "platform/object/MonoBehaviour.h"
 #include "platform/object/Object.h"
 #include "platform/physics/CharacterController.h"
+#include "platform/runtime/ResetWithRuntime.h"
 
 #include <string_view>
 
@@ -45,9 +46,11 @@ public:
     static constexpr int CharacterLayerB = 31;
 
     static inline engine::Ref<PlayerController> Instance;
+    static inline engine::ResetWithRuntime instanceReset_{Instance};
     // Run once, in the order added, at the start of the player's next update, which then does
     // nothing else. Adding queues one more; Set replaces what was queued.
     static inline engine::Event<> PendingAction;
+    static inline engine::ResetWithRuntime pendingActionReset_{[] { PendingAction.Clear(); }};
 
     float MoveSpeed = 0.f;
     float TurnSpeed = 0.f;

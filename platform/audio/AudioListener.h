@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/object/Component.h"
+#include "platform/runtime/ResetWithRuntime.h"
 
 namespace engine {
 
@@ -15,7 +16,9 @@ public:
 
 private:
     static inline float volume_ = 1.f;
+    static inline ResetWithRuntime volumeReset_{volume_};
     static inline bool pause_ = false;
+    static inline ResetWithRuntime pauseReset_{pause_};
 };
 
 } // namespace engine

@@ -7,6 +7,7 @@
 #include "platform/log/Debug.h"
 #include "platform/object/GameObject.h"
 #include "platform/runtime/FrameHooks.h"
+#include "platform/runtime/ResetWithRuntime.h"
 #include "platform/runtime/Time.h"
 
 namespace engine {
@@ -22,6 +23,10 @@ AudioWorld& W() {
     static AudioWorld* w = new AudioWorld(); // never freed: sources may stop during late teardown
     return *w;
 }
+const ResetWithRuntime worldReset{[] {
+    W().playing.clear();
+    W().log.clear();
+}};
 
 // Registered on first use; after a runtime reset the old world's sources are forgotten.
 void EnsureHook() {

@@ -3,6 +3,8 @@
 
 #include <map>
 
+#include "platform/runtime/ResetWithRuntime.h"
+
 namespace engine {
 
 namespace {
@@ -10,6 +12,7 @@ std::map<std::string, ContentSceneBuilder, std::less<>>& Builders() {
     static std::map<std::string, ContentSceneBuilder, std::less<>> builders;
     return builders;
 }
+const ResetWithRuntime buildersReset{[] { Builders().clear(); }};
 } // namespace
 
 void ContentSceneRegistry::Register(std::string sceneName, ContentSceneBuilder builder) {

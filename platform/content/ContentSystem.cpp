@@ -1,6 +1,5 @@
 // Content catalogs, bundle downloads with their cache and hash check, and content scenes.
 #include "platform/content/ContentSystem.h"
-#include "platform/runtime/Runtime.h"
 
 #include <algorithm>
 #include <cctype>
@@ -13,6 +12,7 @@
 #include "platform/object/GameObject.h"
 #include "platform/prefs/Files.h"
 #include "platform/runtime/Application.h"
+#include "platform/runtime/ResetWithRuntime.h"
 #include "platform/runtime/Time.h"
 #include "platform/runtime/World.h"
 
@@ -55,14 +55,10 @@ State& S() {
     static State state;
     return state;
 }
+// Downloads, deferred completions and caches belong to one run of the runtime.
+const ResetWithRuntime stateReset{&ContentSystem::ResetForTests};
 
 void EnsureCallbacks() {
-    // Downloads, deferred completions and caches belong to one run of the runtime.
-    static const bool resetHooked = [] {
-        Runtime::AddResetHook(&ContentSystem::ResetForTests);
-        return true;
-    }();
-    (void)resetHooked;
     if (S().callbacks) return;
     GameObject* go = GameObject::Create(std::string(ContentSystem::CallbackObjectName));
     go->AddComponent<ContentCallbacks>();

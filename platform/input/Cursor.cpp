@@ -1,11 +1,14 @@
 // Cursor state holder.
 #include "platform/input/Cursor.h"
 
+#include "platform/runtime/ResetWithRuntime.h"
+
 namespace engine {
 namespace {
 
 CursorLockMode lockMode = CursorLockMode::None;
 bool cursorVisible = true;
+const ResetWithRuntime cursorReset{&Cursor::Reset};
 
 } // namespace
 

@@ -8,6 +8,7 @@
 #include "platform/input/InputState.h"
 #include "platform/log/Debug.h"
 #include "platform/runtime/FrameHooks.h"
+#include "platform/runtime/ResetWithRuntime.h"
 #include "platform/runtime/Time.h"
 
 namespace engine {
@@ -196,8 +197,8 @@ InputAxis MouseAxis(std::string name, InputAxisSource source) {
 } // namespace
 
 InputState& TheInputState() {
-    static bool initialised = false;
-    static int hook = 0;
+    static bool initialised = false; // outlives resets: the reset puts the default axes back itself
+    static int hook = 0;             // outlives resets: it goes with the frame hooks and comes back
     InputState& s = StateHolder();
     if (!initialised) {
         initialised = true;
@@ -216,6 +217,14 @@ void ResetInputState() {
     s.simulateMouseWithTouches = simulate;
     s.frame = Time::frameCount();
 }
+
+namespace {
+// The device as at start-up, and the input manager's axes back to the defaults.
+const ResetWithRuntime inputReset{[] {
+    ResetInputState();
+    InitAxes(StateHolder());
+}};
+} // namespace
 
 std::vector<InputAxis> Input::DefaultAxes() {
     using K = KeyCode;

@@ -38,6 +38,7 @@ void DefaultSink(const LogEntry& e) {
 }
 
 LogState& State() {
+    // outlives resets: sinks and filters belong to whoever added them (a test's capture, say)
     static LogState state = [] {
         LogState s;
         s.defaultSink = s.nextId++;

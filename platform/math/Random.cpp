@@ -3,6 +3,8 @@
 
 #include <cmath>
 
+#include "platform/runtime/ResetWithRuntime.h"
+
 namespace engine {
 
 namespace {
@@ -20,6 +22,7 @@ Random::State& Current() {
     static Random::State state = MakeState(Random::DefaultSeed);
     return state;
 }
+const ResetWithRuntime stateReset{[] { Current() = MakeState(Random::DefaultSeed); }};
 
 } // namespace
 

@@ -1,12 +1,15 @@
 // The active navigation mesh and the static queries on it.
 #include "platform/nav/NavMesh.h"
 
+#include "platform/runtime/ResetWithRuntime.h"
+
 namespace engine {
 namespace {
 std::shared_ptr<NavMeshData>& Active() {
     static std::shared_ptr<NavMeshData> active;
     return active;
 }
+const ResetWithRuntime activeReset{[] { Active().reset(); }};
 } // namespace
 
 std::shared_ptr<NavMeshData> NavMesh::Build(std::span<const Vector3> vertices, std::span<const int> triangles,

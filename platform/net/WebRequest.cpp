@@ -136,7 +136,7 @@ bool IsLoopbackHost(std::string host) {
 }
 
 void GlobalInit() {
-    static std::once_flag once;
+    static std::once_flag once; // outlives resets: libcurl is set up once per process
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
@@ -226,7 +226,7 @@ struct WebTransfers {
 
     static WebTransfers& Instance();
     static bool& Alive() {
-        static bool alive = true;
+        static bool alive = true; // outlives resets: tells late destructors the transfers are gone
         return alive;
     }
 
@@ -261,6 +261,7 @@ struct WebTransfers {
 };
 
 WebTransfers& WebTransfers::Instance() {
+    // outlives resets: each transfer belongs to its request's owner; the connection cache stays
     static WebTransfers transfers;
     return transfers;
 }

@@ -16,7 +16,7 @@ using detail::W;
 // ---- Object ------------------------------------------------------------------------------------
 
 namespace {
-int32_t nextInstanceId = 1;
+int32_t nextInstanceId = 1; // outlives resets: ids stay unique for the process
 
 // Pre-order list of a subtree.
 void Collect(GameObject* go, std::vector<GameObject*>& out) {

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "platform/runtime/ResetWithRuntime.h"
+
 namespace engine {
 namespace {
 struct Entry {
@@ -13,6 +15,7 @@ std::vector<Entry>& Table() {
     static std::vector<Entry> t;
     return t;
 }
+const ResetWithRuntime tableReset{[] { Table().clear(); }};
 } // namespace
 
 void Resources::Register(std::string path, std::shared_ptr<Object> asset) {

@@ -9,7 +9,7 @@ std::vector<std::string> BuiltIn() {
     return {"Untagged", "Respawn", "Finish", "EditorOnly", "MainCamera", "Player", "GameController"};
 }
 std::vector<std::string>& Table() {
-    static std::vector<std::string> tags = BuiltIn();
+    static std::vector<std::string> tags = BuiltIn(); // reset by Runtime::Reset (Tags::Reset)
     return tags;
 }
 } // namespace

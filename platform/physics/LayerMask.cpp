@@ -3,6 +3,7 @@
 #include <array>
 
 #include "platform/log/Debug.h"
+#include "platform/runtime/ResetWithRuntime.h"
 
 namespace engine {
 namespace {
@@ -21,6 +22,7 @@ std::array<std::string, 32>& Layers() {
     static std::array<std::string, 32> names = BuiltInLayers();
     return names;
 }
+const ResetWithRuntime layersReset{[] { Layers() = BuiltInLayers(); }};
 
 } // namespace
 

@@ -21,8 +21,9 @@ bool HitsTriggers(QueryTriggerInteraction qti) {
 
 // The colliders a query may meet, reusing one buffer per thread of calls.
 const std::vector<Collider*>& Candidates(int32_t mask, QueryTriggerInteraction qti) {
+    // outlives resets: scratch buffers, refilled by every query
     static std::vector<Collider*> all;
-    static std::vector<Collider*> out;
+    static std::vector<Collider*> out; // outlives resets: scratch
     physics::PhysicsWorld::Colliders(all);
     out.clear();
     bool triggers = HitsTriggers(qti);
@@ -129,7 +130,7 @@ bool Nearest(const std::vector<RaycastHit>& hits, RaycastHit& hit) {
 }
 
 std::vector<RaycastHit>& Scratch() {
-    static std::vector<RaycastHit> hits;
+    static std::vector<RaycastHit> hits; // outlives resets: scratch, refilled by every query
     return hits;
 }
 

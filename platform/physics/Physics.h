@@ -16,6 +16,7 @@
 #include "platform/math/Ray.h"
 #include "platform/math/Vector3.h"
 #include "platform/physics/RaycastHit.h"
+#include "platform/runtime/ResetWithRuntime.h"
 
 namespace engine {
 
@@ -30,8 +31,11 @@ public:
     static constexpr int32_t AllLayers = ~0;
 
     static inline bool queriesHitTriggers = true;
+    static inline ResetWithRuntime queriesHitTriggersReset_{queriesHitTriggers};
     static inline bool queriesHitBackfaces = false;
+    static inline ResetWithRuntime queriesHitBackfacesReset_{queriesHitBackfaces};
     static inline Vector3 gravity{0.f, -9.81f, 0.f};
+    static inline ResetWithRuntime gravityReset_{gravity};
 
     static bool Raycast(const Vector3& origin, const Vector3& direction, float maxDistance = Mathf::Infinity,
                         int32_t layerMask = DefaultRaycastLayers,

@@ -10,6 +10,7 @@
 #include "platform/physics/ITriggerReceiver.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/runtime/FrameHooks.h"
+#include "platform/runtime/ResetWithRuntime.h"
 #include "platform/runtime/Time.h"
 
 namespace engine::physics {
@@ -53,6 +54,8 @@ State& S() {
     static State s;
     return s;
 }
+// The colliders and bodies went with the objects; the frame hook goes with the hooks.
+const ResetWithRuntime stateReset{[] { S() = State{}; }};
 
 void EnsureHook() {
     State& s = S();

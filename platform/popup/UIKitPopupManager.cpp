@@ -3,6 +3,7 @@
 
 #include "platform/log/Debug.h"
 #include "platform/object/GameObject.h"
+#include "platform/runtime/ResetWithRuntime.h"
 
 #include <map>
 
@@ -14,6 +15,7 @@ std::map<std::string, std::shared_ptr<Prefab>, std::less<>>& Templates() {
     static std::map<std::string, std::shared_ptr<Prefab>, std::less<>> templates;
     return templates;
 }
+const ResetWithRuntime templatesReset{[] { Templates().clear(); }};
 
 } // namespace
 

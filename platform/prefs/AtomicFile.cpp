@@ -1,6 +1,7 @@
 #include "platform/prefs/AtomicFile.h"
 
 #include "platform/log/Debug.h"
+#include "platform/runtime/ResetWithRuntime.h"
 
 #include <atomic>
 #include <cerrno>
@@ -12,7 +13,8 @@ namespace engine {
 namespace {
 
 std::optional<AtomicWriteStep> injectedFailure;
-std::atomic<unsigned> tempCounter{0};
+const ResetWithRuntime injectedFailureReset{injectedFailure};
+std::atomic<unsigned> tempCounter{0}; // outlives resets: temporary names stay unique for the process
 
 const char* StepName(AtomicWriteStep step) {
     switch (step) {

@@ -5,6 +5,7 @@
 #include "platform/prefs/AtomicFile.h"
 #include "platform/prefs/Files.h"
 #include "platform/runtime/Application.h"
+#include "platform/runtime/ResetWithRuntime.h"
 
 #include <cerrno>
 #include <cstring>
@@ -34,6 +35,7 @@ CredentialState& S() {
     static CredentialState s;
     return s;
 }
+const ResetWithRuntime stateReset{&CredentialStore::ReloadForTests};
 
 std::string MaskSecrets(std::string line) {
     for (auto& [key, value] : S().values) {

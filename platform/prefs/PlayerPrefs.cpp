@@ -6,6 +6,7 @@
 #include "platform/prefs/Files.h"
 #include "platform/runtime/Application.h"
 #include "platform/runtime/FrameHooks.h"
+#include "platform/runtime/ResetWithRuntime.h"
 
 #include <cmath>
 #include <map>
@@ -32,6 +33,8 @@ PrefsState& S() {
     static PrefsState s;
     return s;
 }
+// Unsaved values are forgotten, as a test's fresh start wants; the player quits (and saves) first.
+const ResetWithRuntime stateReset{&PlayerPrefs::ReloadForTests};
 
 bool WriteNow();
 

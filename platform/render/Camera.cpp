@@ -5,6 +5,7 @@
 
 #include "platform/object/GameObject.h"
 #include "platform/render/Screen.h"
+#include "platform/runtime/ResetWithRuntime.h"
 
 namespace engine {
 namespace {
@@ -17,6 +18,12 @@ Ref<Camera>& Current() {
     static Ref<Camera> current;
     return current;
 }
+const ResetWithRuntime camerasReset{[] {
+    Enabled().clear();
+    Current() = nullptr;
+    Camera::onPreRender().Clear();
+    Camera::onPostRender().Clear();
+}};
 
 Vector3 Eye(const Camera& c) { return c.transform()->position(); }
 Quaternion Turn(const Camera& c) { return c.transform()->rotation(); }

@@ -1,11 +1,14 @@
 #include "platform/render/RenderTexture.h"
 
+#include "platform/runtime/ResetWithRuntime.h"
+
 namespace engine {
 namespace {
 Ref<RenderTexture>& Active() {
     static Ref<RenderTexture> active;
     return active;
 }
+const ResetWithRuntime activeReset{Active()};
 } // namespace
 
 RenderTexture::RenderTexture(int width, int height, int depth)

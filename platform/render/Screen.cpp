@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/runtime/ResetWithRuntime.h"
+
 namespace engine {
 namespace {
 struct ScreenState {
@@ -13,6 +15,7 @@ ScreenState& S() {
     static ScreenState s;
     return s;
 }
+const ResetWithRuntime screenReset{[] { S() = ScreenState{}; }};
 } // namespace
 
 int Screen::width() { return S().width; }

@@ -2,29 +2,35 @@
 
 #include <map>
 
+#include "platform/runtime/ResetWithRuntime.h"
+
 namespace engine {
 namespace {
 
 using T = ShaderPropertyType;
 
+std::vector<std::shared_ptr<Shader>> BuiltInShaders() {
+    std::vector<std::shared_ptr<Shader>> s;
+    const ShaderProperty color{"_Color", T::Color}, mainTex{"_MainTex", T::Texture};
+    s.push_back(std::make_shared<Shader>("Standard", std::vector<ShaderProperty>{
+        color, mainTex, {"_Glossiness", T::Range, {}, 0.5f}, {"_Metallic", T::Range},
+        {"_EmissionColor", T::Color, Color::black()}, {"_BumpMap", T::Texture}}));
+    s.push_back(std::make_shared<Shader>("Unlit/Color", std::vector<ShaderProperty>{color}));
+    s.push_back(std::make_shared<Shader>("Unlit/Texture", std::vector<ShaderProperty>{mainTex}));
+    s.push_back(std::make_shared<Shader>("Sprites/Default", std::vector<ShaderProperty>{mainTex, color}));
+    s.push_back(std::make_shared<Shader>("UI/Default", std::vector<ShaderProperty>{mainTex, color}));
+    s.push_back(std::make_shared<Shader>("Universal Render Pipeline/Lit", std::vector<ShaderProperty>{
+        {"_BaseColor", T::Color}, {"_BaseMap", T::Texture}, color, mainTex, {"_Smoothness", T::Range, {}, 0.5f},
+        {"_EmissionColor", T::Color, Color::black()}}));
+    return s;
+}
+
 std::vector<std::shared_ptr<Shader>>& Registry() {
-    static std::vector<std::shared_ptr<Shader>> shaders = [] {
-        std::vector<std::shared_ptr<Shader>> s;
-        const ShaderProperty color{"_Color", T::Color}, mainTex{"_MainTex", T::Texture};
-        s.push_back(std::make_shared<Shader>("Standard", std::vector<ShaderProperty>{
-            color, mainTex, {"_Glossiness", T::Range, {}, 0.5f}, {"_Metallic", T::Range},
-            {"_EmissionColor", T::Color, Color::black()}, {"_BumpMap", T::Texture}}));
-        s.push_back(std::make_shared<Shader>("Unlit/Color", std::vector<ShaderProperty>{color}));
-        s.push_back(std::make_shared<Shader>("Unlit/Texture", std::vector<ShaderProperty>{mainTex}));
-        s.push_back(std::make_shared<Shader>("Sprites/Default", std::vector<ShaderProperty>{mainTex, color}));
-        s.push_back(std::make_shared<Shader>("UI/Default", std::vector<ShaderProperty>{mainTex, color}));
-        s.push_back(std::make_shared<Shader>("Universal Render Pipeline/Lit", std::vector<ShaderProperty>{
-            {"_BaseColor", T::Color}, {"_BaseMap", T::Texture}, color, mainTex, {"_Smoothness", T::Range, {}, 0.5f},
-            {"_EmissionColor", T::Color, Color::black()}}));
-        return s;
-    }();
+    static std::vector<std::shared_ptr<Shader>> shaders = BuiltInShaders();
     return shaders;
 }
+// Shaders registered at run time go; the built-in ones come back.
+const ResetWithRuntime registryReset{[] { Registry() = BuiltInShaders(); }};
 
 } // namespace
 
@@ -47,6 +53,7 @@ void Shader::Register(std::shared_ptr<Shader> shader) {
 }
 
 int Shader::PropertyToID(std::string_view name) {
+    // outlives resets: ids are cached in static const locals (Material's), as the engine keeps them
     static std::map<std::string, int, std::less<>> ids;
     auto it = ids.find(name);
     if (it != ids.end()) return it->second;

@@ -1,6 +1,7 @@
 #include "platform/runtime/Application.h"
 
 #include "platform/log/Debug.h"
+#include "platform/runtime/ResetWithRuntime.h"
 
 #include <algorithm>
 #include <cctype>
@@ -42,6 +43,7 @@ AppState& S() {
     static AppState s;
     return s;
 }
+const ResetWithRuntime stateReset{&Application::ResetForTests};
 
 // Started programs are not waited for; collect the ones that have ended so none stays a zombie.
 void ReapChildren() {

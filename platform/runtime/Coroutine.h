@@ -75,8 +75,8 @@ private:
 };
 
 // Filled by awaiters, taken by the runtime at the start of every frame.
-inline WaitQueue nextFrameQueue;
-inline int32_t currentFrame = 0;
+inline WaitQueue nextFrameQueue; // reset by Runtime::Reset (with the world)
+inline int32_t currentFrame = 0; // reset by Runtime::Reset (with the world)
 }
 
 class Coroutine {

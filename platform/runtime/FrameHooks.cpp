@@ -14,10 +14,10 @@ struct Hook {
 };
 
 std::vector<Hook>& Hooks() {
-    static std::vector<Hook> hooks;
+    static std::vector<Hook> hooks; // reset by Runtime::Reset (FrameHooks::Clear)
     return hooks;
 }
-int nextHookId = 1;
+int nextHookId = 1; // outlives resets: a stale id never matches a new hook
 
 } // namespace
 

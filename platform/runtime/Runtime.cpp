@@ -15,7 +15,8 @@ namespace engine {
 namespace detail {
 
 World& W() {
-    static World* world = new World(); // never freed: statics of system code may outlive main
+    // Never freed: statics of system code may outlive main; reset by Runtime::Reset (ResetWorld).
+    static World* world = new World();
     return *world;
 }
 
@@ -24,6 +25,7 @@ void ResetWorld() {
     w.~World();
     new (&w) World();
     nextFrameQueue.Clear();
+    currentFrame = 0;
 }
 
 } // namespace detail
@@ -202,7 +204,7 @@ void Runtime::Shutdown() {
 
 namespace {
 std::vector<std::function<void()>>& ResetHooks() {
-    static std::vector<std::function<void()>> hooks;
+    static std::vector<std::function<void()>> hooks; // outlives resets: the registrations stay
     return hooks;
 }
 } // namespace

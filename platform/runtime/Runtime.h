@@ -38,10 +38,11 @@ public:
     // Runs the start-up hooks and loads the first scene at once (by name; empty = build index 0).
     static void Boot(std::string_view firstScene = {});
 
-    // Tears everything down: objects, scenes, routines, hooks, clock. For tests.
+    // Tears everything down: objects, scenes, routines, hooks, clock, and every static registered
+    // with ResetWithRuntime: the process as before the first scene (tests; the player per road).
     static void Reset();
-    // Services with process-wide state (the content system, say) register how to forget it; a
-    // reset runs these after the objects are gone. They stay registered across resets.
+    // How a static forgets its state (use ResetWithRuntime beside it); a reset runs these after the
+    // objects are gone. They stay registered across resets.
     static void AddResetHook(std::function<void()> hook);
 
     // Calls OnApplicationQuit on every behaviour, then destroys every object (OnDisable, OnDestroy).

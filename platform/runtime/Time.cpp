@@ -21,7 +21,7 @@ struct Clock {
 };
 
 Clock& C() {
-    static Clock c;
+    static Clock c; // reset by Runtime::Reset (Time::Reset)
     return c;
 }
 

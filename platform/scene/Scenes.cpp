@@ -61,7 +61,7 @@ bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
 }
 
 std::vector<SceneRegistry::Entry>& Registry() {
-    static std::vector<SceneRegistry::Entry> entries;
+    static std::vector<SceneRegistry::Entry> entries; // reset by Runtime::Reset (SceneRegistry::Clear)
     return entries;
 }
 

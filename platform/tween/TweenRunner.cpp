@@ -16,6 +16,7 @@
 #include "platform/math/Mathf.h"
 #include "platform/object/Transform.h"
 #include "platform/runtime/FrameHooks.h"
+#include "platform/runtime/ResetWithRuntime.h"
 #include "platform/runtime/Time.h"
 #include "platform/tween/DOTween.h"
 #include "platform/tween/Sequence.h"
@@ -607,6 +608,7 @@ public:
 };
 
 Runner& R() { return Runner::Instance(); }
+const ResetWithRuntime tweensReset{[] { R().DropAll(); }};
 
 template <class T>
 T LerpValue(const T& a, const T& b, float t) {

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "platform/runtime/ResetWithRuntime.h"
+
 namespace engine {
 
 namespace {
@@ -10,6 +12,7 @@ std::vector<Ref<BaseRaycaster>>& Raycasters() {
     static std::vector<Ref<BaseRaycaster>> list;
     return list;
 }
+const ResetWithRuntime listReset{[] { Raycasters().clear(); }};
 } // namespace
 
 std::vector<BaseRaycaster*> BaseRaycaster::GetRaycasters() {

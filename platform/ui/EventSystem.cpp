@@ -6,6 +6,7 @@
 #include "platform/log/Debug.h"
 #include "platform/object/GameObject.h"
 #include "platform/render/Camera.h"
+#include "platform/runtime/ResetWithRuntime.h"
 #include "platform/ui/BaseRaycaster.h"
 #include "platform/ui/PointerEventData.h"
 #include "platform/ui/RaycastResult.h"
@@ -19,6 +20,7 @@ std::vector<Ref<EventSystem>>& Systems() {
     static std::vector<Ref<EventSystem>> systems;
     return systems;
 }
+const ResetWithRuntime systemsReset{[] { Systems().clear(); }};
 
 void Send(GameObject* go, void (Selectable::*message)()) {
     if (!engine::IsAlive(go)) return;

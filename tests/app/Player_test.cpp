@@ -2,7 +2,10 @@
 // and a non-zero exit, before or without touching anything stored.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "app/Player.h"
 #include "app/Trace.h"
@@ -100,6 +103,32 @@ TEST_F(SampleRuns, TheMainRoadPassesWithItsMilestonesInOrder) {
     for (auto& m : seen)
         if (at < expected.size() && m == expected[at]) ++at;
     EXPECT_EQ(at, expected.size()) << "stopped before " << (at < expected.size() ? expected[at] : "");
+}
+
+// Whatever the first road left in the process's statics (signed-in key, user record, popups
+// skipped, scene travel's pose, tweens, the clock), the second starts from scratch.
+TEST_F(SampleRuns, TwoRoadsInOneProcessPrintTheSameTrace) {
+    auto play = [](std::vector<int>& frames) {
+        std::FILE* out = std::tmpfile();
+        lh::app::Trace::SetOutput(out);
+        auto options = Sample();
+        options.quiet = false;
+        auto r = Player::Run(options);
+        lh::app::Trace::SetOutput(stdout);
+        EXPECT_EQ(r.exitCode, 0) << r.message;
+        for (auto& l : lh::app::Trace::Lines()) frames.push_back(l.frame);
+        std::string printed(static_cast<size_t>(std::ftell(out)), '\0');
+        std::rewind(out);
+        printed.resize(std::fread(printed.data(), 1, printed.size(), out));
+        std::fclose(out);
+        return printed;
+    };
+    std::vector<int> firstFrames, secondFrames;
+    std::string first = play(firstFrames);
+    std::string second = play(secondFrames);
+    EXPECT_NE(first.find("lesson-completed: FirstSteps"), std::string::npos) << first;
+    EXPECT_EQ(second, first);
+    EXPECT_EQ(secondFrames, firstFrames); // each milestone in the same frame, too
 }
 
 TEST_F(SampleRuns, AWrongPasswordEndsWithTheServicesMessage) {

@@ -1,5 +1,6 @@
 // Random: repeatable sequences per seed, saved state, the inclusive and exclusive bounds, and fixed draw counts.
 #include "platform/math/Random.h"
+#include "platform/runtime/Runtime.h"
 
 #include <gtest/gtest.h>
 
@@ -32,8 +33,11 @@ TEST(Random, SameSeedGivesSameSequence) {
     EXPECT_NE(Sample(), first);
 }
 
-// Meaningful only as the first draw of a process: ctest runs each test in its own.
+// Whatever was drawn before, a runtime reset returns the generator to its start-up state.
 TEST(Random, StartsFromTheDocumentedDefaultSeed) {
+    Random::InitState(5);
+    Random::value();
+    engine::Runtime::Reset();
     Random::State atStart = Random::state();
     Random::InitState(Random::DefaultSeed);
     EXPECT_EQ(Random::state(), atStart);
