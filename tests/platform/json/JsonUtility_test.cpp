@@ -57,9 +57,10 @@ struct engine::JsonTraits<Vec2Like> {
         w.Float(v.b);
         w.EndArray();
     }
-    static bool Read(const JsonValue& j, Vec2Like& out, JsonReadContext& ctx) {
-        if (!j.is_array() || j.size() != 2) return ctx.Fail("expected a pair");
-        return JsonTraits<float>::Read(j[0], out.a, ctx) && JsonTraits<float>::Read(j[1], out.b, ctx);
+    static bool Read(const JsonElement& j, Vec2Like& out, JsonReadContext& ctx) {
+        if (!j.IsArray() || j.Array().size() != 2) return ctx.Fail("expected a pair");
+        return JsonTraits<float>::Read(JsonElement(j.Array().at(0).value()), out.a, ctx) &&
+               JsonTraits<float>::Read(JsonElement(j.Array().at(1).value()), out.b, ctx);
     }
 };
 
