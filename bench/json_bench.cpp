@@ -1,7 +1,10 @@
 // JSON round trip of a large user-shaped record through JsonUtility against a raw simdjson DOM
 // parse plus a raw RapidJSON Writer of the same values, measured side by side in one benchmark so
-// the ratio holds on a busy machine; and reading time against the number of keys in a record.
+// the ratio holds on a busy machine; reading time against the number of keys in a record; and
+// graph file loading against the number of nodes.
+#include "platform/graph/NodeGraph.h"
 #include "platform/json/JsonUtility.h"
+#include "platform/runtime/Runtime.h"
 
 #include <benchmark/benchmark.h>
 #include <rapidjson/stringbuffer.h>
@@ -206,5 +209,55 @@ void BM_ReadManyKeys(benchmark::State& state) {
     state.counters["textKB"] = static_cast<double>(text.size()) / 1024.0;
 }
 BENCHMARK(BM_ReadManyKeys)->Arg(10000)->Arg(40000)->Arg(80000)->Unit(benchmark::kMillisecond);
+
+struct ChainNode : engine::Node {
+    int32_t Weight = 0;
+    ChainNode() {
+        AddInputPort("enter");
+        AddOutputPort("exit");
+    }
+    bool ReadFields(const engine::JsonValue& fields, std::string& error) override {
+        return ReadField(fields, "Weight", Weight, error);
+    }
+};
+
+// A chain of nodes, every one also linked from the first: one port holds n links.
+std::string GraphText(int nodes) {
+    std::string text = R"({"name":"chain","nodes":[)";
+    for (int i = 0; i < nodes; ++i)
+        text += (i ? "," : "") + std::string(R"({"id":"n)") + std::to_string(i) + R"(","kind":"Chain","fields":{"Weight":)" +
+                std::to_string(i) + "}}";
+    text += R"(],"connections":[)";
+    for (int i = 1; i < nodes; ++i) {
+        text += (i > 1 ? "," : "") + std::string(R"({"from":"n)") + std::to_string(i - 1) + R"(","fromPort":"exit","to":"n)" +
+                std::to_string(i) + R"(","toPort":"enter"})";
+        if (i > 1)
+            text += R"(,{"from":"n0","fromPort":"exit","to":"n)" + std::to_string(i) + R"(","toPort":"enter"})";
+    }
+    return text + "]}";
+}
+
+void BM_LoadGraph(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
+    const int nodes = static_cast<int>(state.range(0));
+    const std::string text = GraphText(nodes);
+    engine::NodeFactory factory;
+    factory.Register<ChainNode>("Chain");
+    engine::Runtime::Reset();
+    Clock::duration spent{};
+    for (auto _ : state) {
+        auto t0 = Clock::now();
+        {
+            engine::NodeGraph graph;
+            if (!graph.LoadFromJson(text, factory).ok()) std::abort();
+            benchmark::DoNotOptimize(graph.NodeCount());
+        }
+        engine::Runtime::Reset(); // lets the destroyed nodes go
+        spent += Clock::now() - t0;
+    }
+    double us = std::chrono::duration<double, std::micro>(spent).count() / static_cast<double>(state.iterations());
+    state.counters["usPerNode"] = us / nodes; // flat across the sizes when loading is linear
+}
+BENCHMARK(BM_LoadGraph)->Arg(10000)->Arg(40000)->Unit(benchmark::kMillisecond);
 
 } // namespace
