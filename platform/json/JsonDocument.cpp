@@ -2,6 +2,7 @@
 
 #include "platform/json/Utf8.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstring>
 #include <memory>
@@ -261,7 +262,8 @@ struct JsonDocument::Slot {
 
 namespace {
 // Parsers kept for the next document on this thread; one holding a huge text's room is let go.
-constexpr size_t KeptCapacity = 8u << 20;
+constexpr size_t KeptCapacity = 2u << 20; // input bytes; a parser holds several times that in memory
+constexpr size_t KeptSlots = 2;
 thread_local std::vector<std::unique_ptr<JsonDocument::Slot>> freeSlots;
 } // namespace
 
@@ -275,7 +277,7 @@ JsonDocument::JsonDocument() {
 }
 
 JsonDocument::~JsonDocument() {
-    if (slot_->parser.capacity() <= KeptCapacity && freeSlots.size() < 4) freeSlots.emplace_back(slot_);
+    if (slot_->parser.capacity() <= KeptCapacity && freeSlots.size() < KeptSlots) freeSlots.emplace_back(slot_);
     else delete slot_;
 }
 
