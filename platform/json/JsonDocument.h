@@ -1,11 +1,11 @@
 // Parsed JSON text (simdjson's DOM, read in linear time) and read-only views of its values.
 //
-// Accepts and refuses the texts the earlier reader did: one leading UTF-8 byte order mark is
-// skipped; a NUL byte ends the text; an integer beyond 64 bits reads as a (double) number; a
-// number beyond the double range, invalid UTF-8, a lone surrogate escape or an unescaped control
-// character refuses the text; so does anything malformed anywhere, also under keys no reader
-// asks for. Nesting deeper than 1024 arrays and objects is refused. A refusal names the byte
-// offset where the text stops being JSON.
+// Which texts are JSON, as stored files and the web service's records rely on: one leading UTF-8
+// byte order mark is skipped; a NUL byte ends the text; an integer beyond 64 bits reads as a
+// (double) number; a number beyond the double range, invalid UTF-8, a lone surrogate escape or an
+// unescaped control character refuses the text; so does anything malformed anywhere, also under
+// keys no reader asks for. Nesting deeper than 1024 arrays and objects is refused. A refusal names
+// the byte offset where the text stops being JSON.
 #pragma once
 
 #include <simdjson.h>

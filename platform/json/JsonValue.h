@@ -1,5 +1,6 @@
-// The loose fields of a graph or graph node: an object read from a parsed file, or one gathered
-// key by key, in order, for writing.
+// Loose fields of a graph or graph node: an object read from a file, or one gathered for writing.
+//
+// Gathered members keep the order they were set in.
 #pragma once
 
 #include "platform/json/JsonDocument.h"

@@ -1,5 +1,6 @@
-// Key-value entries kept in the order they were first set (a file's order on a round trip),
-// with lookups by key in constant time.
+// Key-value entries in the order they were first set, looked up by key in constant time.
+//
+// A file read into them and written back keeps its order.
 #pragma once
 
 #include <string>
