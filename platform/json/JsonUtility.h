@@ -350,8 +350,13 @@ class JsonUtility {
 public:
     template <JsonRecord T>
     static std::string ToJson(const T& record, bool prettyPrint = false) {
-        JsonWriter w(prettyPrint, 256);
+        // The last text of the type sizes the next, so a large record is not regrown at each write.
+        static thread_local size_t lastSize = 256;
+        JsonWriter w(prettyPrint, lastSize + lastSize / 16);
         JsonTraits<T>::Write(w, record);
+        std::string& text = w.Text();
+        lastSize = text.size();
+        if (text.capacity() > 2 * text.size() + 4096) text.shrink_to_fit(); // much smaller than the last
         return w.Take();
     }
 

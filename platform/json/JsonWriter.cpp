@@ -4,6 +4,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstring>
 
 namespace engine {
 namespace {
@@ -142,12 +143,26 @@ void JsonWriter::BeginObject() {
 }
 
 void JsonWriter::Key(std::string_view name) {
-    if (counts_.back()++ > 0) out_ += ',';
-    if (pretty_) NewLine(counts_.size());
-    out_ += '"';
-    out_ += name;
-    out_ += pretty_ ? "\": " : "\":";
+    bool comma = counts_.back()++ > 0;
     afterKey_ = true;
+    if (pretty_) {
+        if (comma) out_ += ',';
+        NewLine(counts_.size());
+        out_ += '"';
+        out_ += name;
+        out_ += "\": ";
+        return;
+    }
+    // One growth for the whole key: records write one for every field.
+    size_t at = out_.size();
+    out_.resize(at + (comma ? 1 : 0) + name.size() + 3);
+    char* p = out_.data() + at;
+    if (comma) *p++ = ',';
+    *p++ = '"';
+    std::memcpy(p, name.data(), name.size());
+    p += name.size();
+    *p++ = '"';
+    *p = ':';
 }
 
 void JsonWriter::KeyString(std::string_view key) {
