@@ -1,10 +1,9 @@
 // Reading our catalog file into locations.
 #include "platform/content/ResourceLocator.h"
 
-#include <nlohmann/json.hpp>
-
 #include "platform/content/ContentHash.h"
 #include "platform/content/ContentSystem.h"
+#include "platform/json/JsonDocument.h"
 #include "platform/log/Debug.h"
 #include "platform/prefs/Files.h"
 
@@ -22,19 +21,18 @@ std::string_view ResourceTypeName(ResourceType type) {
 
 namespace {
 
-using nlohmann::json;
-
-std::optional<ResourceType> ParseType(const json& j) {
-    if (!j.is_string()) return std::nullopt;
-    const auto& s = j.get_ref<const std::string&>();
+std::optional<ResourceType> ParseType(const JsonElement& j) {
+    if (!j.IsString()) return std::nullopt;
+    std::string_view s = j.String();
     for (auto t : {ResourceType::Scene, ResourceType::Bundle, ResourceType::Asset})
         if (s == ResourceTypeName(t)) return t;
     return std::nullopt;
 }
 
-std::string StringField(const json& obj, const char* name) {
-    auto it = obj.find(name);
-    return it != obj.end() && it->is_string() ? it->get<std::string>() : std::string();
+// A repeated key's last value wins, as everywhere.
+std::string StringField(const JsonElement& obj, const char* name) {
+    JsonElement v;
+    return obj.Find(name, v) && v.IsString() ? std::string(v.String()) : std::string();
 }
 
 } // namespace
@@ -47,25 +45,32 @@ void ResourceLocator::AddKey(const std::string& key, std::shared_ptr<const Resou
 
 std::shared_ptr<ResourceLocator> ResourceLocator::FromJson(std::string_view text, std::string defaultLocatorId,
                                                            std::string& error) {
-    json root = json::parse(text, nullptr, false);
-    if (root.is_discarded() || !root.is_object()) {
+    JsonDocument doc;
+    std::string parseError;
+    if (!doc.Parse(text, parseError) || !doc.Root().IsObject()) {
         error = "not a JSON object";
         return nullptr;
     }
+    JsonElement root = doc.Root();
     auto locator = std::make_shared<ResourceLocator>();
     locator->locatorId_ = StringField(root, "locatorId");
     if (locator->locatorId_.empty()) locator->locatorId_ = std::move(defaultLocatorId);
 
     std::map<std::string, std::string, std::less<>> defaults;
-    if (auto p = root.find("properties"); p != root.end() && p->is_object())
-        for (auto& [name, value] : p->items())
-            if (value.is_string()) defaults[name] = value.get<std::string>();
+    if (JsonElement p; root.Find("properties", p) && p.IsObject()) {
+        // A repeated name counts with its last value only, even when that one is not text.
+        std::map<std::string_view, JsonElement, std::less<>> last;
+        for (auto member : p.Object()) last[member.key] = JsonElement(member.value);
+        for (const auto& [name, value] : last)
+            if (value.IsString()) defaults[std::string(name)] = value.String();
+    }
 
     std::map<std::string, std::shared_ptr<const ResourceLocation>, std::less<>> bundles;
     std::vector<std::string> bundleOrder;
-    if (auto b = root.find("bundles"); b != root.end() && b->is_array()) {
-        for (const json& item : *b) {
-            if (!item.is_object()) continue;
+    if (JsonElement b; root.Find("bundles", b) && b.IsArray()) {
+        for (simdjson::dom::element raw : b.Array()) {
+            JsonElement item(raw);
+            if (!item.IsObject()) continue;
             std::string name = StringField(item, "name");
             std::string file = StringField(item, "file");
             std::string hash = StringField(item, "hash");
@@ -85,17 +90,19 @@ std::shared_ptr<ResourceLocator> ResourceLocator::FromJson(std::string_view text
         }
     }
 
-    if (auto e = root.find("entries"); e != root.end() && e->is_array()) {
-        for (const json& item : *e) {
-            if (!item.is_object()) continue;
+    if (JsonElement e; root.Find("entries", e) && e.IsArray()) {
+        for (simdjson::dom::element raw : e.Array()) {
+            JsonElement item(raw);
+            if (!item.IsObject()) continue;
             std::string id = StringField(item, "internalId");
-            auto type = item.contains("type") ? ParseType(item["type"]) : std::nullopt;
-            auto keys = item.find("keys");
-            if (id.empty() || !type || keys == item.end() || !keys->is_array() || keys->empty()) {
+            JsonElement typeValue, keys;
+            auto type = item.Find("type", typeValue) ? ParseType(typeValue) : std::nullopt;
+            if (id.empty() || !type || !item.Find("keys", keys) || !keys.IsArray() || keys.Array().size() == 0) {
                 Debug::LogWarning("Content catalog: skipped an entry without keys, type or internal id ('" + id + "')");
                 continue;
             }
-            std::string firstKey = keys->front().is_string() ? keys->front().get<std::string>() : std::string();
+            JsonElement front(*keys.Array().begin());
+            std::string firstKey = front.IsString() ? std::string(front.String()) : std::string();
             auto loc = std::make_shared<ResourceLocation>(ContentSystem::EvaluateString(id, defaults), firstKey, *type);
             std::string bundle = StringField(item, "bundle");
             if (!bundle.empty()) {
@@ -106,8 +113,10 @@ std::shared_ptr<ResourceLocator> ResourceLocator::FromJson(std::string_view text
                 }
                 loc->dependencies_.push_back(found->second);
             }
-            for (const json& k : *keys)
-                if (k.is_string() && !k.get_ref<const std::string&>().empty()) locator->AddKey(k.get<std::string>(), loc);
+            for (simdjson::dom::element k : keys.Array()) {
+                JsonElement key(k);
+                if (key.IsString() && !key.String().empty()) locator->AddKey(std::string(key.String()), loc);
+            }
         }
     }
     for (const std::string& name : bundleOrder) locator->AddKey(name, bundles[name]);

@@ -9,6 +9,7 @@
 
 #include "platform/graph/NodePort.h"
 #include "platform/json/JsonUtility.h"
+#include "platform/json/JsonValue.h"
 #include "platform/math/Vector2.h"
 #include "platform/object/Object.h"
 
@@ -55,12 +56,11 @@ public:
     // Reads one field with the JSON utility's rules; absent (or null) keeps `out` unchanged.
     template <class T>
     static bool ReadField(const JsonValue& fields, std::string_view key, T& out, std::string& error) {
-        if (!fields.is_object()) return true;
-        auto it = fields.find(std::string(key));
-        if (it == fields.end() || it->is_null()) return true;
+        JsonElement found;
+        if (!fields.Find(key, found) || found.IsNull()) return true;
         JsonReadContext ctx;
         T value = out;
-        if (!JsonTraits<T>::Read(*it, value, ctx)) {
+        if (!JsonTraits<T>::Read(found, value, ctx)) {
             ctx.PushKey(key);
             error = ctx.Describe();
             return false;
@@ -73,7 +73,7 @@ public:
     static void WriteField(JsonValue& fields, std::string_view key, const T& value) {
         JsonWriter w(false, 64);
         JsonTraits<T>::Write(w, value);
-        fields[std::string(key)] = JsonValue::parse(w.Take());
+        fields.Set(key, w.Take());
     }
 
 protected:

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "platform/log/Debug.h"
 #include "platform/runtime/World.h"
@@ -98,23 +99,20 @@ GraphLoadResult Fail(GraphLoadStatus status, std::string error, std::string kind
 
 GraphLoadResult Malformed(std::string error) { return Fail(GraphLoadStatus::Malformed, "malformed graph file: " + error); }
 
-// Nullptr when absent; the caller checks the type.
-const JsonValue* Member(const JsonValue& obj, const char* key) {
-    auto it = obj.find(key);
-    return it == obj.end() ? nullptr : &*it;
-}
+// False when absent; the caller checks the type. A repeated key's last value wins.
+bool Member(const JsonElement& obj, const char* key, JsonElement& out) { return obj.Find(key, out); }
 
-bool OptionalString(const JsonValue& obj, const char* key, std::string& out) {
-    const JsonValue* v = Member(obj, key);
-    if (!v || v->is_null()) return true;
-    if (!v->is_string()) return false;
-    out = v->get<std::string>();
+bool OptionalString(const JsonElement& obj, const char* key, std::string& out) {
+    JsonElement v;
+    if (!Member(obj, key, v) || v.IsNull()) return true;
+    if (!v.IsString()) return false;
+    out = v.String();
     return true;
 }
 
 struct NodeEntry {
     std::string id, kind, name;
-    const JsonValue* fields = nullptr;
+    JsonValue fields;
     std::optional<Vector2> position;
 };
 
@@ -122,80 +120,91 @@ struct LinkEntry {
     std::string from, fromPort, to, toPort;
 };
 
+struct PortPairHash {
+    size_t operator()(const std::pair<NodePort*, NodePort*>& p) const {
+        return std::hash<NodePort*>()(p.first) * 31 + std::hash<NodePort*>()(p.second);
+    }
+};
+
 } // namespace
 
 GraphLoadResult NodeGraph::LoadFromJson(std::string_view text, const NodeFactory& factory) {
-    JsonValue doc;
+    JsonDocument parsed;
     std::string parseError;
-    if (!json_detail::Parse(text, doc, parseError)) return Malformed(parseError);
-    if (!doc.is_object()) return Malformed("the top level is not an object");
+    if (!json_detail::Parse(text, parsed, parseError)) return Malformed(parseError);
+    JsonElement doc = parsed.Root();
 
     // Check the whole structure before anything is made.
     std::string graphName = name();
     if (!OptionalString(doc, "name", graphName)) return Malformed("\"name\" is not a string");
-    const JsonValue* graphFields = Member(doc, "fields");
-    if (graphFields && !graphFields->is_null() && !graphFields->is_object()) return Malformed("\"fields\" is not an object");
+    JsonValue graphFields;
+    if (JsonElement fields; Member(doc, "fields", fields) && !fields.IsNull()) {
+        if (!fields.IsObject()) return Malformed("\"fields\" is not an object");
+        graphFields = JsonValue(fields);
+    }
 
     std::vector<NodeEntry> entries;
-    if (const JsonValue* list = Member(doc, "nodes"); list && !list->is_null()) {
-        if (!list->is_array()) return Malformed("\"nodes\" is not an array");
-        for (size_t i = 0; i < list->size(); ++i) {
-            const JsonValue& item = (*list)[i];
-            std::string where = "nodes[" + std::to_string(i) + "]";
-            if (!item.is_object()) return Malformed(where + " is not an object");
+    std::unordered_set<std::string_view> seenIds;
+    if (JsonElement list; Member(doc, "nodes", list) && !list.IsNull()) {
+        if (!list.IsArray()) return Malformed("\"nodes\" is not an array");
+        size_t i = 0;
+        for (simdjson::dom::element raw : list.Array()) {
+            JsonElement item(raw);
+            std::string where = "nodes[" + std::to_string(i++) + "]";
+            if (!item.IsObject()) return Malformed(where + " is not an object");
             NodeEntry e;
-            const JsonValue* id = Member(item, "id");
-            const JsonValue* kind = Member(item, "kind");
-            if (!id || !id->is_string() || id->get_ref<const std::string&>().empty())
-                return Malformed(where + " has no \"id\" text");
-            if (!kind || !kind->is_string()) return Malformed(where + " has no \"kind\" text");
-            e.id = id->get<std::string>();
-            e.kind = kind->get<std::string>();
+            JsonElement id, kind;
+            if (!Member(item, "id", id) || !id.IsString() || id.String().empty()) return Malformed(where + " has no \"id\" text");
+            if (!Member(item, "kind", kind) || !kind.IsString()) return Malformed(where + " has no \"kind\" text");
+            e.id = id.String();
+            e.kind = kind.String();
             e.name = e.kind;
             if (!OptionalString(item, "name", e.name)) return Malformed(where + ".name is not a string");
-            e.fields = Member(item, "fields");
-            if (e.fields && !e.fields->is_null() && !e.fields->is_object()) return Malformed(where + ".fields is not an object");
-            if (const JsonValue* pos = Member(item, "position"); pos && !pos->is_null()) {
+            if (JsonElement fields; Member(item, "fields", fields) && !fields.IsNull()) {
+                if (!fields.IsObject()) return Malformed(where + ".fields is not an object");
+                e.fields = JsonValue(fields);
+            }
+            if (JsonElement pos; Member(item, "position", pos) && !pos.IsNull()) {
                 Vector2 p;
                 std::string error;
-                if (!pos->is_object() || !Node::ReadField(*pos, "x", p.x, error) || !Node::ReadField(*pos, "y", p.y, error))
+                JsonValue coordinates(pos);
+                if (!pos.IsObject() || !Node::ReadField(coordinates, "x", p.x, error) || !Node::ReadField(coordinates, "y", p.y, error))
                     return Malformed(where + ".position is not {\"x\": number, \"y\": number}");
                 e.position = p;
             }
-            for (const auto& other : entries)
-                if (other.id == e.id) return Malformed("the node id '" + e.id + "' is used twice");
+            // The id's text lives in the parsed document for the whole load.
+            if (!seenIds.insert(id.String()).second) return Malformed("the node id '" + e.id + "' is used twice");
             entries.push_back(std::move(e));
         }
     }
 
     std::vector<LinkEntry> links;
-    if (const JsonValue* list = Member(doc, "connections"); list && !list->is_null()) {
-        if (!list->is_array()) return Malformed("\"connections\" is not an array");
-        for (size_t i = 0; i < list->size(); ++i) {
-            const JsonValue& item = (*list)[i];
-            std::string where = "connections[" + std::to_string(i) + "]";
-            if (!item.is_object()) return Malformed(where + " is not an object");
+    if (JsonElement list; Member(doc, "connections", list) && !list.IsNull()) {
+        if (!list.IsArray()) return Malformed("\"connections\" is not an array");
+        size_t i = 0;
+        for (simdjson::dom::element raw : list.Array()) {
+            JsonElement item(raw);
+            std::string where = "connections[" + std::to_string(i++) + "]";
+            if (!item.IsObject()) return Malformed(where + " is not an object");
             LinkEntry l;
             for (auto [key, out] : {std::pair<const char*, std::string*>{"from", &l.from}, {"fromPort", &l.fromPort},
                                     {"to", &l.to}, {"toPort", &l.toPort}}) {
-                const JsonValue* v = Member(item, key);
-                if (!v || !v->is_string()) return Malformed(where + " has no \"" + key + "\" text");
-                *out = v->get<std::string>();
+                JsonElement v;
+                if (!Member(item, key, v) || !v.IsString()) return Malformed(where + " has no \"" + key + "\" text");
+                *out = v.String();
             }
             links.push_back(std::move(l));
         }
     }
 
     // Make every node apart from the graph; on a failure they are thrown away unseen.
-    static const JsonValue noFields = JsonValue::object();
     std::vector<std::unique_ptr<Node>> made;
     std::unordered_map<std::string, Node*> byId;
     for (const auto& e : entries) {
         std::string error;
         if (!factory.Has(e.kind))
             return Fail(GraphLoadStatus::UnknownKind, "node '" + e.id + "': unknown node kind '" + e.kind + "'", e.kind, e.id);
-        const JsonValue& fields = e.fields && e.fields->is_object() ? *e.fields : noFields;
-        std::unique_ptr<Node> node = factory.Create(e.kind, fields, error);
+        std::unique_ptr<Node> node = factory.Create(e.kind, e.fields, error);
         if (!node) return Fail(GraphLoadStatus::InvalidFields, "node '" + e.id + "' (" + e.kind + "): " + error, e.kind, e.id);
         node->setName(e.name);
         if (e.position) node->position = *e.position;
@@ -204,11 +213,11 @@ GraphLoadResult NodeGraph::LoadFromJson(std::string_view text, const NodeFactory
     }
     {
         std::string error;
-        const JsonValue& fields = graphFields && graphFields->is_object() ? *graphFields : noFields;
-        if (!ReadFields(fields, error)) return Fail(GraphLoadStatus::InvalidFields, "graph fields: " + error);
+        if (!ReadFields(graphFields, error)) return Fail(GraphLoadStatus::InvalidFields, "graph fields: " + error);
     }
 
     GraphLoadResult result;
+    std::unordered_set<std::pair<NodePort*, NodePort*>, PortPairHash> linked;
     auto drop = [&](const LinkEntry& l, const std::string& why) {
         std::string text = "Graph " + graphName + ": connection " + l.from + "." + l.fromPort + " -> " + l.to + "." +
                            l.toPort + " dropped: " + why;
@@ -236,11 +245,11 @@ GraphLoadResult NodeGraph::LoadFromJson(std::string_view text, const NodeFactory
             drop(l, "node '" + l.to + "' has no input port '" + l.toPort + "'");
             continue;
         }
-        if (out->IsConnectedTo(in)) {
+        if (!linked.insert({out, in}).second) {
             drop(l, "listed twice");
             continue;
         }
-        out->Connect(in);
+        out->Link(in); // both nodes are new and alive, the directions and the pair checked here
     }
 
     Clear();
@@ -251,47 +260,76 @@ GraphLoadResult NodeGraph::LoadFromJson(std::string_view text, const NodeFactory
 
 std::string NodeGraph::SaveToJson(const NodeFactory& factory, bool prettyPrint) const {
     Sweep();
-    JsonValue doc = JsonValue::object();
-    doc["name"] = name();
-    JsonValue graphFields = JsonValue::object();
+    JsonWriter w(false, 256 + nodes_.size() * 128);
+    auto writeFields = [&w](const JsonValue& fields) {
+        w.BeginObject();
+        for (const auto& [key, json] : fields.Written()) {
+            w.Key(key);
+            w.Raw(json);
+        }
+        w.EndObject();
+    };
+    w.BeginObject();
+    w.Key("name");
+    w.String(name());
+    JsonValue graphFields;
     WriteFields(graphFields);
-    if (!graphFields.empty()) doc["fields"] = std::move(graphFields);
+    if (!graphFields.Empty()) {
+        w.Key("fields");
+        writeFields(graphFields);
+    }
 
     std::unordered_map<const Node*, std::string> ids;
-    JsonValue list = JsonValue::array();
+    w.Key("nodes");
+    w.BeginArray();
     for (size_t i = 0; i < nodes_.size(); ++i) {
         const Node& n = *nodes_[i];
         std::string id = "n" + std::to_string(i + 1);
-        ids[&n] = id;
         std::string kind = factory.KindOf(n);
         if (kind.empty()) Debug::LogWarning("Graph " + name() + ": node " + n.name() + " has no registered kind.");
-        JsonValue item = JsonValue::object();
-        item["id"] = id;
-        item["kind"] = kind;
-        item["name"] = n.name();
-        JsonValue position = JsonValue::object();
-        Node::WriteField(position, "x", n.position.x);
-        Node::WriteField(position, "y", n.position.y);
-        item["position"] = std::move(position);
-        JsonValue fields = JsonValue::object();
+        w.BeginObject();
+        w.Key("id");
+        w.String(id);
+        w.Key("kind");
+        w.String(kind);
+        w.Key("name");
+        w.String(n.name());
+        w.Key("position");
+        w.BeginObject();
+        w.Key("x");
+        JsonTraits<float>::Write(w, n.position.x);
+        w.Key("y");
+        JsonTraits<float>::Write(w, n.position.y);
+        w.EndObject();
+        JsonValue fields;
         n.WriteFields(fields);
-        item["fields"] = std::move(fields);
-        list.push_back(std::move(item));
+        w.Key("fields");
+        writeFields(fields);
+        w.EndObject();
+        ids[&n] = std::move(id);
     }
-    doc["nodes"] = std::move(list);
+    w.EndArray();
 
-    JsonValue links = JsonValue::array();
+    w.Key("connections");
+    w.BeginArray();
     for (const auto& n : nodes_) {
         for (NodePort* out : n->Outputs()) {
             for (NodePort* in : out->GetConnections()) {
                 auto it = ids.find(in->node());
                 if (it == ids.end()) continue; // a node of another graph
-                links.push_back({{"from", ids[n.get()]}, {"fromPort", out->name()}, {"to", it->second}, {"toPort", in->name()}});
+                w.BeginObject();
+                for (auto [key, value] : {std::pair<const char*, const std::string*>{"from", &ids[n.get()]},
+                                          {"fromPort", &out->name()}, {"to", &it->second}, {"toPort", &in->name()}}) {
+                    w.Key(key);
+                    w.String(*value);
+                }
+                w.EndObject();
             }
         }
     }
-    doc["connections"] = std::move(links);
-    return doc.dump(prettyPrint ? 4 : -1, ' ', false, nlohmann::json::error_handler_t::replace);
+    w.EndArray();
+    w.EndObject();
+    return prettyPrint ? JsonWriter::Indent(w.Text()) : w.Take();
 }
 
 } // namespace engine

@@ -44,9 +44,13 @@ bool NodePort::Connect(NodePort* other) {
         Debug::LogError("Port " + here + " is already connected to " + other->node_->name() + "." + other->name_ + ".");
         return false;
     }
+    Link(other);
+    return true;
+}
+
+void NodePort::Link(NodePort* other) {
     connections_.push_back({Ref<Node>(other->node_), other->name_});
     other->connections_.push_back({Ref<Node>(node_), name_});
-    return true;
 }
 
 void NodePort::RemoveLinkTo(const NodePort* other) {

@@ -43,6 +43,10 @@ public:
     bool IsConnectedTo(const NodePort* other) const;
 
 private:
+    friend class NodeGraph;
+    // Connect without its checks, for a loader that made both nodes and checked the pair itself.
+    void Link(NodePort* other);
+
     // Kept by node handle and port name, not by pointer, so a destroyed node can never dangle here.
     struct Connection {
         Ref<Node> node;

@@ -19,14 +19,21 @@ struct FloatComponents {
         }
         w.EndObject();
     }
-    static bool Read(const JsonValue& j, const std::array<std::string_view, N>& names, const std::array<float*, N>& out,
+    static bool Read(const JsonElement& j, const std::array<std::string_view, N>& names, const std::array<float*, N>& out,
                      JsonReadContext& ctx) {
-        if (j.is_null()) return true;
-        if (!j.is_object()) return ctx.FailType("an object", j);
+        if (j.IsNull()) return true;
+        if (!j.IsObject()) return ctx.FailType("an object", j);
+        std::array<simdjson::dom::element, N> values;
+        std::array<bool, N> seen{};
+        for (auto member : j.Object())
+            for (size_t i = 0; i < N; ++i)
+                if (member.key == names[i]) {
+                    values[i] = member.value; // a repeated key's last value wins
+                    seen[i] = true;
+                }
         for (size_t i = 0; i < N; ++i) {
-            auto it = j.find(std::string(names[i]));
-            if (it == j.end()) continue;
-            if (!JsonTraits<float>::Read(*it, *out[i], ctx)) {
+            if (!seen[i]) continue;
+            if (!JsonTraits<float>::Read(JsonElement(values[i]), *out[i], ctx)) {
                 ctx.PushKey(names[i]);
                 return false;
             }
@@ -42,7 +49,7 @@ struct JsonTraits<Vector3> {
     static void Write(JsonWriter& w, const Vector3& v) {
         json_detail::FloatComponents<3>::Write(w, Names, {&v.x, &v.y, &v.z});
     }
-    static bool Read(const JsonValue& j, Vector3& out, JsonReadContext& ctx) {
+    static bool Read(const JsonElement& j, Vector3& out, JsonReadContext& ctx) {
         return json_detail::FloatComponents<3>::Read(j, Names, {&out.x, &out.y, &out.z}, ctx);
     }
 };
@@ -53,7 +60,7 @@ struct JsonTraits<Quaternion> {
     static void Write(JsonWriter& w, const Quaternion& q) {
         json_detail::FloatComponents<4>::Write(w, Names, {&q.x, &q.y, &q.z, &q.w});
     }
-    static bool Read(const JsonValue& j, Quaternion& out, JsonReadContext& ctx) {
+    static bool Read(const JsonElement& j, Quaternion& out, JsonReadContext& ctx) {
         return json_detail::FloatComponents<4>::Read(j, Names, {&out.x, &out.y, &out.z, &out.w}, ctx);
     }
 };

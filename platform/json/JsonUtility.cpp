@@ -12,8 +12,7 @@ std::string JsonReadContext::Describe() const {
 
 namespace json_detail {
 
-bool ReadNonFinite(const JsonValue& j, double& out) {
-    const auto& s = j.get_ref<const std::string&>();
+bool ReadNonFinite(std::string_view s, double& out) {
     if (s == "NaN") out = std::numeric_limits<double>::quiet_NaN();
     else if (s == "Infinity") out = std::numeric_limits<double>::infinity();
     else if (s == "-Infinity") out = -std::numeric_limits<double>::infinity();
@@ -21,19 +20,14 @@ bool ReadNonFinite(const JsonValue& j, double& out) {
     return true;
 }
 
-bool Parse(std::string_view text, JsonValue& doc, std::string& error) {
+bool Parse(std::string_view text, JsonDocument& doc, std::string& error) {
     if (text.find_first_not_of(" \t\r\n") == std::string_view::npos) {
         error = "JSON parse error: the text is empty";
         return false;
     }
-    try {
-        doc = JsonValue::parse(text.begin(), text.end());
-    } catch (const nlohmann::json::exception& e) {
-        error = std::string("JSON parse error: ") + e.what();
-        return false;
-    }
-    if (!doc.is_object()) {
-        error = std::string("JSON must represent an object type, got ") + doc.type_name();
+    if (!doc.Parse(text, error)) return false;
+    if (!doc.Root().IsObject()) {
+        error = std::string("JSON must represent an object type, got ") + doc.Root().TypeName();
         return false;
     }
     return true;

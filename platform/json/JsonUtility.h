@@ -15,17 +15,19 @@
 // integer is an error naming the field path ("Courses[2].Score: ..."); `null` or a missing key for
 // an optional means absent; `null` for a plain nested record keeps that record's defaults (the
 // engine cannot represent a null record). Malformed text, text that is not valid UTF-8, empty text
-// or a top level that is not an object are errors. On any error nothing is handed on.
+// or a top level that is not an object are errors. On any error nothing is handed on. A repeated
+// key counts once, with its last value, where it first stood. Reading takes time linear in the
+// text (JsonDocument.h says which texts are JSON).
 // Errors are not logged here: callers log with their own context (and may hold secrets in the text).
 #pragma once
 
+#include "platform/json/JsonDocument.h"
 #include "platform/json/JsonWriter.h"
 
 #include <array>
 #include <cmath>
 #include <cstdint>
 #include <limits>
-#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -42,8 +44,6 @@
 
 namespace engine {
 
-using JsonValue = nlohmann::ordered_json;
-
 // Collects where a read went wrong; the path is built only on failure, while unwinding.
 class JsonReadContext {
 public:
@@ -51,8 +51,8 @@ public:
         message_ = std::move(message);
         return false;
     }
-    bool FailType(const char* expected, const JsonValue& got) {
-        return Fail(std::string("expected ") + expected + ", got " + got.type_name());
+    bool FailType(const char* expected, const JsonElement& got) {
+        return Fail(std::string("expected ") + expected + ", got " + got.TypeName());
     }
     void PushKey(std::string_view key) { segments_.push_back("." + std::string(key)); }
     void PushIndex(size_t index) { segments_.push_back("[" + std::to_string(index) + "]"); }
@@ -77,9 +77,9 @@ concept JsonRecord = requires(T& t, const T& c) {
 template <>
 struct JsonTraits<bool> {
     static void Write(JsonWriter& w, bool v) { w.Bool(v); }
-    static bool Read(const JsonValue& j, bool& out, JsonReadContext& ctx) {
-        if (!j.is_boolean()) return ctx.FailType("a boolean", j);
-        out = j.get<bool>();
+    static bool Read(const JsonElement& j, bool& out, JsonReadContext& ctx) {
+        if (!j.IsBool()) return ctx.FailType("a boolean", j);
+        out = j.Bool();
         return true;
     }
 };
@@ -90,25 +90,27 @@ struct JsonTraits<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T
         if constexpr (std::is_signed_v<T>) w.Int(v);
         else w.UInt(v);
     }
-    static bool Read(const JsonValue& j, T& out, JsonReadContext& ctx) {
+    static bool Read(const JsonElement& j, T& out, JsonReadContext& ctx) {
         using Lim = std::numeric_limits<T>;
-        if (j.is_number_unsigned()) {
-            auto v = j.get<uint64_t>();
+        using Type = JsonElement::Type;
+        Type type = j.GetType();
+        if (type == Type::UINT64) {
+            auto v = j.UInt64();
             if (v > static_cast<uint64_t>(Lim::max())) return ctx.Fail("the number " + std::to_string(v) + " is out of range");
             out = static_cast<T>(v);
             return true;
         }
-        if (j.is_number_integer()) {
-            auto v = j.get<int64_t>();
-            if (v < 0 && !Lim::is_signed) return ctx.Fail("the number " + std::to_string(v) + " is out of range");
-            if (Lim::is_signed && (v < static_cast<int64_t>(Lim::min()) || v > static_cast<int64_t>(Lim::max())))
-                return ctx.Fail("the number " + std::to_string(v) + " is out of range");
+        if (type == Type::INT64) {
+            auto v = j.Int64();
+            bool fits = Lim::is_signed ? v >= static_cast<int64_t>(Lim::min()) && (Lim::digits >= 63 || v <= static_cast<int64_t>(Lim::max()))
+                                       : v >= 0 && (Lim::digits >= 63 || static_cast<uint64_t>(v) <= static_cast<uint64_t>(Lim::max()));
+            if (!fits) return ctx.Fail("the number " + std::to_string(v) + " is out of range");
             out = static_cast<T>(v);
             return true;
         }
-        if (j.is_number_float()) {
+        if (type == Type::DOUBLE) {
             // Other writers print whole numbers as 3.0; a fraction is not an integer.
-            double d = j.get<double>();
+            double d = j.Double();
             if (d != std::floor(d)) return ctx.Fail("expected an integer, got a fraction");
             if (d < static_cast<double>(Lim::min()) || d >= static_cast<double>(Lim::max()) + 1.0)
                 return ctx.Fail("the number is out of range");
@@ -120,8 +122,12 @@ struct JsonTraits<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T
 };
 
 namespace json_detail {
-bool ReadNonFinite(const JsonValue& j, double& out);
-bool Parse(std::string_view text, JsonValue& doc, std::string& error);
+bool ReadNonFinite(std::string_view word, double& out);
+// Parses a text whose top level must be an object; the messages are JsonUtility's.
+bool Parse(std::string_view text, JsonDocument& doc, std::string& error);
+
+// Above this a double does not round to a finite float (halfway to 2^128 rounds up).
+inline constexpr double FloatOverflow = 0x1.ffffffp+127;
 
 template <size_t N>
 constexpr std::array<std::string_view, N> SplitNames(std::string_view list) {
@@ -157,12 +163,13 @@ struct JsonTraits<T, std::enable_if_t<std::is_floating_point_v<T>>> {
         if constexpr (std::is_same_v<T, float>) w.Float(v);
         else w.Double(static_cast<double>(v));
     }
-    static bool Read(const JsonValue& j, T& out, JsonReadContext& ctx) {
+    static bool Read(const JsonElement& j, T& out, JsonReadContext& ctx) {
         double d;
-        if (j.is_number()) d = j.get<double>();
-        else if (!j.is_string() || !json_detail::ReadNonFinite(j, d)) return ctx.FailType("a number", j);
-        if (std::isfinite(d) && std::abs(d) > static_cast<double>(std::numeric_limits<T>::max()))
-            return ctx.Fail("the number is out of range");
+        if (j.IsNumber()) d = j.Double();
+        else if (!j.IsString() || !json_detail::ReadNonFinite(j.String(), d)) return ctx.FailType("a number", j);
+        // Compared after rounding: FLT_MAX is written 3.4028235e+38, a little above itself.
+        if constexpr (std::is_same_v<T, float>)
+            if (std::isfinite(d) && std::abs(d) >= json_detail::FloatOverflow) return ctx.Fail("the number is out of range");
         out = static_cast<T>(d);
         return true;
     }
@@ -172,7 +179,7 @@ template <class T>
 struct JsonTraits<T, std::enable_if_t<std::is_enum_v<T>>> {
     using Under = std::underlying_type_t<T>;
     static void Write(JsonWriter& w, T v) { JsonTraits<Under>::Write(w, static_cast<Under>(v)); }
-    static bool Read(const JsonValue& j, T& out, JsonReadContext& ctx) {
+    static bool Read(const JsonElement& j, T& out, JsonReadContext& ctx) {
         Under u{};
         if (!JsonTraits<Under>::Read(j, u, ctx)) return false;
         out = static_cast<T>(u);
@@ -183,9 +190,9 @@ struct JsonTraits<T, std::enable_if_t<std::is_enum_v<T>>> {
 template <>
 struct JsonTraits<std::string> {
     static void Write(JsonWriter& w, const std::string& v) { w.String(v); }
-    static bool Read(const JsonValue& j, std::string& out, JsonReadContext& ctx) {
-        if (!j.is_string()) return ctx.FailType("a string", j);
-        out = j.get_ref<const std::string&>();
+    static bool Read(const JsonElement& j, std::string& out, JsonReadContext& ctx) {
+        if (!j.IsString()) return ctx.FailType("a string", j);
+        out = j.String();
         return true;
     }
 };
@@ -197,14 +204,15 @@ struct JsonTraits<std::vector<T>> {
         for (const auto& e : v) JsonTraits<T>::Write(w, e);
         w.EndArray();
     }
-    static bool Read(const JsonValue& j, std::vector<T>& out, JsonReadContext& ctx) {
-        if (!j.is_array()) return ctx.FailType("an array", j);
+    static bool Read(const JsonElement& j, std::vector<T>& out, JsonReadContext& ctx) {
+        if (!j.IsArray()) return ctx.FailType("an array", j);
+        auto array = j.Array();
         std::vector<T> items;
-        items.reserve(j.size());
+        items.reserve(array.size());
         size_t index = 0;
-        for (const auto& e : j) {
+        for (simdjson::dom::element e : array) {
             T item{};
-            if (!JsonTraits<T>::Read(e, item, ctx)) {
+            if (!JsonTraits<T>::Read(JsonElement(e), item, ctx)) {
                 ctx.PushIndex(index);
                 return false;
             }
@@ -223,8 +231,8 @@ struct JsonTraits<std::optional<T>> {
         if (v) JsonTraits<T>::Write(w, *v);
         else w.Null();
     }
-    static bool Read(const JsonValue& j, std::optional<T>& out, JsonReadContext& ctx) {
-        if (j.is_null()) {
+    static bool Read(const JsonElement& j, std::optional<T>& out, JsonReadContext& ctx) {
+        if (j.IsNull()) {
             out.reset();
             return true;
         }
@@ -243,15 +251,28 @@ struct JsonTraits<T> {
         w.EndObject();
     }
 
-    static bool Read(const JsonValue& j, T& out, JsonReadContext& ctx) {
-        if (j.is_null()) return true;
-        if (!j.is_object()) return ctx.FailType("an object", j);
-        auto fields = out.LhJsonTie();
-        for (auto it = j.begin(); it != j.end(); ++it) {
-            size_t index = Find(it.key());
+    static bool Read(const JsonElement& j, T& out, JsonReadContext& ctx) {
+        if (j.IsNull()) return true;
+        if (!j.IsObject()) return ctx.FailType("an object", j);
+        // Each field takes the last value of its key, read in the order the keys first appear.
+        std::array<simdjson::dom::element, Count> values;
+        std::array<uint16_t, Count> order;
+        std::array<bool, Count> seen{};
+        size_t known = 0;
+        for (auto member : j.Object()) {
+            size_t index = Find(member.key);
             if (index == Count) continue;
-            if (!ReadAt(it.value(), fields, index, ctx, std::make_index_sequence<Count>{})) {
-                ctx.PushKey(it.key());
+            if (!seen[index]) {
+                seen[index] = true;
+                order[known++] = static_cast<uint16_t>(index);
+            }
+            values[index] = member.value;
+        }
+        auto fields = out.LhJsonTie();
+        for (size_t k = 0; k < known; ++k) {
+            size_t index = order[k];
+            if (!ReadAt(JsonElement(values[index]), fields, index, ctx, std::make_index_sequence<Count>{})) {
+                ctx.PushKey(json_detail::FieldNames<T>[index]);
                 return false;
             }
         }
@@ -285,7 +306,7 @@ private:
     }
 
     template <class Tuple, size_t... I>
-    static bool ReadAt(const JsonValue& j, Tuple& fields, size_t index, JsonReadContext& ctx, std::index_sequence<I...>) {
+    static bool ReadAt(const JsonElement& j, Tuple& fields, size_t index, JsonReadContext& ctx, std::index_sequence<I...>) {
         bool ok = true;
         auto readOne = [&](auto& field) {
             ok = JsonTraits<std::remove_reference_t<decltype(field)>>::Read(j, field, ctx);
@@ -329,8 +350,13 @@ class JsonUtility {
 public:
     template <JsonRecord T>
     static std::string ToJson(const T& record, bool prettyPrint = false) {
-        JsonWriter w(prettyPrint, 256);
+        // The last text of the type sizes the next, so a large record is not regrown at each write.
+        static thread_local size_t lastSize = 256;
+        JsonWriter w(prettyPrint, lastSize + lastSize / 16);
         JsonTraits<T>::Write(w, record);
+        std::string& text = w.Text();
+        lastSize = text.size();
+        if (text.capacity() > 2 * text.size() + 4096) text.shrink_to_fit(); // much smaller than the last
         return w.Take();
     }
 
@@ -354,11 +380,11 @@ public:
 private:
     template <class T>
     static std::string ReadInto(std::string_view text, T& value) {
-        JsonValue doc;
+        JsonDocument doc;
         std::string error;
         if (!json_detail::Parse(text, doc, error)) return error;
         JsonReadContext ctx;
-        if (!JsonTraits<T>::Read(doc, value, ctx)) return ctx.Describe();
+        if (!JsonTraits<T>::Read(doc.Root(), value, ctx)) return ctx.Describe();
         return {};
     }
 };

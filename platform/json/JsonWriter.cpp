@@ -4,6 +4,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstring>
 
 namespace engine {
 namespace {
@@ -31,11 +32,13 @@ void WriteReal(std::string& out, F value) {
 
 } // namespace
 
-JsonWriter::JsonWriter(bool pretty, size_t reserve) : pretty_(pretty) { out_.reserve(reserve); }
+JsonWriter::JsonWriter(bool pretty, size_t reserve, std::string_view indent) : pretty_(pretty), indent_(indent) {
+    out_.reserve(reserve);
+}
 
 void JsonWriter::NewLine(size_t depth) {
     out_ += '\n';
-    out_.append(depth * 4, ' ');
+    for (size_t i = 0; i < depth; ++i) out_ += indent_;
 }
 
 void JsonWriter::BeforeValue() {
@@ -84,6 +87,15 @@ void JsonWriter::Double(double value) {
 
 void JsonWriter::String(std::string_view value) {
     BeforeValue();
+    Escaped(value);
+}
+
+void JsonWriter::Raw(std::string_view json) {
+    BeforeValue();
+    out_ += json;
+}
+
+void JsonWriter::Escaped(std::string_view value) {
     out_ += '"';
     size_t runStart = 0;
     auto flush = [&](size_t end) { out_.append(value.data() + runStart, end - runStart); };
@@ -131,12 +143,80 @@ void JsonWriter::BeginObject() {
 }
 
 void JsonWriter::Key(std::string_view name) {
+    bool comma = counts_.back()++ > 0;
+    afterKey_ = true;
+    if (pretty_) {
+        if (comma) out_ += ',';
+        NewLine(counts_.size());
+        out_ += '"';
+        out_ += name;
+        out_ += "\": ";
+        return;
+    }
+    // One growth for the whole key: records write one for every field.
+    size_t at = out_.size();
+    out_.resize(at + (comma ? 1 : 0) + name.size() + 3);
+    char* p = out_.data() + at;
+    if (comma) *p++ = ',';
+    *p++ = '"';
+    std::memcpy(p, name.data(), name.size());
+    p += name.size();
+    *p++ = '"';
+    *p = ':';
+}
+
+void JsonWriter::KeyString(std::string_view key) {
     if (counts_.back()++ > 0) out_ += ',';
     if (pretty_) NewLine(counts_.size());
-    out_ += '"';
-    out_ += name;
-    out_ += pretty_ ? "\": " : "\":";
+    Escaped(key);
+    out_ += pretty_ ? ": " : ":";
     afterKey_ = true;
+}
+
+std::string JsonWriter::Indent(std::string_view compact, std::string_view unit) {
+    std::string out;
+    out.reserve(compact.size() * 2);
+    size_t depth = 0;
+    auto newLine = [&] {
+        out += '\n';
+        for (size_t i = 0; i < depth; ++i) out += unit;
+    };
+    for (size_t i = 0; i < compact.size(); ++i) {
+        char c = compact[i];
+        switch (c) {
+        case '"': {
+            // Copy the string whole; only an escaped quote or backslash can hide its end.
+            size_t end = i + 1;
+            while (end < compact.size() && compact[end] != '"') end += compact[end] == '\\' ? 2 : 1;
+            out.append(compact.substr(i, end + 1 - i));
+            i = end;
+            break;
+        }
+        case '{':
+        case '[':
+            out += c;
+            if (i + 1 < compact.size() && (compact[i + 1] == '}' || compact[i + 1] == ']')) {
+                out += compact[++i];
+                break;
+            }
+            ++depth;
+            newLine();
+            break;
+        case '}':
+        case ']':
+            --depth;
+            newLine();
+            out += c;
+            break;
+        case ',':
+            out += c;
+            newLine();
+            break;
+        case ':': out += ": "; break;
+        default: out += c;
+        }
+    }
+    return out;
 }
 
 void JsonWriter::Close(char bracket) {

@@ -10,7 +10,8 @@ namespace engine {
 
 class JsonWriter {
 public:
-    explicit JsonWriter(bool pretty = false, size_t reserve = 256);
+    // Indented writing puts `indent` before each line once per level.
+    explicit JsonWriter(bool pretty = false, size_t reserve = 256, std::string_view indent = "    ");
 
     void Null();
     void Bool(bool value);
@@ -26,6 +27,10 @@ public:
     void BeginObject();
     // `name` is written as it is: field names are plain identifiers.
     void Key(std::string_view name);
+    // Any key text, escaped as String escapes it.
+    void KeyString(std::string_view key);
+    // A value that is already JSON text (compact, as this writer writes it).
+    void Raw(std::string_view json);
     void EndObject();
     void BeginArray();
     void EndArray();
@@ -33,14 +38,20 @@ public:
     std::string& Text() { return out_; }
     std::string Take() { return std::move(out_); }
 
+    // Compact text as this writer writes it, laid out as its indented form would be, with `unit`
+    // for each level.
+    static std::string Indent(std::string_view compact, std::string_view unit = "    ");
+
 private:
     void BeforeValue();
     void NewLine(size_t depth);
     void Close(char bracket);
+    void Escaped(std::string_view value);
 
     std::string out_;
     std::vector<uint32_t> counts_; // items written in each open container
     bool pretty_;
+    std::string indent_;
     bool afterKey_ = false;
 };
 

@@ -1,25 +1,25 @@
 #include "platform/prefs/CredentialStore.h"
 
+#include "platform/json/JsonDocument.h"
+#include "platform/json/JsonWriter.h"
 #include "platform/json/Utf8.h"
 #include "platform/log/Debug.h"
 #include "platform/prefs/AtomicFile.h"
 #include "platform/prefs/Files.h"
+#include "platform/prefs/OrderedEntries.h"
 #include "platform/runtime/Application.h"
 #include "platform/runtime/ResetWithRuntime.h"
 
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
-#include <map>
-#include <nlohmann/json.hpp>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace engine {
 namespace {
 
-using Json = nlohmann::ordered_json;
-using Entries = std::map<std::string, std::string, std::less<>>;
+using Entries = OrderedEntries<std::string>; // the file's order, new keys last
 
 // Shorter values could mask ordinary words in unrelated lines.
 constexpr size_t MinMaskedLength = 4;
@@ -76,11 +76,15 @@ std::optional<std::string> ReadProtected(const std::string& path, bool& missing)
 
 // No exception text is used: the parser's messages quote the input, which is secret.
 bool Parse(const std::string& text, Entries& out) {
-    Json doc = Json::parse(text, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) return false;
-    for (auto& [key, value] : doc.items()) {
-        if (!value.is_string()) return false;
-        out[key] = value.get<std::string>();
+    JsonDocument doc;
+    std::string error;
+    if (!doc.Parse(text, error) || !doc.Root().IsObject()) return false;
+    // A repeated key counts once, with its last value, where it first stood.
+    OrderedEntries<JsonElement> members;
+    for (auto member : doc.Root().Object()) members.Set(std::string(member.key), JsonElement(member.value));
+    for (const auto& [key, value] : members) {
+        if (!value.IsString()) return false;
+        out.Set(key, std::string(value.String()));
     }
     return true;
 }
@@ -92,22 +96,27 @@ void Load() {
     if (s.loaded) CredentialStore::ReloadForTests(); // the data folder moved: the old values stay in the old file
     s.loaded = true;
     s.path = std::move(path);
-    s.values.clear();
+    s.values.Clear();
     if (s.filterId == 0) s.filterId = Debug::AddFilter(MaskSecrets);
     bool missing = false;
     auto text = ReadProtected(s.path, missing);
     if (missing) return;
     if (text && Parse(*text, s.values)) return;
-    s.values.clear();
+    s.values.Clear();
     auto aside = AtomicFile::MoveAside(s.path);
     Debug::LogError("The credential file '" + s.path + "' could not be read" +
                     (aside ? "; it was moved to '" + *aside + "'" : std::string()) + " and the store starts empty");
 }
 
 bool WriteEntries(const Entries& entries) {
-    Json doc = Json::object();
-    for (auto& [key, value] : entries) doc[key] = value;
-    return AtomicFile::Write(S().path, doc.dump(-1, ' ', false, Json::error_handler_t::replace) + "\n", 0600);
+    JsonWriter w(false, 64 + entries.Size() * 64);
+    w.BeginObject();
+    for (const auto& [key, value] : entries) {
+        w.KeyString(key);
+        w.String(value);
+    }
+    w.EndObject();
+    return AtomicFile::Write(S().path, w.Take() + "\n", 0600);
 }
 
 // Commits `next` only once it is on disk, so memory and file never disagree.
@@ -126,14 +135,14 @@ std::string CleanKey(std::string_view key) { return Utf8::IsValid(key) ? std::st
 
 std::optional<std::string> CredentialStore::Get(std::string_view key) {
     Load();
-    auto it = S().values.find(CleanKey(key));
-    if (it == S().values.end()) return std::nullopt;
-    return it->second;
+    const std::string* value = S().values.Find(CleanKey(key));
+    if (!value) return std::nullopt;
+    return *value;
 }
 
 bool CredentialStore::Has(std::string_view key) {
     Load();
-    return S().values.contains(CleanKey(key));
+    return S().values.Contains(CleanKey(key));
 }
 
 bool CredentialStore::Set(std::string_view key, std::string_view value) {
@@ -143,18 +152,18 @@ bool CredentialStore::Set(std::string_view key, std::string_view value) {
         Debug::LogError("The credential '" + CleanKey(key) + "' was not stored: its value is not valid UTF-8");
         return false;
     }
-    auto found = S().values.find(CleanKey(key));
-    if (found != S().values.end() && found->second == value) return true;
+    const std::string* found = S().values.Find(CleanKey(key));
+    if (found && *found == value) return true;
     Entries next = S().values;
-    next[CleanKey(key)] = std::string(value);
+    next.Set(CleanKey(key), std::string(value));
     return Commit(std::move(next), key);
 }
 
 bool CredentialStore::Delete(std::string_view key) {
     Load();
-    if (!S().values.contains(CleanKey(key))) return true;
+    if (!S().values.Contains(CleanKey(key))) return true;
     Entries next = S().values;
-    next.erase(CleanKey(key));
+    next.Erase(CleanKey(key));
     return Commit(std::move(next), key);
 }
 

@@ -1,28 +1,29 @@
 #include "platform/prefs/PlayerPrefs.h"
 
+#include "platform/json/JsonDocument.h"
+#include "platform/json/JsonUtility.h"
 #include "platform/json/Utf8.h"
 #include "platform/log/Debug.h"
 #include "platform/prefs/AtomicFile.h"
 #include "platform/prefs/Files.h"
+#include "platform/prefs/OrderedEntries.h"
 #include "platform/runtime/Application.h"
 #include "platform/runtime/FrameHooks.h"
 #include "platform/runtime/ResetWithRuntime.h"
 
 #include <cmath>
-#include <map>
-#include <nlohmann/json.hpp>
 #include <variant>
 
 namespace engine {
 namespace {
 
 using Value = std::variant<int32_t, float, std::string>;
-using Json = nlohmann::ordered_json;
+using Entries = OrderedEntries<Value>; // the file's order, new keys last
 
 struct PrefsState {
     bool loaded = false;
     std::string path;
-    std::map<std::string, Value, std::less<>> values;
+    Entries values;
     bool dirty = false;              // changes not yet on disk
     bool changedSinceAttempt = false; // changes since the last write attempt
     int frameHook = 0;
@@ -38,44 +39,39 @@ const ResetWithRuntime stateReset{&PlayerPrefs::ReloadForTests};
 
 bool WriteNow();
 
-// Non-finite floats have no JSON number form; they are kept as these words.
-Json FloatToJson(float f) {
-    if (std::isnan(f)) return "NaN";
-    if (std::isinf(f)) return f > 0 ? "Infinity" : "-Infinity";
-    return f;
-}
-
-bool FloatFromJson(const Json& v, float& out) {
-    if (v.is_number()) {
-        out = v.get<float>();
-        return true;
-    }
-    if (!v.is_string()) return false;
-    const auto& s = v.get_ref<const std::string&>();
-    if (s == "NaN") out = NAN;
-    else if (s == "Infinity") out = INFINITY;
-    else if (s == "-Infinity") out = -INFINITY;
-    else return false;
+// Non-finite floats are kept as the words "NaN", "Infinity" and "-Infinity".
+bool FloatFromJson(const JsonElement& v, float& out) {
+    double d;
+    if (v.IsNumber()) d = v.Double();
+    else if (!v.IsString() || !json_detail::ReadNonFinite(v.String(), d)) return false;
+    if (std::isfinite(d) && std::abs(d) >= json_detail::FloatOverflow) return false; // out of range, like an int
+    out = static_cast<float>(d);
     return true;
 }
 
-bool ParseEntries(const std::string& text, std::map<std::string, Value, std::less<>>& out) {
-    Json doc = Json::parse(text, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) return false;
-    for (auto& [key, entry] : doc.items()) {
-        if (!entry.is_object() || !entry.contains("t") || !entry.contains("v") || !entry["t"].is_string()) return false;
-        const auto& type = entry["t"].get_ref<const std::string&>();
-        const Json& v = entry["v"];
-        if (type == "int" && v.is_number_integer()) {
-            auto n = v.get<int64_t>();
+bool ParseEntries(const std::string& text, Entries& out) {
+    JsonDocument doc;
+    std::string error;
+    if (!doc.Parse(text, error) || !doc.Root().IsObject()) return false;
+    // A repeated key counts once, with its last value, where it first stood.
+    OrderedEntries<JsonElement> members;
+    for (auto member : doc.Root().Object()) members.Set(std::string(member.key), JsonElement(member.value));
+    for (const auto& [key, entry] : members) {
+        JsonElement t, v;
+        if (!entry.Find("t", t) || !entry.Find("v", v) || !t.IsString()) return false;
+        std::string_view type = t.String();
+        if (type == "int" && (v.GetType() == JsonElement::Type::INT64 || v.GetType() == JsonElement::Type::UINT64)) {
+            // Every unsigned value is beyond int64 here, so beyond int32 too.
+            if (v.GetType() == JsonElement::Type::UINT64) return false;
+            int64_t n = v.Int64();
             if (n < INT32_MIN || n > INT32_MAX) return false;
-            out[key] = static_cast<int32_t>(n);
+            out.Set(key, static_cast<int32_t>(n));
         } else if (type == "float") {
             float f;
             if (!FloatFromJson(v, f)) return false;
-            out[key] = f;
-        } else if (type == "string" && v.is_string()) {
-            out[key] = v.get<std::string>();
+            out.Set(key, f);
+        } else if (type == "string" && v.IsString()) {
+            out.Set(key, std::string(v.String()));
         } else {
             return false;
         }
@@ -94,37 +90,44 @@ void Load() {
     }
     s.loaded = true;
     s.path = std::move(path);
-    s.values.clear();
+    s.values.Clear();
     s.quitHandler = Application::AddQuitHandler([] {
         if (S().dirty) WriteNow();
     });
     if (!File::Exists(s.path) && !Directory::Exists(s.path)) return;
     auto text = File::ReadAllText(s.path);
     if (text && ParseEntries(*text, s.values)) return;
-    s.values.clear();
+    s.values.Clear();
     auto aside = AtomicFile::MoveAside(s.path);
     Debug::LogError("The preferences file '" + s.path + "' could not be read" +
                     (aside ? "; it was moved to '" + *aside + "'" : std::string()) + " and the preferences start empty");
 }
 
 std::string Serialize() {
-    Json doc = Json::object();
-    for (auto& [key, value] : S().values) {
-        Json entry = Json::object();
+    JsonWriter w(true, 64 + S().values.Size() * 48, "\t");
+    w.BeginObject();
+    for (const auto& [key, value] : S().values) {
+        // Keys and values were made valid UTF-8 when set; the writer guards against any slip.
+        w.KeyString(key);
+        w.BeginObject();
+        w.Key("t");
         if (auto* i = std::get_if<int32_t>(&value)) {
-            entry["t"] = "int";
-            entry["v"] = *i;
+            w.String("int");
+            w.Key("v");
+            w.Int(*i);
         } else if (auto* f = std::get_if<float>(&value)) {
-            entry["t"] = "float";
-            entry["v"] = FloatToJson(*f);
+            w.String("float");
+            w.Key("v");
+            w.Float(*f);
         } else {
-            entry["t"] = "string";
-            entry["v"] = std::get<std::string>(value);
+            w.String("string");
+            w.Key("v");
+            w.String(std::get<std::string>(value));
         }
-        doc[key] = std::move(entry);
+        w.EndObject();
     }
-    // Keys and values were made valid UTF-8 when set; replace guards against any slip.
-    return doc.dump(1, '\t', false, Json::error_handler_t::replace) + "\n";
+    w.EndObject();
+    return w.Take() + "\n";
 }
 
 bool WriteNow() {
@@ -162,13 +165,13 @@ std::string LookupKey(std::string_view key) { return Utf8::IsValid(key) ? std::s
 template <class T>
 const T* Find(std::string_view key) {
     Load();
-    auto it = S().values.find(LookupKey(key));
-    return it == S().values.end() ? nullptr : std::get_if<T>(&it->second);
+    const Value* v = S().values.Find(LookupKey(key));
+    return v ? std::get_if<T>(v) : nullptr;
 }
 
 void Store(std::string_view key, Value value) {
     Load();
-    S().values[CleanText(key, "key")] = std::move(value);
+    S().values.Set(CleanText(key, "key"), std::move(value));
     MarkChanged();
 }
 
@@ -195,25 +198,25 @@ std::string PlayerPrefs::GetString(std::string_view key, std::string_view defaul
 
 bool PlayerPrefs::HasKey(std::string_view key) {
     Load();
-    return S().values.contains(LookupKey(key));
+    return S().values.Contains(LookupKey(key));
 }
 
 void PlayerPrefs::DeleteKey(std::string_view key) {
     Load();
-    if (S().values.erase(LookupKey(key)) > 0) MarkChanged();
+    if (S().values.Erase(LookupKey(key))) MarkChanged();
 }
 
 void PlayerPrefs::DeleteAll() {
     Load();
-    if (S().values.empty()) return;
-    S().values.clear();
+    if (S().values.Empty()) return;
+    S().values.Clear();
     MarkChanged();
 }
 
 std::vector<std::string> PlayerPrefs::Keys() {
     Load();
     std::vector<std::string> keys;
-    keys.reserve(S().values.size());
+    keys.reserve(S().values.Size());
     for (auto& [key, value] : S().values) keys.push_back(key);
     return keys;
 }

@@ -124,6 +124,21 @@ TEST_F(NodeGraphTest, SaveAndLoadRoundTrip) {
     EXPECT_EQ(copy.SaveToJson(factory), saved);
 }
 
+TEST_F(NodeGraphTest, FieldsAreWrittenInTheirDeclaredOrderAndIndentedOnRequest) {
+    NodeGraph g;
+    auto r = g.LoadFromJson(R"({"name":"G","nodes":[{"id":"a","kind":"InfoNode","fields":{"ListKind":2,"Message":"x","Message":"y \"q\""}}]})",
+                            factory);
+    ASSERT_TRUE(r.ok()) << r.error;
+    EXPECT_EQ(g.SaveToJson(factory), R"({"name":"G","nodes":[{"id":"n1","kind":"InfoNode","name":"InfoNode",)"
+                                     R"("position":{"x":0,"y":0},"fields":{"Message":"y \"q\"","ListKind":2}}],"connections":[]})");
+    EXPECT_EQ(g.SaveToJson(factory, true), "{\n    \"name\": \"G\",\n    \"nodes\": [\n        {\n            \"id\": \"n1\",\n"
+                                           "            \"kind\": \"InfoNode\",\n            \"name\": \"InfoNode\",\n"
+                                           "            \"position\": {\n                \"x\": 0,\n                \"y\": 0\n            },\n"
+                                           "            \"fields\": {\n                \"Message\": \"y \\\"q\\\"\",\n"
+                                           "                \"ListKind\": 2\n            }\n        }\n    ],\n"
+                                           "    \"connections\": []\n}");
+}
+
 TEST_F(NodeGraphTest, UnknownKindFailsNamingItAndLeavesTheGraphAsItWas) {
     LessonLikeGraph g;
     ASSERT_TRUE(g.LoadFromJson(kLesson, factory).ok());

@@ -1,7 +1,9 @@
+#include "platform/json/JsonMath.h"
 #include "platform/json/JsonUtility.h"
 
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <cstring>
 
 namespace {
@@ -37,6 +39,11 @@ struct Profile {
     LH_JSON_FIELDS(Profile, Name, Points, Ratio, Where, Lessons, Tags, Home)
 };
 
+struct WithPose {
+    engine::Vector3 At;
+    LH_JSON_FIELDS(WithPose, At)
+};
+
 struct Scalar {
     float f = 0.f;
     LH_JSON_FIELDS(Scalar, f)
@@ -57,9 +64,10 @@ struct engine::JsonTraits<Vec2Like> {
         w.Float(v.b);
         w.EndArray();
     }
-    static bool Read(const JsonValue& j, Vec2Like& out, JsonReadContext& ctx) {
-        if (!j.is_array() || j.size() != 2) return ctx.Fail("expected a pair");
-        return JsonTraits<float>::Read(j[0], out.a, ctx) && JsonTraits<float>::Read(j[1], out.b, ctx);
+    static bool Read(const JsonElement& j, Vec2Like& out, JsonReadContext& ctx) {
+        if (!j.IsArray() || j.Array().size() != 2) return ctx.Fail("expected a pair");
+        return JsonTraits<float>::Read(JsonElement(j.Array().at(0).value()), out.a, ctx) &&
+               JsonTraits<float>::Read(JsonElement(j.Array().at(1).value()), out.b, ctx);
     }
 };
 
@@ -199,6 +207,12 @@ TEST(JsonUtility, BadTextsGiveErrorsNamingTheProblem) {
         {R"({"Tags":[null]})", "at Tags[0]: expected a string, got null"},
         {R"({"Home":{"x":1e39}})", "at Home.x: the number is out of range"},
         {R"({"Name":null})", "at Name: expected a string, got null"},
+        {R"({"Name":"x",})", "at byte 12"},
+        {"\xEF\xBB\xBF{,}", "at byte 4"}, // offsets count the byte order mark
+        {"\xEF\xBB\xBF\xEF\xBB\xBF{}", "at byte 3"}, // only one is skipped
+        {R"({"Name":"x"} {})", "at byte 13"},
+        {R"({"Points":123456789012345678901234})", "at Points: the number is out of range"},
+        {R"({"Points":1e400})", "at byte 10: the number is too large"},
     };
     for (const auto& c : cases) {
         auto r = JsonUtility::FromJson<Profile>(c.text);
@@ -249,6 +263,85 @@ TEST(JsonUtility, IntegersAcceptWholeFloatsAndCheckRange) {
     EXPECT_FALSE(JsonUtility::FromJson<Ints>(R"({"u":-1})"));
     EXPECT_FALSE(JsonUtility::FromJson<Ints>(R"({"u":4294967296})"));
     EXPECT_FALSE(JsonUtility::FromJson<Ints>(R"({"i":1e300})"));
+}
+
+// Texts the reader takes or refuses outside the fast path, each as the earlier reader did.
+TEST(JsonUtility, AcceptsAndRefusesTheSameTextsAsBefore) {
+    struct Case {
+        std::string text;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"\xEF\xBB\xBF{\"Name\":\"bom\"}", true},
+        {std::string("{\"Name\":\"x\"}\0 anything after a NUL", 33), true},
+        {std::string("{\"Name\":\"x\0\"}", 13), false},
+        {R"({"Other":123456789012345678901234567890,"Name":"x"})", true},
+        {R"({"Other":-9223372036854775809})", true},
+        {R"({"Other":18446744073709551615})", true},
+        {R"({"Other":1e-400})", true},
+        // Malformed values under keys no field asks for still refuse the text.
+        {R"({"Other":[1,],"Name":"x"})", false},
+        {R"({"Other":"\ud800","Name":"x"})", false},
+        {R"({"Other":"\udc00x"})", false},
+        {R"({"Other":1e400})", false},
+        {R"({"Other":01})", false},
+        {"{\"Other\":\"\x01\"}", false},
+        {"{\"Other\":\"\xC0\x80\"}", false},
+        {"{\"Other\":\"\xED\xA0\x80\"}", false},
+        {"\f{}", false},
+        {R"({"Other":"\uD834\uDD1E"})", true},
+    };
+    for (const auto& c : cases) {
+        auto r = JsonUtility::FromJson<Profile>(c.text);
+        EXPECT_EQ(r.ok(), c.accepted) << c.text << " -> " << r.error();
+    }
+}
+
+TEST(JsonUtility, AnIntegerBeyond64BitsReadsAsANumber) {
+    auto r = JsonUtility::FromJson<Profile>(R"({"Ratio":-123456789012345678901234567890,"Points":-9223372036854775808})");
+    ASSERT_TRUE(r) << r.error();
+    EXPECT_EQ(r->Ratio, -1.2345678901234568e29);
+    EXPECT_EQ(r->Points, INT64_MIN);
+}
+
+TEST(JsonUtility, NestingDeeperThan1024IsRefusedWithItsOffset) {
+    auto nested = [](int depth) {
+        std::string inner(static_cast<size_t>(depth - 1), '[');
+        inner.append(static_cast<size_t>(depth - 1), ']');
+        return "{\"Other\":" + inner + "}";
+    };
+    EXPECT_TRUE(JsonUtility::FromJson<Profile>(nested(1024)));
+    auto r = JsonUtility::FromJson<Profile>(nested(1025));
+    ASSERT_FALSE(r);
+    EXPECT_NE(r.error().find("at byte 1032: nesting deeper than 1024"), std::string::npos) << r.error();
+}
+
+TEST(JsonUtility, ARepeatedKeyCountsOnceWithItsLastValue) {
+    // The first value would fail; a nested record takes the last value alone, not a merge.
+    auto r = JsonUtility::FromJson<Profile>(R"({"Name":5,"Where":{"x":1,"y":2},"Name":"last","Where":{"z":3},"Where":{"y":4}})");
+    ASSERT_TRUE(r) << r.error();
+    EXPECT_EQ(r->Name, "last");
+    EXPECT_EQ(r->Where.x, 0.f);
+    EXPECT_EQ(r->Where.y, 4.f);
+    EXPECT_EQ(r->Where.z, 0.f);
+    auto pose = JsonUtility::FromJson<WithPose>(R"({"At":{"x":"bad","x":2}})");
+    ASSERT_TRUE(pose) << pose.error();
+    EXPECT_EQ(pose->At.x, 2.f);
+    // Errors still come in the order the keys first appear.
+    auto both = JsonUtility::FromJson<Profile>(R"({"Points":"a","Name":1,"Points":"b"})");
+    EXPECT_NE(both.error().find("at Points"), std::string::npos) << both.error();
+}
+
+TEST(JsonUtility, FloatsAtTheTopOfTheirRangeRoundTrip) {
+    for (float f : {FLT_MAX, -FLT_MAX, FLT_MIN, std::nextafter(FLT_MAX, 0.f)}) {
+        auto back = JsonUtility::FromJson<Scalar>(JsonUtility::ToJson(Scalar{f}));
+        ASSERT_TRUE(back) << f << ": " << back.error();
+        EXPECT_EQ(back->f, f);
+    }
+    // Just below halfway to 2^128 still rounds to FLT_MAX; halfway rounds to infinity.
+    EXPECT_EQ(JsonUtility::FromJson<Scalar>(R"({"f":3.40282356e38})")->f, FLT_MAX);
+    EXPECT_FALSE(JsonUtility::FromJson<Scalar>(R"({"f":3.4028235677973366e38})"));
+    EXPECT_FALSE(JsonUtility::FromJson<Scalar>(R"({"f":-3.5e38})"));
 }
 
 } // namespace

@@ -125,4 +125,12 @@ TEST_F(CredentialStoreTest, AHeldValueIsMaskedInOtherLogLines) {
     EXPECT_EQ(cap.Entries().at(0).message, "GET https://example.test/account/[hidden]?again=[hidden]");
 }
 
+TEST_F(CredentialStoreTest, TheFileKeepsItsOrderOnARewrite) {
+    ASSERT_TRUE(engine::File::WriteAllText(FilePath(), R"({"zz":"one","aa":"two","zz":"three"})"));
+    ::chmod(FilePath().c_str(), 0600);
+    EXPECT_EQ(CredentialStore::Get("zz"), std::optional<std::string>("three"));
+    ASSERT_TRUE(CredentialStore::Set("mm", "four"));
+    EXPECT_EQ(engine::File::ReadAllText(FilePath()), std::optional<std::string>(R"({"zz":"three","aa":"two","mm":"four"})" "\n"));
+}
+
 } // namespace

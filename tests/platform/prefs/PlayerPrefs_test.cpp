@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <cmath>
 #include <filesystem>
 
@@ -123,7 +124,10 @@ TEST_F(PlayerPrefsTest, AFailedWriteKeepsTheOldFileAndTheChangesPending) {
 
 TEST_F(PlayerPrefsTest, ACorruptFileIsSetAsideAndTheStoreStartsEmpty) {
     const char* bad[] = {"{ not json", "[1,2]", R"({"k":{"t":"int","v":"x"}})", R"({"k":{"t":"blob","v":1}})",
-                         R"({"k":5})", ""};
+                         R"({"k":5})", "",
+                         // Out of range, also where 64-bit wrapping would land in range.
+                         R"({"k":{"t":"int","v":18446744073709551615}})", R"({"k":{"t":"int","v":18446744071562067968}})",
+                         R"({"k":{"t":"int","v":2147483648}})", R"({"k":{"t":"float","v":3.5e38}})"};
     int n = 0;
     for (const char* text : bad) {
         ++n;
@@ -148,6 +152,23 @@ TEST_F(PlayerPrefsTest, InvalidUtf8IsStoredWithReplacementsAndStillFound) {
     ASSERT_TRUE(PlayerPrefs::Save());
     PlayerPrefs::ReloadForTests();
     EXPECT_EQ(PlayerPrefs::GetString("bad\xEF\xBF\xBD"), "v\xEF\xBF\xBD");
+}
+
+TEST_F(PlayerPrefsTest, TheFileKeepsItsOrderAndARepeatedKeyItsLastValue) {
+    ASSERT_TRUE(engine::File::WriteAllText(FilePath(), "\xEF\xBB\xBF" R"({"zeta":{"t":"int","v":1},"alpha":{"t":"string","v":"a"},
+        "zeta":{"t":"int","v":-2147483648},"mid":{"t":"float","v":3.4028235e+38}})"));
+    PlayerPrefs::ReloadForTests();
+    EXPECT_EQ(PlayerPrefs::GetInt("zeta"), INT32_MIN);
+    EXPECT_EQ(PlayerPrefs::GetFloat("mid"), FLT_MAX);
+    PlayerPrefs::SetInt("beta", 2);
+    ASSERT_TRUE(PlayerPrefs::Save());
+    EXPECT_EQ(PlayerPrefs::Keys(), (std::vector<std::string>{"zeta", "alpha", "mid", "beta"}));
+    EXPECT_EQ(FileText(), "{\n\t\"zeta\": {\n\t\t\"t\": \"int\",\n\t\t\"v\": -2147483648\n\t},\n"
+                          "\t\"alpha\": {\n\t\t\"t\": \"string\",\n\t\t\"v\": \"a\"\n\t},\n"
+                          "\t\"mid\": {\n\t\t\"t\": \"float\",\n\t\t\"v\": 3.4028235e+38\n\t},\n"
+                          "\t\"beta\": {\n\t\t\"t\": \"int\",\n\t\t\"v\": 2\n\t}\n}\n");
+    PlayerPrefs::ReloadForTests();
+    EXPECT_EQ(PlayerPrefs::GetFloat("mid"), FLT_MAX);
 }
 
 } // namespace
