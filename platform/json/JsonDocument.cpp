@@ -264,7 +264,7 @@ namespace {
 // Parsers kept for the next document on this thread; one holding a huge text's room is let go.
 constexpr size_t KeptCapacity = 2u << 20; // input bytes; a parser holds several times that in memory
 constexpr size_t KeptSlots = 2;
-thread_local std::vector<std::unique_ptr<JsonDocument::Slot>> freeSlots;
+thread_local std::vector<std::unique_ptr<JsonDocument::Slot>> freeSlots; // outlives resets: a parse buffer, no state
 } // namespace
 
 JsonDocument::JsonDocument() {

@@ -351,7 +351,7 @@ public:
     template <JsonRecord T>
     static std::string ToJson(const T& record, bool prettyPrint = false) {
         // The last text of the type sizes the next, so a large record is not regrown at each write.
-        static thread_local size_t lastSize = 256;
+        static thread_local size_t lastSize = 256; // outlives resets: a size hint only
         JsonWriter w(prettyPrint, lastSize + lastSize / 16);
         JsonTraits<T>::Write(w, record);
         std::string& text = w.Text();
