@@ -2,6 +2,7 @@
 // server's files over HTTP, runnable in-process on background threads.
 #include "server/Service.h"
 
+#include "core/SignInRules.h"
 #include "server/Credentials.h"
 #include "server/ServiceRoutes.h"
 
@@ -294,6 +295,11 @@ int Service::ImportSeed(const std::filesystem::path& seedFile)
             throw std::runtime_error(where + " has a field of the wrong type");
         if (!PrintableLogin(entry.login) || entry.password.empty())
             throw std::runtime_error(where + " needs a printable Login and a non-empty Password");
+        // The same rules as the sign-in form: an account that breaks them could never sign in.
+        if (auto rule = SignInRules::BrokenLoginRule(entry.login))
+            throw std::runtime_error(where + " (" + entry.login + ") cannot sign in: " + std::string(*rule));
+        if (auto rule = SignInRules::BrokenPasswordRule(entry.password))
+            throw std::runtime_error(where + " (" + entry.login + ") cannot sign in: " + std::string(*rule));
         auto courses = item.find("Courses");
         if (courses != item.end() && !courses->is_null()) {
             if (!courses->is_array())
