@@ -265,7 +265,7 @@ bool Service::AddAccount(const std::string& login, std::string_view password, bo
         throw std::invalid_argument("a login must be 1 to 256 printable characters");
     if (password.empty())
         throw std::invalid_argument("a password must not be empty");
-    NewAccount account{login, Credentials::HashPassword(password), fullAccess, courses, info};
+    NewAccount account{login, Credentials::HashPassword(password, options_.hashCost), fullAccess, courses, info};
     return store_.AddAccount(account);
 }
 
@@ -355,7 +355,7 @@ int Service::Start()
         throw std::runtime_error("the service is already running");
     if (!options_.seedFile.empty())
         ImportSeed(options_.seedFile);
-    Credentials::PrepareDummy();
+    Credentials::PrepareDummy(options_.hashCost);
 
     auto server = std::make_unique<httplib::Server>();
     Configure(*server);
@@ -508,7 +508,7 @@ void Service::HandleSignIn(const httplib::Request& req, httplib::Response& res)
     if (found)
         accepted = Credentials::VerifyPassword(password, found->second);
     else
-        Credentials::VerifyAgainstDummy(password);
+        Credentials::VerifyAgainstDummy(password, options_.hashCost);
     Wipe(password);
     if (!accepted)
         return Fail(res, 401, R::SignInFailedHeading, R::SignInFailedDetail);
@@ -535,6 +535,8 @@ void Service::HandleKeyed(std::string_view routeName, std::string_view method, i
         if (!isObject)
             return FailBadJson(res, "The account data is not a JSON object.");
         store_.PutUserRecord(accountId, std::string(record));
+        if (options_.userRecordSaved)
+            options_.userRecordSaved(accountId, record);
         res.set_content(R"({"Saved":true})", std::string(JsonType));
         return;
     }

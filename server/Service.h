@@ -3,6 +3,7 @@
 #pragma once
 
 #include "server/ContentFolder.h"
+#include "server/Credentials.h"
 #include "server/Store.h"
 
 #include <atomic>
@@ -33,6 +34,10 @@ struct ServiceOptions {
     std::filesystem::path seedFile;   // imported by Start when set
     int threads = 8;
     ServiceLog log;                   // empty: lines go to standard error
+    // Minimum only for a throwaway service whose passwords are random and never leave the process.
+    HashCost hashCost = HashCost::Interactive;
+    // Called on the request's thread once a user record is stored, before the answer is sent.
+    std::function<void(int64_t accountId, std::string_view record)> userRecordSaved;
 };
 
 class Service {
