@@ -39,6 +39,7 @@ LocalService::LocalService(const std::filesystem::path& contentDir, std::vector<
         options.contentDir = contentDir;
         options.log = [](std::string_view) {}; // the player's trace speaks for the run
         options.hashCost = server::HashCost::Minimum;
+        options.durable = false; // the database goes with the run
         options.userRecordSaved = [this](int64_t accountId, std::string_view record) {
             if (accountId != accountId_) return;
             std::lock_guard lock(savedMutex_);

@@ -25,6 +25,7 @@
 #include "platform/log/Debug.h"
 #include "platform/net/WebRequest.h"
 #include "platform/object/GameObject.h"
+#include "platform/prefs/AtomicFile.h"
 #include "platform/prefs/Files.h"
 #include "platform/runtime/Application.h"
 #include "platform/runtime/Runtime.h"
@@ -101,7 +102,7 @@ void AwaitAnswers() {
     while (engine::WebRequest::InFlightCount() > 0 && Clock::now() < end && !stopRequested) {
         engine::WebRequest::PollAll();
         if (engine::WebRequest::InFlightCount() == 0) break;
-        std::this_thread::sleep_for(std::chrono::microseconds(200));
+        engine::WebRequest::WaitForActivity(5); // wakes as soon as an answer's bytes arrive
     }
 }
 
@@ -166,6 +167,8 @@ PlayerResult Player::Run(const PlayerOptions& options) {
     }
     std::filesystem::path dataFolder = *temporary;
     TemporaryFolders::Add(dataFolder);
+    // The folder goes at the end of the run: its files need not survive a power cut.
+    engine::AtomicFile::SetSyncs(false);
     engine::Application::SetPersistentDataPath(dataFolder.string());
     engine::Application::SetDataPath(options.dataPath.string());
 
@@ -185,6 +188,7 @@ PlayerResult Player::Run(const PlayerOptions& options) {
         }
     } catch (const std::exception& e) {
         TemporaryFolders::Remove(dataFolder);
+        engine::AtomicFile::SetSyncs(true);
         result.message = std::string("the local service could not start: ") + e.what();
         return result;
     }
@@ -275,6 +279,7 @@ PlayerResult Player::Run(const PlayerOptions& options) {
     engine::WebRequest::CloseIdleConnections(); // the local service then stops at once
     local.reset();
     TemporaryFolders::Remove(dataFolder);
+    engine::AtomicFile::SetSyncs(true);
     result.wallSeconds = std::chrono::duration<double>(Clock::now() - wallStart).count();
     return result;
 }

@@ -111,11 +111,13 @@ void TraceObserver::LateUpdate() {
         catalog_ = true;
         Trace::Milestone("catalog-loaded");
     }
-    if (!nameAsked_ && engine::FindObjectOfType<NamePanel>()) {
+    // The start scene's panels are searched for only until the account data is in: each search
+    // walks every object.
+    if (!nameAsked_ && !accountData_ && engine::FindObjectOfType<NamePanel>()) {
         nameAsked_ = true;
         Trace::Milestone("name-asked");
     }
-    if (!courseChoice_ && engine::FindObjectOfType<CoursePicker>()) {
+    if (!courseChoice_ && !accountData_ && engine::FindObjectOfType<CoursePicker>()) {
         courseChoice_ = true;
         Trace::Milestone("course-choice");
     }
@@ -187,6 +189,7 @@ void TraceObserver::WatchAnswers() {
 // The sign-in's answer (its record is where the run starts from) and its error panel, whose texts
 // end the run.
 void TraceObserver::WatchSignIn() {
+    if (accountData_) return; // the sign-in is over
     if (!flow_) flow_ = engine::FindObjectOfType<LoginFlow>();
     LoginFlow* flow = flow_.get();
     if (!flow) return;

@@ -236,7 +236,7 @@ void Wipe(std::string& secret)
 } // namespace
 
 Service::Service(ServiceOptions options)
-    : options_(std::move(options)), store_(options_.dbPath), content_(options_.contentDir)
+    : options_(std::move(options)), store_(options_.dbPath, options_.durable), content_(options_.contentDir)
 {
     if (!options_.contentDir.empty() && !content_.Enabled())
         Log("content folder " + options_.contentDir.string() + " is not a folder; no content is served");

@@ -34,8 +34,10 @@ struct ServiceOptions {
     std::filesystem::path seedFile;   // imported by Start when set
     int threads = 8;
     ServiceLog log;                   // empty: lines go to standard error
-    // Minimum only for a throwaway service whose passwords are random and never leave the process.
+    // For a throwaway service only (random passwords that never leave the process, a database
+    // that goes with it): the minimum hashing cost, and a database that is never synced.
     HashCost hashCost = HashCost::Interactive;
+    bool durable = true;
     // Called on the request's thread once a user record is stored, before the answer is sent.
     std::function<void(int64_t accountId, std::string_view record)> userRecordSaved;
 };

@@ -406,5 +406,18 @@ TEST_F(ServiceTest, SeedFileAddsNewLoginsAndKeepsExistingOnes)
     EXPECT_TRUE(SignIn("eve@example.org", "eve-Pw-12").empty()) << "nothing of a refused file is imported";
 }
 
+// Throwaway accounts may hash at libsodium's minimum cost; the default stays at the interactive
+// cost, and either hash checks only its own password.
+TEST(CredentialsTest, HashCostsAreWrittenInTheHashAndChecked)
+{
+    std::string cheap = server::Credentials::HashPassword("throwaway-Pw-1", server::HashCost::Minimum);
+    std::string full = server::Credentials::HashPassword("throwaway-Pw-1");
+    EXPECT_NE(cheap.find("$m=8,"), std::string::npos) << cheap;
+    EXPECT_NE(full.find("$m=65536,"), std::string::npos) << full;
+    EXPECT_TRUE(server::Credentials::VerifyPassword("throwaway-Pw-1", cheap));
+    EXPECT_FALSE(server::Credentials::VerifyPassword("throwaway-Pw-2", cheap));
+    EXPECT_TRUE(server::Credentials::VerifyPassword("throwaway-Pw-1", full));
+}
+
 } // namespace
 } // namespace lh::test
