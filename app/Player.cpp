@@ -194,7 +194,7 @@ PlayerResult Player::Run(const PlayerOptions& options) {
     }
     if (local) Trace::Milestone("local-service-started"); // its port differs per run: not in the trace
 
-    // The last error the game logged explains a failed run better than the script line alone.
+    // The errors the game logged explain a failed run better than the script line alone.
     auto errors = std::make_shared<std::vector<std::string>>();
     int sink = engine::Debug::AddSink([errors](const engine::LogEntry& e) {
         if (e.type == engine::LogType::Error || e.type == engine::LogType::Exception) errors->push_back(e.message);
@@ -257,8 +257,8 @@ PlayerResult Player::Run(const PlayerOptions& options) {
         result.message = "the learner script did not start";
     } else if (driver->failed()) {
         result.message = driver->error();
-    } else if (stopRequested && stoppedAt) {
-        result.message = halfWay() + "the run was stopped by a signal";
+    } else if (stopRequested) {
+        result.message = (stoppedAt ? halfWay() : std::string()) + "the run was stopped by a signal";
     } else if (stoppedAt && engine::Application::QuitRequested()) {
         result.message = halfWay() + "the game quit";
     } else if (stoppedAt) {
@@ -270,9 +270,13 @@ PlayerResult Player::Run(const PlayerOptions& options) {
         result.exitCode = 0;
         result.message = "the road was played and saved: " + detail;
     }
-    // A failed sign-in already says what the service said; the raw answer is never shown.
-    if (result.exitCode != 0 && !errors->empty() && !Trace::Has("sign-in-failed"))
-        result.message += " (last error: " + errors->back() + ")";
+    // A failed sign-in already says what the service said; a raw answer is never shown.
+    if (result.exitCode != 0 && !Trace::Has("sign-in-failed"))
+        for (auto it = errors->rbegin(); it != errors->rend(); ++it)
+            if (!it->starts_with("{")) {
+                result.message += " (last error: " + *it + ")";
+                break;
+            }
     engine::Debug::RemoveSink(sink);
     if (!engine::Application::QuitRequested()) engine::Application::Quit();
     engine::Runtime::Shutdown();
