@@ -93,6 +93,23 @@ ScriptParseResult LearnerScript::Parse(std::string_view text) {
     return result;
 }
 
+std::string LearnerScript::Check(const std::vector<ScriptCommand>& commands, const std::vector<std::string>& placeholders,
+                                 const std::function<bool(std::string_view)>& isMilestone, float maxWait) {
+    if (commands.empty()) return "the script has no commands";
+    std::map<std::string, std::string> values;
+    for (const std::string& name : placeholders) values[name] = name;
+    for (const ScriptCommand& c : commands) {
+        auto fail = [&](const std::string& why) { return "line " + std::to_string(c.line) + ": " + why + ": " + c.source; };
+        std::string error;
+        if (c.action == ScriptAction::Type && !Fill(c.argument, values, error)) return fail(error);
+        if (c.action == ScriptAction::Wait && c.seconds > maxWait)
+            return fail("a wait may last at most " + std::to_string(int(maxWait)) + " s, the time a command may take");
+        if (c.action == ScriptAction::WaitFor && !isMilestone(c.target))
+            return fail("no run shows the milestone '" + c.target + "'");
+    }
+    return {};
+}
+
 std::optional<std::string> LearnerScript::Fill(std::string_view text, const std::map<std::string, std::string>& values,
                                                std::string& error) {
     std::string out;

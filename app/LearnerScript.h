@@ -15,6 +15,7 @@
 // secrets never need to be written into a script.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -44,6 +45,11 @@ class LearnerScript {
 public:
     // Nothing of a script with a broken line is run: the error names the line.
     static ScriptParseResult Parse(std::string_view text);
+    // The whole script against what a run offers, before anything runs: an empty script, an
+    // unknown placeholder, a wait longer than `maxWait` or a wait-for of a milestone that no run
+    // shows is an error naming the line (empty when the script is good).
+    static std::string Check(const std::vector<ScriptCommand>& commands, const std::vector<std::string>& placeholders,
+                             const std::function<bool(std::string_view)>& isMilestone, float maxWait);
     // Fills `{name}` placeholders; an unknown name is an error (never typed as it stands).
     static std::optional<std::string> Fill(std::string_view text, const std::map<std::string, std::string>& values,
                                            std::string& error);

@@ -3,8 +3,10 @@
 #include <sodium.h>
 
 #include <stdexcept>
+#include <utility>
 #include <system_error>
 
+#include "app/TemporaryFolders.h"
 #include "platform/prefs/Files.h"
 #include "server/Service.h"
 
@@ -24,32 +26,53 @@ std::string RandomPassword() {
 std::filesystem::path FreshFolder() {
     auto folder = engine::Directory::CreateTemporary("lessonhub-run");
     if (!folder) throw std::runtime_error("cannot create a temporary folder for the local service");
+    TemporaryFolders::Add(*folder);
     return *folder;
 }
 } // namespace
 
 LocalService::LocalService(const std::filesystem::path& contentDir, std::vector<std::string> courses)
     : folder_(FreshFolder()), login_(ThrowawayLogin), password_(RandomPassword()) {
-    server::ServiceOptions options;
-    options.dbPath = folder_ / "service.db";
-    options.contentDir = contentDir;
-    options.log = [](std::string_view) {}; // the player's trace speaks for the run
-    service_ = std::make_unique<server::Service>(options);
-    if (!service_->AddAccount(login_, password_, false, courses))
-        throw std::runtime_error("the throwaway account could not be made");
-    service_->Start();
+    try {
+        server::ServiceOptions options;
+        options.dbPath = folder_ / "service.db";
+        options.contentDir = contentDir;
+        options.log = [](std::string_view) {}; // the player's trace speaks for the run
+        options.hashCost = server::HashCost::Minimum;
+        options.durable = false; // the database goes with the run
+        options.userRecordSaved = [this](int64_t accountId, std::string_view record) {
+            if (accountId != accountId_) return;
+            std::lock_guard lock(savedMutex_);
+            saved_ = std::string(record);
+        };
+        service_ = std::make_unique<server::Service>(options);
+        if (!service_->AddAccount(login_, password_, false, courses))
+            throw std::runtime_error("the throwaway account could not be made");
+        auto account = service_->Storage().AccountByLogin(login_);
+        if (!account) throw std::runtime_error("the throwaway account is not in the database");
+        accountId_ = account->Id;
+        service_->Start();
+    } catch (...) {
+        service_.reset();
+        TemporaryFolders::Remove(folder_);
+        throw;
+    }
 }
 
 LocalService::~LocalService() {
     if (service_) service_->Stop();
     service_.reset();
-    std::error_code ec;
-    std::filesystem::remove_all(folder_, ec);
+    TemporaryFolders::Remove(folder_);
     sodium_memzero(password_.data(), password_.size());
 }
 
 std::string LocalService::baseUrl() const { return service_->BaseUrl(); }
 
 std::optional<std::string> LocalService::StoredUserRecord() const { return service_->StoredUserRecord(login_); }
+
+std::optional<std::string> LocalService::TakeSavedRecord() {
+    std::lock_guard lock(savedMutex_);
+    return std::exchange(saved_, std::nullopt);
+}
 
 } // namespace lh::app

@@ -1,9 +1,13 @@
 // The web service a default run talks to: the real local service, started in-process on
-// 127.0.0.1 with a fresh temporary database and one throwaway account.
+// 127.0.0.1 with a fresh temporary database and one throwaway account. That account's random
+// password never leaves the process, so its hash (and the dummy's) takes libsodium's minimum cost.
 #pragma once
 
 #include <filesystem>
+#include <atomic>
+#include <cstdint>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -29,12 +33,18 @@ public:
     const std::string& password() const { return password_; } // random; never printed
     // The stored user record of the throwaway account, as the service holds it.
     std::optional<std::string> StoredUserRecord() const;
+    // The record the service last stored for the account, once per save (none when no save came
+    // since the last call): the service says so itself, nothing is read back.
+    std::optional<std::string> TakeSavedRecord();
 
 private:
     std::filesystem::path folder_;
     std::unique_ptr<server::Service> service_;
     std::string login_;
     std::string password_;
+    std::atomic<int64_t> accountId_{-1};
+    std::mutex savedMutex_;
+    std::optional<std::string> saved_;
 };
 
 } // namespace lh::app

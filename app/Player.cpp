@@ -1,18 +1,23 @@
 #include "app/Player.h"
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <memory>
 #include <thread>
+#include <tuple>
 
 #include "app/LearnerScript.h"
 #include "app/LocalService.h"
 #include "app/SampleContent.h"
 #include "app/ScriptDriver.h"
+#include "app/TemporaryFolders.h"
 #include "app/Trace.h"
 #include "app/TraceObserver.h"
 #include "core/AppSettings.h"
+#include "core/CourseTable.h"
 #include "core/JsonBody.h"
+#include "core/PlayerSettings.h"
 #include "core/ServiceRecords.h"
 #include "core/StartupHooks.h"
 #include "lessons/UserData.h"
@@ -20,6 +25,7 @@
 #include "platform/log/Debug.h"
 #include "platform/net/WebRequest.h"
 #include "platform/object/GameObject.h"
+#include "platform/prefs/AtomicFile.h"
 #include "platform/prefs/Files.h"
 #include "platform/runtime/Application.h"
 #include "platform/runtime/Runtime.h"
@@ -31,9 +37,26 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// The road counts as played when the stored record has moved past where the course began and
-// holds points.
-bool Advanced(const std::optional<std::string>& stored, std::string& detail) {
+std::atomic<bool> stopRequested{false};
+
+using Place = std::tuple<int, int, int>; // (section, lesson, step), compared together
+
+std::string Describe(const Place& p) {
+    return "section " + std::to_string(std::get<0>(p)) + " lesson " + std::to_string(std::get<1>(p)) + " step " +
+           std::to_string(std::get<2>(p));
+}
+
+// Where a course stands in a record; a course the record does not hold stands at its start.
+Place PlaceOf(const std::optional<UserData>& record, const std::string& courseKey) {
+    if (record)
+        for (const auto& course : record->Courses)
+            if (course.CourseKey == courseKey) return {course.Position.Section, course.Position.Lesson, course.Position.Step};
+    return {std::max(0, CourseTable::IndexOf(courseKey)), 0, 0};
+}
+
+// The run counts as played when the stored record (after) stands further than the one the run's
+// sign-in answer carried (before) in some course, no course went back and no points were lost.
+bool Advanced(const std::optional<UserData>& before, const std::optional<std::string>& stored, std::string& detail) {
     if (!stored) {
         detail = "the service holds no user record";
         return false;
@@ -43,22 +66,43 @@ bool Advanced(const std::optional<std::string>& stored, std::string& detail) {
         detail = "the stored record cannot be read: " + record.error();
         return false;
     }
-    const UserData& data = record.value();
-    bool moved = false;
-    for (const auto& course : data.Courses)
-        moved = moved || course.Position.Lesson > 0 || course.Position.Step > 0;
-    detail = "points " + std::to_string(data.Profile.Points) + (moved ? ", lesson position advanced" : ", lesson position not advanced");
-    return moved && data.Profile.Points > 0;
+    const UserData& after = record.value();
+    std::string moved, back;
+    for (const auto& course : after.Courses) {
+        Place from = PlaceOf(before, course.CourseKey);
+        Place to = PlaceOf(after, course.CourseKey);
+        std::string line = course.CourseKey + " from " + Describe(from) + " to " + Describe(to);
+        if (to > from) moved += (moved.empty() ? "" : "; ") + line;
+        if (to < from) back += (back.empty() ? "" : "; ") + line;
+    }
+    const int pointsBefore = before ? before->Profile.Points : 0;
+    const int gained = after.Profile.Points - pointsBefore;
+    const std::string points = "points " + std::string(gained >= 0 ? "+" : "") + std::to_string(gained) + ", total " +
+                               std::to_string(after.Profile.Points);
+    if (!back.empty()) {
+        detail = "a course went back: " + back;
+        return false;
+    }
+    if (gained < 0) {
+        detail = "points were lost: " + points;
+        return false;
+    }
+    if (moved.empty()) {
+        detail = "nothing advanced (" + points + ")";
+        return false;
+    }
+    detail = moved + ", " + points;
+    return true;
 }
 
 // In fixed-delta runs the frame loop waits for the answers in flight, so every answer lands in
 // the frame after its request and two runs give the same trace.
 void AwaitAnswers() {
     auto end = Clock::now() + std::chrono::seconds(35);
-    while (engine::WebRequest::InFlightCount() > 0 && Clock::now() < end) {
+    while (engine::WebRequest::InFlightCount() > 0 && Clock::now() < end && !stopRequested) {
         engine::WebRequest::PollAll();
         if (engine::WebRequest::InFlightCount() == 0) break;
-        std::this_thread::sleep_for(std::chrono::microseconds(200));
+        engine::WebRequest::WaitForActivity(5); // wakes as soon as an answer's bytes arrive
     }
 }
 
@@ -79,6 +123,13 @@ std::optional<std::string> FetchStoredRecord() {
 
 } // namespace
 
+void Player::RequestStop() { stopRequested = true; }
+bool Player::StopRequested() { return stopRequested; }
+
+std::string Player::ServiceAddress(const std::string& serverUrl) {
+    return serverUrl.empty() || serverUrl.back() == '/' ? serverUrl : serverUrl + "/";
+}
+
 PlayerResult Player::Run(const PlayerOptions& options) {
     // Each road starts from the state before the first scene, whatever ran before in this process.
     engine::Runtime::Reset();
@@ -86,6 +137,11 @@ PlayerResult Player::Run(const PlayerOptions& options) {
     auto wallStart = Clock::now();
     Trace::Clear();
     Trace::SetQuiet(options.quiet);
+    if (!options.serverUrl.empty() && !PlayerSettings::IsAcceptedAddress(ServiceAddress(options.serverUrl))) {
+        result.exitCode = 2;
+        result.message = std::string(RefusedServerText);
+        return result;
+    }
 
     std::filesystem::path scriptPath =
         options.scriptPath.empty() ? options.dataPath / "main-road.script" : options.scriptPath;
@@ -96,6 +152,9 @@ PlayerResult Player::Run(const PlayerOptions& options) {
         return result;
     }
     auto script = LearnerScript::Parse(*scriptText);
+    if (script.ok())
+        script.error = LearnerScript::Check(script.commands, {"login", "password"}, &TraceObserver::IsMilestone,
+                                            ScriptDriver::CommandTimeout);
     if (!script.ok()) {
         result.exitCode = 2;
         result.message = "the script is broken: " + script.error;
@@ -109,6 +168,9 @@ PlayerResult Player::Run(const PlayerOptions& options) {
         return result;
     }
     std::filesystem::path dataFolder = *temporary;
+    TemporaryFolders::Add(dataFolder);
+    // The folder goes at the end of the run: its files need not survive a power cut.
+    engine::AtomicFile::SetSyncs(false);
     engine::Application::SetPersistentDataPath(dataFolder.string());
     engine::Application::SetDataPath(options.dataPath.string());
 
@@ -122,28 +184,33 @@ PlayerResult Player::Run(const PlayerOptions& options) {
             setenv("LESSONHUB_CONTENT_URL", (local->baseUrl() + "content/").c_str(), 1);
         } else {
             values = {{"login", options.login}, {"password", options.password}};
-            std::string base = options.serverUrl.back() == '/' ? options.serverUrl : options.serverUrl + "/";
+            std::string base = ServiceAddress(options.serverUrl);
             setenv("LESSONHUB_WEB_BASE_URL", base.c_str(), 1);
             setenv("LESSONHUB_CONTENT_URL", (base + "content/").c_str(), 1);
         }
     } catch (const std::exception& e) {
+        TemporaryFolders::Remove(dataFolder);
+        engine::AtomicFile::SetSyncs(true);
         result.message = std::string("the local service could not start: ") + e.what();
         return result;
     }
-    if (local) Trace::Milestone("local service started"); // its port differs per run: not in the trace
+    if (local) Trace::Milestone("local-service-started"); // its port differs per run: not in the trace
 
-    // The last error the game logged explains a failed run better than the script line alone.
-    auto lastError = std::make_shared<std::string>();
-    int sink = engine::Debug::AddSink([lastError](const engine::LogEntry& e) {
-        if (e.type == engine::LogType::Error || e.type == engine::LogType::Exception) *lastError = e.message;
+    // The errors the game logged explain a failed run better than the script line alone.
+    auto errors = std::make_shared<std::vector<std::string>>();
+    int sink = engine::Debug::AddSink([errors](const engine::LogEntry& e) {
+        if (e.type == engine::LogType::Error || e.type == engine::LogType::Exception) errors->push_back(e.message);
     });
 
     RegisterSampleContent();
     InstallStartupHooks();
-    engine::Runtime::AddStartupHook([&local] {
+    engine::Ref<TraceObserver> observer;
+    engine::Runtime::AddStartupHook([&local, &observer, errors] {
         auto* go = engine::GameObject::Create(TraceObserver::ObjectName);
         auto* trace = go->AddComponent<TraceObserver>();
-        if (local) trace->StoredRecord = [svc = local.get()] { return svc->StoredUserRecord(); };
+        if (local) trace->SavedRecord = [svc = local.get()] { return svc->TakeSavedRecord(); };
+        trace->LoggedErrors = [errors]() -> const std::vector<std::string>& { return *errors; };
+        observer = trace;
     });
     engine::Runtime::AddStartupHook([&script, &values] {
         auto* go = engine::GameObject::Create("LearnerScript");
@@ -155,7 +222,7 @@ PlayerResult Player::Run(const PlayerOptions& options) {
     auto* driver = engine::FindObjectOfType<ScriptDriver>(true);
     auto loopStart = Clock::now();
     auto last = loopStart;
-    while (!engine::Application::QuitRequested()) {
+    while (!engine::Application::QuitRequested() && !stopRequested) {
         if (!driver || driver->finished()) break;
         if (engine::Time::time() > options.maxGameSeconds) break;
         float dt = FixedDelta;
@@ -171,7 +238,7 @@ PlayerResult Player::Run(const PlayerOptions& options) {
         ++result.frames;
     }
     // Let the last saves land.
-    for (int i = 0; i < 30; ++i) {
+    for (int i = 0; i < 30 && !stopRequested; ++i) {
         if (!options.realtime) AwaitAnswers();
         engine::Runtime::Step(FixedDelta);
     }
@@ -179,27 +246,46 @@ PlayerResult Player::Run(const PlayerOptions& options) {
     result.gameSeconds = engine::Time::time();
     result.loopWallSeconds = std::chrono::duration<double>(Clock::now() - loopStart).count();
     std::string detail;
-    bool advanced = Advanced(local ? local->StoredUserRecord() : FetchStoredRecord(), detail);
+    std::optional<UserData> before;
+    if (observer && observer->SignInAnswered()) before = observer->SignInRecord();
+    bool advanced = !stopRequested && Advanced(before, local ? local->StoredUserRecord() : FetchStoredRecord(), detail);
+    const ScriptCommand* stoppedAt = driver ? driver->current() : nullptr;
+    auto halfWay = [&] {
+        return "the script stopped half-way, at line " + std::to_string(stoppedAt->line) + " (" + stoppedAt->source +
+               "), command " + std::to_string(driver->completedCommands() + 1) + " of " +
+               std::to_string(driver->commandCount()) + ": ";
+    };
     if (!driver) {
         result.message = "the learner script did not start";
     } else if (driver->failed()) {
         result.message = driver->error();
-    } else if (!driver->finished()) {
-        result.message = "the script did not finish within " + std::to_string(int(options.maxGameSeconds)) + " s of game time";
+    } else if (stopRequested) {
+        result.message = (stoppedAt ? halfWay() : std::string()) + "the run was stopped by a signal";
+    } else if (stoppedAt && engine::Application::QuitRequested()) {
+        result.message = halfWay() + "the game quit";
+    } else if (stoppedAt) {
+        result.message = halfWay() + "it did not finish within " + std::to_string(int(options.maxGameSeconds)) +
+                         " s of game time";
     } else if (!advanced) {
         result.message = "the script ran to its end, but " + detail;
     } else {
         result.exitCode = 0;
-        result.message = "the main road was played and saved: " + detail;
+        result.message = "the road was played and saved: " + detail;
     }
-    if (result.exitCode != 0 && !lastError->empty()) result.message += " (last error: " + *lastError + ")";
+    // A failed sign-in already says what the service said; a raw answer is never shown.
+    if (result.exitCode != 0 && !Trace::Has("sign-in-failed"))
+        for (auto it = errors->rbegin(); it != errors->rend(); ++it)
+            if (!it->starts_with("{")) {
+                result.message += " (last error: " + *it + ")";
+                break;
+            }
     engine::Debug::RemoveSink(sink);
     if (!engine::Application::QuitRequested()) engine::Application::Quit();
     engine::Runtime::Shutdown();
     engine::WebRequest::CloseIdleConnections(); // the local service then stops at once
     local.reset();
-    std::error_code ec;
-    std::filesystem::remove_all(dataFolder, ec);
+    TemporaryFolders::Remove(dataFolder);
+    engine::AtomicFile::SetSyncs(true);
     result.wallSeconds = std::chrono::duration<double>(Clock::now() - wallStart).count();
     return result;
 }

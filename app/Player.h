@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace lh::app {
 
@@ -31,8 +32,15 @@ struct PlayerResult {
 class Player {
 public:
     static constexpr float FixedDelta = 1.f / 60.f;
+    static constexpr std::string_view RefusedServerText = "--server must be https, or http on loopback";
     // Exit codes: 0 the road was played and saved; 1 it did not get there; 2 bad usage or input.
     static PlayerResult Run(const PlayerOptions& options);
+
+    // Ends a run in progress at its next frame, its temporary folders removed (a stop signal).
+    static void RequestStop();
+    static bool StopRequested();
+    // The service address as the game takes it: ending with '/'.
+    static std::string ServiceAddress(const std::string& serverUrl);
 };
 
 } // namespace lh::app

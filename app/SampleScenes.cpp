@@ -371,7 +371,11 @@ void SampleScenes::BuildHub(engine::Scene&) {
     ground->AddComponent<engine::BoxCollider>()->size = {2 * half, 1, 2 * half};
     engine::NavMeshGeometry walkable;
     walkable.AddFloor(-half, -half, half, half);
-    if (!engine::NavMesh::Build(walkable.vertices(), walkable.triangles()))
+    // A flat square with nothing on it: voxels as wide as the agent's radius give the same walkable
+    // area (the border kept one radius in) at a ninth of the build's work.
+    engine::NavMeshBuildSettings coarse;
+    coarse.voxelSize = coarse.agentRadius;
+    if (!engine::NavMesh::Build(walkable.vertices(), walkable.triangles(), coarse))
         engine::Debug::LogError("Sample content: the town's navigation mesh could not be built.");
 
     auto* spawn = GameObject::Create("TownSquareSpawn")->AddComponent<SpawnPoint>();

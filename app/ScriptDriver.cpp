@@ -58,6 +58,7 @@ void ScriptDriver::Load(std::vector<ScriptCommand> commands, std::map<std::strin
     commands_ = std::move(commands);
     values_ = std::move(values);
     index_ = 0;
+    signInFailuresSeen_ = Trace::Count("sign-in-failed");
     begun_ = false;
     error_.clear();
 }
@@ -77,6 +78,17 @@ void ScriptDriver::Next() {
 void ScriptDriver::Update() {
     if (finished()) return;
     const ScriptCommand& c = commands_[index_];
+    // A failed sign-in ends the run at once, unless the script waits for exactly that.
+    if (int failures = Trace::Count("sign-in-failed"); failures > signInFailuresSeen_) {
+        signInFailuresSeen_ = failures;
+        if (c.action != ScriptAction::WaitFor || c.target != "sign-in-failed") {
+            std::string shown;
+            for (const auto& line : Trace::Lines())
+                if (line.milestone == "sign-in-failed") shown = line.detail;
+            Fail(c, "the sign-in ended with the message \"" + shown + "\"");
+            return;
+        }
+    }
     if (!begun_) {
         begun_ = true;
         phase_ = 0;
@@ -88,7 +100,17 @@ void ScriptDriver::Update() {
         Next();
         return;
     }
-    if (!failed() && elapsed_ > CommandTimeout) Fail(c, "did not complete within " + std::to_string(int(CommandTimeout)) + " s");
+    if (failed() || elapsed_ <= CommandTimeout) return;
+    std::string why = "did not complete within " + std::to_string(int(CommandTimeout)) + " s";
+    if (c.action == ScriptAction::WaitFor) {
+        const auto& lines = Trace::Lines();
+        why = "the milestone '" + c.target + "' did not come within " + std::to_string(int(CommandTimeout)) + " s; ";
+        std::string seen;
+        for (size_t i = lines.size() > 3 ? lines.size() - 3 : 0; i < lines.size(); ++i)
+            seen += (seen.empty() ? "" : ", ") + lines[i].milestone;
+        why += seen.empty() ? std::string("no milestone came at all") : "the last seen: " + seen;
+    }
+    Fail(c, why);
 }
 
 bool ScriptDriver::Begin(const ScriptCommand& c) {

@@ -23,6 +23,9 @@ public:
     bool failed() const { return !error_.empty(); }
     const std::string& error() const { return error_; }
     size_t completedCommands() const { return index_; }
+    size_t commandCount() const { return commands_.size(); }
+    // The command being played; none once the script ran to its end.
+    const ScriptCommand* current() const { return index_ < commands_.size() ? &commands_[index_] : nullptr; }
 
     void Update() override;
 
@@ -43,6 +46,7 @@ private:
     engine::Ref<engine::GameObject> target_, second_;
     float fromX_ = 0, fromY_ = 0, toX_ = 0, toY_ = 0;
     std::string error_;
+    int signInFailuresSeen_ = 0;
 };
 
 } // namespace lh::app

@@ -5,6 +5,9 @@
 #include "core/AppSettings.h"
 #include "core/GameManager.h"
 #include "core/HubMenuController.h"
+#include "core/LoginFlow.h"
+#include "core/MessagePanel.h"
+#include "core/ProfileSync.h"
 #include "lessons/PopupPanel.h"
 #include "core/CoursePicker.h"
 #include "core/NamePanel.h"
@@ -47,6 +50,12 @@ std::string TraceObserver::Describe(const LessonNode* node) {
     if (auto* n = dynamic_cast<const SceneNode*>(node)) return what + " (scene " + std::to_string(n->Scene) + ")";
     if (auto* n = dynamic_cast<const UnitNode*>(node)) return what + " (unit, " + TargetOf(n->Target) + ")";
     return what;
+}
+
+bool TraceObserver::IsMilestone(std::string_view name) {
+    for (std::string_view m : Milestones)
+        if (m == name) return true;
+    return false;
 }
 
 void TraceObserver::Awake() {
@@ -93,6 +102,7 @@ void TraceObserver::OnExerciseCompleted() {
 }
 
 void TraceObserver::LateUpdate() {
+    WatchSignIn();
     if (!signedIn_ && AppSettings::AccountKey()) {
         signedIn_ = true;
         Trace::Milestone("signed-in");
@@ -101,16 +111,19 @@ void TraceObserver::LateUpdate() {
         catalog_ = true;
         Trace::Milestone("catalog-loaded");
     }
-    if (!nameAsked_ && engine::FindObjectOfType<NamePanel>()) {
+    // The start scene's panels are searched for only until the account data is in: each search
+    // walks every object.
+    if (!nameAsked_ && !accountData_ && engine::FindObjectOfType<NamePanel>()) {
         nameAsked_ = true;
         Trace::Milestone("name-asked");
     }
-    if (!courseChoice_ && engine::FindObjectOfType<CoursePicker>()) {
+    if (!courseChoice_ && !accountData_ && engine::FindObjectOfType<CoursePicker>()) {
         courseChoice_ = true;
         Trace::Milestone("course-choice");
     }
     if (!accountData_ && UserDataStore::Data) {
         accountData_ = true;
+        points_ = PointsCounter::Points(); // what the learner brings is no gain
         Trace::Milestone("account-data-loaded", UserDataStore::Token.empty() ? std::string("new learner") : UserDataStore::Token);
     }
     WatchLessons();
@@ -152,9 +165,11 @@ void TraceObserver::WatchExercise() {
         feedback_ = feedback;
         if (feedback) feedback->ExerciseCompleted.AddListener(engine::Action<>(this, &TraceObserver::OnExerciseCompleted));
     }
+    if (!accountData_) return;
     int points = PointsCounter::Points();
-    if (points > points_)
-        Trace::Milestone("points", "+" + std::to_string(points - points_) + ", total " + std::to_string(points));
+    if (points != points_)
+        Trace::Milestone("points", (points > points_ ? "+" : "") + std::to_string(points - points_) + ", total " +
+                                       std::to_string(points));
     points_ = points;
 }
 
@@ -171,9 +186,43 @@ void TraceObserver::WatchAnswers() {
     }
 }
 
+// The sign-in's answer (its record is where the run starts from) and its error panel, whose texts
+// end the run.
+void TraceObserver::WatchSignIn() {
+    if (accountData_) return; // the sign-in is over
+    if (!flow_) flow_ = engine::FindObjectOfType<LoginFlow>();
+    LoginFlow* flow = flow_.get();
+    if (!flow) return;
+    if (!signInAnswered_ && flow->Sync() && flow->Sync()->Answer()) {
+        signInAnswered_ = true;
+        const auto& answer = *flow->Sync()->Answer();
+        if (answer.Account && answer.Account->User) signInRecord_ = *answer.Account->User;
+    }
+    MessagePanel* panel = flow->MessagePanel.get();
+    bool shown = panel && panel->gameObject()->activeInHierarchy();
+    if (shown && !messageShown_ && !signedIn_) {
+        std::string title = panel->TitleText ? panel->TitleText->text() : std::string();
+        std::string body = panel->BodyText ? panel->BodyText->text() : std::string();
+        std::string detail = title + ": " + body;
+        // A message of the game's own (not the service's) gets the engine's words for what failed;
+        // a line quoting the service's answer is left out.
+        if (title == LoginFlow::ConnectionErrorHeading || title == LoginFlow::GeneralErrorHeading) {
+            std::string why;
+            const auto& errors = LoggedErrors ? LoggedErrors() : std::vector<std::string>{};
+            for (size_t i = errorsBeforeMessage_; i < errors.size(); ++i)
+                if (!errors[i].starts_with(LoginFlow::UnreadableErrorLog) && !errors[i].starts_with("{"))
+                    why += (why.empty() ? "" : "; ") + errors[i];
+            if (!why.empty()) detail += " (" + why + ")";
+        }
+        Trace::Milestone("sign-in-failed", detail);
+    }
+    messageShown_ = shown;
+    if (!shown && LoggedErrors) errorsBeforeMessage_ = LoggedErrors().size();
+}
+
 void TraceObserver::WatchSaves() {
-    if (!StoredRecord) return;
-    auto stored = StoredRecord();
+    if (!SavedRecord) return;
+    auto stored = SavedRecord();
     if (!stored || *stored == lastStored_) return;
     lastStored_ = *stored;
     auto record = engine::JsonUtility::FromJson<UserData>(*stored);
@@ -181,10 +230,14 @@ void TraceObserver::WatchSaves() {
         Trace::Milestone("saved", "a record the game cannot read: " + record.error());
         return;
     }
-    std::string detail = "points " + std::to_string(record.value().Profile.Points);
+    // Points only when they changed since the last save shown; positions always.
+    const int points = record.value().Profile.Points;
+    std::string detail;
+    if (!savedPoints_ || *savedPoints_ != points) detail = "points " + std::to_string(points);
+    savedPoints_ = points;
     for (const auto& course : record.value().Courses)
-        detail += ", " + course.CourseKey + " at section " + std::to_string(course.Position.Section) + " lesson " +
-                  std::to_string(course.Position.Lesson) + " step " + std::to_string(course.Position.Step);
+        detail += (detail.empty() ? "" : ", ") + course.CourseKey + " at section " + std::to_string(course.Position.Section) +
+                  " lesson " + std::to_string(course.Position.Lesson) + " step " + std::to_string(course.Position.Step);
     Trace::Milestone("saved", detail);
 }
 

@@ -3,10 +3,14 @@
 // It only observes: nothing it does changes what the game does.
 #pragma once
 
+#include <array>
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
+#include "lessons/UserData.h"
 #include "platform/object/GameObject.h"
 
 namespace lh {
@@ -15,6 +19,7 @@ class LessonNode;
 class LessonSection;
 class LessonGraph;
 class FeedbackFxManager;
+class LoginFlow;
 } // namespace lh
 
 namespace lh::app {
@@ -22,9 +27,24 @@ namespace lh::app {
 class TraceObserver : public engine::MonoBehaviour {
 public:
     static constexpr const char* ObjectName = "PlayerTrace";
+    // Every milestone a run can show; a script may wait for no other.
+    static constexpr std::array<std::string_view, 19> Milestones{
+        "local-service-started", "signed-in",       "sign-in-failed",  "catalog-loaded", "name-asked",
+        "course-choice",         "account-data-loaded", "hub-ready",   "step-started",   "step-ready",
+        "step-completed",        "lesson-completed", "content-scene-entered", "content-scene-left",
+        "answer-right",          "answer-wrong",    "exercise-completed", "points",      "saved"};
+    static bool IsMilestone(std::string_view name);
 
-    // Reads the service's stored record (none when it cannot be read); polled after every frame.
-    std::function<std::optional<std::string>()> StoredRecord;
+    // The record the service stored since the last call (none when no save came); asked after
+    // every frame.
+    std::function<std::optional<std::string>()> SavedRecord;
+    // The errors the game logged so far, in order: a connection error's own words are among them.
+    std::function<const std::vector<std::string>&()> LoggedErrors;
+
+    // The user record the sign-in's answer carried (none for an account without one); known once
+    // `SignInAnswered`.
+    bool SignInAnswered() const { return signInAnswered_; }
+    const std::optional<UserData>& SignInRecord() const { return signInRecord_; }
 
     void Awake() override;
     void OnDestroy() override;
@@ -42,6 +62,7 @@ private:
     void WatchExercise();
     void WatchAnswers();
     void WatchSaves();
+    void WatchSignIn();
 
     bool signedIn_ = false, catalog_ = false, accountData_ = false, nameAsked_ = false, courseChoice_ = false;
     engine::Ref<LessonController> lessons_;
@@ -51,6 +72,12 @@ private:
     size_t playLogSeen_ = 0;
     int points_ = 0;
     std::string lastStored_;
+    std::optional<int> savedPoints_;
+    engine::Ref<LoginFlow> flow_;
+    bool messageShown_ = false;
+    size_t errorsBeforeMessage_ = 0;
+    bool signInAnswered_ = false;
+    std::optional<UserData> signInRecord_;
 };
 
 } // namespace lh::app

@@ -1,13 +1,23 @@
 // lessonhub: the headless player. Plays the learner's script through the real game logic against
 // the local web service (in-process by default) and prints a trace of the milestones.
+#include <atomic>
+#include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
 #include <string>
 #include <string_view>
+#include <thread>
+
+#include <pthread.h>
+#include <termios.h>
+#include <unistd.h>
 
 #include "app/Player.h"
+#include "app/TemporaryFolders.h"
 #include "app/Trace.h"
+#include "core/PlayerSettings.h"
 #include "platform/runtime/Application.h"
 
 namespace {
@@ -17,14 +27,18 @@ void PrintHelp() {
         "usage: lessonhub [options]\n"
         "  --script FILE     the learner's script (default: main-road.script in the data folder)\n"
         "  --data DIR        the sample content (default: lessonhub_Data beside the program)\n"
-        "  --server URL      use this web service instead of the local one started in-process;\n"
-        "                    the password comes from LESSONHUB_PASSWORD or one line of standard input\n"
-        "  --login LOGIN     the login for --server\n"
+        "  --server URL      use this web service instead of the local one started in-process\n"
+        "                    (https, or http on loopback); the password comes from LESSONHUB_PASSWORD,\n"
+        "                    else it is asked for at a terminal (not echoed) or read as one line of\n"
+        "                    standard input\n"
+        "  --login LOGIN     the login for --server (needed with it, refused without it)\n"
         "  --realtime        step on the wall clock instead of a fixed delta as fast as possible\n"
         "  --max-seconds S   give up after S seconds of game time (default 1800)\n"
         "  --quiet           print the summary only\n"
-        "Exit status: 0 when the script ran to its end and the service's stored record shows the\n"
-        "advanced lesson position and the points; 1 when the run did not get there; 2 bad usage.");
+        "Exit status: 0 when the script ran to its end and the service's stored record stands further\n"
+        "in a course than the sign-in's answer did, with no points lost; 1 when the run did not get\n"
+        "there; 2 bad usage or a broken script; 128 + the signal's number when stopped by SIGINT or\n"
+        "SIGTERM (the run's temporary folders are removed either way).");
 }
 
 int Usage(const std::string& why) {
@@ -32,9 +46,60 @@ int Usage(const std::string& why) {
     return 2;
 }
 
+termios savedTerminal;
+std::atomic<bool> echoOff{false};
+
+// A stop while the password is typed gives the terminal its echo back.
+void RestoreTerminalAndExit(int signal) {
+    if (echoOff) tcsetattr(STDIN_FILENO, TCSAFLUSH, &savedTerminal);
+    _exit(128 + signal);
+}
+
+// A password typed at a terminal is asked for and not echoed; otherwise it is one line of input.
+bool ReadPassword(const std::string& login, std::string& password) {
+    const bool terminal = isatty(STDIN_FILENO) && tcgetattr(STDIN_FILENO, &savedTerminal) == 0;
+    if (terminal) {
+        std::signal(SIGINT, RestoreTerminalAndExit);
+        std::signal(SIGTERM, RestoreTerminalAndExit);
+        termios quiet = savedTerminal;
+        quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);
+        echoOff = true;
+        tcsetattr(STDIN_FILENO, TCSAFLUSH, &quiet);
+        std::fprintf(stderr, "Password for %s: ", login.c_str());
+        std::fflush(stderr);
+    }
+    bool got = static_cast<bool>(std::getline(std::cin, password));
+    if (terminal) {
+        tcsetattr(STDIN_FILENO, TCSAFLUSH, &savedTerminal);
+        echoOff = false;
+        std::fputc('\n', stderr);
+        std::signal(SIGINT, SIG_DFL);
+        std::signal(SIGTERM, SIG_DFL);
+    }
+    if (got && !password.empty() && password.back() == '\r') password.pop_back();
+    return got && !password.empty();
+}
+
+// SIGINT and SIGTERM end the run at its next frame, which removes its temporary folders; a run
+// that does not end within a few seconds has them removed here before the process goes.
+std::atomic<int> stopSignal{0};
+std::atomic<bool> runOver{false};
+
+void WatchStopSignals(sigset_t signals) {
+    int signal = 0;
+    if (sigwait(&signals, &signal) != 0) return;
+    stopSignal = signal;
+    lh::app::Player::RequestStop();
+    for (int i = 0; i < 300 && !runOver; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    if (runOver) return;
+    lh::app::TemporaryFolders::RemoveAll();
+    _exit(128 + signal);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
+    const auto processStart = std::chrono::steady_clock::now();
     lh::app::PlayerOptions options;
     options.dataPath = std::filesystem::path(engine::Application::executablePath()).parent_path() / "lessonhub_Data";
     for (int i = 1; i < argc; ++i) {
@@ -75,18 +140,35 @@ int main(int argc, char** argv) {
             return Usage("unknown option '" + std::string(a) + "'");
         }
     }
+    if (!options.login.empty() && options.serverUrl.empty()) return Usage("--login needs --server");
     if (!options.serverUrl.empty()) {
+        // Refused before any password is asked for, so none goes where nobody meant it to.
+        if (!lh::PlayerSettings::IsAcceptedAddress(lh::app::Player::ServiceAddress(options.serverUrl)))
+            return Usage(std::string(lh::app::Player::RefusedServerText));
         if (options.login.empty()) return Usage("--server needs --login");
         if (const char* env = std::getenv("LESSONHUB_PASSWORD"); env && *env) {
             options.password = env;
-        } else if (!std::getline(std::cin, options.password) || options.password.empty()) {
-            return Usage("no password: set LESSONHUB_PASSWORD or give it on standard input");
+        } else if (!ReadPassword(options.login, options.password)) {
+            return Usage("no password: set LESSONHUB_PASSWORD, type it at the prompt or give it on standard input");
         }
     }
 
+    // Blocked before any thread starts, so every thread inherits the mask and only the watcher
+    // takes the signals.
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGINT);
+    sigaddset(&stopSignals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+    std::thread(WatchStopSignals, stopSignals).detach();
+
     lh::app::PlayerResult r = lh::app::Player::Run(options);
+    runOver = true;
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - processStart).count();
     std::printf("---\n%s\nframes %d, game time %.1f s, wall time %.2f s, %zu milestones\nresult: %s\n",
-                r.exitCode == 0 ? "PASS" : "FAIL", r.frames, r.gameSeconds, r.loopWallSeconds,
-                lh::app::Trace::Lines().size(), r.message.c_str());
+                r.exitCode == 0 ? "PASS" : "FAIL", r.frames, r.gameSeconds, wall, lh::app::Trace::Lines().size(),
+                r.message.c_str());
+    std::fflush(stdout);
+    if (int signal = stopSignal) return 128 + signal;
     return r.exitCode;
 }

@@ -1,5 +1,6 @@
 // The main road of the sample content as fast as frames go: simulated game time over the wall time
-// of the frame loop (the service's start and stop are not the road). Goal: at least 100x.
+// of the whole run (the service's start and stop included), and of the frame loop alone. The goal,
+// at least 250x, is for the whole `lessonhub --quiet` process, timed from outside (median of 10).
 #include <benchmark/benchmark.h>
 
 #include "app/Player.h"
@@ -7,7 +8,7 @@
 namespace {
 
 void BM_MainRoad(benchmark::State& state) {
-    double game = 0, wall = 0;
+    double game = 0, wall = 0, loop = 0;
     int exitCode = 0;
     for (auto _ : state) {
         lh::app::PlayerOptions options;
@@ -15,10 +16,12 @@ void BM_MainRoad(benchmark::State& state) {
         options.quiet = true;
         auto r = lh::app::Player::Run(options);
         game += r.gameSeconds;
-        wall += r.loopWallSeconds;
+        wall += r.wallSeconds;
+        loop += r.loopWallSeconds;
         exitCode |= r.exitCode;
     }
     state.counters["speedup"] = wall > 0 ? game / wall : 0;
+    state.counters["loop_speedup"] = loop > 0 ? game / loop : 0;
     state.counters["passed"] = exitCode == 0 ? 1 : 0;
     state.counters["roads"] = static_cast<double>(state.iterations());
 }

@@ -6,21 +6,8 @@
 #include "platform/input/Input.h"
 #include "platform/object/GameObject.h"
 #include "platform/runtime/Application.h"
-#include "platform/text/StringUtil.h"
-#include "platform/text/Unicode.h"
 
 namespace lh {
-
-using engine::StringUtil;
-
-namespace {
-
-bool IsAllowed(char32_t c) {
-    if (c == U'@' || c == U'.') return true;
-    return !engine::Unicode::IsSymbol(c) && !engine::Unicode::IsWhiteSpace(c);
-}
-
-} // namespace
 
 void LoginForm::Setup(const std::string& rememberedLogin, SubmitHandler onSubmit) {
     onSubmit_ = std::move(onSubmit);
@@ -65,20 +52,6 @@ void LoginForm::ClearRemembered(const std::string&) {
         PasswordInput->onValueChanged.RemoveListener(clear);
         PasswordInput->onSelect.RemoveListener(clear);
     }
-}
-
-bool LoginForm::IsLoginValid(std::string_view login) {
-    if (StringUtil::Length(login) < MinLength) return false;
-    if (!StringUtil::Contains(login, LoginRequiredTextA) || !StringUtil::Contains(login, LoginRequiredTextB)) return false;
-    if (StringUtil::EndsWith(login, LoginRequiredTextB) || StringUtil::Contains(login, LoginForbiddenText)) return false;
-    for (char32_t c : engine::Unicode::CodePoints(login))
-        if (!IsAllowed(c)) return false;
-    return true;
-}
-
-bool LoginForm::IsPasswordValid(std::string_view password) {
-    return StringUtil::Length(password) >= MinLength && !StringUtil::StartsWith(password, PasswordEdgeText) &&
-           !StringUtil::EndsWith(password, PasswordEdgeText);
 }
 
 bool LoginForm::IsLoginValid() const { return LoginInput && IsLoginValid(LoginInput->text()); }

@@ -2,6 +2,7 @@
 // the submit, account page and quit buttons, and the hidden new-profile switch.
 #pragma once
 
+#include "core/SignInRules.h"
 #include "platform/events/Action.h"
 #include "platform/object/MonoBehaviour.h"
 #include "platform/object/Object.h"
@@ -16,11 +17,11 @@ namespace lh {
 
 class LoginForm : public engine::MonoBehaviour {
 public:
-    static constexpr std::string_view LoginRequiredTextA = "@";
-    static constexpr std::string_view LoginRequiredTextB = ".";
-    static constexpr std::string_view LoginForbiddenText = "..";
-    static constexpr std::string_view PasswordEdgeText = " ";
-    static constexpr int MinLength = 8;
+    static constexpr std::string_view LoginRequiredTextA = SignInRules::LoginRequiredTextA;
+    static constexpr std::string_view LoginRequiredTextB = SignInRules::LoginRequiredTextB;
+    static constexpr std::string_view LoginForbiddenText = SignInRules::LoginForbiddenText;
+    static constexpr std::string_view PasswordEdgeText = SignInRules::PasswordEdgeText;
+    static constexpr int MinLength = SignInRules::MinLength;
     // Stands in the password field while a remembered sign-in is offered: the stored key signs
     // in, so no password is typed, yet the submit button wants a valid one.
     static constexpr std::string_view RememberedPasswordPlaceholder = "remembered";
@@ -44,8 +45,8 @@ public:
     // remembered sign-in and the placeholder are dropped, never typed text.
     void ClearRemembered(const std::string& editedText);
 
-    static bool IsLoginValid(std::string_view login);
-    static bool IsPasswordValid(std::string_view password);
+    static bool IsLoginValid(std::string_view login) { return SignInRules::IsLoginValid(login); }
+    static bool IsPasswordValid(std::string_view password) { return SignInRules::IsPasswordValid(password); }
     bool IsLoginValid() const;
     bool IsPasswordValid() const;
 

@@ -31,8 +31,9 @@ std::optional<std::string> PlayerSettings::ReadAddress(std::string_view variable
     auto value = Variable(variable);
     if (!value) return std::nullopt;
     if (!IsAcceptedAddress(*value)) {
+        // Never the default instead: the learner's login would go to a service nobody named.
         engine::Debug::LogError(std::string(InsecureAddressLog) + *value);
-        return std::nullopt;
+        return std::string(RefusedAddress);
     }
     return value;
 }

@@ -1,6 +1,6 @@
 // The player's deployment settings: which environment is active, the web service root of each
 // environment and the content server's address. Read from the environment at start-up, with
-// defaults that point at the local web service on loopback.
+// defaults that point at the local web service on loopback. A refused address is not replaced.
 #pragma once
 
 #include <optional>
@@ -18,6 +18,9 @@ public:
     static constexpr std::string_view LocalWebBaseUrl = "http://127.0.0.1:8080/";
     static constexpr std::string_view LocalContentUrl = "http://127.0.0.1:8080/content/";
     static constexpr std::string_view InsecureAddressLog = "Refused a web address that is neither https nor loopback: ";
+    // Stands for a refused address: it names no host, so the web layer refuses every request made
+    // with it (a connection error) and nothing is sent anywhere.
+    static constexpr std::string_view RefusedAddress = "";
 
     // Registers the environment table (unless the build already holds one) and sets the active
     // environment and the content server address.

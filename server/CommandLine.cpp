@@ -1,6 +1,7 @@
 // The lessonhub-server command line: serve (the default) and add-account.
 #include "server/CommandLine.h"
 
+#include "core/SignInRules.h"
 #include "server/Service.h"
 
 #include <sodium.h>
@@ -134,9 +135,19 @@ std::optional<std::string> ReadPassword(std::istream& in, std::ostream& err)
 
 int AddAccount(const Parsed& parsed, std::istream& in, std::ostream& out, std::ostream& err)
 {
+    // The sign-in form's rules: an account that breaks them could never sign in.
+    if (auto rule = SignInRules::BrokenLoginRule(parsed.login)) {
+        err << "lessonhub-server: the login " << parsed.login << " cannot sign in: " << *rule << "; nothing was added\n";
+        return CommandLine::ExitFailed;
+    }
     std::optional<std::string> password = ReadPassword(in, err);
     if (!password || password->empty()) {
         err << "lessonhub-server: no password given on standard input; nothing was added\n";
+        return CommandLine::ExitFailed;
+    }
+    if (auto rule = SignInRules::BrokenPasswordRule(*password)) {
+        sodium_memzero(password->data(), password->size());
+        err << "lessonhub-server: that password cannot sign in: " << *rule << "; nothing was added\n";
         return CommandLine::ExitFailed;
     }
     ServiceOptions options;
@@ -213,7 +224,8 @@ std::string CommandLine::HelpText()
            "  --seed FILE     JSON list of accounts added at start when their login is free:\n"
            "                  [{\"Login\":..,\"Password\":..,\"FullAccess\":..,\"Courses\":[..],\"Info\":..}]\n"
            "                  Passwords are hashed on import; delete the file afterwards.\n"
-           "add-account LOGIN: reads the password from the first line of standard input (empty is refused).\n"
+           "add-account LOGIN: reads the password from the first line of standard input; the login and\n"
+           "  the password must pass the sign-in form's rules (the refusal names the rule).\n"
            "  --full-access   the account may open every course\n"
            "  --course KEY    a course offered at sign-in (repeatable)\n"
            "  --info TEXT     the account's display name\n"

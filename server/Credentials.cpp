@@ -20,13 +20,20 @@ std::string ToHex(const unsigned char* bytes, size_t length)
     return hex;
 }
 
-const std::string& DummyHash()
+std::string RandomDummyHash(HashCost cost)
 {
-    static const std::string hash = [] {
-        std::array<unsigned char, 32> random{};
-        randombytes_buf(random.data(), random.size());
-        return Credentials::HashPassword(ToHex(random.data(), random.size()));
-    }();
+    std::array<unsigned char, 32> random{};
+    randombytes_buf(random.data(), random.size());
+    return Credentials::HashPassword(ToHex(random.data(), random.size()), cost);
+}
+
+const std::string& DummyHash(HashCost cost)
+{
+    if (cost == HashCost::Minimum) {
+        static const std::string cheap = RandomDummyHash(HashCost::Minimum);
+        return cheap;
+    }
+    static const std::string hash = RandomDummyHash(HashCost::Interactive);
     return hash;
 }
 
@@ -47,10 +54,10 @@ private:
 
 } // namespace
 
-void Credentials::PrepareDummy()
+void Credentials::PrepareDummy(HashCost cost)
 {
     EnsureInitialised();
-    (void)DummyHash();
+    (void)DummyHash(cost);
 }
 
 void Credentials::EnsureInitialised()
@@ -62,13 +69,15 @@ void Credentials::EnsureInitialised()
     });
 }
 
-std::string Credentials::HashPassword(std::string_view password)
+std::string Credentials::HashPassword(std::string_view password, HashCost cost)
 {
     EnsureInitialised();
     char out[crypto_pwhash_STRBYTES];
     HashSlot slot;
-    if (crypto_pwhash_str(out, password.data(), password.size(), crypto_pwhash_OPSLIMIT_INTERACTIVE,
-                          crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0)
+    const bool minimum = cost == HashCost::Minimum;
+    if (crypto_pwhash_str(out, password.data(), password.size(),
+                          minimum ? crypto_pwhash_OPSLIMIT_MIN : crypto_pwhash_OPSLIMIT_INTERACTIVE,
+                          minimum ? crypto_pwhash_MEMLIMIT_MIN : crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0)
         throw std::runtime_error("password hashing ran out of memory");
     return std::string(out);
 }
@@ -82,10 +91,10 @@ bool Credentials::VerifyPassword(std::string_view password, const std::string& s
     return crypto_pwhash_str_verify(storedHash.c_str(), password.data(), password.size()) == 0;
 }
 
-void Credentials::VerifyAgainstDummy(std::string_view password)
+void Credentials::VerifyAgainstDummy(std::string_view password, HashCost cost)
 {
     EnsureInitialised();
-    (void)VerifyPassword(password, DummyHash());
+    (void)VerifyPassword(password, DummyHash(cost));
 }
 
 std::string Credentials::NewAccountKey()

@@ -6,19 +6,23 @@
 
 namespace lh::server {
 
+// Interactive: argon2id at the interactive limits, about a tenth of a second and 64 MiB per check,
+// which keeps a sign-in quick while making a stolen database slow to attack. Minimum: libsodium's
+// lowest limits, for throwaway accounts with random passwords only (the headless player's).
+enum class HashCost { Interactive, Minimum };
+
 class Credentials {
 public:
-    // argon2id at the interactive limits: about a tenth of a second and 64 MiB per check, which
-    // keeps a sign-in quick while making a stolen database slow to attack.
-    static std::string HashPassword(std::string_view password);
+    static std::string HashPassword(std::string_view password, HashCost cost = HashCost::Interactive);
 
     // Constant-time check of a password against a stored hash; a malformed hash never matches.
     static bool VerifyPassword(std::string_view password, const std::string& storedHash);
 
-    // Spends the same work as a real check, so an unknown login takes as long as a known one.
-    static void VerifyAgainstDummy(std::string_view password);
+    // Spends the same work as a real check of that cost, so an unknown login takes as long as a
+    // known one.
+    static void VerifyAgainstDummy(std::string_view password, HashCost cost = HashCost::Interactive);
     // Makes the dummy hash ahead of the first sign-in, so that one is not slower either.
-    static void PrepareDummy();
+    static void PrepareDummy(HashCost cost = HashCost::Interactive);
 
     // A fresh random 256-bit account key, as 64 lower-case hex digits (URL-safe as it is).
     static std::string NewAccountKey();

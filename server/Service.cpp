@@ -2,6 +2,7 @@
 // server's files over HTTP, runnable in-process on background threads.
 #include "server/Service.h"
 
+#include "core/SignInRules.h"
 #include "server/Credentials.h"
 #include "server/ServiceRoutes.h"
 
@@ -235,7 +236,7 @@ void Wipe(std::string& secret)
 } // namespace
 
 Service::Service(ServiceOptions options)
-    : options_(std::move(options)), store_(options_.dbPath), content_(options_.contentDir)
+    : options_(std::move(options)), store_(options_.dbPath, options_.durable), content_(options_.contentDir)
 {
     if (!options_.contentDir.empty() && !content_.Enabled())
         Log("content folder " + options_.contentDir.string() + " is not a folder; no content is served");
@@ -264,7 +265,7 @@ bool Service::AddAccount(const std::string& login, std::string_view password, bo
         throw std::invalid_argument("a login must be 1 to 256 printable characters");
     if (password.empty())
         throw std::invalid_argument("a password must not be empty");
-    NewAccount account{login, Credentials::HashPassword(password), fullAccess, courses, info};
+    NewAccount account{login, Credentials::HashPassword(password, options_.hashCost), fullAccess, courses, info};
     return store_.AddAccount(account);
 }
 
@@ -294,6 +295,11 @@ int Service::ImportSeed(const std::filesystem::path& seedFile)
             throw std::runtime_error(where + " has a field of the wrong type");
         if (!PrintableLogin(entry.login) || entry.password.empty())
             throw std::runtime_error(where + " needs a printable Login and a non-empty Password");
+        // The same rules as the sign-in form: an account that breaks them could never sign in.
+        if (auto rule = SignInRules::BrokenLoginRule(entry.login))
+            throw std::runtime_error(where + " (" + entry.login + ") cannot sign in: " + std::string(*rule));
+        if (auto rule = SignInRules::BrokenPasswordRule(entry.password))
+            throw std::runtime_error(where + " (" + entry.login + ") cannot sign in: " + std::string(*rule));
         auto courses = item.find("Courses");
         if (courses != item.end() && !courses->is_null()) {
             if (!courses->is_array())
@@ -349,7 +355,7 @@ int Service::Start()
         throw std::runtime_error("the service is already running");
     if (!options_.seedFile.empty())
         ImportSeed(options_.seedFile);
-    Credentials::PrepareDummy();
+    Credentials::PrepareDummy(options_.hashCost);
 
     auto server = std::make_unique<httplib::Server>();
     Configure(*server);
@@ -502,7 +508,7 @@ void Service::HandleSignIn(const httplib::Request& req, httplib::Response& res)
     if (found)
         accepted = Credentials::VerifyPassword(password, found->second);
     else
-        Credentials::VerifyAgainstDummy(password);
+        Credentials::VerifyAgainstDummy(password, options_.hashCost);
     Wipe(password);
     if (!accepted)
         return Fail(res, 401, R::SignInFailedHeading, R::SignInFailedDetail);
@@ -529,6 +535,8 @@ void Service::HandleKeyed(std::string_view routeName, std::string_view method, i
         if (!isObject)
             return FailBadJson(res, "The account data is not a JSON object.");
         store_.PutUserRecord(accountId, std::string(record));
+        if (options_.userRecordSaved)
+            options_.userRecordSaved(accountId, record);
         res.set_content(R"({"Saved":true})", std::string(JsonType));
         return;
     }

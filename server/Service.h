@@ -3,6 +3,7 @@
 #pragma once
 
 #include "server/ContentFolder.h"
+#include "server/Credentials.h"
 #include "server/Store.h"
 
 #include <atomic>
@@ -33,6 +34,12 @@ struct ServiceOptions {
     std::filesystem::path seedFile;   // imported by Start when set
     int threads = 8;
     ServiceLog log;                   // empty: lines go to standard error
+    // For a throwaway service only (random passwords that never leave the process, a database
+    // that goes with it): the minimum hashing cost, and a database that is never synced.
+    HashCost hashCost = HashCost::Interactive;
+    bool durable = true;
+    // Called on the request's thread once a user record is stored, before the answer is sent.
+    std::function<void(int64_t accountId, std::string_view record)> userRecordSaved;
 };
 
 class Service {

@@ -112,7 +112,7 @@ private:
     bool done_ = false;
 };
 
-Store::Store(const std::filesystem::path& dbFile)
+Store::Store(const std::filesystem::path& dbFile, bool durable)
 {
     CreatePrivateFile(dbFile);
     int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
@@ -123,9 +123,11 @@ Store::Store(const std::filesystem::path& dbFile)
     }
     try {
         sqlite3_busy_timeout(db_, BusyTimeoutMs);
+        if (!durable)
+            Execute("PRAGMA synchronous=OFF"); // before the switch to WAL, which syncs too
         Execute("PRAGMA journal_mode=WAL");
         Execute("PRAGMA foreign_keys=ON");
-        Execute("PRAGMA synchronous=NORMAL");
+        Execute(durable ? "PRAGMA synchronous=NORMAL" : "PRAGMA synchronous=OFF");
         CreateSchema();
     } catch (...) {
         sqlite3_close(db_);

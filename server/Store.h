@@ -51,7 +51,8 @@ public:
     static constexpr int MaxKeysPerAccount = 20;
     static constexpr int BusyTimeoutMs = 5000;
 
-    explicit Store(const std::filesystem::path& dbFile);
+    // Not durable: SQLite never syncs, for a throwaway database that goes with its process.
+    explicit Store(const std::filesystem::path& dbFile, bool durable = true);
     ~Store();
     Store(const Store&) = delete;
     Store& operator=(const Store&) = delete;

@@ -557,6 +557,12 @@ WebRequestResult detail::ResultOfHttpStatus(int64_t status) {
 
 // ---- polling ----------------------------------------------------------------------------------
 
+void WebRequest::WaitForActivity(int timeoutMs) {
+    auto& transfers = WebTransfers::Instance();
+    if (!transfers.queued.empty() || !transfers.multi || transfers.active.empty()) return;
+    curl_multi_poll(transfers.multi, nullptr, 0, timeoutMs, nullptr);
+}
+
 void WebRequest::PollAll() {
     auto& transfers = WebTransfers::Instance();
     if (transfers.polling) return;

@@ -121,6 +121,9 @@ public:
     // loop calls it through an input hook; tests may call it directly.
     static void PollAll();
     static int InFlightCount();
+    // Blocks until a transfer's connection has something to do or `timeoutMs` passes (at once when
+    // nothing is in flight); a loop that waits for answers calls it between two PollAll calls.
+    static void WaitForActivity(int timeoutMs);
     // Closes the kept-alive connections when nothing is in flight (a server about to stop need
     // not wait out their keep-alive). Returns false when transfers are still running.
     static bool CloseIdleConnections();

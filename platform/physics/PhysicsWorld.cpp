@@ -89,9 +89,6 @@ bool Participates(const Collider* c) {
     return c && c->IsAlive() && c->enabled() && c->gameObject() && c->gameObject()->activeInHierarchy();
 }
 
-// A side counts for trigger messages when it moves as a body: a rigid body or a controller.
-bool Moves(Collider* c) { return c->attachedRigidbody() != nullptr || dynamic_cast<CharacterController*>(c); }
-
 GameObject* BodyObject(Collider* c) {
     Rigidbody* rb = c->attachedRigidbody();
     return rb && rb->gameObject() != c->gameObject() ? rb->gameObject() : nullptr;
@@ -115,9 +112,19 @@ bool KeyLess(const Pair& x, const Pair& y) { return x.idA != y.idA ? x.idA < y.i
 std::vector<Pair> FindPairs() {
     std::vector<Collider*> list;
     PhysicsWorld::Colliders(list);
+    // Shapes, bodies and movers once per collider: the pair loop below is quadratic.
     std::vector<WorldShape> shapes;
+    std::vector<Rigidbody*> bodies;
+    std::vector<char> moves;
     shapes.reserve(list.size());
-    for (Collider* c : list) shapes.push_back(c->WorldShapeNow());
+    bodies.reserve(list.size());
+    moves.reserve(list.size());
+    for (Collider* c : list) {
+        shapes.push_back(c->WorldShapeNow());
+        bodies.push_back(c->attachedRigidbody());
+        // A side counts for trigger messages when it moves as a body: a rigid body or a controller.
+        moves.push_back(bodies.back() != nullptr || dynamic_cast<CharacterController*>(c) != nullptr);
+    }
     std::vector<Pair> pairs;
     for (size_t i = 0; i < list.size(); ++i) {
         Collider* a = list[i];
@@ -126,10 +133,8 @@ std::vector<Pair> FindPairs() {
             Collider* b = list[j];
             if (i == j || (b->isTrigger && j < i)) continue; // two triggers: once
             if (a->gameObject() == b->gameObject()) continue;
-            Rigidbody* rbA = a->attachedRigidbody();
-            Rigidbody* rbB = b->attachedRigidbody();
-            if (rbA && rbA == rbB) continue;
-            if (!Moves(a) && !Moves(b)) continue;
+            if (bodies[i] && bodies[i] == bodies[j]) continue;
+            if (!moves[i] && !moves[j]) continue;
             if (!ShapesOverlap(shapes[i], shapes[j])) continue;
             Collider* lo = a->GetInstanceID() < b->GetInstanceID() ? a : b;
             Collider* hi = lo == a ? b : a;

@@ -14,6 +14,8 @@ namespace {
 
 std::optional<AtomicWriteStep> injectedFailure;
 const ResetWithRuntime injectedFailureReset{injectedFailure};
+bool syncs = true;
+const ResetWithRuntime syncsReset{syncs};
 std::atomic<unsigned> tempCounter{0}; // outlives resets: temporary names stay unique for the process
 
 const char* StepName(AtomicWriteStep step) {
@@ -78,6 +80,7 @@ std::optional<std::string> AtomicFile::MoveAside(const std::string& path) {
 }
 
 void AtomicFile::SetFailureForTests(std::optional<AtomicWriteStep> step) { injectedFailure = step; }
+void AtomicFile::SetSyncs(bool on) { syncs = on; }
 
 bool AtomicFile::Write(const std::string& path, std::string_view bytes, mode_t mode) {
     std::string temp = path + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(tempCounter++);
@@ -98,13 +101,14 @@ bool AtomicFile::Write(const std::string& path, std::string_view bytes, mode_t m
     };
 
     if (Injected(AtomicWriteStep::Write) || !WriteFully(fd, bytes)) return abandon(AtomicWriteStep::Write, true);
-    if (Injected(AtomicWriteStep::Sync) || ::fsync(fd) != 0) return abandon(AtomicWriteStep::Sync, true);
+    if (Injected(AtomicWriteStep::Sync) || (syncs && ::fsync(fd) != 0)) return abandon(AtomicWriteStep::Sync, true);
     if (Injected(AtomicWriteStep::Close)) return abandon(AtomicWriteStep::Close, true);
     if (::close(fd) != 0) return abandon(AtomicWriteStep::Close, false);
     if (Injected(AtomicWriteStep::Rename) || ::rename(temp.c_str(), path.c_str()) != 0)
         return abandon(AtomicWriteStep::Rename, false);
 
     // The new file is in place; a folder that cannot be synced only weakens durability.
+    if (!syncs && !Injected(AtomicWriteStep::SyncFolder)) return true;
     int dirFd = Injected(AtomicWriteStep::SyncFolder) ? -1 : ::open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dirFd < 0 || ::fsync(dirFd) != 0) {
         Debug::LogWarning("Could not sync the folder of '" + path + "': " + std::strerror(errno));

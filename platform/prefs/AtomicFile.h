@@ -24,6 +24,10 @@ public:
     // one can take its place without losing the evidence. Returns the new name.
     static std::optional<std::string> MoveAside(const std::string& path);
 
+    // Off: Write skips its two syncs. The replacement stays atomic; only surviving a power cut is
+    // given up, for folders that are thrown away anyway (a headless run's data folder).
+    static void SetSyncs(bool on);
+
     // Makes every following Write fail at `step` (nullopt: no failure).
     static void SetFailureForTests(std::optional<AtomicWriteStep> step);
 };

@@ -55,6 +55,30 @@ TEST(LearnerScript, ABrokenLineStopsTheWholeScript) {
     }
 }
 
+// A script is checked whole against what a run offers before anything of it runs.
+TEST(LearnerScript, TheWholeScriptIsCheckedBeforeTheRun) {
+    auto isMilestone = [](std::string_view m) { return m == "hub-ready" || m == "signed-in"; };
+    struct Case {
+        const char* text;
+        const char* expect; // empty: the script is good
+    } cases[] = {
+        {"type LoginField {login}\nwait 120\nwait-for hub-ready", ""},
+        {"# nothing but a comment\n\n", "the script has no commands"},
+        {"", "the script has no commands"},
+        {"wait 1\ntype PasswordField {pasword}", "line 2: no value for {pasword}: type PasswordField {pasword}"},
+        {"type PasswordField {password", "line 1: an unclosed '{'"},
+        {"wait 1\n\nwait 121", "line 3: a wait may last at most 120 s"},
+        {"wait-for signed-in\nwait-for hub-redy", "line 2: no run shows the milestone 'hub-redy': wait-for hub-redy"},
+    };
+    for (const Case& c : cases) {
+        auto parsed = LearnerScript::Parse(c.text);
+        ASSERT_TRUE(parsed.ok()) << parsed.error;
+        std::string error = LearnerScript::Check(parsed.commands, {"login", "password"}, isMilestone, 120.f);
+        if (std::string(c.expect).empty()) EXPECT_EQ(error, "") << c.text;
+        else EXPECT_NE(error.find(c.expect), std::string::npos) << c.text << " gave: " << error;
+    }
+}
+
 TEST(LearnerScript, PlaceholdersAreFilledAndUnknownOnesRefused) {
     std::map<std::string, std::string> values{{"password", "s3cret"}, {"login", "ann"}};
     std::string error;

@@ -7,6 +7,9 @@
 #include <string>
 #include <vector>
 
+#include <sys/wait.h>
+
+#include "app/LocalService.h"
 #include "app/Player.h"
 #include "app/Trace.h"
 #include "platform/runtime/Runtime.h"
@@ -59,6 +62,37 @@ TEST_F(PlayerRuns, AMissingScriptIsBadInput) {
     EXPECT_NE(r.message.find("cannot read the script"), std::string::npos);
 }
 
+TEST_F(PlayerRuns, ARefusedServiceAddressIsBadUsageBeforeAnythingIsSent) {
+    for (const char* url : {"127.0.0.1:8080", "ftp://127.0.0.1/", "http://lessons.example.org", "lessons.example.org/"}) {
+        auto o = WithScript("wait 1");
+        o.serverUrl = url;
+        o.login = "ann@example.org";
+        o.password = "ann-Secret-41";
+        auto r = Player::Run(o);
+        EXPECT_EQ(r.exitCode, 2) << url;
+        EXPECT_EQ(r.message, "--server must be https, or http on loopback") << url;
+        EXPECT_EQ(r.frames, 0);
+    }
+}
+
+TEST_F(PlayerRuns, AScriptIsCheckedWholeBeforeTheRun) {
+    auto r = Player::Run(WithScript("type LoginField {login}\nwait 1\nwait-for hub-redy"));
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_NE(r.message.find("line 3: no run shows the milestone 'hub-redy'"), std::string::npos) << r.message;
+    EXPECT_EQ(r.frames, 0);
+}
+
+TEST_F(PlayerRuns, AScriptThatStopsHalfWayReadsAsSuch) {
+    auto o = WithScript("wait 0.5\nwait 5\nwait 1");
+    o.maxGameSeconds = 2;
+    auto r = Player::Run(o);
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.message.find("the script stopped half-way, at line 2 (wait 5), command 2 of 3: it did not finish "
+                             "within 2 s of game time"),
+              std::string::npos)
+        << r.message;
+}
+
 TEST_F(PlayerRuns, AScriptThatEndsWithoutPlayingTheRoadIsNotAPass) {
     auto r = Player::Run(WithScript("wait 0.1"));
     EXPECT_EQ(r.exitCode, 1);
@@ -92,7 +126,9 @@ protected:
 TEST_F(SampleRuns, TheMainRoadPassesWithItsMilestonesInOrder) {
     auto r = Player::Run(Sample());
     ASSERT_EQ(r.exitCode, 0) << r.message;
-    EXPECT_NE(r.message.find("points 10, lesson position advanced"), std::string::npos) << r.message;
+    EXPECT_NE(r.message.find("course-a from section 0 lesson 0 step 0 to section 0 lesson 1 step 0, points +10, total 10"),
+              std::string::npos)
+        << r.message;
     // The milestones of the road, in the order a learner meets them (others fall in between).
     std::vector<std::string> expected{"signed-in",    "catalog-loaded",        "account-data-loaded", "hub-ready",
                                       "step-started", "step-completed",        "content-scene-entered",
@@ -140,7 +176,11 @@ TEST_F(SampleRuns, AWrongPasswordEndsWithTheServicesMessage) {
     o.maxGameSeconds = 20;
     auto r = Player::Run(o);
     EXPECT_EQ(r.exitCode, 1);
-    EXPECT_NE(r.message.find("The login or password is not right."), std::string::npos) << r.message;
+    EXPECT_NE(r.message.find("the sign-in ended with the message \"Sign-in failed: The login or password is not right.\""),
+              std::string::npos)
+        << r.message;
+    EXPECT_EQ(r.message.find('{'), std::string::npos) << "never the raw answer: " << r.message;
+    EXPECT_LT(r.gameSeconds, 3) << "the error panel ends the wait at once";
     EXPECT_FALSE(lh::app::Trace::Has("signed-in"));
 }
 
@@ -150,10 +190,62 @@ TEST_F(SampleRuns, AnUnreachableServiceEndsWithAConnectionError) {
     o.login = "ann@example.org";
     o.password = "whatever-it-is";
     o.maxGameSeconds = 20;
-    auto r = Player::Run(o);
-    EXPECT_EQ(r.exitCode, 1);
-    EXPECT_NE(r.message.find("Cannot connect to destination host"), std::string::npos) << r.message;
-    EXPECT_EQ(r.message.find("whatever-it-is"), std::string::npos); // the password is never shown
+    for (bool realtime : {false, true}) {
+        o.realtime = realtime;
+        lh::app::Trace::Clear();
+        auto r = Player::Run(o);
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_NE(r.message.find("Cannot connect to destination host"), std::string::npos) << r.message;
+        EXPECT_EQ(r.message.find("whatever-it-is"), std::string::npos); // the password is never shown
+        EXPECT_LT(r.wallSeconds, 10) << "an unreachable service fails in seconds, realtime " << realtime;
+        engine::Runtime::Reset();
+    }
+}
+
+// A returning account: the run starts from the record its sign-in brings. Signing in alone
+// advances nothing; the returning script continues from the saved step into the next section.
+// Each road is its own process, as a person runs them.
+TEST(ReturningAccount, PassesOnlyWhenThisRunAdvancedIt) {
+    const auto player = std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path() / "app" / "lessonhub";
+    if (!std::filesystem::exists(player)) GTEST_SKIP() << "lessonhub is not built at " << player;
+    lh::app::LocalService service(std::filesystem::path(LH_SAMPLE_CONTENT_DIR) / "server");
+    lh::test::TempDir dir;
+    std::ofstream(dir.path() / "sign-in.script") << "type LoginField {login}\ntype PasswordField {password}\n"
+                                                    "click SubmitButton\nwait-for course-choice\nclick course-a\n"
+                                                    "wait-for hub-ready\nwait 1\n";
+    setenv("LESSONHUB_PASSWORD", service.password().c_str(), 1);
+    struct Road {
+        int exitCode;
+        std::string output;
+    };
+    auto play = [&](const std::filesystem::path& script) {
+        std::string command = "'" + player.string() + "' --data '" LH_SAMPLE_CONTENT_DIR "' --server " + service.baseUrl() +
+                              " --login " + service.login() + " --script '" + script.string() + "' 2>/dev/null";
+        Road road{-1, {}};
+        FILE* pipe = popen(command.c_str(), "r");
+        if (!pipe) return road;
+        char buffer[4096];
+        for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) road.output.append(buffer, n);
+        int status = pclose(pipe);
+        road.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return road;
+    };
+
+    Road first = play(std::filesystem::path(LH_SAMPLE_CONTENT_DIR) / "main-road.script");
+    ASSERT_EQ(first.exitCode, 0) << first.output;
+    EXPECT_NE(first.output.find("points: +10, total 10"), std::string::npos) << first.output;
+
+    Road again = play(dir.path() / "sign-in.script");
+    EXPECT_EQ(again.exitCode, 1) << again.output;
+    EXPECT_NE(again.output.find("nothing advanced (points +0, total 10)"), std::string::npos) << again.output;
+    EXPECT_EQ(again.output.find("points:"), std::string::npos) << "the points the learner brings are no change";
+
+    Road returning = play(std::filesystem::path(LH_SAMPLE_CONTENT_DIR) / "returning.script");
+    EXPECT_EQ(returning.exitCode, 0) << returning.output;
+    EXPECT_NE(returning.output.find("course-a from section 0 lesson 1 step 0 to section 1 lesson 0 step 0, points +0"),
+              std::string::npos)
+        << returning.output;
+    unsetenv("LESSONHUB_PASSWORD");
 }
 
 } // namespace

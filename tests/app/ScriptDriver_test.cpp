@@ -109,6 +109,33 @@ TEST_F(ScriptDrivers, AButtonThatNeverBecomesUsableTimesOut) {
     EXPECT_NE(d->error().find("did not complete"), std::string::npos);
 }
 
+TEST_F(ScriptDrivers, AWaitForThatTimesOutNamesTheMilestoneAndTheLastThreeSeen) {
+    for (const char* m : {"signed-in", "catalog-loaded", "name-asked", "course-choice"}) Trace::Milestone(m);
+    auto* d = Run("wait-for hub-ready");
+    ASSERT_TRUE(d->failed());
+    EXPECT_NE(d->error().find("the milestone 'hub-ready' did not come within 120 s; the last seen: catalog-loaded, "
+                              "name-asked, course-choice"),
+              std::string::npos)
+        << d->error();
+}
+
+// The sign-in's error panel ends a wait at once (not after the command's time), unless the script
+// waits for exactly that.
+TEST_F(ScriptDrivers, AFailedSignInEndsTheWaitAtOnce) {
+    button->onClick.RemoveAllListeners();
+    button->onClick.AddListener([] { Trace::Milestone("sign-in-failed", "Sign-in failed: The login or password is not right."); });
+    auto* d = Run("click SubmitButton\nwait-for name-asked");
+    ASSERT_TRUE(d->failed());
+    EXPECT_NE(d->error().find("script line 2 (wait-for name-asked): the sign-in ended with the message \"Sign-in failed: "
+                              "The login or password is not right.\""),
+              std::string::npos)
+        << d->error();
+    EXPECT_LT(engine::Time::time(), 2.f);
+
+    auto* expected = Run("click SubmitButton\nwait-for sign-in-failed");
+    EXPECT_FALSE(expected->failed()) << expected->error();
+}
+
 } // namespace
 } // namespace lh::test
 

@@ -48,9 +48,11 @@ protected:
             GameObject::Create("LetterBoard");
         });
         AddressablesService::InstallIdTransform();
-        lh::GameSignals::Message->AddListener([this](std::string m) { messages.push_back(m); });
+        lh::GameSignals::Message->AddListener(record);
     }
     void TearDown() override {
+        // The signal outlives the fixture: a listener left on it would write into a freed test.
+        lh::GameSignals::Message->RemoveListener(record);
         engine::ContentSystem::ResetForTests();
         CoreTest::TearDown();
     }
@@ -87,6 +89,7 @@ protected:
     lh::test::TestHttpServer srv;
     std::shared_ptr<lh::ContentConfig> config;
     std::vector<std::string> messages;
+    engine::Action<std::string> record{[this](std::string m) { messages.push_back(m); }};
 };
 
 struct IdCase {

@@ -5,6 +5,7 @@
 #include "core/EnvironmentBadge.h"
 #include "core/PlayerSettings.h"
 #include "core/RecordDatabase.h"
+#include "core/WebApiClient.h"
 #include "lessons/ContentConfig.h"
 #include "lessons/ContentConfigCache.h"
 #include "platform/content/ContentHash.h"
@@ -247,8 +248,32 @@ TEST_F(Settings, ThePlayerSettingsComeFromTheEnvironment) {
     MakeSettings();
     EXPECT_EQ(AppSettings::EnvironmentKey, "staging");
     EXPECT_EQ(AppSettings::WebBaseUrl, "https://staging.example.org/");
-    EXPECT_EQ(AppSettings::ContentServerUrl, lh::PlayerSettings::LocalContentUrl);
+    EXPECT_EQ(AppSettings::ContentServerUrl, lh::PlayerSettings::RefusedAddress); // never the default
     EXPECT_TRUE(log.Contains(engine::LogType::Error, "http://cdn.example.org/"));
+}
+
+// A refused service address is never replaced by the default one: the sign-in's request is
+// refused by the web layer, a connection error, and nothing reaches any service.
+TEST_F(Settings, ARefusedServiceAddressSendsNothing) {
+    for (const char* refused : {"lessons.example.org/", "ftp://127.0.0.1:8080/", "https://lessons.example.org",
+                                "http://lessons.example.org/"}) {
+        setenv("LESSONHUB_WEB_BASE_URL", refused, 1);
+        lh::PlayerSettings::Apply();
+        EXPECT_EQ(lh::RecordDatabase::GetText(lh::PlayerSettings::LocalEnvironmentKey), lh::PlayerSettings::RefusedAddress)
+            << refused;
+        EXPECT_TRUE(log.Contains(engine::LogType::Error, refused));
+    }
+    unsetenv("LESSONHUB_WEB_BASE_URL");
+    MakeSettings();
+    EXPECT_EQ(AppSettings::WebBaseUrl, lh::PlayerSettings::RefusedAddress);
+
+    std::string failure = "none";
+    bool answered = false;
+    AppSettings::Api->RequestFailed = [&](const std::string& t) { failure = t; };
+    AppSettings::Api->PostJson(lh::WebApiClient::BuildUrl("login"), {'{', '}'}, [&](const std::string&) { answered = true; });
+    ASSERT_TRUE(StepWhileWaiting([&] { return failure != "none"; }));
+    EXPECT_FALSE(answered);
+    EXPECT_TRUE(log.Contains(engine::LogType::Error, "Malformed URL")) << "refused before anything is sent";
 }
 
 } // namespace

@@ -50,16 +50,41 @@ TEST(CommandLineTest, AddAccountReadsThePasswordFromInput)
 {
     TempDir dir;
     auto db = (dir.path() / "data" / "server.db").string();
-    Outcome added = RunCli({"add-account", "carol", "--full-access", "--course", "k1", "--db", db}, "carol-Pw-3\n");
+    Outcome added = RunCli({"add-account", "carol@example.org", "--full-access", "--course", "k1", "--db", db}, "carol-Pw-3\n");
     EXPECT_EQ(added.code, CommandLine::ExitOk) << added.err;
     EXPECT_EQ((added.out + added.err).find("carol-Pw-3"), std::string::npos);
     bool fullAccess = false;
-    EXPECT_TRUE(CanSignIn(db, "carol", "carol-Pw-3", &fullAccess));
+    EXPECT_TRUE(CanSignIn(db, "carol@example.org", "carol-Pw-3", &fullAccess));
     EXPECT_TRUE(fullAccess);
 
-    Outcome again = RunCli({"add-account", "carol", "--db", db}, "other\n");
+    Outcome again = RunCli({"add-account", "carol@example.org", "--db", db}, "other-Pw-9\n");
     EXPECT_EQ(again.code, CommandLine::ExitFailed);
     EXPECT_NE(again.err.find("already exists"), std::string::npos);
+}
+
+TEST(CommandLineTest, AddAccountRefusesWhatTheSignInFormRefusesAndNamesTheRule)
+{
+    TempDir dir;
+    auto db = (dir.path() / "server.db").string();
+    struct Case {
+        const char* login;
+        const char* password;
+        const char* rule;
+    } cases[] = {
+        {"carol", "carol-Pw-3", "a login has at least 8 characters"},
+        {"carol.example.org", "carol-Pw-3", "a login contains '@'"},
+        {"carol@example.org.", "carol-Pw-3", "a login does not end with '.'"},
+        {"carol+1@example.org", "carol-Pw-3", "a login holds no white space"},
+        {"carol@example.org", "short", "a password has at least 8 characters"},
+        {"carol@example.org", " carol-Pw-3", "a password neither starts nor ends with a space"},
+    };
+    for (const Case& c : cases) {
+        Outcome refused = RunCli({"add-account", c.login, "--db", db}, std::string(c.password) + "\n");
+        EXPECT_EQ(refused.code, CommandLine::ExitFailed) << c.login;
+        EXPECT_NE(refused.err.find(c.rule), std::string::npos) << refused.err;
+        EXPECT_EQ(refused.err.find(c.password), std::string::npos) << "a password is never shown";
+        EXPECT_FALSE(CanSignIn(db, c.login, c.password)) << c.login;
+    }
 }
 
 TEST(CommandLineTest, RefusesEmptyPasswordsAndBadArguments)
@@ -67,8 +92,8 @@ TEST(CommandLineTest, RefusesEmptyPasswordsAndBadArguments)
     TempDir dir;
     auto db = (dir.path() / "server.db").string();
     for (const std::string& input : {std::string(), std::string("\n"), std::string("\r\n")})
-        EXPECT_EQ(RunCli({"add-account", "dan", "--db", db}, input).code, CommandLine::ExitFailed);
-    EXPECT_FALSE(CanSignIn(db, "dan", ""));
+        EXPECT_EQ(RunCli({"add-account", "dan@example.org", "--db", db}, input).code, CommandLine::ExitFailed);
+    EXPECT_FALSE(CanSignIn(db, "dan@example.org", ""));
 
     const std::vector<std::vector<std::string>> usage = {
         {"add-account"}, {"add-account", "--db", db}, {"--port", "70000"}, {"--port"}, {"--bogus"},
@@ -110,7 +135,7 @@ TEST(CommandLineTest, ExecutableServesSeededAccountsAndStopsOnSigterm)
         GTEST_SKIP() << "lessonhub-server is not built at " << exe;
     TempDir dir;
     auto seed = dir.path() / "seed.json";
-    std::ofstream(seed) << R"([{"Login":"erin","Password":"erin-Pw-8","Courses":["k2"]}])";
+    std::ofstream(seed) << R"([{"Login":"erin@example.org","Password":"erin-Pw-8","Courses":["k2"]}])";
     auto errFile = dir.path() / "stderr.txt";
 
     int outPipe[2];
@@ -141,7 +166,7 @@ TEST(CommandLineTest, ExecutableServesSeededAccountsAndStopsOnSigterm)
     int port = std::stoi(line.substr(prefix.size()));
 
     httplib::Client client("127.0.0.1", port);
-    auto res = client.Post("/api/v1/login", R"({"Login":"erin","Password":"erin-Pw-8"})", "application/json");
+    auto res = client.Post("/api/v1/login", R"({"Login":"erin@example.org","Password":"erin-Pw-8"})", "application/json");
     ASSERT_TRUE(res);
     ASSERT_EQ(res->status, 200);
     std::string key = nlohmann::json::parse(res->body).at("AccountKey");
@@ -168,13 +193,13 @@ TEST(CommandLineTest, ExecutableAddsAnAccountFromStandardInput)
     TempDir dir;
     auto db = dir.path() / "s.db";
     auto out = dir.path() / "out.txt";
-    std::string command = "printf 'fay-Pw-2\\n' | '" + exe.string() + "' add-account fay --course k3 --db '" +
+    std::string command = "printf 'fay-Pw-2\\n' | '" + exe.string() + "' add-account fay@example.org --course k3 --db '" +
                           db.string() + "' > '" + out.string() + "' 2>&1";
     ASSERT_EQ(std::system(command.c_str()), 0);
     std::ifstream outFile(out);
     std::string printed((std::istreambuf_iterator<char>(outFile)), std::istreambuf_iterator<char>());
     EXPECT_EQ(printed.find("fay-Pw-2"), std::string::npos);
-    EXPECT_TRUE(CanSignIn(db, "fay", "fay-Pw-2"));
+    EXPECT_TRUE(CanSignIn(db, "fay@example.org", "fay-Pw-2"));
 }
 
 } // namespace

@@ -372,22 +372,51 @@ TEST_F(ServiceTest, AddAccountRefusesEmptyPasswordAndUnprintableLogin)
 TEST_F(ServiceTest, SeedFileAddsNewLoginsAndKeepsExistingOnes)
 {
     auto seed = dir.path() / "seed.json";
-    std::ofstream(seed) << R"([{"Login":"dora","Password":"dora-Pw-5","FullAccess":true,"Courses":["k1"]},
-                               {"Login":"bob","Password":"changed-Pw"}])";
+    std::ofstream(seed) << R"([{"Login":"dora@example.org","Password":"dora-Pw-5","FullAccess":true,"Courses":["k1"]},
+                               {"Login":"ann@example.org","Password":"changed-Pw"}])";
     EXPECT_EQ(service->ImportSeed(seed), 1);
-    EXPECT_FALSE(SignIn("dora", "dora-Pw-5").empty());
-    EXPECT_FALSE(SignIn("bob", BobPassword).empty()) << "an existing account is left as it is";
+    EXPECT_FALSE(SignIn("dora@example.org", "dora-Pw-5").empty());
+    EXPECT_FALSE(SignIn("ann@example.org", AnnPassword).empty()) << "an existing account is left as it is";
     EXPECT_EQ(LogText().find("dora-Pw-5"), std::string::npos);
 
     const std::vector<std::string> badSeeds = {
         "not json", R"({"Login":"x"})", R"([{"Login":"x"}])", R"([{"Login":"x","Password":""}])",
-        R"([{"Login":"x","Password":"p","Courses":"k"}])", R"([{"Login":"x","Password":"p","FullAccess":"yes"}])",
+        R"([{"Login":"x@example.org","Password":"p-long-pw","Courses":"k"}])",
+        R"([{"Login":"x@example.org","Password":"p-long-pw","FullAccess":"yes"}])",
     };
     for (const std::string& text : badSeeds) {
         std::ofstream(seed, std::ios::trunc) << text;
         EXPECT_THROW(service->ImportSeed(seed), std::runtime_error) << text;
     }
     EXPECT_THROW(service->ImportSeed(dir.path() / "missing.json"), std::runtime_error);
+
+    // An entry that breaks the sign-in form's rules refuses the file, naming the entry and the rule.
+    std::ofstream(seed, std::ios::trunc) << R"([{"Login":"eve@example.org","Password":"eve-Pw-12"},
+                                                {"Login":"eve","Password":"eve-Pw-12"}])";
+    try {
+        service->ImportSeed(seed);
+        ADD_FAILURE() << "a login that can never sign in was imported";
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find("seed entry 1 (eve) cannot sign in: a login has at least 8 characters"),
+                  std::string::npos)
+            << e.what();
+    }
+    std::ofstream(seed, std::ios::trunc) << R"([{"Login":"eve@example.org","Password":"eve-Pw "}])";
+    EXPECT_THROW(service->ImportSeed(seed), std::runtime_error);
+    EXPECT_TRUE(SignIn("eve@example.org", "eve-Pw-12").empty()) << "nothing of a refused file is imported";
+}
+
+// Throwaway accounts may hash at libsodium's minimum cost; the default stays at the interactive
+// cost, and either hash checks only its own password.
+TEST(CredentialsTest, HashCostsAreWrittenInTheHashAndChecked)
+{
+    std::string cheap = server::Credentials::HashPassword("throwaway-Pw-1", server::HashCost::Minimum);
+    std::string full = server::Credentials::HashPassword("throwaway-Pw-1");
+    EXPECT_NE(cheap.find("$m=8,"), std::string::npos) << cheap;
+    EXPECT_NE(full.find("$m=65536,"), std::string::npos) << full;
+    EXPECT_TRUE(server::Credentials::VerifyPassword("throwaway-Pw-1", cheap));
+    EXPECT_FALSE(server::Credentials::VerifyPassword("throwaway-Pw-2", cheap));
+    EXPECT_TRUE(server::Credentials::VerifyPassword("throwaway-Pw-1", full));
 }
 
 } // namespace
