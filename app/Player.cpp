@@ -37,7 +37,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-std::atomic<bool> stopRequested{false};
+std::atomic<bool> stopRequested{false}; // outlives resets: a stop signal ends the process, not one road
 
 using Place = std::tuple<int, int, int>; // (section, lesson, step), compared together
 

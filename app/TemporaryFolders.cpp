@@ -13,7 +13,7 @@ struct Held {
     std::vector<std::filesystem::path> folders;
 };
 Held& H() {
-    static Held held;
+    static Held held; // outlives resets: folders of the process, removed at its end
     return held;
 }
 } // namespace

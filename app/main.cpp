@@ -46,8 +46,8 @@ int Usage(const std::string& why) {
     return 2;
 }
 
-termios savedTerminal;
-std::atomic<bool> echoOff{false};
+termios savedTerminal; // outlives resets: the terminal belongs to the process
+std::atomic<bool> echoOff{false}; // outlives resets: the terminal belongs to the process
 
 // A stop while the password is typed gives the terminal its echo back.
 void RestoreTerminalAndExit(int signal) {
@@ -82,8 +82,8 @@ bool ReadPassword(const std::string& login, std::string& password) {
 
 // SIGINT and SIGTERM end the run at its next frame, which removes its temporary folders; a run
 // that does not end within a few seconds has them removed here before the process goes.
-std::atomic<int> stopSignal{0};
-std::atomic<bool> runOver{false};
+std::atomic<int> stopSignal{0}; // outlives resets: signal state of the process
+std::atomic<bool> runOver{false}; // outlives resets: signal state of the process
 
 void WatchStopSignals(sigset_t signals) {
     int signal = 0;

@@ -6,6 +6,7 @@
 #include "platform/input/Input.h"
 #include "platform/object/GameObject.h"
 #include "platform/runtime/Application.h"
+#include "platform/text/StringUtil.h"
 
 namespace lh {
 
@@ -42,7 +43,7 @@ void LoginForm::ClearRemembered(const std::string&) {
         std::string password = PasswordInput->text();
         if (!PasswordInput->isFocused()) password.clear();
         // In a focused field only the placeholder goes; what the learner typed stays.
-        else if (StringUtil::StartsWith(password, RememberedPasswordPlaceholder))
+        else if (engine::StringUtil::StartsWith(password, RememberedPasswordPlaceholder))
             password.erase(0, RememberedPasswordPlaceholder.size());
         PasswordInput->SetTextWithoutNotify(password);
     }
