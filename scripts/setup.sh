@@ -9,7 +9,7 @@ packages=(
   build-essential cmake ninja-build pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   nlohmann-json3-dev libcurl4-openssl-dev libcpp-httplib-dev libssl-dev zlib1g-dev libbrotli-dev
-  libsqlite3-dev libsodium-dev libpng-dev librecast-dev
+  libsqlite3-dev libsodium-dev libpng-dev librecast-dev libboost-dev
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -1,6 +1,8 @@
 // Password hashing, account key making and key hashing for the web service (libsodium).
 #pragma once
 
+#include <chrono>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
@@ -12,11 +14,21 @@ public:
     // keeps a sign-in quick while making a stolen database slow to attack.
     static std::string HashPassword(std::string_view password);
 
+    using Clock = std::chrono::steady_clock;
+
+    // No hashing slot came free before the deadline.
+    class HashSlotsBusy : public std::runtime_error {
+    public:
+        HashSlotsBusy() : std::runtime_error("every password hashing slot is busy") {}
+    };
+
     // Constant-time check of a password against a stored hash; a malformed hash never matches.
-    static bool VerifyPassword(std::string_view password, const std::string& storedHash);
+    // Throws HashSlotsBusy when no slot is free by the deadline.
+    static bool VerifyPassword(std::string_view password, const std::string& storedHash,
+                               Clock::time_point deadline = Clock::time_point::max());
 
     // Spends the same work as a real check, so an unknown login takes as long as a known one.
-    static void VerifyAgainstDummy(std::string_view password);
+    static void VerifyAgainstDummy(std::string_view password, Clock::time_point deadline = Clock::time_point::max());
     // Makes the dummy hash ahead of the first sign-in, so that one is not slower either.
     static void PrepareDummy();
 
@@ -32,6 +44,17 @@ public:
     // Hashing and checking run at most this many at a time: each takes 64 MiB, and a burst of
     // sign-ins must not take the machine's memory.
     static constexpr int MaxConcurrentHashes = 4;
+    // A sign-in waits no longer than this for a slot; then it is answered "busy" instead.
+    static constexpr std::chrono::milliseconds HashSlotWait{1000};
+
+    // Holds one of the hashing slots while it lives.
+    class HashSlot {
+    public:
+        explicit HashSlot(Clock::time_point deadline = Clock::time_point::max());
+        ~HashSlot();
+        HashSlot(const HashSlot&) = delete;
+        HashSlot& operator=(const HashSlot&) = delete;
+    };
 
 private:
     static void EnsureInitialised();

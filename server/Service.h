@@ -3,23 +3,20 @@
 #pragma once
 
 #include "server/ContentFolder.h"
+#include "server/HttpServer.h"
+#include "server/SignInThrottle.h"
 #include "server/Store.h"
+#include "server/WorkerPool.h"
 
 #include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <vector>
-
-namespace httplib {
-class Server;
-struct Request;
-struct Response;
-} // namespace httplib
 
 namespace lh::server {
 
@@ -31,8 +28,15 @@ struct ServiceOptions {
     std::string host = "127.0.0.1";
     int port = 0;                     // 0: an ephemeral port, reported by Start
     std::filesystem::path seedFile;   // imported by Start when set
-    int threads = 8;
+    int threads = 8;                  // threads for the store's work; sign-ins have their own
     ServiceLog log;                   // empty: lines go to standard error
+    int ioThreads = 2;                // threads of the HTTP event loop
+    // Sizes, deadlines and connection caps (maxConnections, maxConnectionsPerAddress).
+    HttpLimits http;
+    // Failed sign-ins allowed per (login, client address) and per client address in the window.
+    int signInFailuresPerLogin = 5;
+    int signInFailuresPerAddress = 20;
+    std::chrono::milliseconds signInWindow{60000};
 };
 
 class Service {
@@ -53,12 +57,13 @@ public:
     int ImportSeed(const std::filesystem::path& seedFile);
 
     // Binds, serves on background threads and returns the port; throws std::runtime_error when the
-    // address cannot be bound.
+    // address cannot be bound ("port N is in use" when another server holds it).
     int Start();
-    // Waits for requests in progress; an idle kept-alive connection holds it for at most a second.
+    // Stops accepting at once and closes connections still reading or idle; requests already read
+    // are answered (within about a second), then the rest are closed.
     void Stop();
 
-    bool Running() const { return listener_.joinable(); }
+    bool Running() const { return http_ != nullptr; }
     int Port() const { return port_; }
     std::string BaseUrl() const;
 
@@ -68,24 +73,27 @@ public:
     Store& Storage() { return store_; }
 
 private:
-    void Configure(httplib::Server& server);
-    void Dispatch(const httplib::Request& req, httplib::Response& res);
-    void HandleApi(std::string_view method, std::string_view route, const httplib::Request& req,
-                   httplib::Response& res);
-    void HandleSignIn(const httplib::Request& req, httplib::Response& res);
+    void Handle(HttpRequest request, HttpReply reply);
+    void Dispatch(const HttpRequest& req, HttpResponse& res);
+    void HandleApi(std::string_view method, std::string_view route, const HttpRequest& req, HttpResponse& res);
+    void HandleSignIn(const HttpRequest& req, HttpResponse& res);
     void HandleKeyed(std::string_view routeName, std::string_view method, int64_t accountId,
-                     const std::string& accountKey, const httplib::Request& req, httplib::Response& res);
-    void HandlePage(std::string_view method, std::string_view title, httplib::Response& res);
-    void HandleContent(std::string_view method, std::string_view relativePath, httplib::Response& res);
+                     const std::string& accountKey, const HttpRequest& req, HttpResponse& res);
+    void HandlePage(std::string_view method, std::string_view title, HttpResponse& res);
+    void HandleContent(std::string_view method, std::string_view relativePath, const HttpRequest& req,
+                       HttpResponse& res);
     std::string AccountResponseText(const std::string& accountKey, int64_t accountId);
     void Log(std::string_view line);
 
     ServiceOptions options_;
     Store store_;
     ContentFolder content_;
-    std::unique_ptr<httplib::Server> server_;
-    std::thread listener_;
-    std::atomic<bool> listenerDone_{false};
+    SignInThrottle throttle_;
+    std::atomic<bool> stopping_{false};
+    // Sign-ins hash on their own threads, so keyed requests never queue behind them.
+    std::unique_ptr<WorkerPool> routeWorkers_;
+    std::unique_ptr<WorkerPool> signInWorkers_;
+    std::unique_ptr<HttpServer> http_;
     int port_ = 0;
 };
 

@@ -6,6 +6,7 @@
 #include <sqlite3.h>
 
 #include <chrono>
+#include <cstdio>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -34,6 +35,20 @@ void CreatePrivateFile(const std::filesystem::path& dbFile)
     if (fd < 0)
         throw StoreError("cannot create the database file " + dbFile.string());
     ::close(fd);
+}
+
+// A file made by an older build or copied in with a wider mode is narrowed before it is used.
+void TightenMode(const std::filesystem::path& file, const std::function<void(std::string_view)>& warn)
+{
+    struct stat info {};
+    if (::stat(file.c_str(), &info) != 0 || (info.st_mode & 077) == 0)
+        return;
+    bool done = ::chmod(file.c_str(), 0600) == 0;
+    if (!warn)
+        return;
+    char mode[8];
+    std::snprintf(mode, sizeof mode, "%04o", static_cast<unsigned>(info.st_mode & 07777));
+    warn(file.string() + " had mode " + mode + (done ? "; tightened to 0600" : "; it could not be tightened to 0600"));
 }
 
 } // namespace
@@ -112,9 +127,11 @@ private:
     bool done_ = false;
 };
 
-Store::Store(const std::filesystem::path& dbFile)
+Store::Store(const std::filesystem::path& dbFile, std::function<void(std::string_view)> warn)
 {
     CreatePrivateFile(dbFile);
+    for (const char* suffix : {"", "-wal", "-shm"})
+        TightenMode(dbFile.string() + suffix, warn);
     int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
     if (sqlite3_open_v2(dbFile.c_str(), &db_, flags, nullptr) != SQLITE_OK) {
         std::string message = db_ ? sqlite3_errmsg(db_) : "out of memory";
@@ -125,7 +142,8 @@ Store::Store(const std::filesystem::path& dbFile)
         sqlite3_busy_timeout(db_, BusyTimeoutMs);
         Execute("PRAGMA journal_mode=WAL");
         Execute("PRAGMA foreign_keys=ON");
-        Execute("PRAGMA synchronous=NORMAL");
+        // In WAL mode NORMAL may lose the last commits on power loss; an answered write must survive it.
+        Execute("PRAGMA synchronous=FULL");
         CreateSchema();
     } catch (...) {
         sqlite3_close(db_);

@@ -4,10 +4,12 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 struct sqlite3;
@@ -51,7 +53,9 @@ public:
     static constexpr int MaxKeysPerAccount = 20;
     static constexpr int BusyTimeoutMs = 5000;
 
-    explicit Store(const std::filesystem::path& dbFile);
+    // A database file (or its journal files) that others may read is tightened to 0600, with a
+    // line to `warn`.
+    explicit Store(const std::filesystem::path& dbFile, std::function<void(std::string_view)> warn = {});
     ~Store();
     Store(const Store&) = delete;
     Store& operator=(const Store&) = delete;
