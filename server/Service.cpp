@@ -35,7 +35,8 @@ constexpr std::string_view TextType = "text/plain; charset=utf-8";
 
 std::string ErrorBody(std::string_view heading, std::string_view detail)
 {
-    return ordered{{"Heading", heading}, {"Detail", detail}}.dump();
+    // A detail may quote the request's own bytes, which need not be UTF-8.
+    return ordered{{"Heading", heading}, {"Detail", detail}}.dump(-1, ' ', false, json::error_handler_t::replace);
 }
 
 void SetContent(HttpResponse& res, std::string body, std::string_view type)
@@ -110,10 +111,17 @@ bool DepthWithin(std::string_view text, int maxDepth)
     return true;
 }
 
+// JSON text never holds a raw NUL (not even inside a string), but the JSON parser takes one for the
+// end of its input, so "{...}\0junk" would pass for one value.
+bool HasNul(std::string_view text)
+{
+    return text.find('\0') != std::string_view::npos;
+}
+
 // The whole body is one JSON value: bytes after it, a NUL included, make it unreadable.
 std::optional<json> ParseObject(std::string_view body)
 {
-    if (!DepthWithin(body, R::MaxJsonDepth))
+    if (HasNul(body) || !DepthWithin(body, R::MaxJsonDepth))
         return std::nullopt;
     json parsed = json::parse(body.begin(), body.end(), nullptr, false);
     if (parsed.is_discarded() || !parsed.is_object())
@@ -562,7 +570,7 @@ void Service::HandleKeyed(std::string_view routeName, std::string_view method, i
         std::string_view record = req.body;
         if (StartsWith(record, "\xEF\xBB\xBF"))
             record.remove_prefix(3);
-        if (!DepthWithin(record, R::MaxJsonDepth))
+        if (HasNul(record) || !DepthWithin(record, R::MaxJsonDepth))
             return FailBadJson(res, "The account data is not a JSON object.");
         // Read with the game's own record types: what the game could not read back is refused,
         // so a bad write can never lock the learner out, and what is stored is what was read.
