@@ -301,8 +301,9 @@ private:
         HttpReply reply = [self = shared_from_this(), replied](HttpResponse response) {
             if (replied->exchange(true))
                 return;
-            asio::post(self->stream_.get_executor(),
-                       [self, response = std::move(response)]() mutable { self->Write(std::move(response)); });
+            // Inline when the handler answered on the connection's own strand, queued otherwise.
+            asio::dispatch(self->stream_.get_executor(),
+                           [self, response = std::move(response)]() mutable { self->Write(std::move(response)); });
         };
         try {
             server_.handlers.handle(std::move(handed), reply);

@@ -436,6 +436,13 @@ void Service::Stop()
 
 void Service::Handle(HttpRequest request, HttpReply reply)
 {
+    // A GET only reads, and reads never wait on a commit or a hash: answering it on the event loop
+    // saves two thread hand-offs. Writes and sign-ins go to their workers.
+    if (request.method == "GET" || request.method == "HEAD") {
+        HttpResponse res;
+        Dispatch(request, res);
+        return reply(std::move(res));
+    }
     std::string signInPath = "/" + std::string(R::ApiPathPrefix) + std::string(R::LoginPath);
     WorkerPool& workers = request.path == signInPath ? *signInWorkers_ : *routeWorkers_;
     workers.Post([this, request = std::move(request), reply = std::move(reply)] {

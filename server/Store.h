@@ -10,9 +10,11 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace lh::server {
 
@@ -45,8 +47,10 @@ struct StatusReportRow {
     int32_t Value = 0;
 };
 
-// One connection behind one mutex: requests are short, SQLite serialises writers anyway, and a
-// single writer at a time is what makes "the last complete write wins" hold without retries.
+// Writes go through one connection behind one mutex: requests are short, SQLite serialises writers
+// anyway, and a single writer at a time is what makes "the last complete write wins" hold without
+// retries. Reads use a second connection, so they never wait behind a commit's sync; in WAL mode
+// they see every commit that has returned. Statements are prepared once per connection.
 class Store {
 public:
     // Keys kept per account; the oldest are dropped when a sign-in issues one more.
@@ -88,6 +92,10 @@ private:
 
     sqlite3* db_ = nullptr;
     std::mutex mutex_;
+    sqlite3* reader_ = nullptr;
+    std::mutex readMutex_;
+    std::unordered_map<const char*, sqlite3_stmt*> preparedWrites_;
+    std::unordered_map<const char*, sqlite3_stmt*> preparedReads_;
 };
 
 } // namespace lh::server
