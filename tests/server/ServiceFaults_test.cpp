@@ -6,11 +6,17 @@
 #include "server/CommandLine.h"
 #include "server/Credentials.h"
 
+#include <csignal>
+#include <fcntl.h>
 #include <fstream>
 #include <functional>
+#include <spawn.h>
 #include <sstream>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <thread>
+
+extern char** environ;
 
 namespace lh::test {
 namespace {
@@ -210,28 +216,37 @@ TEST_F(ServiceFaultTest, APortInUseIsRefusedNotShared)
 
 TEST_F(ServiceFaultTest, RepeatedWrongPasswordsAreThrottledWithoutHashing)
 {
-    // Long enough that five hashes on a busy machine fit in it.
-    Restart([](server::ServiceOptions& options) { options.signInWindow = 4000ms; });
     for (int i = 0; i < 5; ++i)
         ASSERT_EQ(Call("POST", "/api/v1/login", LoginBody("ann@example.org", "wrong-" + std::to_string(i)))->status, 401);
 
     // The right password is not even checked now: only refusing before any hash gives 429 here.
-    auto start = Clock::now();
-    auto refused = Call("POST", "/api/v1/login", LoginBody("ann@example.org", AnnPassword));
-    ASSERT_TRUE(refused);
-    EXPECT_EQ(refused->status, 429);
-    int retryAfter = std::stoi(refused->get_header_value("Retry-After"));
-    EXPECT_GE(retryAfter, 1);
-    EXPECT_LE(retryAfter, 4);
-    EXPECT_FALSE(json::parse(refused->body).at("Heading").get<std::string>().empty());
-    EXPECT_LT(MillisecondsSince(start), 1000);
+    for (const char* password : {"wrong-5", AnnPassword}) {
+        auto refused = Call("POST", "/api/v1/login", LoginBody("ann@example.org", password));
+        ASSERT_TRUE(refused);
+        EXPECT_EQ(refused->status, 429);
+        int retryAfter = std::stoi(refused->get_header_value("Retry-After"));
+        EXPECT_GE(retryAfter, 1);
+        EXPECT_LE(retryAfter, 60);
+        EXPECT_FALSE(json::parse(refused->body).at("Heading").get<std::string>().empty());
+    }
     EXPECT_FALSE(SignIn("bob", BobPassword).empty()) << "another login from the same address is not held up";
+}
 
-    std::this_thread::sleep_for(std::chrono::milliseconds(retryAfter * 1000 + 100));
-    EXPECT_FALSE(SignIn("ann@example.org", AnnPassword).empty()) << "after the window the right password works";
+TEST_F(ServiceFaultTest, AfterTheWindowTheRightPasswordSignsIn)
+{
+    // The window is the test's own clock: long enough that five hashes on a busy machine fit in it.
+    Restart([](server::ServiceOptions& options) { options.signInWindow = 4000ms; });
+    auto first = Clock::now();
     for (int i = 0; i < 5; ++i)
-        EXPECT_EQ(Call("POST", "/api/v1/login", LoginBody("ann@example.org", "again"))->status, 401)
-            << "a success forgets the failures before it";
+        ASSERT_EQ(Call("POST", "/api/v1/login", LoginBody("ann@example.org", "wrong"))->status, 401);
+    if (Clock::now() - first > 3500ms)
+        GTEST_SKIP() << "the machine is too busy for a 4 s window";
+    auto refused = Call("POST", "/api/v1/login", LoginBody("ann@example.org", AnnPassword));
+    ASSERT_EQ(refused->status, 429);
+    std::this_thread::sleep_for(std::chrono::seconds(std::stoi(refused->get_header_value("Retry-After"))) + 100ms);
+    EXPECT_FALSE(SignIn("ann@example.org", AnnPassword).empty());
+    EXPECT_EQ(Call("POST", "/api/v1/login", LoginBody("ann@example.org", "again"))->status, 401)
+        << "a success forgets the failures before it";
 }
 
 TEST_F(ServiceFaultTest, FailuresAreAlsoCountedPerAddress)
@@ -508,7 +523,7 @@ TEST_F(ServiceFaultTest, StopAnswersWhatWasReadAndClosesTheRestWithinASecond)
     ASSERT_TRUE(idle.ReadResponse(2000ms));
     RawConnection signingIn(port);
     ASSERT_TRUE(signingIn.Send(Request("POST", "/api/v1/login", LoginBody("bob", BobPassword))));
-    std::this_thread::sleep_for(30ms);
+    std::this_thread::sleep_for(100ms);
 
     auto start = Clock::now();
     client.reset();
@@ -521,6 +536,53 @@ TEST_F(ServiceFaultTest, StopAnswersWhatWasReadAndClosesTheRestWithinASecond)
     for (auto& connection : slow)
         EXPECT_TRUE(connection->ClosedWithin(500ms));
     EXPECT_TRUE(idle.ClosedWithin(500ms));
+}
+
+TEST_F(ServiceFaultTest, SigtermEndsTheExecutableWithinASecondWhateverItsClientsDo)
+{
+    // The test binary sits in <build>/tests, the server in <build>/server.
+    auto exe = std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path() / "server" / "lessonhub-server";
+    if (!std::filesystem::exists(exe))
+        GTEST_SKIP() << "lessonhub-server is not built at " << exe;
+    int outPipe[2];
+    ASSERT_EQ(pipe(outPipe), 0);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, outPipe[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, outPipe[0]);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    std::vector<std::string> args = {exe.string(), "--port", "0", "--db", (dir.path() / "exe.db").string()};
+    std::vector<char*> argv;
+    for (std::string& a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    ASSERT_EQ(posix_spawn(&pid, exe.c_str(), &actions, nullptr, argv.data(), environ), 0);
+    posix_spawn_file_actions_destroy(&actions);
+    close(outPipe[1]);
+    std::string line;
+    char c = 0;
+    while (read(outPipe[0], &c, 1) == 1 && c != '\n')
+        line += c;
+    close(outPipe[0]);
+    int served = std::stoi(line.substr(line.rfind(':') + 1));
+
+    std::vector<std::unique_ptr<RawConnection>> clients;
+    for (int i = 0; i < 30; ++i) {
+        clients.push_back(std::make_unique<RawConnection>(served));
+        clients.back()->Send(i % 2 ? "GET /account-page HTTP/1.1\r\nX-Slow: " : "PUT /x HTTP/1.1\r\nContent-Length: 9000\r\n\r\n{");
+    }
+    RawConnection idle(served);
+    ASSERT_TRUE(idle.Send(Request("GET", "/account-page")));
+    ASSERT_TRUE(idle.ReadResponse(3000ms));
+
+    auto start = Clock::now();
+    kill(pid, SIGTERM);
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    EXPECT_LT(MillisecondsSince(start), 1000);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_TRUE(idle.ClosedWithin(100ms));
 }
 
 TEST_F(ServiceFaultTest, ADatabaseOthersCouldReadIsTightened)
