@@ -50,6 +50,9 @@ constexpr size_t FileSliceBytes = 64 * 1024;
 constexpr size_t MaxDrainBytes = 4 * 1024 * 1024;
 constexpr std::chrono::milliseconds DrainTime{1000};
 constexpr std::chrono::milliseconds AcceptRetry{50};
+// Room beyond the header limit in each connection's read buffer: a slow client holds a few KiB,
+// not the 64 KiB a read would otherwise reserve.
+constexpr size_t BufferSlack = 8 * 1024;
 constexpr std::string_view ContinueLine = "HTTP/1.1 100 Continue\r\n\r\n";
 
 bool IsDisconnect(const beast::error_code& ec)
@@ -130,7 +133,8 @@ private:
 class Connection : public std::enable_shared_from_this<Connection> {
 public:
     Connection(HttpServer::Impl& server, tcp::socket socket, std::string address, uint64_t id)
-        : server_(server), limits_(server.limits), stream_(std::move(socket)), address_(std::move(address)), id_(id)
+        : server_(server), limits_(server.limits), stream_(std::move(socket)), address_(std::move(address)), id_(id),
+          buffer_(server.limits.maxHeaderBytes + BufferSlack)
     {
     }
 
@@ -208,7 +212,7 @@ private:
         if (state_ == State::Closed)
             return;
         if (ec) {
-            if (ec == http::error::header_limit)
+            if (ec == http::error::header_limit || ec == http::error::buffer_overflow)
                 return Refuse(431);
             if (ec == http::error::body_limit)
                 return Refuse(413);

@@ -521,18 +521,19 @@ TEST_F(ServiceFaultTest, StopAnswersWhatWasReadAndClosesTheRestWithinASecond)
     RawConnection idle(port);
     ASSERT_TRUE(idle.Send(Request("GET", "/account-page")));
     ASSERT_TRUE(idle.ReadResponse(2000ms));
-    RawConnection signingIn(port);
-    ASSERT_TRUE(signingIn.Send(Request("POST", "/api/v1/login", LoginBody("bob", BobPassword))));
-    std::this_thread::sleep_for(100ms);
+    std::string key = SignIn("bob", BobPassword);
+    RawConnection writing(port);
+    ASSERT_TRUE(writing.Send(Request("PUT", "/api/v1/account/" + key, R"({"Profile":{"Id":"Bob"}})")));
+    std::this_thread::sleep_for(20ms);
 
     auto start = Clock::now();
     client.reset();
     service->Stop();
     EXPECT_LT(MillisecondsSince(start), 1000);
-    auto answer = signingIn.ReadResponse(1000ms);
+    auto answer = writing.ReadResponse(1000ms);
     ASSERT_TRUE(answer) << "a request already read is answered";
-    EXPECT_TRUE(answer->status == 200 || answer->status == 503) << answer->status;
-    EXPECT_NE(answer->Header("Connection"), "keep-alive");
+    EXPECT_EQ(answer->status, 200);
+    EXPECT_EQ(service->StoredUserRecord("bob"), R"({"Profile":{"Id":"Bob"}})");
     for (auto& connection : slow)
         EXPECT_TRUE(connection->ClosedWithin(500ms));
     EXPECT_TRUE(idle.ClosedWithin(500ms));
