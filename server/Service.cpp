@@ -509,12 +509,20 @@ void Service::HandleApi(std::string_view method, std::string_view route, const H
         return Fail(res, 400, "Bad request", "That is not an account key.");
 
     std::string accountKey(key);
+    if (name == R::AccountDataPath && method == "GET") {
+        std::optional<AccountInfo> account;
+        if (Credentials::LooksLikeAccountKey(accountKey))
+            account = store_.AccountByKeyHash(Credentials::HashKey(accountKey));
+        if (!account)
+            return FailInvalidKey(res);
+        return SetContent(res, AccountResponseText(accountKey, *account), JsonType);
+    }
     std::optional<int64_t> accountId;
     if (Credentials::LooksLikeAccountKey(accountKey))
         accountId = store_.AccountIdForKeyHash(Credentials::HashKey(accountKey));
     if (!accountId)
         return FailInvalidKey(res);
-    HandleKeyed(name, method, *accountId, accountKey, req, res);
+    HandleKeyed(name, *accountId, req, res);
 }
 
 void Service::HandleSignIn(const HttpRequest& req, HttpResponse& res)
@@ -566,13 +574,8 @@ void Service::HandleSignIn(const HttpRequest& req, HttpResponse& res)
     SetContent(res, AccountResponseText(accountKey, found->first), JsonType);
 }
 
-void Service::HandleKeyed(std::string_view routeName, std::string_view method, int64_t accountId,
-                          const std::string& accountKey, const HttpRequest& req, HttpResponse& res)
+void Service::HandleKeyed(std::string_view routeName, int64_t accountId, const HttpRequest& req, HttpResponse& res)
 {
-    if (routeName == R::AccountDataPath && method == "GET") {
-        SetContent(res, AccountResponseText(accountKey, accountId), JsonType);
-        return;
-    }
     if (routeName == R::AccountDataPath) {
         std::string_view record = req.body;
         if (StartsWith(record, "\xEF\xBB\xBF"))
@@ -608,18 +611,23 @@ std::string Service::AccountResponseText(const std::string& accountKey, int64_t 
     std::optional<AccountInfo> account = store_.AccountById(accountId);
     if (!account)
         throw std::runtime_error("the account vanished during the request");
-    json courses = json::parse(account->CoursesJson, nullptr, false);
+    return AccountResponseText(accountKey, *account);
+}
+
+std::string Service::AccountResponseText(const std::string& accountKey, const AccountInfo& account)
+{
+    json courses = json::parse(account.CoursesJson, nullptr, false);
     if (!courses.is_array())
         courses = json::array();
-    ordered record = {{"Courses", courses}, {"Info", account->Info}};
+    ordered record = {{"Courses", courses}, {"Info", account.Info}};
     // A display name stored before names had to be UTF-8 must not make every sign-in fail.
     std::string recordText = record.dump(-1, ' ', false, json::error_handler_t::replace);
     // The stored record is spliced in as it was sent, so its text comes back byte for byte.
-    if (account->UserRecord) {
+    if (account.UserRecord) {
         recordText.pop_back();
-        recordText += ",\"User\":" + *account->UserRecord + "}";
+        recordText += ",\"User\":" + *account.UserRecord + "}";
     }
-    ordered envelope = {{"AccountKey", accountKey}, {"FullAccess", account->FullAccess}};
+    ordered envelope = {{"AccountKey", accountKey}, {"FullAccess", account.FullAccess}};
     std::string text = envelope.dump();
     text.pop_back();
     return text + ",\"Account\":" + recordText + "}";

@@ -77,12 +77,12 @@ private:
     void Dispatch(const HttpRequest& req, HttpResponse& res);
     void HandleApi(std::string_view method, std::string_view route, const HttpRequest& req, HttpResponse& res);
     void HandleSignIn(const HttpRequest& req, HttpResponse& res);
-    void HandleKeyed(std::string_view routeName, std::string_view method, int64_t accountId,
-                     const std::string& accountKey, const HttpRequest& req, HttpResponse& res);
+    void HandleKeyed(std::string_view routeName, int64_t accountId, const HttpRequest& req, HttpResponse& res);
     void HandlePage(std::string_view method, std::string_view title, HttpResponse& res);
     void HandleContent(std::string_view method, std::string_view relativePath, const HttpRequest& req,
                        HttpResponse& res);
     std::string AccountResponseText(const std::string& accountKey, int64_t accountId);
+    std::string AccountResponseText(const std::string& accountKey, const AccountInfo& account);
     void Log(std::string_view line);
 
     ServiceOptions options_;

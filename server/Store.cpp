@@ -259,14 +259,10 @@ std::optional<std::pair<int64_t, std::string>> Store::PasswordHashFor(const std:
     return std::make_pair(find.Int(0), find.Text(1));
 }
 
-std::optional<AccountInfo> Store::AccountById(int64_t accountId)
+namespace {
+template <class Row>
+AccountInfo ReadAccount(const Row& find)
 {
-    std::lock_guard lock(readMutex_);
-    Statement find(*this, reader_, "SELECT a.id, a.login, a.full_access, a.courses, a.info, u.json FROM accounts a "
-                        "LEFT JOIN user_records u ON u.account_id = a.id WHERE a.id = ?1");
-    find.Bind(1, accountId);
-    if (!find.Step())
-        return std::nullopt;
     AccountInfo info;
     info.Id = find.Int(0);
     info.Login = find.Text(1);
@@ -277,6 +273,31 @@ std::optional<AccountInfo> Store::AccountById(int64_t accountId)
         info.UserRecord = find.Text(5);
     return info;
 }
+} // namespace
+
+std::optional<AccountInfo> Store::AccountByKeyHash(const std::string& keyHash)
+{
+    std::lock_guard lock(readMutex_);
+    Statement find(*this, reader_, "SELECT a.id, a.login, a.full_access, a.courses, a.info, u.json FROM account_keys k "
+                                   "JOIN accounts a ON a.id = k.account_id "
+                                   "LEFT JOIN user_records u ON u.account_id = a.id WHERE k.key_hash = ?1");
+    find.Bind(1, keyHash);
+    if (!find.Step())
+        return std::nullopt;
+    return ReadAccount(find);
+}
+
+std::optional<AccountInfo> Store::AccountById(int64_t accountId)
+{
+    std::lock_guard lock(readMutex_);
+    Statement find(*this, reader_, "SELECT a.id, a.login, a.full_access, a.courses, a.info, u.json FROM accounts a "
+                        "LEFT JOIN user_records u ON u.account_id = a.id WHERE a.id = ?1");
+    find.Bind(1, accountId);
+    if (!find.Step())
+        return std::nullopt;
+    return ReadAccount(find);
+}
+
 
 std::optional<AccountInfo> Store::AccountByLogin(const std::string& login)
 {

@@ -73,6 +73,8 @@ public:
     std::optional<AccountInfo> AccountById(int64_t accountId);
     std::optional<AccountInfo> AccountByLogin(const std::string& login);
     std::optional<int64_t> AccountIdForKeyHash(const std::string& keyHash);
+    // The account a key hash belongs to, read in one statement (the keyed GET's whole lookup).
+    std::optional<AccountInfo> AccountByKeyHash(const std::string& keyHash);
 
     void AddKeyHash(int64_t accountId, const std::string& keyHash);
     // Every key of the login stops working; returns how many there were.
