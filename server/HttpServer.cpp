@@ -342,8 +342,7 @@ private:
             fd_ = ::open(response.file.c_str(), O_RDONLY | O_CLOEXEC);
             if (fd_ < 0) {
                 server_.Log("cannot open " + response.file.string() + " to send it");
-                int status = 404;
-                response = server_.handlers.errorResponse(status);
+                response = server_.handlers.errorResponse(404);
             } else {
                 fileOffset_ = response.fileOffset;
                 fileLeft_ = response.fileLength;
