@@ -32,8 +32,20 @@ struct Parsed {
     std::filesystem::path db;
     std::filesystem::path content;
     std::filesystem::path seed;
+    int maxConnections = HttpLimits{}.maxConnections;
+    int maxConnectionsPerAddress = HttpLimits{}.maxConnectionsPerAddress;
     bool help = false;
 };
+
+std::optional<int> ParseCount(const std::string& text)
+{
+    if (text.empty() || text.size() > 7 || text.find_first_not_of("0123456789") != std::string::npos)
+        return std::nullopt;
+    int count = std::stoi(text);
+    if (count < 1)
+        return std::nullopt;
+    return count;
+}
 
 std::optional<int> ParsePort(const std::string& text)
 {
@@ -85,6 +97,11 @@ std::string Parse(const std::vector<std::string>& args, Parsed& parsed)
             if (!value(text))
                 return "--content needs a DIR";
             parsed.content = text;
+        } else if (serving && (arg == "--max-connections" || arg == "--max-connections-per-address")) {
+            std::optional<int> count;
+            if (!value(text) || !(count = ParseCount(text)))
+                return arg + " needs a number from 1 to 9999999";
+            (arg == "--max-connections" ? parsed.maxConnections : parsed.maxConnectionsPerAddress) = *count;
         } else if (serving && arg == "--seed") {
             if (!value(text))
                 return "--seed needs a FILE";
@@ -180,6 +197,8 @@ int Serve(const Parsed& parsed, std::ostream& out, std::ostream& err)
     options.host = parsed.host;
     options.port = parsed.port;
     options.seedFile = parsed.seed;
+    options.http.maxConnections = parsed.maxConnections;
+    options.http.maxConnectionsPerAddress = parsed.maxConnectionsPerAddress;
     options.log = [&err, &logMutex](std::string_view line) {
         std::lock_guard lock(logMutex);
         err << "lessonhub-server: " << line << std::endl;
@@ -213,6 +232,7 @@ std::string CommandLine::HelpText()
            "\n"
            "Usage:\n"
            "  lessonhub-server [serve] [--host ADDR] [--port N] [--db FILE] [--content DIR] [--seed FILE]\n"
+           "                   [--max-connections N] [--max-connections-per-address N]\n"
            "  lessonhub-server add-account LOGIN [--full-access] [--course KEY]... [--info TEXT] [--db FILE]\n"
            "  lessonhub-server --help\n"
            "\n"
@@ -224,6 +244,9 @@ std::string CommandLine::HelpText()
            "  --seed FILE     JSON list of accounts added at start when their login is free:\n"
            "                  [{\"Login\":..,\"Password\":..,\"FullAccess\":..,\"Courses\":[..],\"Info\":..}]\n"
            "                  Passwords are hashed on import; delete the file afterwards.\n"
+           "  --max-connections N              open connections at most (default 1000); more are closed at once\n"
+           "  --max-connections-per-address N  open connections from one client address (default 64);\n"
+           "                                   behind a proxy every client shares the proxy's address\n"
            "add-account LOGIN: reads the password from the first line of standard input; the login and\n"
            "  the password must pass the sign-in form's rules (the refusal names the rule).\n"
            "  --full-access   the account may open every course\n"

@@ -37,22 +37,26 @@ const std::string& DummyHash(HashCost cost)
     return hash;
 }
 
-class HashSlot {
-public:
-    HashSlot() { Slots().acquire(); }
-    ~HashSlot() { Slots().release(); }
-    HashSlot(const HashSlot&) = delete;
-    HashSlot& operator=(const HashSlot&) = delete;
-
-private:
-    static std::counting_semaphore<>& Slots()
-    {
-        static std::counting_semaphore<> slots(Credentials::MaxConcurrentHashes);
-        return slots;
-    }
-};
+std::counting_semaphore<>& Slots()
+{
+    static std::counting_semaphore<> slots(Credentials::MaxConcurrentHashes);
+    return slots;
+}
 
 } // namespace
+
+Credentials::HashSlot::HashSlot(Clock::time_point deadline)
+{
+    if (deadline == Clock::time_point::max())
+        Slots().acquire();
+    else if (!Slots().try_acquire_until(deadline))
+        throw HashSlotsBusy();
+}
+
+Credentials::HashSlot::~HashSlot()
+{
+    Slots().release();
+}
 
 void Credentials::PrepareDummy(HashCost cost)
 {
@@ -82,19 +86,19 @@ std::string Credentials::HashPassword(std::string_view password, HashCost cost)
     return std::string(out);
 }
 
-bool Credentials::VerifyPassword(std::string_view password, const std::string& storedHash)
+bool Credentials::VerifyPassword(std::string_view password, const std::string& storedHash, Clock::time_point deadline)
 {
     EnsureInitialised();
     if (storedHash.size() >= crypto_pwhash_STRBYTES)
         return false;
-    HashSlot slot;
+    HashSlot slot(deadline);
     return crypto_pwhash_str_verify(storedHash.c_str(), password.data(), password.size()) == 0;
 }
 
-void Credentials::VerifyAgainstDummy(std::string_view password, HashCost cost)
+void Credentials::VerifyAgainstDummy(std::string_view password, HashCost cost, Clock::time_point deadline)
 {
     EnsureInitialised();
-    (void)VerifyPassword(password, DummyHash(cost));
+    (void)VerifyPassword(password, DummyHash(cost), deadline);
 }
 
 std::string Credentials::NewAccountKey()

@@ -1,6 +1,8 @@
 // Password hashing, account key making and key hashing for the web service (libsodium).
 #pragma once
 
+#include <chrono>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
@@ -15,12 +17,23 @@ class Credentials {
 public:
     static std::string HashPassword(std::string_view password, HashCost cost = HashCost::Interactive);
 
+    using Clock = std::chrono::steady_clock;
+
+    // No hashing slot came free before the deadline.
+    class HashSlotsBusy : public std::runtime_error {
+    public:
+        HashSlotsBusy() : std::runtime_error("every password hashing slot is busy") {}
+    };
+
     // Constant-time check of a password against a stored hash; a malformed hash never matches.
-    static bool VerifyPassword(std::string_view password, const std::string& storedHash);
+    // Throws HashSlotsBusy when no slot is free by the deadline.
+    static bool VerifyPassword(std::string_view password, const std::string& storedHash,
+                               Clock::time_point deadline = Clock::time_point::max());
 
     // Spends the same work as a real check of that cost, so an unknown login takes as long as a
     // known one.
-    static void VerifyAgainstDummy(std::string_view password, HashCost cost = HashCost::Interactive);
+    static void VerifyAgainstDummy(std::string_view password, HashCost cost = HashCost::Interactive,
+                                   Clock::time_point deadline = Clock::time_point::max());
     // Makes the dummy hash ahead of the first sign-in, so that one is not slower either.
     static void PrepareDummy(HashCost cost = HashCost::Interactive);
 
@@ -36,6 +49,17 @@ public:
     // Hashing and checking run at most this many at a time: each takes 64 MiB, and a burst of
     // sign-ins must not take the machine's memory.
     static constexpr int MaxConcurrentHashes = 4;
+    // A sign-in waits no longer than this for a slot; then it is answered "busy" instead.
+    static constexpr std::chrono::milliseconds HashSlotWait{1000};
+
+    // Holds one of the hashing slots while it lives.
+    class HashSlot {
+    public:
+        explicit HashSlot(Clock::time_point deadline = Clock::time_point::max());
+        ~HashSlot();
+        HashSlot(const HashSlot&) = delete;
+        HashSlot& operator=(const HashSlot&) = delete;
+    };
 
 private:
     static void EnsureInitialised();

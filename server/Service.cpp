@@ -3,10 +3,15 @@
 #include "server/Service.h"
 
 #include "core/SignInRules.h"
+#include "server/ByteRange.h"
 #include "server/Credentials.h"
+#include "server/RequestTarget.h"
 #include "server/ServiceRoutes.h"
 
-#include <httplib.h>
+#include "lessons/UserData.h"
+#include "platform/json/JsonUtility.h"
+#include "platform/json/Utf8.h"
+
 #include <nlohmann/json.hpp>
 #include <sodium.h>
 
@@ -31,34 +36,47 @@ constexpr std::string_view TextType = "text/plain; charset=utf-8";
 
 std::string ErrorBody(std::string_view heading, std::string_view detail)
 {
-    return ordered{{"Heading", heading}, {"Detail", detail}}.dump();
+    // A detail may quote the request's own bytes, which need not be UTF-8.
+    return ordered{{"Heading", heading}, {"Detail", detail}}.dump(-1, ' ', false, json::error_handler_t::replace);
 }
 
-void Fail(httplib::Response& res, int status, std::string_view heading, std::string_view detail)
+void SetContent(HttpResponse& res, std::string body, std::string_view type)
+{
+    res.body = std::move(body);
+    res.contentType = std::string(type);
+}
+
+void Fail(HttpResponse& res, int status, std::string_view heading, std::string_view detail)
 {
     res.status = status;
-    res.set_content(ErrorBody(heading, detail), std::string(JsonType));
+    SetContent(res, ErrorBody(heading, detail), JsonType);
 }
 
-void FailInvalidKey(httplib::Response& res)
+void FailInvalidKey(HttpResponse& res)
 {
     Fail(res, 401, R::InvalidKeyHeading, R::InvalidKeyDetail);
 }
 
-void FailBadJson(httplib::Response& res, std::string_view detail)
+void FailBadJson(HttpResponse& res, std::string_view detail)
 {
     Fail(res, 400, "Bad request", detail);
 }
 
-void FailMethod(httplib::Response& res, std::string_view allowed)
+void FailMethod(HttpResponse& res, std::string_view allowed)
 {
-    res.set_header("Allow", std::string(allowed));
+    res.headers.emplace_back("Allow", std::string(allowed));
     Fail(res, 405, "Method not allowed", "This address does not take that request.");
 }
 
-void FailNotFound(httplib::Response& res)
+void FailNotFound(HttpResponse& res)
 {
     Fail(res, 404, "Not found", "There is nothing at this address.");
+}
+
+void FailRetryLater(HttpResponse& res, int status, int seconds, std::string_view heading, std::string_view detail)
+{
+    res.headers.emplace_back("Retry-After", std::to_string(seconds));
+    Fail(res, status, heading, detail);
 }
 
 bool StartsWith(std::string_view text, std::string_view prefix)
@@ -94,11 +112,19 @@ bool DepthWithin(std::string_view text, int maxDepth)
     return true;
 }
 
+// JSON text never holds a raw NUL (not even inside a string), but the JSON parser takes one for the
+// end of its input, so "{...}\0junk" would pass for one value.
+bool HasNul(std::string_view text)
+{
+    return text.find('\0') != std::string_view::npos;
+}
+
+// The whole body is one JSON value: bytes after it, a NUL included, make it unreadable.
 std::optional<json> ParseObject(std::string_view body)
 {
-    if (!DepthWithin(body, R::MaxJsonDepth))
+    if (HasNul(body) || !DepthWithin(body, R::MaxJsonDepth))
         return std::nullopt;
-    json parsed = json::parse(body, nullptr, false);
+    json parsed = json::parse(body.begin(), body.end(), nullptr, false);
     if (parsed.is_discarded() || !parsed.is_object())
         return std::nullopt;
     return parsed;
@@ -148,14 +174,16 @@ bool ReadInt32(const json& object, const char* key, int32_t& out)
     return true;
 }
 
-// Keys never reach the log: everything after a route name of the API is masked, and an
-// unknown API path is masked whole since it may be a mistyped keyed route.
+// Keys never reach the log: everything after a route name of the API is masked, and an unknown
+// API path is masked whole since it may be a mistyped keyed route. The path is judged in its
+// normalised form, so no spelling (case, doubled slashes, dot segments) slips a key past.
 std::string MaskedPath(std::string_view path)
 {
     std::string prefix = "/" + std::string(R::ApiPathPrefix);
+    std::string normalized = RequestTarget::Normalized(path);
     std::string shown;
-    if (StartsWith(path, prefix)) {
-        std::string_view rest = path.substr(prefix.size());
+    if (StartsWith(normalized, prefix) || normalized + "/" == prefix) {
+        std::string_view rest = std::string_view(normalized).substr(std::min(prefix.size(), normalized.size()));
         shown = prefix;
         size_t slash = rest.find('/');
         std::string_view name = rest.substr(0, slash);
@@ -174,7 +202,7 @@ std::string MaskedPath(std::string_view path)
     for (char& c : shown)
         if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f)
             c = '?';
-    return shown;
+    return shown.empty() ? std::string("-") : shown;
 }
 
 const char* DefaultDetailFor(int status)
@@ -184,6 +212,9 @@ const char* DefaultDetailFor(int status)
     case 404: return "There is nothing at this address.";
     case 405: return "This address does not take that request.";
     case 413: return "The request body is larger than 1 MiB.";
+    case 414: return "The request address is longer than 8 KiB.";
+    case 416: return "The file has no bytes in the asked range.";
+    case 431: return "The request headers are larger than 16 KiB or have more than 100 fields.";
     default: return "The service could not answer this request.";
     }
 }
@@ -195,6 +226,9 @@ const char* DefaultHeadingFor(int status)
     case 404: return "Not found";
     case 405: return "Method not allowed";
     case 413: return "Request too large";
+    case 414: return "Address too long";
+    case 416: return "Range not satisfiable";
+    case 431: return "Headers too large";
     default: return "Service error";
     }
 }
@@ -236,7 +270,10 @@ void Wipe(std::string& secret)
 } // namespace
 
 Service::Service(ServiceOptions options)
-    : options_(std::move(options)), store_(options_.dbPath, options_.durable), content_(options_.contentDir)
+    : options_(std::move(options)),
+      store_(options_.dbPath, options_.durable, [this](std::string_view line) { Log(line); }),
+      content_(options_.contentDir),
+      throttle_({options_.signInFailuresPerLogin, options_.signInFailuresPerAddress, options_.signInWindow})
 {
     if (!options_.contentDir.empty() && !content_.Enabled())
         Log("content folder " + options_.contentDir.string() + " is not a folder; no content is served");
@@ -265,6 +302,9 @@ bool Service::AddAccount(const std::string& login, std::string_view password, bo
         throw std::invalid_argument("a login must be 1 to 256 printable characters");
     if (password.empty())
         throw std::invalid_argument("a password must not be empty");
+    // The display name goes into every sign-in answer as JSON text, which must be UTF-8.
+    if (!engine::Utf8::IsValid(info))
+        throw std::invalid_argument("a display name must be UTF-8 text");
     NewAccount account{login, Credentials::HashPassword(password, options_.hashCost), fullAccess, courses, info};
     return store_.AddAccount(account);
 }
@@ -357,85 +397,74 @@ int Service::Start()
         ImportSeed(options_.seedFile);
     Credentials::PrepareDummy(options_.hashCost);
 
-    auto server = std::make_unique<httplib::Server>();
-    Configure(*server);
-    int port = -1;
-    if (options_.port == 0)
-        port = server->bind_to_any_port(options_.host);
-    else if (options_.port > 0 && options_.port < 65536 && server->bind_to_port(options_.host, options_.port))
-        port = options_.port;
-    if (port <= 0)
-        throw std::runtime_error("cannot listen on " + options_.host + ":" + std::to_string(options_.port));
+    HttpHandlers handlers;
+    handlers.handle = [this](HttpRequest request, HttpReply reply) { Handle(std::move(request), std::move(reply)); };
+    handlers.errorResponse = [](int status) {
+        HttpResponse res;
+        Fail(res, status, DefaultHeadingFor(status), DefaultDetailFor(status));
+        return res;
+    };
+    handlers.answered = [this](const HttpRequest& req, int status) {
+        Log(req.method + " " + MaskedPath(req.path) + " " + std::to_string(status));
+    };
+    handlers.log = [this](std::string_view line) { Log(line); };
 
-    server_ = std::move(server);
-    port_ = port;
-    listenerDone_ = false;
-    httplib::Server* raw = server_.get();
-    listener_ = std::thread([this, raw] {
-        raw->listen_after_bind();
-        listenerDone_ = true;
-    });
-    // stop() only takes effect once the accept loop runs, so Stop must not race ahead of it.
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (!raw->is_running() && !listenerDone_ && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    if (!raw->is_running()) {
-        raw->stop();
-        listener_.join();
-        server_.reset();
-        throw std::runtime_error("the service did not start listening");
+    stopping_ = false;
+    routeWorkers_ = std::make_unique<WorkerPool>(options_.threads);
+    signInWorkers_ = std::make_unique<WorkerPool>(Credentials::MaxConcurrentHashes);
+    auto http = std::make_unique<HttpServer>(options_.http, std::move(handlers), options_.ioThreads);
+    try {
+        port_ = http->Start(options_.host, options_.port);
+    } catch (...) {
+        routeWorkers_.reset();
+        signInWorkers_.reset();
+        throw;
     }
+    http_ = std::move(http);
     Log("listening on " + BaseUrl());
     return port_;
 }
 
 void Service::Stop()
 {
-    if (!listener_.joinable())
+    if (!http_)
         return;
-    server_->stop();
-    listener_.join();
-    server_.reset();
+    stopping_ = true;
+    http_->Stop();
+    // Requests still queued run now; sign-ins among them answer at once without hashing, and
+    // their answers go nowhere since the loop has stopped.
+    signInWorkers_->Stop();
+    routeWorkers_->Stop();
+    http_.reset();
+    signInWorkers_.reset();
+    routeWorkers_.reset();
     Log("stopped");
 }
 
-void Service::Configure(httplib::Server& server)
+void Service::Handle(HttpRequest request, HttpReply reply)
 {
-    size_t threads = static_cast<size_t>(std::max(1, options_.threads));
-    server.new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
-    server.set_payload_max_length(R::MaxBodyBytes);
-    server.set_keep_alive_timeout(1);
-    // Answers go out as headers then body: without this, delayed ACKs add ~40 ms to each one.
-    server.set_tcp_nodelay(true);
-    server.set_read_timeout(5, 0);
-    server.set_write_timeout(5, 0);
-
-    auto handler = [this](const httplib::Request& req, httplib::Response& res) { Dispatch(req, res); };
-    const std::string all = ".*";
-    server.Get(all, handler);
-    server.Post(all, handler);
-    server.Put(all, handler);
-    server.Delete(all, handler);
-    server.Patch(all, handler);
-    server.Options(all, handler);
-
-    // Answers httplib makes itself (oversize body, unreadable request) get a JSON body too.
-    server.set_error_handler(httplib::Server::HandlerWithResponse([](const httplib::Request&, httplib::Response& res) {
-        if (!res.body.empty())
-            return httplib::Server::HandlerResponse::Unhandled;
-        res.set_content(ErrorBody(DefaultHeadingFor(res.status), DefaultDetailFor(res.status)),
-                        std::string(JsonType));
-        return httplib::Server::HandlerResponse::Handled;
-    }));
-    server.set_logger([this](const httplib::Request& req, const httplib::Response& res) {
-        Log(req.method + " " + MaskedPath(req.path) + " " + std::to_string(res.status));
+    // A GET only reads, and reads never wait on a commit or a hash: answering it on the event loop
+    // saves two thread hand-offs. Writes and sign-ins go to their workers.
+    if (request.method == "GET" || request.method == "HEAD") {
+        HttpResponse res;
+        Dispatch(request, res);
+        return reply(std::move(res));
+    }
+    std::string signInPath = "/" + std::string(R::ApiPathPrefix) + std::string(R::LoginPath);
+    WorkerPool& workers = request.path == signInPath ? *signInWorkers_ : *routeWorkers_;
+    workers.Post([this, request = std::move(request), reply = std::move(reply)] {
+        HttpResponse res;
+        Dispatch(request, res);
+        reply(std::move(res));
     });
 }
 
-void Service::Dispatch(const httplib::Request& req, httplib::Response& res)
+void Service::Dispatch(const HttpRequest& req, HttpResponse& res)
 {
     try {
         std::string_view path = req.path;
+        if (path.empty() || path.front() != '/')
+            return Fail(res, 400, "Bad request", "The request has no path.");
         std::string_view method = req.method == "HEAD" ? std::string_view("GET") : std::string_view(req.method);
         std::string apiPrefix = "/" + std::string(R::ApiPathPrefix);
         std::string contentPrefix = "/" + std::string(R::ContentPathPrefix);
@@ -446,17 +475,17 @@ void Service::Dispatch(const httplib::Request& req, httplib::Response& res)
         else if (path.substr(1) == R::CoursePagePath)
             HandlePage(method, "lessonhub courses", res);
         else if (StartsWith(path, contentPrefix))
-            HandleContent(method, path.substr(contentPrefix.size()), res);
+            HandleContent(method, path.substr(contentPrefix.size()), req, res);
         else
             FailNotFound(res);
     } catch (const std::exception& e) {
         Log(std::string("request failed: ") + e.what());
+        res = HttpResponse{};
         Fail(res, 500, "Service error", "The service could not answer this request.");
     }
 }
 
-void Service::HandleApi(std::string_view method, std::string_view route, const httplib::Request& req,
-                        httplib::Response& res)
+void Service::HandleApi(std::string_view method, std::string_view route, const HttpRequest& req, HttpResponse& res)
 {
     if (route == R::LoginPath) {
         if (method != "POST")
@@ -470,7 +499,7 @@ void Service::HandleApi(std::string_view method, std::string_view route, const h
     std::string_view name = route.substr(0, slash + 1);
     std::string_view allowed;
     if (name == R::AccountDataPath)
-        allowed = "GET, PUT";
+        allowed = "GET, HEAD, PUT";
     else if (name == R::StatusReportPath)
         allowed = "PUT";
     else if (name == R::ServerActionPath)
@@ -487,57 +516,88 @@ void Service::HandleApi(std::string_view method, std::string_view route, const h
         return Fail(res, 400, "Bad request", "That is not an account key.");
 
     std::string accountKey(key);
+    if (name == R::AccountDataPath && method == "GET") {
+        std::optional<AccountInfo> account;
+        if (Credentials::LooksLikeAccountKey(accountKey))
+            account = store_.AccountByKeyHash(Credentials::HashKey(accountKey));
+        if (!account)
+            return FailInvalidKey(res);
+        return SetContent(res, AccountResponseText(accountKey, *account), JsonType);
+    }
     std::optional<int64_t> accountId;
     if (Credentials::LooksLikeAccountKey(accountKey))
         accountId = store_.AccountIdForKeyHash(Credentials::HashKey(accountKey));
     if (!accountId)
         return FailInvalidKey(res);
-    HandleKeyed(name, method, *accountId, accountKey, req, res);
+    HandleKeyed(name, *accountId, req, res);
 }
 
-void Service::HandleSignIn(const httplib::Request& req, httplib::Response& res)
+void Service::HandleSignIn(const HttpRequest& req, HttpResponse& res)
 {
     std::optional<json> body = ParseObject(req.body);
     std::string login;
     std::string password;
     if (!body || !ReadString(*body, "Login", login) || !ReadString(*body, "Password", password))
         return FailBadJson(res, "The sign-in request is not a LoginRequest record.");
+    if (auto field = body->find("Password"); field != body->end() && field->is_string())
+        Wipe(field->get_ref<std::string&>());
 
-    std::optional<std::pair<int64_t, std::string>> found = store_.PasswordHashFor(login);
+    if (std::optional<int> wait = throttle_.Admit(login, req.clientAddress)) {
+        Wipe(password);
+        return FailRetryLater(res, 429, *wait, "Too many sign-ins",
+                              "Too many failed sign-ins; try again in " + std::to_string(*wait) + " s.");
+    }
+    auto busy = [&] {
+        throttle_.Withdraw(login, req.clientAddress);
+        Wipe(password);
+        FailRetryLater(res, 503, 1, "Service busy", "The service is busy; try again in a moment.");
+    };
+    if (stopping_)
+        return busy();
+    // The wait for a hashing slot counts from when the request was read, queueing included.
+    Credentials::Clock::time_point deadline = req.receivedAt + Credentials::HashSlotWait;
     bool accepted = false;
-    if (found)
-        accepted = Credentials::VerifyPassword(password, found->second);
-    else
-        Credentials::VerifyAgainstDummy(password, options_.hashCost);
+    std::optional<std::pair<int64_t, std::string>> found;
+    try {
+        found = store_.PasswordHashFor(login);
+        if (found)
+            accepted = Credentials::VerifyPassword(password, found->second, deadline);
+        else
+            Credentials::VerifyAgainstDummy(password, options_.hashCost, deadline);
+    } catch (const Credentials::HashSlotsBusy&) {
+        return busy();
+    } catch (...) {
+        throttle_.Withdraw(login, req.clientAddress);
+        Wipe(password);
+        throw;
+    }
     Wipe(password);
     if (!accepted)
         return Fail(res, 401, R::SignInFailedHeading, R::SignInFailedDetail);
+    throttle_.Succeeded(login, req.clientAddress);
 
     std::string accountKey = Credentials::NewAccountKey();
     store_.AddKeyHash(found->first, Credentials::HashKey(accountKey));
-    res.set_content(AccountResponseText(accountKey, found->first), std::string(JsonType));
+    SetContent(res, AccountResponseText(accountKey, found->first), JsonType);
 }
 
-void Service::HandleKeyed(std::string_view routeName, std::string_view method, int64_t accountId,
-                          const std::string& accountKey, const httplib::Request& req, httplib::Response& res)
+void Service::HandleKeyed(std::string_view routeName, int64_t accountId, const HttpRequest& req, HttpResponse& res)
 {
-    if (routeName == R::AccountDataPath && method == "GET") {
-        res.set_content(AccountResponseText(accountKey, accountId), std::string(JsonType));
-        return;
-    }
     if (routeName == R::AccountDataPath) {
         std::string_view record = req.body;
         if (StartsWith(record, "\xEF\xBB\xBF"))
             record.remove_prefix(3);
-        size_t first = record.find_first_not_of(" \t\r\n");
-        bool isObject = first != std::string_view::npos && record[first] == '{' &&
-                        DepthWithin(record, R::MaxJsonDepth) && json::accept(record);
-        if (!isObject)
+        if (HasNul(record) || !DepthWithin(record, R::MaxJsonDepth))
             return FailBadJson(res, "The account data is not a JSON object.");
+        // Read with the game's own record types: what the game could not read back is refused,
+        // so a bad write can never lock the learner out, and what is stored is what was read.
+        engine::JsonResult<lh::UserData> checked = engine::JsonUtility::FromJson<lh::UserData>(record);
+        if (!checked)
+            return FailBadJson(res, "The account data is not a UserData record (" + checked.error() + ").");
         store_.PutUserRecord(accountId, std::string(record));
         if (options_.userRecordSaved)
             options_.userRecordSaved(accountId, record);
-        res.set_content(R"({"Saved":true})", std::string(JsonType));
+        SetContent(res, R"({"Saved":true})", JsonType);
         return;
     }
     if (routeName == R::StatusReportPath) {
@@ -547,12 +607,12 @@ void Service::HandleKeyed(std::string_view routeName, std::string_view method, i
             !ReadBool(*body, "SecondFlag", report.SecondFlag) || !ReadInt32(*body, "Value", report.Value))
             return FailBadJson(res, "The status report is not a StatusReport record.");
         store_.AddStatusReport(accountId, report);
-        res.set_content(R"({"Saved":true})", std::string(JsonType));
+        SetContent(res, R"({"Saved":true})", JsonType);
         return;
     }
     // The server action resets the learner's progress: the stored record goes, the account stays.
     store_.DeleteUserRecord(accountId);
-    res.set_content(std::string(R::ServerActionDoneText), std::string(TextType));
+    SetContent(res, std::string(R::ServerActionDoneText), TextType);
 }
 
 std::string Service::AccountResponseText(const std::string& accountKey, int64_t accountId)
@@ -560,56 +620,69 @@ std::string Service::AccountResponseText(const std::string& accountKey, int64_t 
     std::optional<AccountInfo> account = store_.AccountById(accountId);
     if (!account)
         throw std::runtime_error("the account vanished during the request");
-    json courses = json::parse(account->CoursesJson, nullptr, false);
+    return AccountResponseText(accountKey, *account);
+}
+
+std::string Service::AccountResponseText(const std::string& accountKey, const AccountInfo& account)
+{
+    json courses = json::parse(account.CoursesJson, nullptr, false);
     if (!courses.is_array())
         courses = json::array();
-    ordered record = {{"Courses", courses}, {"Info", account->Info}};
-    std::string recordText = record.dump();
+    ordered record = {{"Courses", courses}, {"Info", account.Info}};
+    // A display name stored before names had to be UTF-8 must not make every sign-in fail.
+    std::string recordText = record.dump(-1, ' ', false, json::error_handler_t::replace);
     // The stored record is spliced in as it was sent, so its text comes back byte for byte.
-    if (account->UserRecord) {
+    if (account.UserRecord) {
         recordText.pop_back();
-        recordText += ",\"User\":" + *account->UserRecord + "}";
+        recordText += ",\"User\":" + *account.UserRecord + "}";
     }
-    ordered envelope = {{"AccountKey", accountKey}, {"FullAccess", account->FullAccess}};
+    ordered envelope = {{"AccountKey", accountKey}, {"FullAccess", account.FullAccess}};
     std::string text = envelope.dump();
     text.pop_back();
     return text + ",\"Account\":" + recordText + "}";
 }
 
-void Service::HandlePage(std::string_view method, std::string_view title, httplib::Response& res)
+void Service::HandlePage(std::string_view method, std::string_view title, HttpResponse& res)
 {
     if (method != "GET")
-        return FailMethod(res, "GET");
-    res.set_content(PageHtml(title), "text/html; charset=utf-8");
+        return FailMethod(res, "GET, HEAD");
+    SetContent(res, PageHtml(title), "text/html; charset=utf-8");
 }
 
-void Service::HandleContent(std::string_view method, std::string_view relativePath, httplib::Response& res)
+void Service::HandleContent(std::string_view method, std::string_view relativePath, const HttpRequest& req,
+                            HttpResponse& res)
 {
     if (method != "GET")
-        return FailMethod(res, "GET");
+        return FailMethod(res, "GET, HEAD");
+    if (relativePath.empty())
+        return FailNotFound(res);
     if (!ContentFolder::IsSafeRelativePath(relativePath))
         return Fail(res, 400, "Bad request", "That is not a content path.");
     std::optional<std::filesystem::path> file = content_.Resolve(relativePath);
     if (!file)
         return FailNotFound(res);
-    auto in = std::make_shared<std::ifstream>(*file, std::ios::binary);
     std::error_code ec;
-    auto size = std::filesystem::file_size(*file, ec);
-    if (!*in || ec)
+    uint64_t size = std::filesystem::file_size(*file, ec);
+    if (ec)
         return FailNotFound(res);
-    // Streamed in slices, so a video is never held whole in memory; httplib serves ranges from it.
-    res.set_content_provider(static_cast<size_t>(size), ContentFolder::ContentTypeFor(*file),
-                             [in](size_t offset, size_t length, httplib::DataSink& sink) {
-                                 char buffer[64 * 1024];
-                                 size_t slice = std::min(length, sizeof(buffer));
-                                 in->clear();
-                                 in->seekg(static_cast<std::streamoff>(offset));
-                                 in->read(buffer, static_cast<std::streamsize>(slice));
-                                 std::streamsize got = in->gcount();
-                                 if (got <= 0)
-                                     return false;
-                                 return sink.write(buffer, static_cast<size_t>(got));
-                             });
+    // Without validators of our own an If-Range cannot be judged, so such a request gets it all.
+    std::optional<std::string_view> range = req.Header("If-Range") ? std::nullopt : req.Header("Range");
+    ByteRange part = ByteRange::For(range, size);
+    if (part.kind == ByteRange::Kind::Unsatisfiable) {
+        res.headers.emplace_back("Content-Range", "bytes */" + std::to_string(size));
+        return Fail(res, 416, DefaultHeadingFor(416), DefaultDetailFor(416));
+    }
+    res.headers.emplace_back("Accept-Ranges", "bytes");
+    if (part.kind == ByteRange::Kind::Partial) {
+        res.status = 206;
+        res.headers.emplace_back("Content-Range", "bytes " + std::to_string(part.first) + "-" +
+                                                      std::to_string(part.first + part.length - 1) + "/" +
+                                                      std::to_string(size));
+    }
+    res.contentType = ContentFolder::ContentTypeFor(*file);
+    res.file = *file;
+    res.fileOffset = part.first;
+    res.fileLength = part.length;
 }
 
 } // namespace lh::server

@@ -4,23 +4,20 @@
 
 #include "server/ContentFolder.h"
 #include "server/Credentials.h"
+#include "server/HttpServer.h"
+#include "server/SignInThrottle.h"
 #include "server/Store.h"
+#include "server/WorkerPool.h"
 
 #include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <vector>
-
-namespace httplib {
-class Server;
-struct Request;
-struct Response;
-} // namespace httplib
 
 namespace lh::server {
 
@@ -32,7 +29,7 @@ struct ServiceOptions {
     std::string host = "127.0.0.1";
     int port = 0;                     // 0: an ephemeral port, reported by Start
     std::filesystem::path seedFile;   // imported by Start when set
-    int threads = 8;
+    int threads = 8;                  // threads for the store's work; sign-ins have their own
     ServiceLog log;                   // empty: lines go to standard error
     // For a throwaway service only (random passwords that never leave the process, a database
     // that goes with it): the minimum hashing cost, and a database that is never synced.
@@ -40,6 +37,13 @@ struct ServiceOptions {
     bool durable = true;
     // Called on the request's thread once a user record is stored, before the answer is sent.
     std::function<void(int64_t accountId, std::string_view record)> userRecordSaved;
+    int ioThreads = 2;                // threads of the HTTP event loop
+    // Sizes, deadlines and connection caps (maxConnections, maxConnectionsPerAddress).
+    HttpLimits http;
+    // Failed sign-ins allowed per (login, client address) and per client address in the window.
+    int signInFailuresPerLogin = 5;
+    int signInFailuresPerAddress = 20;
+    std::chrono::milliseconds signInWindow{60000};
 };
 
 class Service {
@@ -60,12 +64,13 @@ public:
     int ImportSeed(const std::filesystem::path& seedFile);
 
     // Binds, serves on background threads and returns the port; throws std::runtime_error when the
-    // address cannot be bound.
+    // address cannot be bound ("port N is in use" when another server holds it).
     int Start();
-    // Waits for requests in progress; an idle kept-alive connection holds it for at most a second.
+    // Stops accepting at once and closes connections still reading or idle; requests already read
+    // are answered (within about a second), then the rest are closed.
     void Stop();
 
-    bool Running() const { return listener_.joinable(); }
+    bool Running() const { return http_ != nullptr; }
     int Port() const { return port_; }
     std::string BaseUrl() const;
 
@@ -75,24 +80,27 @@ public:
     Store& Storage() { return store_; }
 
 private:
-    void Configure(httplib::Server& server);
-    void Dispatch(const httplib::Request& req, httplib::Response& res);
-    void HandleApi(std::string_view method, std::string_view route, const httplib::Request& req,
-                   httplib::Response& res);
-    void HandleSignIn(const httplib::Request& req, httplib::Response& res);
-    void HandleKeyed(std::string_view routeName, std::string_view method, int64_t accountId,
-                     const std::string& accountKey, const httplib::Request& req, httplib::Response& res);
-    void HandlePage(std::string_view method, std::string_view title, httplib::Response& res);
-    void HandleContent(std::string_view method, std::string_view relativePath, httplib::Response& res);
+    void Handle(HttpRequest request, HttpReply reply);
+    void Dispatch(const HttpRequest& req, HttpResponse& res);
+    void HandleApi(std::string_view method, std::string_view route, const HttpRequest& req, HttpResponse& res);
+    void HandleSignIn(const HttpRequest& req, HttpResponse& res);
+    void HandleKeyed(std::string_view routeName, int64_t accountId, const HttpRequest& req, HttpResponse& res);
+    void HandlePage(std::string_view method, std::string_view title, HttpResponse& res);
+    void HandleContent(std::string_view method, std::string_view relativePath, const HttpRequest& req,
+                       HttpResponse& res);
     std::string AccountResponseText(const std::string& accountKey, int64_t accountId);
+    std::string AccountResponseText(const std::string& accountKey, const AccountInfo& account);
     void Log(std::string_view line);
 
     ServiceOptions options_;
     Store store_;
     ContentFolder content_;
-    std::unique_ptr<httplib::Server> server_;
-    std::thread listener_;
-    std::atomic<bool> listenerDone_{false};
+    SignInThrottle throttle_;
+    std::atomic<bool> stopping_{false};
+    // Sign-ins hash on their own threads, so keyed requests never queue behind them.
+    std::unique_ptr<WorkerPool> routeWorkers_;
+    std::unique_ptr<WorkerPool> signInWorkers_;
+    std::unique_ptr<HttpServer> http_;
     int port_ = 0;
 };
 

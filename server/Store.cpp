@@ -6,6 +6,7 @@
 #include <sqlite3.h>
 
 #include <chrono>
+#include <cstdio>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -36,16 +37,42 @@ void CreatePrivateFile(const std::filesystem::path& dbFile)
     ::close(fd);
 }
 
+// A file made by an older build or copied in with a wider mode is narrowed before it is used.
+void TightenMode(const std::filesystem::path& file, const std::function<void(std::string_view)>& warn)
+{
+    struct stat info {};
+    if (::stat(file.c_str(), &info) != 0 || (info.st_mode & 077) == 0)
+        return;
+    bool done = ::chmod(file.c_str(), 0600) == 0;
+    if (!warn)
+        return;
+    char mode[8];
+    std::snprintf(mode, sizeof mode, "%04o", static_cast<unsigned>(info.st_mode & 07777));
+    warn(file.string() + " had mode " + mode + (done ? "; tightened to 0600" : "; it could not be tightened to 0600"));
+}
+
 } // namespace
 
 class Store::Statement {
 public:
-    Statement(sqlite3* db, const char* sql) : db_(db)
+    // The SQL text must be a literal: its address is the key of the connection's prepared statements.
+    Statement(Store& store, sqlite3* db, const char* sql) : db_(db)
     {
+        auto& prepared = db == store.reader_ ? store.preparedReads_ : store.preparedWrites_;
+        auto found = prepared.find(sql);
+        if (found != prepared.end()) {
+            stmt_ = found->second;
+            return;
+        }
         if (sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr) != SQLITE_OK)
             throw StoreError(std::string("database statement failed to prepare: ") + sqlite3_errmsg(db));
+        prepared.emplace(sql, stmt_);
     }
-    ~Statement() { sqlite3_finalize(stmt_); }
+    ~Statement()
+    {
+        sqlite3_reset(stmt_);
+        sqlite3_clear_bindings(stmt_);
+    }
     Statement(const Statement&) = delete;
     Statement& operator=(const Statement&) = delete;
 
@@ -112,9 +139,11 @@ private:
     bool done_ = false;
 };
 
-Store::Store(const std::filesystem::path& dbFile, bool durable)
+Store::Store(const std::filesystem::path& dbFile, bool durable, std::function<void(std::string_view)> warn)
 {
     CreatePrivateFile(dbFile);
+    for (const char* suffix : {"", "-wal", "-shm"})
+        TightenMode(dbFile.string() + suffix, warn);
     int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
     if (sqlite3_open_v2(dbFile.c_str(), &db_, flags, nullptr) != SQLITE_OK) {
         std::string message = db_ ? sqlite3_errmsg(db_) : "out of memory";
@@ -127,9 +156,18 @@ Store::Store(const std::filesystem::path& dbFile, bool durable)
             Execute("PRAGMA synchronous=OFF"); // before the switch to WAL, which syncs too
         Execute("PRAGMA journal_mode=WAL");
         Execute("PRAGMA foreign_keys=ON");
-        Execute(durable ? "PRAGMA synchronous=NORMAL" : "PRAGMA synchronous=OFF");
+        // In WAL mode NORMAL may lose the last commits on power loss; an answered write must survive it.
+        Execute(durable ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=OFF");
         CreateSchema();
+        if (sqlite3_open_v2(dbFile.c_str(), &reader_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK)
+            throw StoreError("cannot open the database " + dbFile.string() + " for reading: " +
+                             (reader_ ? sqlite3_errmsg(reader_) : "out of memory"));
+        sqlite3_busy_timeout(reader_, BusyTimeoutMs);
+        char* ignored = nullptr;
+        sqlite3_exec(reader_, "PRAGMA query_only=1", nullptr, nullptr, &ignored);
+        sqlite3_free(ignored);
     } catch (...) {
+        sqlite3_close(reader_);
         sqlite3_close(db_);
         throw;
     }
@@ -137,6 +175,12 @@ Store::Store(const std::filesystem::path& dbFile, bool durable)
 
 Store::~Store()
 {
+    for (auto& [sql, statement] : preparedReads_)
+        sqlite3_finalize(statement);
+    for (auto& [sql, statement] : preparedWrites_)
+        sqlite3_finalize(statement);
+    // The writer closes last, so it folds the write-ahead log into the file.
+    sqlite3_close(reader_);
     sqlite3_close(db_);
 }
 
@@ -189,12 +233,12 @@ bool Store::AddAccount(const NewAccount& account)
     std::lock_guard lock(mutex_);
     Transaction tx(*this);
     {
-        Statement find(db_, "SELECT 1 FROM accounts WHERE login = ?1");
+        Statement find(*this, db_, "SELECT 1 FROM accounts WHERE login = ?1");
         find.Bind(1, account.Login);
         if (find.Step())
             return false;
     }
-    Statement insert(db_, "INSERT INTO accounts(login, password_hash, full_access, courses, info, created_at) "
+    Statement insert(*this, db_, "INSERT INTO accounts(login, password_hash, full_access, courses, info, created_at) "
                           "VALUES(?1, ?2, ?3, ?4, ?5, ?6)");
     insert.Bind(1, account.Login)
         .Bind(2, account.PasswordHash)
@@ -209,22 +253,18 @@ bool Store::AddAccount(const NewAccount& account)
 
 std::optional<std::pair<int64_t, std::string>> Store::PasswordHashFor(const std::string& login)
 {
-    std::lock_guard lock(mutex_);
-    Statement find(db_, "SELECT id, password_hash FROM accounts WHERE login = ?1");
+    std::lock_guard lock(readMutex_);
+    Statement find(*this, reader_, "SELECT id, password_hash FROM accounts WHERE login = ?1");
     find.Bind(1, login);
     if (!find.Step())
         return std::nullopt;
     return std::make_pair(find.Int(0), find.Text(1));
 }
 
-std::optional<AccountInfo> Store::AccountById(int64_t accountId)
+namespace {
+template <class Row>
+AccountInfo ReadAccount(const Row& find)
 {
-    std::lock_guard lock(mutex_);
-    Statement find(db_, "SELECT a.id, a.login, a.full_access, a.courses, a.info, u.json FROM accounts a "
-                        "LEFT JOIN user_records u ON u.account_id = a.id WHERE a.id = ?1");
-    find.Bind(1, accountId);
-    if (!find.Step())
-        return std::nullopt;
     AccountInfo info;
     info.Id = find.Int(0);
     info.Login = find.Text(1);
@@ -235,13 +275,38 @@ std::optional<AccountInfo> Store::AccountById(int64_t accountId)
         info.UserRecord = find.Text(5);
     return info;
 }
+} // namespace
+
+std::optional<AccountInfo> Store::AccountByKeyHash(const std::string& keyHash)
+{
+    std::lock_guard lock(readMutex_);
+    Statement find(*this, reader_, "SELECT a.id, a.login, a.full_access, a.courses, a.info, u.json FROM account_keys k "
+                                   "JOIN accounts a ON a.id = k.account_id "
+                                   "LEFT JOIN user_records u ON u.account_id = a.id WHERE k.key_hash = ?1");
+    find.Bind(1, keyHash);
+    if (!find.Step())
+        return std::nullopt;
+    return ReadAccount(find);
+}
+
+std::optional<AccountInfo> Store::AccountById(int64_t accountId)
+{
+    std::lock_guard lock(readMutex_);
+    Statement find(*this, reader_, "SELECT a.id, a.login, a.full_access, a.courses, a.info, u.json FROM accounts a "
+                        "LEFT JOIN user_records u ON u.account_id = a.id WHERE a.id = ?1");
+    find.Bind(1, accountId);
+    if (!find.Step())
+        return std::nullopt;
+    return ReadAccount(find);
+}
+
 
 std::optional<AccountInfo> Store::AccountByLogin(const std::string& login)
 {
     std::optional<int64_t> id;
     {
-        std::lock_guard lock(mutex_);
-        Statement find(db_, "SELECT id FROM accounts WHERE login = ?1");
+        std::lock_guard lock(readMutex_);
+        Statement find(*this, reader_, "SELECT id FROM accounts WHERE login = ?1");
         find.Bind(1, login);
         if (find.Step())
             id = find.Int(0);
@@ -253,8 +318,8 @@ std::optional<AccountInfo> Store::AccountByLogin(const std::string& login)
 
 std::optional<int64_t> Store::AccountIdForKeyHash(const std::string& keyHash)
 {
-    std::lock_guard lock(mutex_);
-    Statement find(db_, "SELECT account_id FROM account_keys WHERE key_hash = ?1");
+    std::lock_guard lock(readMutex_);
+    Statement find(*this, reader_, "SELECT account_id FROM account_keys WHERE key_hash = ?1");
     find.Bind(1, keyHash);
     if (!find.Step())
         return std::nullopt;
@@ -266,12 +331,12 @@ void Store::AddKeyHash(int64_t accountId, const std::string& keyHash)
     std::lock_guard lock(mutex_);
     Transaction tx(*this);
     {
-        Statement insert(db_, "INSERT INTO account_keys(key_hash, account_id, created_at) VALUES(?1, ?2, ?3)");
+        Statement insert(*this, db_, "INSERT INTO account_keys(key_hash, account_id, created_at) VALUES(?1, ?2, ?3)");
         insert.Bind(1, keyHash).Bind(2, accountId).Bind(3, NowSeconds());
         insert.Step();
     }
     {
-        Statement trim(db_, "DELETE FROM account_keys WHERE account_id = ?1 AND key_hash NOT IN ("
+        Statement trim(*this, db_, "DELETE FROM account_keys WHERE account_id = ?1 AND key_hash NOT IN ("
                             "SELECT key_hash FROM account_keys WHERE account_id = ?1 "
                             "ORDER BY created_at DESC, rowid DESC LIMIT ?2)");
         trim.Bind(1, accountId).Bind(2, int64_t{MaxKeysPerAccount});
@@ -284,7 +349,7 @@ int Store::RevokeKeys(const std::string& login)
 {
     std::lock_guard lock(mutex_);
     Transaction tx(*this);
-    Statement revoke(db_, "DELETE FROM account_keys WHERE account_id = (SELECT id FROM accounts WHERE login = ?1)");
+    Statement revoke(*this, db_, "DELETE FROM account_keys WHERE account_id = (SELECT id FROM accounts WHERE login = ?1)");
     revoke.Bind(1, login);
     revoke.Step();
     int removed = sqlite3_changes(db_);
@@ -296,7 +361,7 @@ void Store::PutUserRecord(int64_t accountId, const std::string& json)
 {
     std::lock_guard lock(mutex_);
     Transaction tx(*this);
-    Statement upsert(db_, "INSERT INTO user_records(account_id, json, updated_at) VALUES(?1, ?2, ?3) "
+    Statement upsert(*this, db_, "INSERT INTO user_records(account_id, json, updated_at) VALUES(?1, ?2, ?3) "
                           "ON CONFLICT(account_id) DO UPDATE SET json = excluded.json, updated_at = excluded.updated_at");
     upsert.Bind(1, accountId).Bind(2, json).Bind(3, NowSeconds());
     upsert.Step();
@@ -307,7 +372,7 @@ bool Store::DeleteUserRecord(int64_t accountId)
 {
     std::lock_guard lock(mutex_);
     Transaction tx(*this);
-    Statement remove(db_, "DELETE FROM user_records WHERE account_id = ?1");
+    Statement remove(*this, db_, "DELETE FROM user_records WHERE account_id = ?1");
     remove.Bind(1, accountId);
     remove.Step();
     bool removed = sqlite3_changes(db_) > 0;
@@ -319,7 +384,7 @@ void Store::AddStatusReport(int64_t accountId, const StatusReportRow& report)
 {
     std::lock_guard lock(mutex_);
     Transaction tx(*this);
-    Statement insert(db_, "INSERT INTO status_reports(account_id, item_id, first_flag, second_flag, value, received_at) "
+    Statement insert(*this, db_, "INSERT INTO status_reports(account_id, item_id, first_flag, second_flag, value, received_at) "
                           "VALUES(?1, ?2, ?3, ?4, ?5, ?6)");
     insert.Bind(1, accountId)
         .Bind(2, report.Id)
@@ -333,8 +398,8 @@ void Store::AddStatusReport(int64_t accountId, const StatusReportRow& report)
 
 std::vector<StatusReportRow> Store::StatusReports(int64_t accountId)
 {
-    std::lock_guard lock(mutex_);
-    Statement find(db_, "SELECT item_id, first_flag, second_flag, value FROM status_reports "
+    std::lock_guard lock(readMutex_);
+    Statement find(*this, reader_, "SELECT item_id, first_flag, second_flag, value FROM status_reports "
                         "WHERE account_id = ?1 ORDER BY id");
     find.Bind(1, accountId);
     std::vector<StatusReportRow> rows;

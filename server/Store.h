@@ -4,13 +4,17 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace lh::server {
 
@@ -43,16 +47,21 @@ struct StatusReportRow {
     int32_t Value = 0;
 };
 
-// One connection behind one mutex: requests are short, SQLite serialises writers anyway, and a
-// single writer at a time is what makes "the last complete write wins" hold without retries.
+// Writes go through one connection behind one mutex: requests are short, SQLite serialises writers
+// anyway, and a single writer at a time is what makes "the last complete write wins" hold without
+// retries. Reads use a second connection, so they never wait behind a commit's sync; in WAL mode
+// they see every commit that has returned. Statements are prepared once per connection.
 class Store {
 public:
     // Keys kept per account; the oldest are dropped when a sign-in issues one more.
     static constexpr int MaxKeysPerAccount = 20;
     static constexpr int BusyTimeoutMs = 5000;
 
-    // Not durable: SQLite never syncs, for a throwaway database that goes with its process.
-    explicit Store(const std::filesystem::path& dbFile, bool durable = true);
+    // Not durable: SQLite never syncs, for a throwaway database that goes with its process. A
+    // database file (or its journal files) that others may read is tightened to 0600, with a line
+    // to `warn`.
+    explicit Store(const std::filesystem::path& dbFile, bool durable = true,
+                   std::function<void(std::string_view)> warn = {});
     ~Store();
     Store(const Store&) = delete;
     Store& operator=(const Store&) = delete;
@@ -66,6 +75,8 @@ public:
     std::optional<AccountInfo> AccountById(int64_t accountId);
     std::optional<AccountInfo> AccountByLogin(const std::string& login);
     std::optional<int64_t> AccountIdForKeyHash(const std::string& keyHash);
+    // The account a key hash belongs to, read in one statement (the keyed GET's whole lookup).
+    std::optional<AccountInfo> AccountByKeyHash(const std::string& keyHash);
 
     void AddKeyHash(int64_t accountId, const std::string& keyHash);
     // Every key of the login stops working; returns how many there were.
@@ -85,6 +96,10 @@ private:
 
     sqlite3* db_ = nullptr;
     std::mutex mutex_;
+    sqlite3* reader_ = nullptr;
+    std::mutex readMutex_;
+    std::unordered_map<const char*, sqlite3_stmt*> preparedWrites_;
+    std::unordered_map<const char*, sqlite3_stmt*> preparedReads_;
 };
 
 } // namespace lh::server

@@ -38,7 +38,7 @@ protected:
             service->Stop();
     }
 
-    server::ServiceOptions Options()
+    virtual server::ServiceOptions Options()
     {
         server::ServiceOptions options;
         options.dbPath = dir.path() / "server.db";
