@@ -168,14 +168,17 @@ void WaitOperation(CoroutineStateHeader* s, std::coroutine_handle<> h, std::shar
     op->OnCompleted([e](AsyncOperation&) { W().ready.push_back(e); });
 }
 
-void RunInvokes() {
+void RunInvokes(InvokePass pass) {
     World& w = W();
     if (w.invokes.empty()) return;
     double now = Time::timeAsDouble();
     int32_t frame = Time::frameCount();
+    bool early = pass == InvokePass::BeforeFirstUpdate;
     std::vector<std::shared_ptr<InvokeEntry>> due;
     for (auto& inv : w.invokes)
-        if (!inv->cancelled && inv->target && inv->due <= now && inv->frame < frame) due.push_back(inv);
+        if (!inv->cancelled && inv->target && inv->due <= now && inv->frame < frame && (!early || inv->beforeFirstUpdate))
+            due.push_back(inv);
+    if (early && due.empty()) return;
     std::sort(due.begin(), due.end(), [](auto& a, auto& b) { return a->due != b->due ? a->due < b->due : a->seq < b->seq; });
     for (auto& inv : due) {
         // A rate shorter than the frame fires once per elapsed interval (bounded).
@@ -357,6 +360,7 @@ void AddInvoke(MonoBehaviour* self, std::string_view name, std::function<void()>
     e->rate = rate;
     e->seq = w.seq++;
     e->frame = Time::frameCount();
+    e->beforeFirstUpdate = e->frame == 0 && rate < 0.f && !(delay > 0.f);
     w.invokes.push_back(std::move(e));
 }
 } // namespace

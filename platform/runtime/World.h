@@ -56,6 +56,7 @@ struct InvokeEntry {
     uint64_t seq;
     int32_t frame;
     bool cancelled = false;
+    bool beforeFirstUpdate = false; // a zero-delay Invoke made before the first frame
 };
 
 struct SceneData {
@@ -162,7 +163,8 @@ void KillRoutine(CoroutineState* s);
 
 void KillRoutinesOf(MonoBehaviour* host);
 void CancelInvokesOf(MonoBehaviour* host);
-void RunInvokes();
+enum class InvokePass { BeforeFirstUpdate, AfterUpdate };
+void RunInvokes(InvokePass pass);
 void RunCoroutinePass();
 void TakeNextFrameWaits();
 void RunEndOfFrameWaits();

@@ -78,13 +78,13 @@ struct Spawner : MonoBehaviour {
     }
 };
 
-TEST_F(Lifecycle, ObjectCreatedDuringUpdateStartsNextFrame) {
+TEST_F(Lifecycle, ObjectCreatedDuringUpdateStartsBeforeThatFramesLateUpdate) {
     GameObject::Create("s")->AddComponent<Spawner>();
     Step();
-    EXPECT_EQ(EventLog::Joined(), "child.Awake child.OnEnable spawned");
+    EXPECT_EQ(EventLog::Joined(), "child.Awake child.OnEnable spawned child.Start child.LateUpdate");
     EventLog::Clear();
     Step();
-    EXPECT_EQ(EventLog::Joined(), "child.Start child.Update child.LateUpdate");
+    EXPECT_EQ(EventLog::Joined(), "child.Update child.LateUpdate");
 }
 
 struct SelfDestroyer : MonoBehaviour {
@@ -95,7 +95,7 @@ struct SelfDestroyer : MonoBehaviour {
     void LateUpdate() override { EventLog::Add("late"); }
 };
 
-TEST_F(Lifecycle, DestroyIsDeferredToTheEndOfTheFrame) {
+TEST_F(Lifecycle, DestroyIsDeferredPastLateUpdate) {
     auto* go = GameObject::Create("a");
     go->AddComponent<SelfDestroyer>();
     auto* rec = go->AddComponent<Quiet>();
