@@ -110,6 +110,36 @@ TEST_F(Lifecycle, DestroyIsDeferredPastLateUpdate) {
     EXPECT_EQ(GameObject::Find("a"), nullptr);
 }
 
+// As in the engine, handles still read alive inside the callbacks of the object's own destruction.
+struct SelfWatcher : MonoBehaviour {
+    Ref<SelfWatcher> self;
+    Ref<GameObject> object;
+    void Report(const char* when) {
+        EventLog::Add(std::string(when) + (self ? " self alive" : " self gone") + (object ? " object alive" : " object gone"));
+    }
+    void OnDisable() override { Report("OnDisable"); }
+    void OnDestroy() override { Report("OnDestroy"); }
+};
+
+TEST_F(Lifecycle, HandlesReadAliveInsideTheirOwnOnDisableAndOnDestroy) {
+    for (bool immediate : {false, true}) {
+        EventLog::Clear();
+        auto* go = GameObject::Create("a");
+        auto* w = go->AddComponent<SelfWatcher>();
+        w->self = w;
+        w->object = go;
+        Ref<SelfWatcher> outside(w);
+        if (immediate) {
+            Object::DestroyImmediate(go);
+        } else {
+            Object::Destroy(go);
+            Step();
+        }
+        EXPECT_EQ(EventLog::Joined(), "OnDisable self alive object alive OnDestroy self alive object alive");
+        EXPECT_FALSE(outside);
+    }
+}
+
 TEST_F(Lifecycle, DestroyImmediateNullsHandlesAtOnce) {
     auto* go = GameObject::Create("a");
     auto* q = go->AddComponent<Quiet>();
