@@ -114,7 +114,7 @@ struct World {
     std::deque<CoroutineState> statePool;       // same indices as hotStates
     std::vector<CoroutineState*> freeStates;
     std::vector<WaitEntry> endOfFrame, fixedWaits, ready;
-    WaitQueue nextFrameDue; // resumed after Update; routines that wait again stay in it
+    std::vector<std::coroutine_handle<>> due; // the next-frame pass (see DueChain); empty slots are killed routines
     std::vector<WaitEntry> endOfFrameScratch, fixedScratch, readyScratch;
     MinHeap scaledTimers, realtimeTimers;
     std::vector<PredicateEntry> predicates;
