@@ -372,6 +372,22 @@ TEST_F(Coroutines, ARoutineOfThePassKilledFromARoutineItStarts) {
     EXPECT_EQ(Runtime::runningCoroutineCount(), 1);
 }
 
+TEST_F(Coroutines, FramesSitOnWholeCacheLinesAndAreRecycledBySize) {
+    auto* h = GameObject::Create("h")->AddComponent<Host>();
+    Coroutine a = h->Forever();
+    auto line = [](const void* p) { return reinterpret_cast<uintptr_t>(p) % detail::FramePool::kLine; };
+    EXPECT_EQ(line(a.handle().address()), 0u);
+    void* first = a.handle().address();
+    a = Coroutine(); // freed
+    Coroutine b = h->Forever();
+    EXPECT_EQ(b.handle().address(), first);
+    for (size_t bytes : {1u, 64u, 65u, 1024u, 1025u, 5000u}) {
+        void* p = detail::FramePool::Allocate(bytes);
+        EXPECT_EQ(line(p), 0u) << bytes;
+        detail::FramePool::Free(p, bytes);
+    }
+}
+
 // ---- Invoke --------------------------------------------------------------------------------------
 
 struct Invoker : MonoBehaviour {
