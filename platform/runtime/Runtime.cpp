@@ -108,9 +108,9 @@ void RunFixedSteps() {
     float fixedDt = Time::fixedDeltaTime();
     if (Time::timeScale() <= 0.f) return;
     // Time carried over from the last frame counts against the cap too: no frame runs more fixed
-    // steps than maximumDeltaTime allows.
-    w.fixedAccumulator = std::min(w.fixedAccumulator + Time::deltaTime(),
-                                  static_cast<double>(Time::maximumDeltaTime()) * Time::timeScale());
+    // steps than maximumDeltaTime allows (but slow motion still gathers a whole step).
+    double cap = std::max(static_cast<double>(Time::maximumDeltaTime()) * Time::timeScale(), static_cast<double>(fixedDt));
+    w.fixedAccumulator = std::min(w.fixedAccumulator + Time::deltaTime(), cap);
     int guard = 0;
     while (w.fixedAccumulator + 1e-9 >= fixedDt && guard++ < 1000) {
         w.fixedAccumulator -= fixedDt;

@@ -175,6 +175,11 @@ TEST_F(FrameOrder, CarriedOverFixedTimeRespectsTheCap) {
     c->steps = 0;
     Step(1, 1.0f);
     EXPECT_EQ(c->steps, 8);
+    // Slow motion, where the scaled cap is below one step: the frames still gather one.
+    Time::setTimeScale(0.01f);
+    c->steps = 0;
+    Step(150, 1.f / 60.f); // 0.025 s of game time
+    EXPECT_EQ(c->steps, 1);
 }
 
 } // namespace
