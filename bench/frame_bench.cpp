@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/object/GameObject.h"
+#include "platform/runtime/FramePool.h"
 #include "platform/runtime/Runtime.h"
 
 using namespace engine;
@@ -57,9 +58,12 @@ struct Waiter : MonoBehaviour {
     }
 };
 
-// A bare coroutine resumed by hand: the least a scheduler can do.
+// A bare coroutine resumed by hand: the least a scheduler can do. Its frames come from the same
+// pool as the engine's, so the two differ only in scheduling.
 struct RawTask {
     struct promise_type {
+        static void* operator new(std::size_t bytes) { return detail::FramePool::Allocate(bytes); }
+        static void operator delete(void* p, std::size_t bytes) noexcept { detail::FramePool::Free(p, bytes); }
         RawTask get_return_object() { return RawTask{std::coroutine_handle<promise_type>::from_promise(*this)}; }
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }
@@ -81,7 +85,6 @@ void BM_CoroutineResume(benchmark::State& state) {
     std::vector<RawTask> raw;
     for (int i = 0; i < n; ++i) raw.push_back(RawLoop());
     Runtime::Step(0.016f);
-    // An empty frame's fixed cost, so the ratio compares resumes with resumes.
     double engineTime = 0, rawTime = 0;
     for (auto _ : state) {
         auto t0 = Clock::now();
@@ -92,11 +95,15 @@ void BM_CoroutineResume(benchmark::State& state) {
         engineTime += Seconds(t1 - t0);
         rawTime += Seconds(t2 - t1);
     }
+    // The engine's time is a whole frame (clock, passes, hooks), not only the resumes.
+    double resumes = static_cast<double>(state.iterations()) * n;
     state.counters["ratio"] = engineTime / rawTime;
+    state.counters["ns_per_resume"] = engineTime * 1e9 / resumes;
+    state.counters["raw_ns_per_resume"] = rawTime * 1e9 / resumes;
     for (auto& t : raw) t.h.destroy();
     Runtime::Reset();
 }
-BENCHMARK(BM_CoroutineResume)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CoroutineResume)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
 // Sleepers must cost nothing per frame: a frame with 10,000 long sleepers and a few that wake
 // each frame against a frame with only the few.

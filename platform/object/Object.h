@@ -42,16 +42,17 @@ public:
     int32_t GetInstanceID() const { return instanceId_; }
     HideFlags hideFlags = HideFlags::None;
 
-    // False from the moment destruction starts (OnDisable/OnDestroy already see it as dying).
+    // False once destruction is done: inside OnDisable/OnDestroy of its destruction it still reads true.
     bool IsAlive() const { return control_->alive; }
     const std::shared_ptr<ObjectControl>& Control() const { return control_; }
 
-    // Deferred to the end of the frame (or `delay` scaled seconds later); the object stays usable until then.
+    // Deferred past the frame's LateUpdate, before rendering (one called later in the frame lands at
+    // its end), or `delay` scaled seconds later; the object stays usable until then.
     static void Destroy(Object* obj, float delay = 0.f);
     static void DestroyImmediate(Object* obj);
     static void DontDestroyOnLoad(Object* obj);
 
-    // Runtime bookkeeping: the moment destruction starts, every handle reads null.
+    // Runtime bookkeeping: once destruction is done (after OnDestroy), every handle reads null.
     void MarkDestroyed() { control_->alive = false; }
 
 private:

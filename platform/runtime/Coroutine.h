@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/runtime/AsyncOperation.h"
+#include "platform/runtime/FramePool.h"
 
 namespace engine {
 
@@ -30,6 +31,8 @@ struct CoroutineStateHeader {
     uint8_t flags = 0;
     bool killed() const { return flags & Killed; }
     uint32_t index = 0;    // of the routine's cold data in the runtime
+    static constexpr uint32_t kNoSlot = ~0u;
+    uint32_t dueSlot = kNoSlot; // its place in the next-frame pass while it waits there (or runs from it)
     std::coroutine_handle<> parked; // the suspended frame to resume next frame
 };
 struct CoroutineState;
@@ -77,6 +80,48 @@ private:
 // Filled by awaiters, taken by the runtime at the start of every frame.
 inline WaitQueue nextFrameQueue; // reset by Runtime::Reset (with the world)
 inline int32_t currentFrame = 0; // reset by Runtime::Reset (with the world)
+
+// The next-frame pass: a list of suspended frames that resume one another by symmetric transfer.
+// A routine that waits for the next frame again keeps its slot (written only when it moves down
+// over a hole) and hands over to the next slot; the runtime steps in only when a routine leaves
+// the list, ends or is killed. A routine killed while waiting has its slot emptied at once, so
+// nothing is checked per resume.
+struct DueChain {
+    std::coroutine_handle<>* slots = nullptr;
+    std::coroutine_handle<>* at = nullptr;    // the slot being run
+    std::coroutine_handle<>* limit = nullptr; // where the pass hands back to the runtime
+    uint32_t holes = 0;   // slots left empty so far: a kept routine moves down by this many
+    bool live = false;    // the innermost resumer is the pass: NextFrame hands over
+    bool active = false;  // the pass is under way; the routine in slot `at` is running
+    CoroutineStateHeader* stop = nullptr; // the running routine ended or was killed
+    // Transfers before the stack unwinds to the runtime: builds without optimisation do not turn
+    // the transfers into tail calls.
+    static constexpr uint32_t kBudget = 128;
+
+    uint32_t cursor() const { return static_cast<uint32_t>(at - slots); }
+
+    std::coroutine_handle<> Park(std::coroutine_handle<> h, CoroutineStateHeader* s) noexcept {
+        std::coroutine_handle<>* cur = at;
+        if (holes) [[unlikely]] {
+            std::coroutine_handle<>* to = cur - holes;
+            *to = h;
+            s->dueSlot = static_cast<uint32_t>(to - slots);
+        } else if (*cur != h) [[unlikely]] {
+            *cur = h; // waits now from a nested routine
+        }
+        while (++cur < limit) {
+            std::coroutine_handle<> next = *cur;
+            if (next) [[likely]] {
+                at = cur;
+                return next;
+            }
+            ++holes; // a killed routine's slot
+        }
+        at = cur;
+        return std::noop_coroutine();
+    }
+};
+inline DueChain dueChain; // outlives resets: set afresh at the start of each pass
 }
 
 class Coroutine {
@@ -89,7 +134,13 @@ public:
         std::coroutine_handle<> await_suspend(Handle h) noexcept {
             auto next = h.promise().continuation;
             if (next) return next;
-            if (auto* s = h.promise().state) s->flags |= detail::CoroutineStateHeader::Finished;
+            if (auto* s = h.promise().state) {
+                s->flags |= detail::CoroutineStateHeader::Finished;
+                if (detail::dueChain.live) { // the runtime frees it; the pass goes on after
+                    detail::dueChain.stop = s;
+                    detail::dueChain.live = false;
+                }
+            }
             return std::noop_coroutine();
         }
         void await_resume() const noexcept {}
@@ -105,6 +156,9 @@ public:
         FinalAwaiter final_suspend() const noexcept { return {}; }
         void return_void() const noexcept {}
         void unhandled_exception() noexcept { exception = std::current_exception(); }
+
+        static void* operator new(std::size_t bytes) { return detail::FramePool::Allocate(bytes); }
+        static void operator delete(void* p, std::size_t bytes) noexcept { detail::FramePool::Free(p, bytes); }
     };
 
     Coroutine() = default;
@@ -202,15 +256,22 @@ struct LeafAwaiter {
 } // namespace detail
 
 // `co_await NextFrame{}`: the engine's `yield return null`; resumes after the next frame's Updates.
-struct NextFrame : detail::LeafAwaiter<NextFrame> {
-    void Register(detail::CoroutineStateHeader* s, std::coroutine_handle<> h) {
-        // Only note it here: the resumer queues it, which keeps this path short.
-        if (s) [[likely]] {
+struct NextFrame {
+    bool await_ready() const noexcept { return false; }
+    void await_resume() const noexcept {}
+    template <class P>
+    std::coroutine_handle<> await_suspend(std::coroutine_handle<P> h) noexcept {
+        detail::CoroutineStateHeader* s = h.promise().state;
+        if (s && detail::dueChain.live) [[likely]]
+            return detail::dueChain.Park(h, s);
+        // Resumed from elsewhere: only note it here, the resumer queues it.
+        if (s) {
             s->parked = h;
             s->flags |= detail::CoroutineStateHeader::Parked;
         } else {
             detail::WaitNextFrame(s, h);
         }
+        return std::noop_coroutine();
     }
 };
 

@@ -11,7 +11,7 @@ enum class FramePhase {
     AfterFixedStep, // after each FixedUpdate pass: physics and triggers
     AfterUpdate,    // after Update and coroutines: tweens
     BeforeLateUpdate, // animators
-    Render,         // cameras
+    Render,         // cameras, after the destroys of the frame's updates
     EndOfFrame,     // after end-of-frame waits and destroys: preference saves
 };
 

@@ -40,16 +40,37 @@ double RealNow() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-void RunStarts() {
+// Whether `b` goes in this frame's next destroy step.
+bool Doomed(MonoBehaviour* b, const std::vector<Object*>& doomed) {
+    if (doomed.empty()) return false;
+    auto listed = [&](Object* o) { return std::find(doomed.begin(), doomed.end(), o) != doomed.end(); };
+    if (listed(b)) return true;
+    for (Transform* t = b->transform(); t; t = t->parent())
+        if (listed(t->gameObject())) return true;
+    return false;
+}
+
+enum class StartPoint {
+    FrameBegin, // behaviours made between frames, or at the end of the last one
+    MidFrame,   // made during this frame: one destroyed in the same updates never starts
+};
+
+void RunStarts(StartPoint point) {
     World& w = W();
     if (w.pendingStart.empty()) return;
     std::vector<Ref<MonoBehaviour>> list;
     list.swap(w.pendingStart);
+    std::vector<Object*> doomed;
+    double now = Time::timeAsDouble();
+    if (point == StartPoint::MidFrame)
+        for (auto& p : w.pendingDestroys)
+            if (p.due <= now && p.target) doomed.push_back(p.target.get());
     for (auto& r : list) {
         MonoBehaviour* b = r.get();
         if (!b) continue;
         b->startQueued_ = false;
         if (b->started_ || !b->enableCalled_) continue; // requeued when enabled again
+        if (Doomed(b, doomed)) continue;
         b->started_ = true;
         try {
             b->Start();
@@ -88,7 +109,10 @@ void RunFixedSteps() {
     World& w = W();
     float fixedDt = Time::fixedDeltaTime();
     if (Time::timeScale() <= 0.f) return;
-    w.fixedAccumulator += Time::deltaTime();
+    // Time carried over from the last frame counts against the cap too: no frame runs more fixed
+    // steps than maximumDeltaTime allows (but slow motion still gathers a whole step).
+    double cap = std::max(static_cast<double>(Time::maximumDeltaTime()) * Time::timeScale(), static_cast<double>(fixedDt));
+    w.fixedAccumulator = std::min(w.fixedAccumulator + Time::deltaTime(), cap);
     int guard = 0;
     while (w.fixedAccumulator + 1e-9 >= fixedDt && guard++ < 1000) {
         w.fixedAccumulator -= fixedDt;
@@ -121,17 +145,22 @@ void Runtime::Step(float unscaledDelta) {
     detail::currentFrame = Time::frameCount();
     detail::TakeNextFrameWaits();
     FrameHooks::Run(FramePhase::Input);
-    RunStarts();
+    RunStarts(StartPoint::FrameBegin);
     RunFixedSteps();
+    RunStarts(StartPoint::MidFrame); // made during a fixed step
+    detail::RunInvokes(detail::InvokePass::BeforeFirstUpdate);
     RunPass(w.updates, &MonoBehaviour::Update);
-    detail::RunInvokes();
+    detail::RunInvokes(detail::InvokePass::AfterUpdate);
     detail::RunCoroutinePass();
     FrameHooks::Run(FramePhase::AfterUpdate);
     FrameHooks::Run(FramePhase::BeforeLateUpdate);
+    RunStarts(StartPoint::MidFrame); // made since the frame began: they take part in this LateUpdate
     RunPass(w.lateUpdates, &MonoBehaviour::LateUpdate);
+    RunDestroys(); // after the updates, before anything renders
     FrameHooks::Run(FramePhase::Render);
+    RunStarts(StartPoint::MidFrame); // made in LateUpdate or later
     detail::RunEndOfFrameWaits();
-    RunDestroys();
+    RunDestroys(); // called by the render or end-of-frame code
     detail::RunSceneStep();
     FrameHooks::Run(FramePhase::EndOfFrame);
 

@@ -2,9 +2,11 @@
 // delayed destroy. Tests step frames with chosen deltas; the player steps on the wall clock.
 //
 // One frame, in order: clock → input hooks → Start of new behaviours → fixed steps (FixedUpdate,
-// physics hooks, fixed waits) → Update → invokes and coroutines → tween hooks → animator hooks →
-// LateUpdate → render hooks → end-of-frame waits → deferred destroys → scene loads →
-// end-of-frame hooks (preference saves) → freeing of destroyed objects.
+// physics hooks, fixed waits) → Start of those made there → zero-delay invokes made before the
+// first frame → Update → invokes and coroutines → tween hooks → animator hooks → Start of those
+// made so far → LateUpdate → deferred destroys → render hooks → Start of those made since →
+// end-of-frame waits → destroys called since → scene loads → end-of-frame hooks (preference
+// saves) → freeing of destroyed objects.
 #pragma once
 
 #include <functional>

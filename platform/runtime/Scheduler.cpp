@@ -26,12 +26,26 @@ CoroutineState* AllocState() {
     s->hot->inUse = true;
     s->hot->running = false;
     s->hot->flags = 0;
+    s->hot->dueSlot = CoroutineStateHeader::kNoSlot;
     ++w.runningCoroutines;
     return s;
 }
 
+// A routine that registers any other wait has left the next-frame pass (if it ran from there).
 WaitEntry Entry(CoroutineStateHeader* s, std::coroutine_handle<> h) {
+    if (s) s->dueSlot = CoroutineStateHeader::kNoSlot;
     return WaitEntry{s, s ? s->generation : 0, Time::frameCount(), h};
+}
+
+void LeaveDueList(CoroutineStateHeader* h) {
+    if (h->dueSlot == CoroutineStateHeader::kNoSlot) return;
+    W().due[h->dueSlot] = {}; // the pass skips it: nothing checks a routine per resume
+    h->dueSlot = CoroutineStateHeader::kNoSlot;
+}
+
+// Whether the routine is inside a resume, so it must be freed when it next suspends.
+bool Running(CoroutineStateHeader* h) {
+    return h->running || (dueChain.active && h->dueSlot == dueChain.cursor());
 }
 
 // Ends a routine that is not running: frees its frames, tells its waiters, recycles the slot.
@@ -44,6 +58,7 @@ void Finish(CoroutineState* s, bool logError) {
     auto root = std::exchange(s->root, {});
     auto waiters = std::move(s->waiters);
     s->waiters.clear();
+    LeaveDueList(s->hot);
     ++s->hot->generation;
     s->hot->inUse = false;
     s->hot->flags = 0;
@@ -102,9 +117,15 @@ void ResumeTimers(MinHeap& heap, double now) {
 
 void KillRoutine(CoroutineState* s) {
     if (!s || !s->hot->inUse) return;
-    if (s->hot->running) {
-        s->hot->flags |= CoroutineStateHeader::Killed; // freed when it next suspends
-        ++s->hot->generation;  // its pending waits go stale at once
+    CoroutineStateHeader* h = s->hot;
+    if (Running(h)) {
+        if (h->killed()) return;
+        h->flags |= CoroutineStateHeader::Killed; // freed when it next suspends
+        ++h->generation;                          // its pending waits go stale at once
+        if (!h->running) {                        // run by the next-frame pass: it stops there
+            dueChain.stop = h;
+            dueChain.live = false;
+        }
         return;
     }
     Finish(s, false);
@@ -168,14 +189,17 @@ void WaitOperation(CoroutineStateHeader* s, std::coroutine_handle<> h, std::shar
     op->OnCompleted([e](AsyncOperation&) { W().ready.push_back(e); });
 }
 
-void RunInvokes() {
+void RunInvokes(InvokePass pass) {
     World& w = W();
     if (w.invokes.empty()) return;
     double now = Time::timeAsDouble();
     int32_t frame = Time::frameCount();
+    bool early = pass == InvokePass::BeforeFirstUpdate;
     std::vector<std::shared_ptr<InvokeEntry>> due;
     for (auto& inv : w.invokes)
-        if (!inv->cancelled && inv->target && inv->due <= now && inv->frame < frame) due.push_back(inv);
+        if (!inv->cancelled && inv->target && inv->due <= now && inv->frame < frame && (!early || inv->beforeFirstUpdate))
+            due.push_back(inv);
+    if (early && due.empty()) return;
     std::sort(due.begin(), due.end(), [](auto& a, auto& b) { return a->due != b->due ? a->due < b->due : a->seq < b->seq; });
     for (auto& inv : due) {
         // A rate shorter than the frame fires once per elapsed interval (bounded).
@@ -208,40 +232,47 @@ void WaitQueue::Grow() {
 }
 
 void TakeNextFrameWaits() {
-    // The routines the last pass parked again are already in `nextFrameDue`; waits registered
-    // anywhere else since then join them. Waits registered from here on belong to the next frame.
+    // The routines the last pass kept are already in `due`; waits registered anywhere else since
+    // then join them. Waits registered from here on belong to the next frame.
     World& w = W();
-    for (uint32_t i = 0, n = nextFrameQueue.size(); i < n; ++i) w.nextFrameDue.Push(nextFrameQueue[i]);
+    for (uint32_t i = 0, n = nextFrameQueue.size(); i < n; ++i) {
+        const WaitEntry& e = nextFrameQueue[i];
+        if (!e.Valid() || !e.state->inUse || e.state->killed()) continue;
+        e.state->dueSlot = static_cast<uint32_t>(w.due.size());
+        w.due.push_back(e.handle);
+    }
     nextFrameQueue.Clear();
 }
 
 void RunCoroutinePass() {
     World& w = W();
-    // Routines that wait for the next frame again are written back in place, so the steady case
-    // (a routine waiting every frame) costs no queue traffic.
-    WaitQueue& due = w.nextFrameDue;
-    const uint32_t n = due.size();
-    // Nothing adds to this queue during the pass (new waits go to nextFrameQueue), so its storage
-    // stays put and one pointer serves the whole loop.
-    WaitEntry* data = due.data();
-    uint32_t kept = 0;
-    for (uint32_t i = 0; i < n; ++i) {
-        WaitEntry e = data[i];
-        CoroutineStateHeader* h = e.state;
-        if (h->generation != e.generation) continue;
-        h->running = true;
-        e.handle.resume();
-        h->running = false;
-        uint8_t f = h->flags;
-        if (!f) continue; // waiting on something else now
-        if (f & (CoroutineStateHeader::Killed | CoroutineStateHeader::Finished)) [[unlikely]] {
-            FinishAfterResume(h);
+    // Nothing adds to `due` during the pass (new waits go to nextFrameQueue), so its storage stays put.
+    DueChain& c = dueChain;
+    c.slots = w.due.data();
+    c.at = c.slots;
+    c.holes = 0;
+    c.active = true;
+    std::coroutine_handle<>* end = c.slots + w.due.size();
+    while (c.at < end) {
+        if (!*c.at) {
+            ++c.holes;
+            ++c.at;
             continue;
         }
-        h->flags = 0;
-        data[kept++] = WaitEntry{h, e.generation, e.frame, h->parked};
+        c.limit = c.at + std::min<ptrdiff_t>(DueChain::kBudget, end - c.at);
+        c.stop = nullptr;
+        c.live = true;
+        c.at->resume(); // runs routine after routine until one leaves, ends, is killed or `limit` is reached
+        c.live = false;
+        if (c.at == c.limit) continue;
+        // The routine in slot `at` left the list for another wait, ended or was killed.
+        if (CoroutineStateHeader* s = std::exchange(c.stop, nullptr)) FinishAfterResume(s);
+        ++c.holes;
+        ++c.at;
     }
-    due.Resize(kept);
+    c.active = false;
+    w.due.resize(w.due.size() - c.holes);
+    c.slots = c.at = c.limit = nullptr;
     ResumeTimers(w.scaledTimers, Time::timeAsDouble());
     ResumeTimers(w.realtimeTimers, Time::unscaledTimeAsDouble());
     if (!w.predicates.empty()) {
@@ -287,7 +318,8 @@ bool CoroutineHandle::Awaiter::await_ready() const noexcept {
 
 void CoroutineHandle::Awaiter::Suspend(detail::CoroutineStateHeader* waiter, std::coroutine_handle<> h) const noexcept {
     if (!detail::Hosted(waiter)) return;
-    detail::StateOf(target)->waiters.push_back(detail::WaitEntry{waiter, waiter ? waiter->generation : 0, Time::frameCount(), h});
+    waiter->dueSlot = detail::CoroutineStateHeader::kNoSlot;
+    detail::StateOf(target)->waiters.push_back(detail::WaitEntry{waiter, waiter->generation, Time::frameCount(), h});
 }
 
 // ---- MonoBehaviour -----------------------------------------------------------------------------
@@ -307,7 +339,12 @@ CoroutineHandle MonoBehaviour::StartCoroutine(Coroutine routine) {
     s->host = this;
     routines_.push_back(s);
     CoroutineHandle handle(s->hot, s->hot->generation);
+    // It runs nested in whatever called this, maybe a routine of the next-frame pass: its waits
+    // must not hand over along the pass.
+    detail::DueChain& chain = detail::dueChain;
+    bool live = std::exchange(chain.live, false);
     detail::Resume(detail::WaitEntry{s->hot, s->hot->generation, Time::frameCount(), s->root});
+    chain.live = live && !chain.stop;
     return handle;
 }
 
@@ -357,6 +394,7 @@ void AddInvoke(MonoBehaviour* self, std::string_view name, std::function<void()>
     e->rate = rate;
     e->seq = w.seq++;
     e->frame = Time::frameCount();
+    e->beforeFirstUpdate = e->frame == 0 && rate < 0.f && !(delay > 0.f);
     w.invokes.push_back(std::move(e));
 }
 } // namespace

@@ -56,6 +56,7 @@ struct InvokeEntry {
     uint64_t seq;
     int32_t frame;
     bool cancelled = false;
+    bool beforeFirstUpdate = false; // a zero-delay Invoke made before the first frame
 };
 
 struct SceneData {
@@ -113,7 +114,7 @@ struct World {
     std::deque<CoroutineState> statePool;       // same indices as hotStates
     std::vector<CoroutineState*> freeStates;
     std::vector<WaitEntry> endOfFrame, fixedWaits, ready;
-    WaitQueue nextFrameDue; // resumed after Update; routines that wait again stay in it
+    std::vector<std::coroutine_handle<>> due; // the next-frame pass (see DueChain); empty slots are killed routines
     std::vector<WaitEntry> endOfFrameScratch, fixedScratch, readyScratch;
     MinHeap scaledTimers, realtimeTimers;
     std::vector<PredicateEntry> predicates;
@@ -162,7 +163,8 @@ void KillRoutine(CoroutineState* s);
 
 void KillRoutinesOf(MonoBehaviour* host);
 void CancelInvokesOf(MonoBehaviour* host);
-void RunInvokes();
+enum class InvokePass { BeforeFirstUpdate, AfterUpdate };
+void RunInvokes(InvokePass pass);
 void RunCoroutinePass();
 void TakeNextFrameWaits();
 void RunEndOfFrameWaits();

@@ -78,13 +78,13 @@ struct Spawner : MonoBehaviour {
     }
 };
 
-TEST_F(Lifecycle, ObjectCreatedDuringUpdateStartsNextFrame) {
+TEST_F(Lifecycle, ObjectCreatedDuringUpdateStartsBeforeThatFramesLateUpdate) {
     GameObject::Create("s")->AddComponent<Spawner>();
     Step();
-    EXPECT_EQ(EventLog::Joined(), "child.Awake child.OnEnable spawned");
+    EXPECT_EQ(EventLog::Joined(), "child.Awake child.OnEnable spawned child.Start child.LateUpdate");
     EventLog::Clear();
     Step();
-    EXPECT_EQ(EventLog::Joined(), "child.Start child.Update child.LateUpdate");
+    EXPECT_EQ(EventLog::Joined(), "child.Update child.LateUpdate");
 }
 
 struct SelfDestroyer : MonoBehaviour {
@@ -95,7 +95,7 @@ struct SelfDestroyer : MonoBehaviour {
     void LateUpdate() override { EventLog::Add("late"); }
 };
 
-TEST_F(Lifecycle, DestroyIsDeferredToTheEndOfTheFrame) {
+TEST_F(Lifecycle, DestroyIsDeferredPastLateUpdate) {
     auto* go = GameObject::Create("a");
     go->AddComponent<SelfDestroyer>();
     auto* rec = go->AddComponent<Quiet>();
@@ -108,6 +108,36 @@ TEST_F(Lifecycle, DestroyIsDeferredToTheEndOfTheFrame) {
     EXPECT_FALSE(recRef);
     EXPECT_TRUE(ref == nullptr);
     EXPECT_EQ(GameObject::Find("a"), nullptr);
+}
+
+// As in the engine, handles still read alive inside the callbacks of the object's own destruction.
+struct SelfWatcher : MonoBehaviour {
+    Ref<SelfWatcher> self;
+    Ref<GameObject> object;
+    void Report(const char* when) {
+        EventLog::Add(std::string(when) + (self ? " self alive" : " self gone") + (object ? " object alive" : " object gone"));
+    }
+    void OnDisable() override { Report("OnDisable"); }
+    void OnDestroy() override { Report("OnDestroy"); }
+};
+
+TEST_F(Lifecycle, HandlesReadAliveInsideTheirOwnOnDisableAndOnDestroy) {
+    for (bool immediate : {false, true}) {
+        EventLog::Clear();
+        auto* go = GameObject::Create("a");
+        auto* w = go->AddComponent<SelfWatcher>();
+        w->self = w;
+        w->object = go;
+        Ref<SelfWatcher> outside(w);
+        if (immediate) {
+            Object::DestroyImmediate(go);
+        } else {
+            Object::Destroy(go);
+            Step();
+        }
+        EXPECT_EQ(EventLog::Joined(), "OnDisable self alive object alive OnDestroy self alive object alive");
+        EXPECT_FALSE(outside);
+    }
 }
 
 TEST_F(Lifecycle, DestroyImmediateNullsHandlesAtOnce) {

@@ -1,5 +1,7 @@
 // Every kind of wait, where in the frame it resumes, and when a routine stops.
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "platform/runtime/FrameHooks.h"
 #include "tests/support/EngineTest.h"
@@ -272,6 +274,118 @@ TEST_F(Coroutines, AwaitingAnOperationResumesInTheFrameItCompletes) {
     FrameHooks::Add(FramePhase::Input, [op] { op->Finish(); });
     Step();
     EXPECT_EQ(EventLog::Joined(), "op done");
+}
+
+// ---- The next-frame pass: kills, leaves and returns among many routines ------------------------
+
+struct Crowd : MonoBehaviour {
+    std::vector<int> ticks;
+    std::vector<CoroutineHandle> handles;
+    int fresh = -1; // index of the routine started mid-pass
+    Coroutine Tick(int i) {
+        for (;;) {
+            ++ticks[i];
+            co_await NextFrame{};
+        }
+    }
+    // At `frame`, stops the victims (those before it in the pass have run this frame, those after have not).
+    Coroutine Killer(int frame, std::vector<int> victims, bool startOne) {
+        for (;;) {
+            co_await NextFrame{};
+            if (Time::frameCount() != frame) continue;
+            for (int v : victims) StopCoroutine(handles[v]);
+            if (startOne) { // its state is one of the victims', freed this instant
+                fresh = static_cast<int>(ticks.size());
+                ticks.push_back(0);
+                handles.push_back(StartCoroutine(Tick(fresh)));
+            }
+        }
+    }
+    // Leaves the pass for a timer at frame 2 and comes back behind everyone.
+    Coroutine Leaver() {
+        for (;;) {
+            co_await NextFrame{};
+            if (Time::frameCount() == 2) co_await WaitForSeconds(0.001f);
+        }
+    }
+};
+
+TEST_F(Coroutines, ThePassSurvivesKillsAndLeavesAnywhereInIt) {
+    constexpr int kTicks = 300; // more than one hand-over budget of the pass
+    auto* c = GameObject::Create("crowd")->AddComponent<Crowd>();
+    c->ticks.assign(kTicks, 0);
+    for (int i = 0; i < kTicks; ++i) {
+        if (i == 100) c->StartCoroutine(c->Leaver());
+        if (i == 150) c->StartCoroutine(c->Killer(3, {20, 250}, true));
+        if (i == 160) c->StartCoroutine(c->Killer(4, {280}, false)); // moved down over holes by then
+        c->handles.push_back(c->StartCoroutine(c->Tick(i)));
+    }
+    Step(6);
+    for (int i = 0; i < kTicks; ++i) {
+        int expected = 7; // at the start, then once in each of 6 frames
+        if (i == 20) expected = 4;  // killed at frame 3 after it ran
+        if (i == 250) expected = 3; // killed at frame 3 before it ran
+        if (i == 280) expected = 4; // killed at frame 4 after it moved
+        EXPECT_EQ(c->ticks[i], expected) << i;
+    }
+    ASSERT_GE(c->fresh, 0);
+    EXPECT_EQ(c->ticks[c->fresh], 4); // started at frame 3, then frames 4 to 6, once each
+    EXPECT_FALSE(c->handles[20].IsRunning());
+    EXPECT_FALSE(c->handles[250].IsRunning());
+    EXPECT_EQ(Runtime::runningCoroutineCount(), kTicks - 3 + 1 + 3);
+}
+
+struct Nester : MonoBehaviour {
+    CoroutineHandle outer;
+    Ref<GameObject> other;
+    Coroutine Outer() {
+        co_await NextFrame{};
+        EventLog::Add("outer");
+        StartCoroutine(KillsOuter());
+        Object::DestroyImmediate(other); // its routine waits later in the pass
+        EventLog::Add("outer runs to its next wait");
+        co_await NextFrame{};
+        EventLog::Add("never");
+    }
+    Coroutine KillsOuter() {
+        StopCoroutine(outer);
+        co_await NextFrame{};
+        EventLog::Add("inner");
+    }
+    Coroutine After(std::string label) {
+        for (;;) {
+            co_await NextFrame{};
+            EventLog::Add(label);
+        }
+    }
+};
+
+TEST_F(Coroutines, ARoutineOfThePassKilledFromARoutineItStarts) {
+    auto* n = GameObject::Create("n")->AddComponent<Nester>();
+    auto* victim = GameObject::Create("victim")->AddComponent<Nester>();
+    n->other = victim->gameObject();
+    n->outer = n->StartCoroutine(n->Outer());
+    victim->StartCoroutine(victim->After("victim"));
+    n->StartCoroutine(n->After("after"));
+    Step(3);
+    EXPECT_EQ(EventLog::Joined(), "outer outer runs to its next wait after after inner after");
+    EXPECT_EQ(Runtime::runningCoroutineCount(), 1);
+}
+
+TEST_F(Coroutines, FramesSitOnWholeCacheLinesAndAreRecycledBySize) {
+    auto* h = GameObject::Create("h")->AddComponent<Host>();
+    Coroutine a = h->Forever();
+    auto line = [](const void* p) { return reinterpret_cast<uintptr_t>(p) % detail::FramePool::kLine; };
+    EXPECT_EQ(line(a.handle().address()), 0u);
+    void* first = a.handle().address();
+    a = Coroutine(); // freed
+    Coroutine b = h->Forever();
+    EXPECT_EQ(b.handle().address(), first);
+    for (size_t bytes : {1u, 64u, 65u, 1024u, 1025u, 5000u}) {
+        void* p = detail::FramePool::Allocate(bytes);
+        EXPECT_EQ(line(p), 0u) << bytes;
+        detail::FramePool::Free(p, bytes);
+    }
 }
 
 // ---- Invoke --------------------------------------------------------------------------------------
