@@ -30,8 +30,14 @@ declare -A seeds=(
   [web_response]="fuzz/corpus/web_response"
 )
 
+declare -A dicts=(
+  [record]=json [prefs]=json [credentials]=json [catalog]=json [catalog_hash]=json [bundle]=json [graph]=json
+  [png]=png [service_request]=http [web_response]=http
+)
+
 run_one() {
-  local name="$1" corpus="build/fuzz/corpus/$1" findings="build/fuzz/findings/$1"
+  local name="$1" corpus="build/fuzz/corpus/$1" findings="build/fuzz/findings/$1" dict=()
+  [ -z "${dicts[$name]:-}" ] || dict=(-dict="fuzz/dict/${dicts[$name]}.dict")
   mkdir -p "$corpus" "$findings"
   # Seeds and every kept input that is mended (pending ones would only stop the run at once).
   for s in ${seeds[$name]} "tests/fuzz_regressions/$name"; do
@@ -41,9 +47,12 @@ run_one() {
   # The memory limit is well below 2 GiB so that a small input asking for gigabytes is a finding.
   "build/fuzz/fuzz/fuzz_$name" "$corpus" -max_total_time="$seconds" -fork=1 -ignore_crashes=1 \
     -ignore_timeouts=1 -ignore_ooms=1 -timeout=10 -rss_limit_mb=2048 -malloc_limit_mb=512 \
-    -artifact_prefix="$findings/" >"build/fuzz/findings/$name.log" 2>&1 || true
+    -artifact_prefix="$findings/" "${dict[@]}" >"build/fuzz/findings/$name.log" 2>&1 || true
 }
 
+# Preferences and credentials are written durably on every input: a memory-backed folder keeps
+# that from costing a disk flush each time.
+if [ -z "${TMPDIR:-}" ] && [ -d /dev/shm ] && [ -w /dev/shm ]; then export TMPDIR=/dev/shm; fi
 mkdir -p build/fuzz/findings
 running=0
 for name in "${harnesses[@]}"; do

@@ -61,6 +61,13 @@ void Prefs(Input input) {
     DataFolderWith(PlayerPrefs::FileName, input);
     PlayerPrefs::ReloadForTests();
     const auto loaded = PrefsSnapshot();
+    // An int beyond 32 bits is out of range, whatever its 64-bit pattern: the file is refused.
+    auto doc = nlohmann::json::parse(AsText(input), nullptr, false);
+    if (!doc.is_discarded() && doc.is_object())
+        for (auto& [key, entry] : doc.items())
+            if (entry.is_object() && entry.value("t", nlohmann::json()) == "int" && entry.contains("v") &&
+                entry["v"].is_number_unsigned() && entry["v"].get<uint64_t>() > uint64_t{INT32_MAX})
+                Check(loaded.empty(), "prefs", "an int beyond 32 bits was read as a preference");
     for (const auto& [key, value] : loaded) Check(PlayerPrefs::HasKey(key), "prefs", "a listed key is not there");
 
     PlayerPrefs::SetString(ProbeKey, "probe");

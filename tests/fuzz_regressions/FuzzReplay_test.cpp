@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <ostream>
 #include <set>
 #include <string>
 #include <unistd.h>
@@ -29,6 +30,8 @@ struct Case {
     std::string harness;
     fs::path file;
 };
+
+void PrintTo(const Case& c, std::ostream* os) { *os << c.harness << ": " << c.file.string(); }
 
 std::string TestName(const Case& c) {
     std::string name = c.harness + "_" + c.file.filename().string();
@@ -98,8 +101,10 @@ GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(Replay);
 TEST(FuzzRegressions, EveryFolderNamesAHarness) {
     std::set<std::string> names;
     for (const Entry& e : Entries()) names.insert(std::string(e.name));
-    for (const auto& item : fs::directory_iterator(Kept))
-        if (item.is_directory()) EXPECT_TRUE(names.count(item.path().filename().string())) << item.path();
+    for (const auto& item : fs::directory_iterator(Kept)) {
+        if (!item.is_directory()) continue;
+        EXPECT_TRUE(names.count(item.path().filename().string())) << item.path();
+    }
 }
 
 TEST(FuzzRegressions, EverySeedExists) {
