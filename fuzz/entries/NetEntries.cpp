@@ -77,7 +77,7 @@ std::optional<std::string> ReadToClose(int fd, Clock::time_point deadline, bool 
         auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
         if (left <= 0) return std::nullopt;
         pollfd p{fd, POLLIN, 0};
-        int wait = halfClosed ? static_cast<int>(left) : (out.empty() ? 50 : 5);
+        int wait = halfClosed ? static_cast<int>(left) : (out.empty() ? 15 : 3);
         if (::poll(&p, 1, wait) <= 0) {
             if (!halfClosed) {
                 ::shutdown(fd, SHUT_WR);
@@ -99,6 +99,12 @@ std::optional<std::string> Exchange(int port, std::string_view request, bool hal
         Broken("service_request", "the service does not take connections");
     auto deadline = Clock::now() + ExchangeLimit;
     SendAll(s.fd(), request);
+    // Without the blank line that ends a request's head nothing can be answered before the end.
+    if (halfCloseWhenQuiet && request.find("\r\n\r\n") == std::string_view::npos &&
+        request.find("\n\n") == std::string_view::npos) {
+        ::shutdown(s.fd(), SHUT_WR);
+        halfCloseWhenQuiet = false;
+    }
     return ReadToClose(s.fd(), deadline, halfCloseWhenQuiet);
 }
 

@@ -16,8 +16,8 @@
 #include <unistd.h>
 #include <vector>
 
-// A kept input that once asked for gigabytes must fail here as the fuzzer's memory limit failed it.
-extern "C" const char* __asan_default_options() { return "max_allocation_size_mb=1024:allocator_may_return_null=0"; }
+// A kept input that once asked for hundreds of megabytes fails here as under the fuzzer (512 MB).
+extern "C" const char* __asan_default_options() { return "max_allocation_size_mb=512:allocator_may_return_null=0"; }
 
 namespace lh::fuzz {
 namespace {
