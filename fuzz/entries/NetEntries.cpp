@@ -65,10 +65,10 @@ bool SendAll(int fd, std::string_view bytes) {
 }
 
 // Everything the peer sends until it closes; nullopt when it neither answers nor closes in time.
-// With `halfCloseWhenQuiet`, the sending side is closed once the peer has been quiet for a moment
-// (it waits on an incomplete request, or on the next one of a kept-alive connection), so that it
-// sees the end of the request stream and closes too. (The service writes nothing more to a
-// half-closed connection, so the close waits for the first answer to settle.)
+// With `halfCloseWhenQuiet`, the sending side is closed as soon as the first answer has come or the
+// peer has been quiet for a moment (it waits on an incomplete request), so that it sees the end of
+// the request stream and closes too. The service writes nothing more to a half-closed connection,
+// so the rest of the answer may be cut short; only its status line is judged.
 std::optional<std::string> ReadToClose(int fd, Clock::time_point deadline, bool halfCloseWhenQuiet) {
     std::string out;
     char buffer[16 * 1024];
@@ -77,7 +77,7 @@ std::optional<std::string> ReadToClose(int fd, Clock::time_point deadline, bool 
         auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
         if (left <= 0) return std::nullopt;
         pollfd p{fd, POLLIN, 0};
-        int wait = halfClosed ? static_cast<int>(left) : (out.empty() ? 15 : 3);
+        int wait = halfClosed ? static_cast<int>(left) : (out.empty() ? 5 : 0);
         if (::poll(&p, 1, wait) <= 0) {
             if (!halfClosed) {
                 ::shutdown(fd, SHUT_WR);
