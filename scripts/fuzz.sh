@@ -12,7 +12,7 @@ shift || true
 jobs="${FUZZ_JOBS:-3}"
 
 scripts/setup.sh fuzz
-all=(record prefs credentials catalog catalog_hash bundle graph script png service_request web_response)
+all=(record prefs credentials catalog catalog_hash bundle graph catalogue script png service_request web_response)
 harnesses=("$@")
 ((${#harnesses[@]})) || harnesses=("${all[@]}")
 
@@ -23,7 +23,8 @@ declare -A seeds=(
   [catalog]="app/content/server/remote/windows/catalog.json"
   [catalog_hash]="app/content/server/remote/windows/catalog.hash"
   [bundle]="app/content/server/remote/windows/match_fruit.bundle"
-  [graph]="app/content/lessons"
+  [graph]="app/content/lessons/first-steps.json app/content/lessons/next-steps.json"
+  [catalogue]="app/content/lessons/catalogue.json"
   [script]="app/content/main-road.script"
   [png]="fuzz/corpus/png"
   [service_request]="fuzz/corpus/service_request"
@@ -31,7 +32,7 @@ declare -A seeds=(
 )
 
 declare -A dicts=(
-  [record]=json [prefs]=json [credentials]=json [catalog]=json [catalog_hash]=json [bundle]=json [graph]=json
+  [record]=json [prefs]=json [credentials]=json [catalog]=json [catalog_hash]=json [bundle]=json [graph]=json [catalogue]=json
   [png]=png [service_request]=http [web_response]=http
 )
 

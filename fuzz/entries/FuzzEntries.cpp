@@ -19,6 +19,7 @@ const std::vector<Entry>& Entries() {
         {"catalog_hash", CatalogHash, "app/content/server/remote/windows/catalog.hash"},
         {"bundle", Bundle, "app/content/server/remote/windows/match_fruit.bundle"},
         {"graph", Graph, "app/content/lessons/first-steps.json;app/content/lessons/next-steps.json"},
+        {"catalogue", Catalogue, "app/content/lessons/catalogue.json"},
         {"script", Script, "app/content/main-road.script"},
         {"png", Png, "fuzz/corpus/png"},
         {"service_request", ServiceRequest, "fuzz/corpus/service_request"},

@@ -47,6 +47,7 @@ void Catalog(Input input);
 void CatalogHash(Input input);
 void Bundle(Input input);
 void Graph(Input input);
+void Catalogue(Input input);
 void Script(Input input);
 void Png(Input input);
 void ServiceRequest(Input input);
