@@ -40,12 +40,19 @@ run_one() {
   local name="$1" corpus="build/fuzz/corpus/$1" findings="build/fuzz/findings/$1" dict=()
   [ -z "${dicts[$name]:-}" ] || dict=(-dict="fuzz/dict/${dicts[$name]}.dict")
   mkdir -p "$corpus" "$findings"
+  # What a run reports is its own: the findings of an earlier run of this harness are cleared.
+  rm -rf "$findings" "$findings.reasons" "$findings".sanitizer.*
+  mkdir -p "$findings"
   # Seeds and every kept input that is mended (pending ones would only stop the run at once).
   for s in ${seeds[$name]} "tests/fuzz_regressions/$name"; do
     if [ -d "$s" ]; then find "$s" -maxdepth 1 -type f -exec cp -n {} "$corpus/" \;
     elif [ -f "$s" ]; then cp -n "$s" "$corpus/"; fi
   done
   # The memory limit is well below 2 GiB so that a small input asking for gigabytes is a finding.
+  # Fork mode keeps no worker logs: broken properties and sanitizer reports are collected beside.
+  LH_FUZZ_REASONS="$PWD/$findings.reasons" \
+  ASAN_OPTIONS="log_path=$PWD/$findings.sanitizer:${ASAN_OPTIONS:-}" \
+  UBSAN_OPTIONS="log_path=$PWD/$findings.sanitizer:print_stacktrace=1:${UBSAN_OPTIONS:-}" \
   "build/fuzz/fuzz/fuzz_$name" "$corpus" -max_total_time="$seconds" -fork=1 -ignore_crashes=1 \
     -ignore_timeouts=1 -ignore_ooms=1 -timeout=10 -rss_limit_mb=2048 -malloc_limit_mb=512 \
     -artifact_prefix="$findings/" "${dict[@]}" >"build/fuzz/findings/$name.log" 2>&1 || true
@@ -71,5 +78,9 @@ for name in "${harnesses[@]}"; do
   count=$(find "build/fuzz/findings/$name" -type f | wc -l)
   ((count == 0)) || found=1
   printf '%-16s %12s %8s\n' "$name" "${execs:-?}" "$count"
+  if [ -f "build/fuzz/findings/$name.reasons" ]; then sort "build/fuzz/findings/$name.reasons" | uniq -c | sed 's/^/    /'; fi
+  for s in build/fuzz/findings/"$name".sanitizer.*; do
+    if [ -f "$s" ]; then grep -h -m1 -E 'ERROR|runtime error' "$s" | sed 's/^/    /' || true; fi
+  done
 done
 exit "$found"

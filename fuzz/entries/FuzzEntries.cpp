@@ -38,6 +38,13 @@ void Broken(std::string_view harness, std::string_view what) {
     std::fprintf(stderr, "fuzz %.*s: %.*s\n", static_cast<int>(harness.size()), harness.data(),
                  static_cast<int>(what.size()), what.data());
     std::fflush(stderr);
+    // The fuzzer's fork mode keeps no log of its workers: the reason also goes where asked.
+    if (const char* reasons = std::getenv("LH_FUZZ_REASONS")) {
+        if (std::FILE* f = std::fopen(reasons, "a")) {
+            std::fprintf(f, "%.*s\n", static_cast<int>(what.size()), what.data());
+            std::fclose(f);
+        }
+    }
     std::abort();
 }
 
