@@ -16,7 +16,9 @@
 #include <arpa/inet.h>
 #include <chrono>
 #include <cstdio>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <mutex>
@@ -43,6 +45,7 @@ public:
     }
     Socket(const Socket&) = delete;
     Socket& operator=(const Socket&) = delete;
+    Socket(Socket&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
     int fd() const { return fd_; }
 
 private:
@@ -67,47 +70,72 @@ bool SendAll(int fd, std::string_view bytes) {
 }
 
 // Everything the peer sends until it closes; nullopt when it neither answers nor closes in time.
-// With `halfCloseWhenQuiet`, the sending side is closed as soon as the first answer has come or the
-// peer has been quiet for a moment (it waits on an incomplete request), so that it sees the end of
-// the request stream and closes too. The service writes nothing more to a half-closed connection,
-// so the rest of the answer may be cut short; only its status line is judged.
-std::optional<std::string> ReadToClose(int fd, Clock::time_point deadline, bool halfCloseWhenQuiet) {
+std::optional<std::string> ReadToClose(int fd, Clock::time_point deadline) {
     std::string out;
     char buffer[16 * 1024];
-    bool halfClosed = !halfCloseWhenQuiet;
     while (true) {
         auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
         if (left <= 0) return std::nullopt;
         pollfd p{fd, POLLIN, 0};
-        int wait = halfClosed ? static_cast<int>(left) : (out.empty() ? 5 : 0);
-        if (::poll(&p, 1, wait) <= 0) {
-            if (!halfClosed) {
-                ::shutdown(fd, SHUT_WR);
-                halfClosed = true;
-            }
-            continue;
-        }
+        if (::poll(&p, 1, static_cast<int>(left)) <= 0) continue;
         ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
         if (n <= 0) return out;
         out.append(buffer, static_cast<size_t>(n));
     }
 }
 
-// One raw exchange with the service: the request, then its answer until the connection closes.
-std::optional<std::string> Exchange(int port, std::string_view request, bool halfCloseWhenQuiet = true) {
+// What the peer has sent once it has started answering (waiting up to `first`), without its end.
+std::string ReadFirstAnswer(int fd, std::chrono::milliseconds first) {
+    std::string out;
+    char buffer[16 * 1024];
+    pollfd p{fd, POLLIN, 0};
+    int wait = static_cast<int>(first.count());
+    while (true) {
+        int ready = ::poll(&p, 1, wait);
+        if (ready < 0 && errno == EINTR) continue;
+        if (ready <= 0) break;
+        ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
+        if (n <= 0) break;
+        out.append(buffer, static_cast<size_t>(n));
+        wait = 0;
+    }
+    return out;
+}
+
+// Ends a connection with a reset rather than the closing handshake: tens of thousands of
+// exchanges a minute would otherwise leave as many sockets waiting out TIME_WAIT.
+void Abort(int fd) {
+    linger l{1, 0};
+    ::setsockopt(fd, SOL_SOCKET, SO_LINGER, &l, sizeof l);
+}
+
+Socket Connect(int port) {
     Socket s(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
     sockaddr_in addr = Loopback(port);
-    if (::connect(s.fd(), reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0)
-        Broken("service_request", "the service does not take connections");
-    auto deadline = Clock::now() + ExchangeLimit;
-    SendAll(s.fd(), request);
-    // Without the blank line that ends a request's head nothing can be answered before the end.
-    if (halfCloseWhenQuiet && request.find("\r\n\r\n") == std::string_view::npos &&
-        request.find("\n\n") == std::string_view::npos) {
-        ::shutdown(s.fd(), SHUT_WR);
-        halfCloseWhenQuiet = false;
+    if (::connect(s.fd(), reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
+        // The fuzzer's timer signal may interrupt the connect; it then goes on by itself.
+        int error = errno;
+        if (error == EINTR) {
+            pollfd p{s.fd(), POLLOUT, 0};
+            while (::poll(&p, 1, 10000) < 0 && errno == EINTR) {}
+            socklen_t length = sizeof error;
+            if (::getsockopt(s.fd(), SOL_SOCKET, SO_ERROR, &error, &length) != 0) error = errno;
+        }
+        if (error != 0)
+            Broken("service_request", std::string("the service does not take connections: ") + std::strerror(error));
     }
-    return ReadToClose(s.fd(), deadline, halfCloseWhenQuiet);
+    return s;
+}
+
+// One raw exchange with the service: the request, then the start of its answer (empty when none
+// comes within a moment: the service may be waiting for more of the request). Only the status
+// line is judged, so the connection is then reset.
+std::string Exchange(int port, std::string_view request) {
+    Socket s = Connect(port);
+    SendAll(s.fd(), request);
+    std::string answer = ReadFirstAnswer(s.fd(), std::chrono::milliseconds(5));
+    Abort(s.fd());
+    return answer;
 }
 
 struct RunningService {
@@ -134,7 +162,9 @@ struct RunningService {
                                     std::string(ServicePaths::LoginPath) +
                                     " HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/json\r\n"
                                     "Content-Length: " + std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
-        auto answer = Exchange(port, request, false);
+        Socket s = Connect(port);
+        SendAll(s.fd(), request);
+        auto answer = ReadToClose(s.fd(), Clock::now() + ExchangeLimit);
         size_t start = answer ? answer->find("\r\n\r\n") : std::string::npos;
         auto doc = start == std::string::npos ? nlohmann::json() : nlohmann::json::parse(answer->substr(start + 4), nullptr, false);
         if (!doc.is_object() || !doc.contains("AccountKey") || !doc["AccountKey"].is_string())
@@ -224,10 +254,17 @@ void ServiceRequest(Input input) {
     for (size_t at = request.find("{key}"); at != std::string::npos; at = request.find("{key}", at + running.accountKey.size()))
         request.replace(at, 5, running.accountKey);
 
-    auto answer = Exchange(running.port, request);
-    Check(answer.has_value(), "service_request", "the service neither answered nor closed within 10 s");
-    if (answer->empty()) return; // nothing that reads as a request: closed without a word
-    const int status = FirstStatus(*answer);
+    const std::string answer = Exchange(running.port, request);
+    if (answer.empty()) {
+        // No answer yet is fine (an incomplete request); a service that stopped answering is not.
+        Socket probe = Connect(running.port);
+        SendAll(probe.fd(), "GET /" + std::string(ServicePaths::AccountPagePath) + " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
+        const std::string health = ReadFirstAnswer(probe.fd(), ExchangeLimit);
+        Abort(probe.fd());
+        Check(FirstStatus(health) == 200, "service_request", "the service stopped answering after a request");
+        return;
+    }
+    const int status = FirstStatus(answer);
     Check(status >= 100 && status <= 599, "service_request", "the answer does not start with an HTTP status line");
     Check(status != 500, "service_request", "the service failed on a request (500)");
 }
