@@ -34,6 +34,29 @@ EntryFunction FindEntry(std::string_view name) {
     return nullptr;
 }
 
+namespace {
+struct Scratch {
+    static inline Scratch* made = nullptr;
+    std::string path;
+    pid_t owner = ::getpid();
+    Scratch() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "lh-fuzz-XXXXXX").string();
+        if (!::mkdtemp(pattern.data())) Broken("scratch", "no temporary folder can be made");
+        path = pattern;
+        made = this;
+    }
+    void Remove() const {
+        std::error_code ec;
+        std::filesystem::remove_all(path, ec);
+    }
+    ~Scratch() {
+        // Only the process that made it removes it (a forked child shares this object).
+        if (::getpid() != owner) return;
+        Remove();
+    }
+};
+} // namespace
+
 void Broken(std::string_view harness, std::string_view what) {
     std::fprintf(stderr, "fuzz %.*s: %.*s\n", static_cast<int>(harness.size()), harness.data(),
                  static_cast<int>(what.size()), what.data());
@@ -45,26 +68,10 @@ void Broken(std::string_view harness, std::string_view what) {
             std::fclose(f);
         }
     }
+    // An abort runs no destructors: the scratch folder goes now.
+    if (Scratch::made && ::getpid() == Scratch::made->owner) Scratch::made->Remove();
     std::abort();
 }
-
-namespace {
-struct Scratch {
-    std::string path;
-    pid_t owner = ::getpid();
-    Scratch() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "lh-fuzz-XXXXXX").string();
-        if (!::mkdtemp(pattern.data())) Broken("scratch", "no temporary folder can be made");
-        path = pattern;
-    }
-    ~Scratch() {
-        // A forked child (the fuzzer's fork mode) leaves the folder to its parent.
-        if (::getpid() != owner) return;
-        std::error_code ec;
-        std::filesystem::remove_all(path, ec);
-    }
-};
-} // namespace
 
 const std::string& ScratchFolder() {
     static Scratch scratch;
