@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs (only those missing), then configures and builds a preset.
-# Usage: scripts/setup.sh [dev|release] [TARGET...]   (default: release, every target). Safe to run again.
+# Usage: scripts/setup.sh [dev|release|fuzz] [TARGET...]   (default: release, every target). Safe to run again.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 preset="${1:-release}"
@@ -15,6 +15,8 @@ packages=(
   libsqlite3-dev libsodium-dev libpng-dev librecast-dev libsimdjson-dev rapidjson-dev libboost-dev
   python3
 )
+# Only the fuzz harnesses (scripts/fuzz.sh) need clang and its libFuzzer runtime.
+if [ "$preset" = fuzz ]; then packages+=(clang libclang-rt-14-dev); fi
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
