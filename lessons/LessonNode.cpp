@@ -34,9 +34,12 @@ void WritePopupFields(engine::JsonValue& fields, std::string_view key, const Pop
     engine::Node::WriteField(fields, key, PopupFields{popup.Title, popup.Body, static_cast<int32_t>(popup.Kind)});
 }
 
-std::string NameOfTarget(const LessonTargetPtr& target) {
+// A target is written as the resources path it is read from, so a saved graph loads again.
+std::string PathOfTarget(const LessonTargetPtr& target) {
     auto* object = dynamic_cast<const engine::Object*>(target.get());
-    return object ? object->name() : std::string();
+    if (!object) return {};
+    std::string path = engine::Resources::PathOf(*object);
+    return path.empty() ? object->name() : path;
 }
 
 } // namespace
@@ -89,7 +92,7 @@ bool LessonNode::ReadTarget(const engine::JsonValue& fields, std::string_view ke
 }
 
 void LessonNode::WriteTarget(engine::JsonValue& fields, std::string_view key, const LessonTargetPtr& target) {
-    WriteField(fields, key, NameOfTarget(target));
+    WriteField(fields, key, PathOfTarget(target));
 }
 
 bool InfoPanelNode::ReadFields(const engine::JsonValue& fields, std::string& error) {

@@ -3,6 +3,7 @@
 #include "fuzz/entries/FuzzEntries.h"
 
 #include "app/LearnerScript.h"
+#include "app/SampleContent.h"
 #include "lessons/LessonGraph.h"
 #include "platform/prefs/Files.h"
 #include "platform/render/Texture2D.h"
@@ -15,6 +16,8 @@ namespace lh::fuzz {
 
 void Graph(Input input) {
     QuietLog();
+    // Target steps need their targets: a graph naming a missing one is refused.
+    app::RegisterSampleContent();
     const auto& factory = LessonGraph::Factory();
     static const std::string sample =
         engine::File::ReadAllText(LH_SOURCE_DIR "/app/content/lessons/first-steps.json").value_or("{}");

@@ -41,6 +41,12 @@ std::shared_ptr<Object> Resources::Find(std::string_view path) {
     return nullptr;
 }
 
+std::string Resources::PathOf(const Object& asset) {
+    for (auto& e : Table())
+        if (e.asset.get() == &asset) return e.path;
+    return {};
+}
+
 std::vector<std::shared_ptr<Object>> Resources::FindAll(std::string_view folder) {
     std::string prefix(folder);
     if (!prefix.empty() && prefix.back() != '/') prefix += '/';

@@ -49,6 +49,9 @@ public:
         return out;
     }
 
+    // The path `asset` is registered under (the first, when several), or empty when it is not.
+    static std::string PathOf(const Object& asset);
+
 private:
     static std::shared_ptr<Object> Find(std::string_view path);
     static std::vector<std::shared_ptr<Object>> FindAll(std::string_view folder);
