@@ -83,6 +83,7 @@ public:
 
     // The bytes are sent as they are. Without a Content-Type request header the wire carries
     // "Content-Type: application/octet-stream", as the engine does for a raw upload.
+    // After sending, each setter logs an error and changes nothing.
     void SetUploadRaw(std::vector<uint8_t> bytes);
     void SetDownloadBuffer();
 
@@ -98,6 +99,8 @@ public:
     int timeout = 0;
 
     // Starts the transfer; it advances only in PollAll (the frame loop's input step).
+    // A refused URL (another scheme, plain http off loopback, malformed) fails as a connection error at
+    // the next poll, never at once. A second call logs an error and returns the first operation.
     std::shared_ptr<WebRequestAsyncOperation> SendWebRequest();
     // Ends the transfer now as a connection error "Request aborted"; the operation completes in the
     // next poll.
@@ -119,6 +122,7 @@ public:
 
     // Advances every transfer and completes the finished ones, in the order they ended. The frame
     // loop calls it through an input hook; tests may call it directly.
+    // Completion callbacks run inside it; a PollAll they call is ignored.
     static void PollAll();
     static int InFlightCount();
     // Blocks until a transfer's connection has something to do or `timeoutMs` passes (at once when
