@@ -26,7 +26,8 @@ public:
     bool alreadySelecting() const { return selecting_; }
 
     // Deselects the old object and selects the new one, each told through its selectables'
-    // OnDeselect / OnSelect. Selecting from inside those messages is refused with an error.
+    // OnDeselect / OnSelect, at once. Selecting from inside those messages is refused with an error;
+    // an exception from one reaches the caller. Selecting the selection again does nothing.
     void SetSelectedGameObject(GameObject* go);
 
     // Pixels a pressed pointer moves before a drag begins.
