@@ -33,6 +33,8 @@ WebRequestResult ResultOfHttpStatus(int64_t status);
 // Holds the response body whole in memory.
 class DownloadHandlerBuffer {
 public:
+    // Grows while the body arrives. A protocol error keeps the answer's body; a connection or data
+    // error leaves it empty.
     const std::vector<uint8_t>& data() const { return data_; }
     std::string text() const { return std::string(data_.begin(), data_.end()); }
     bool isDone() const { return done_; }
@@ -91,6 +93,7 @@ public:
     // never lets a script set, names that are not HTTP tokens, empty values, values with control
     // characters, and any call after sending.
     void SetRequestHeader(std::string_view name, std::string_view value);
+    // The name as it was set (case-sensitive); empty when absent.
     std::string GetRequestHeader(std::string_view name) const;
     // Case-insensitive, from the final response; empty when absent.
     std::string GetResponseHeader(std::string_view name) const;
@@ -111,6 +114,7 @@ public:
 
     const std::string& url() const { return url_; }
     const std::string& method() const { return method_; }
+    // -1 until the request finishes; 0 when no HTTP answer came.
     int64_t responseCode() const { return responseCode_; }
     WebRequestResult result() const { return result_; }
     const std::string& error() const { return error_; }
@@ -124,6 +128,7 @@ public:
     // loop calls it through an input hook; tests may call it directly.
     // Completion callbacks run inside it; a PollAll they call is ignored.
     static void PollAll();
+    // Sent and not yet completed, refused ones included until their poll.
     static int InFlightCount();
     // Blocks until a transfer's connection has something to do or `timeoutMs` passes (at once when
     // nothing is in flight); a loop that waits for answers calls it between two PollAll calls.

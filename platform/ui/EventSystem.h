@@ -33,6 +33,7 @@ public:
     // Pixels a pressed pointer moves before a drag begins.
     int pixelDragThreshold = 10;
 
+    // The module on this object; null when there is none or it is disabled.
     StandaloneInputModule* currentInputModule() const;
 
     // Every raycaster's hits at the pointer's position into `raycastResults` (cleared first),
