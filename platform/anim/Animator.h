@@ -101,8 +101,8 @@ public:
 
     // Animation events go to a handler registered here under the event's function name, else to the
     // behaviours of this object that registered a message of that name; none: a logged error.
-    // Replaces a handler of that name. Events fire inside Update, in time order; a handler may add,
-    // remove or replace handlers.
+    // Replaces a handler of that name. Events fire inside Update, layer by layer in time order; a
+    // handler may add, remove or replace handlers.
     void AddEventHandler(std::string functionName, std::function<void(const AnimationEvent&)> handler);
     void RemoveEventHandler(std::string_view functionName);
 
