@@ -30,16 +30,18 @@ public:
     // 0 with no keys; the first key's value before it and the last key's after it.
     float Evaluate(float time) const;
 
-    // The new key's index, or -1 when a key already sits at that time.
+    // The new key's index, or -1 when a key already sits at that time or the time is not finite.
     int AddKey(float time, float value);
     int AddKey(const Keyframe& key);
-    // Replaces key `index` by `key` and returns its index once sorted; -1 for a bad index. A time
-    // taken by another key keeps the old key's time.
+    // Replaces key `index` by `key` and returns its index once sorted; -1 (error log) for a bad
+    // index. A time taken by another key keeps the old key's time.
     int MoveKey(int index, const Keyframe& key);
+    // A bad index logs an error.
     void RemoveKey(int index);
 
     // A copy, as in the engine: change it and assign it back with setKeys.
     std::vector<Keyframe> keys() const { return keys_; }
+    // Sorted by time; keys of equal time are all kept, in their order.
     void setKeys(std::vector<Keyframe> keys);
     int length() const { return static_cast<int>(keys_.size()); }
     // Key `index`; out of range reads an empty key.

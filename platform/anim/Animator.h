@@ -32,6 +32,7 @@ public:
     void setRuntimeAnimatorController(std::shared_ptr<AnimatorController> controller);
     // True while a controller is bound and the animator has been enabled on an active object.
     bool isInitialized() const { return initialized_; }
+    // Also drops plays not yet applied.
     void Rebind();
 
     float speed = 1.f;
@@ -42,11 +43,13 @@ public:
 
     // layer -1: the first layer holding that state. normalizedTime -inf: start at 0, except that
     // the state already playing goes on undisturbed. Hash 0 changes only the current state's time.
-    // The change shows in the state info after the next animator update.
+    // The change shows in the state info after the next animator update; a later call before it
+    // replaces this one. An unknown state or layer, or an animator not yet enabled, logs a warning.
     void Play(std::string_view stateName, int layer = -1, float normalizedTime = Mathf::NegativeInfinity);
     void Play(int stateNameHash, int layer = -1, float normalizedTime = Mathf::NegativeInfinity);
     void PlayInFixedTime(std::string_view stateName, int layer = -1, float fixedTime = Mathf::NegativeInfinity);
     // Duration normalized to the current state's length, offset normalized to the destination's.
+    // Cross-fades are queued and refused as Play is.
     void CrossFade(std::string_view stateName, float normalizedTransitionDuration, int layer = -1,
                    float normalizedTimeOffset = Mathf::NegativeInfinity);
     void CrossFade(int stateNameHash, float normalizedTransitionDuration, int layer = -1,
@@ -57,8 +60,9 @@ public:
     void CrossFadeInFixedTime(int stateNameHash, float fixedTransitionDuration, int layer = -1,
                               float fixedTimeOffset = 0.f);
 
-    // Parameters by name or hash. A missing one logs a warning: a setter does nothing, a getter
-    // gives the neutral value. Bool and trigger read and write each other (SetBool(false) clears a trigger).
+    // Parameters by name or hash. A missing one, or one of another type, logs a warning: a setter
+    // does nothing, a getter gives the neutral value. Bool and trigger read and write each other
+    // (SetBool(false) clears a trigger). Transitions see a new value at the next animator update.
     void SetBool(std::string_view name, bool value);
     void SetBool(int id, bool value);
     bool GetBool(std::string_view name) const;
@@ -81,6 +85,7 @@ public:
     void ResetTrigger(int id);
     int parameterCount() const;
 
+    // An empty info for a layer out of range.
     AnimatorStateInfo GetCurrentAnimatorStateInfo(int layer) const;
     // The destination while in transition; an empty info otherwise.
     AnimatorStateInfo GetNextAnimatorStateInfo(int layer) const;
@@ -91,17 +96,22 @@ public:
     std::string GetLayerName(int layer) const;
     int GetLayerIndex(std::string_view layerName) const;
     float GetLayerWeight(int layer) const;
+    // Clamped to 0..1; a bad layer logs a warning. The base layer's weight starts at 1.
     void SetLayerWeight(int layer, float weight);
 
     // Animation events go to a handler registered here under the event's function name, else to the
     // behaviours of this object that registered a message of that name; none: a logged error.
+    // Replaces a handler of that name. Events fire inside Update, layer by layer in time order; a
+    // handler may add, remove or replace handlers.
     void AddEventHandler(std::string functionName, std::function<void(const AnimationEvent&)> handler);
     void RemoveEventHandler(std::string_view functionName);
 
     // One animator step of `deltaTime` seconds (the frame loop calls it with the clock's delta).
+    // Does nothing until initialized. Called from the frame hook, or directly by a test.
     void Update(float deltaTime);
 
     void OnEnable() override;
+    // Stops the stepping; without keepAnimatorStateOnDisable the next enable rebinds.
     void OnDisable() override;
 
 private:

@@ -85,8 +85,11 @@ public:
     // The first layer added is the base layer (weight 1).
     AnimatorControllerLayer& AddLayer(std::string name);
     // Adds to `layer`, creating the base layer "Base Layer" when there is none yet.
+    // A layer out of range adds to layer 0.
     AnimatorState& AddState(std::string name, float length, bool loop = false, int layer = 0);
     // A transition between states of one layer; conditions are added to the returned record.
+    // A missing source state is added (length 1, not looping); the destination is found by name when
+    // the transition is taken, and an unknown one never fires.
     AnimatorStateTransition& AddTransition(std::string_view from, std::string to, int layer = 0);
 
     AnimatorState* FindState(int layer, std::string_view name);

@@ -28,6 +28,7 @@ public:
     // White, opaque, from 0 to 1.
     Gradient();
 
+    // Each list is sorted by time.
     void SetKeys(std::vector<GradientColorKey> colorKeys, std::vector<GradientAlphaKey> alphaKeys);
     const std::vector<GradientColorKey>& colorKeys() const { return colorKeys_; }
     const std::vector<GradientAlphaKey>& alphaKeys() const { return alphaKeys_; }

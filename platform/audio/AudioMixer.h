@@ -27,11 +27,13 @@ public:
     explicit AudioMixer(std::string name) : Object(std::move(name)) {}
 
     // Authoring: a parameter scripts may set, with the value it has when not overridden.
+    // Exposing a name again resets its value to the new default.
     void ExposeParameter(std::string name, float defaultValue);
+    // A name already added gives that group back.
     std::shared_ptr<AudioMixerGroup> AddGroup(std::string name);
     std::shared_ptr<AudioMixerGroup> FindGroup(std::string_view name) const;
 
-    // False (value untouched) for a parameter that is not exposed.
+    // False (value untouched) for a parameter that is not exposed; SetFloat also logs a warning.
     bool SetFloat(std::string_view name, float value);
     bool GetFloat(std::string_view name, float& value) const;
     // Back to the default value.

@@ -27,16 +27,20 @@ public:
     void setClip(AudioClip* clip) { clip_ = clip; }
     void setClip(const std::shared_ptr<AudioClip>& clip) { setClip(clip.get()); }
 
-    // Starts the clip from the beginning (again if it plays), unpaused. Nothing on an inactive source.
+    // Starts the clip from the beginning (again if it plays), unpaused; it first advances in the next
+    // frame's input step. A disabled or inactive source logs a warning and plays nothing.
     void Play();
-    // Starts the clip after `delay` unscaled seconds; isPlaying is true while it waits.
+    // Starts the clip after `delay` unscaled seconds (at once when not positive); isPlaying is true
+    // while it waits. Nothing without a clip.
     void PlayDelayed(float delay);
-    // Plays `clip` once over whatever plays; Stop silences it too.
+    // Plays `clip` once over whatever plays; Stop silences it too. A null or destroyed clip logs a
+    // warning; a clip of length 0 is logged as played and holds nothing.
     void PlayOneShot(AudioClip* clip, float volumeScale = 1.f);
     void PlayOneShot(const std::shared_ptr<AudioClip>& clip, float volumeScale = 1.f) {
         PlayOneShot(clip.get(), volumeScale);
     }
     void Stop();
+    // Only while something plays or waits; a paused source reads !isPlaying.
     void Pause();
     void UnPause();
 
@@ -74,13 +78,16 @@ public:
     int playCount() const { return playCount_; }
     int activeOneShots() const { return static_cast<int>(oneShots_.size()); }
 
-    // Every start of every source since the last clear, in order.
+    // Every start of every source since the last clear, in order; also cleared at every runtime reset.
     static const std::vector<AudioPlayRecord>& PlayLog();
     static void ClearPlayLog();
-    // Advances every playing source by `unscaledDt` seconds (the frame loop does this each frame).
+    // Advances every playing source by `unscaledDt` seconds (the frame loop does this each frame, in
+    // its input step). A paused source stands still, and so, while the listener pauses, does every
+    // source that does not ignore that.
     static void StepAll(float unscaledDt);
 
     void OnEnable() override;
+    // Stops everything, one-shots and delayed starts included.
     void OnDisable() override;
 
 private:

@@ -19,6 +19,7 @@ public:
     static std::string Of(std::string_view bytes) { return ToHex(Fnv1a64(bytes)); }
     // 16 hex digits (any case); compared without regard to case.
     static bool IsWellFormed(std::string_view hex);
+    // False for a malformed hex string.
     static bool Matches(std::string_view hex, std::span<const uint8_t> bytes);
 };
 

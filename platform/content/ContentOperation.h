@@ -61,6 +61,7 @@ public:
     // Valid once the scene has been built (after activation).
     Scene scene() const { return Scene(handle_ ? *handle_ : 0); }
     // Lets a scene loaded without activation finish; the operation of that last step.
+    // Null until the bundle is in and the scene queued, and for a load that failed before that.
     std::shared_ptr<AsyncOperation> ActivateAsync() const {
         if (sceneOperation_) sceneOperation_->allowSceneActivation = true;
         return sceneOperation_;

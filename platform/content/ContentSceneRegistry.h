@@ -19,6 +19,7 @@ public:
     static void Register(std::string sceneName, ContentSceneBuilder builder);
     // A copy, empty when none is registered.
     static ContentSceneBuilder Find(std::string_view sceneName);
+    // Also done at every runtime reset (through ContentSystem::ResetForTests).
     static void Clear();
 };
 

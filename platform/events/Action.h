@@ -81,7 +81,7 @@ public:
     }
 
     // A method bound to its object: equal to every other binding of the same pair; silent once
-    // the object (an engine object) is destroyed.
+    // the object (an engine object) is destroyed. Any other object must outlive the delegate.
     template <class T, class M, class = std::enable_if_t<std::is_member_function_pointer_v<M>>>
     Action(T* obj, M method) {
         auto impl = std::make_shared<MemberImpl<T, M>>(obj, method);
@@ -99,6 +99,7 @@ public:
         return a;
     }
 
+    // Does nothing when empty or orphaned; an exception from the callee reaches the caller.
     void operator()(Args... args) const {
         if (impl_ && impl_->Alive()) impl_->Call(std::forward<Args>(args)...);
     }

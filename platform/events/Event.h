@@ -16,6 +16,7 @@ class Event {
 public:
     using Handler = Action<Args...>;
 
+    // An empty handler is ignored.
     void Add(Handler h) {
         if (h) list_.push_back(std::move(h));
     }
@@ -42,6 +43,8 @@ public:
     }
     void Clear() { list_.clear(); }
 
+    // Over a snapshot: a handler added during the raise first runs at the next one, and one removed
+    // during it still runs in this one.
     void Raise(Args... args) const {
         if (list_.empty()) return;
         auto snapshot = list_;

@@ -16,6 +16,7 @@ class UnityEvent {
 public:
     using Listener = Action<Args...>;
 
+    // An empty listener is ignored; adding one twice makes it run twice.
     void AddListener(Listener l) {
         if (l) runtime_.push_back(std::move(l));
     }
@@ -37,8 +38,9 @@ public:
     int GetPersistentEventCount() const { return static_cast<int>(persistent_.size()); }
     std::size_t RuntimeListenerCount() const { return runtime_.size(); }
 
-    // Persistent listeners first, then run-time ones, each over a snapshot so a listener may
-    // add or remove others. A throwing listener stops the call and the error reaches the caller.
+    // Persistent listeners first, then run-time ones, over a snapshot: a listener may add or remove
+    // others, which counts from the next call. A throwing listener stops the call and the error
+    // reaches the caller.
     void Invoke(Args... args) const {
         if (persistent_.empty() && runtime_.empty()) return;
         std::vector<Listener> snapshot;

@@ -44,6 +44,8 @@ public:
         AddNode(std::unique_ptr<Node>(std::move(node)));
         return raw;
     }
+    // The graph owns the node from now on. Null for null, and (with an error) for a node of another
+    // graph.
     Node* AddNode(std::unique_ptr<Node> node);
     // Disconnects and destroys the node. Its memory is released at the end of the frame, so a
     // caller walking a snapshot of nodes() never touches freed memory.
@@ -51,7 +53,8 @@ public:
     // Removes and destroys every node.
     void Clear();
 
-    // The live nodes in list order (a snapshot: adding or removing while walking it is safe).
+    // The live nodes in list order (a snapshot: adding or removing while walking it is safe). A node
+    // destroyed some other way (Object::Destroy) leaves the list at the next read.
     std::vector<Node*> nodes() const;
     int NodeCount() const;
     Node* GetNode(int index) const; // null when out of range

@@ -13,6 +13,7 @@ public:
     static void setLockState(CursorLockMode mode);
     static bool visible();
     static void setVisible(bool visible);
+    // Also run at every runtime reset.
     static void Reset(); // unlocked and visible, as at start-up
 };
 

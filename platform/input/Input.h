@@ -27,7 +27,8 @@ public:
     static bool anyKeyDown(); // any key or mouse button pressed this frame
     static const std::string& inputString(); // text typed since the previous frame, UTF-8
 
-    static bool GetMouseButton(int button); // 0 left, 1 right, 2 middle, up to 6
+    // 0 left, 1 right, 2 middle, up to 6; another index logs an error and reads false.
+    static bool GetMouseButton(int button);
     static bool GetMouseButtonDown(int button);
     static bool GetMouseButtonUp(int button);
     static InputVector3 mousePosition(); // screen pixels, origin bottom left, z 0
@@ -35,6 +36,7 @@ public:
 
     static int32_t touchCount();
     static Touch GetTouch(int index); // an index out of range logs an error and gives a default touch
+    // This frame's fingers; the next BeginFrame rewrites the list (copy it to keep it).
     static const std::vector<Touch>& touches();
     static bool simulateMouseWithTouches();
     static void setSimulateMouseWithTouches(bool simulate);
@@ -47,7 +49,8 @@ public:
     static bool GetButtonUp(std::string_view buttonName);
     static void ResetInputAxes(); // smoothed axes back to 0
 
-    // Adds an axis or replaces the one of the same name; the defaults are there from the start.
+    // Adds an axis or replaces the one of the same name; the defaults are there from the start and
+    // come back at every runtime reset.
     static void DefineAxis(const InputAxis& axis);
     static std::vector<InputAxis> DefaultAxes();
 

@@ -14,6 +14,7 @@ namespace engine {
 // between two frames read as down (and held) in the next frame and as up in the one after.
 class InputDevice {
 public:
+    // A code that is not a key, or a mouse button past 6, logs a warning and is ignored.
     static void PressKey(KeyCode key);
     static void ReleaseKey(KeyCode key);
     static void SetKey(KeyCode key, bool held);
@@ -27,6 +28,8 @@ public:
     static void SetScroll(float dx, float dy); // for the next frame only
 
     // Fingers: Began when first seen, Moved or Stationary while down, Ended or Canceled once, then gone.
+    // A finger already down moves instead. Moving, ending or cancelling one that is not down logs
+    // a warning and is ignored.
     static void BeginTouch(int fingerId, float x, float y);
     static void MoveTouch(int fingerId, float x, float y);
     static void EndTouch(int fingerId);
@@ -40,6 +43,7 @@ public:
     static void ClearAxis(std::string_view axisName);
 
     // Releases everything at once, without up events, and forgets the axes' state: a fresh device.
+    // A runtime reset does this too, and restores the default axes.
     static void Reset();
 };
 

@@ -68,6 +68,7 @@ public:
     JsonDocument& operator=(const JsonDocument&) = delete;
 
     // False with `error` set ("JSON parse error at byte 7: ...") when the text is not JSON.
+    // Parsing again invalidates every element of the previous parse.
     bool Parse(std::string_view text, std::string& error);
     JsonElement Root() const { return root_; }
 

@@ -327,6 +327,7 @@ public:
     bool ok() const { return value_.has_value(); }
     explicit operator bool() const { return ok(); }
     const std::string& error() const { return error_; }
+    // Throws std::bad_optional_access after a failure: test ok() first.
     T& value() { return value_.value(); }
     const T& value() const { return value_.value(); }
     T& operator*() { return value_.value(); }

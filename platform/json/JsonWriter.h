@@ -11,6 +11,8 @@ namespace engine {
 class JsonWriter {
 public:
     // Indented writing puts `indent` before each line once per level.
+    // Calls must nest and alternate as JSON does (a Key before each member's value): nothing is
+    // checked, and an End without its Begin is undefined.
     explicit JsonWriter(bool pretty = false, size_t reserve = 256, std::string_view indent = "    ");
 
     void Null();
@@ -36,6 +38,7 @@ public:
     void EndArray();
 
     std::string& Text() { return out_; }
+    // Hands the text over; the writer is spent.
     std::string Take() { return std::move(out_); }
 
     // Compact text as this writer writes it, laid out as its indented form would be, with `unit`

@@ -25,16 +25,22 @@ using LogFilter = std::function<std::string(std::string)>;
 
 class Debug {
 public:
+    // Not thread-safe: log from the main thread only.
     static void Log(std::string_view message);
     static void LogWarning(std::string_view message);
     static void LogError(std::string_view message);
     static void LogException(const std::exception& e);
+    // A null pointer logs nothing; an exception not derived from std::exception logs "unknown exception".
     static void LogException(std::exception_ptr e);
+    // Sinks run on a copy of the list, so one may add or remove sinks; the change counts from the next
+    // entry. A filter must not log.
     static void Write(LogType type, std::string_view message);
 
     // Sinks receive every entry after filtering. The default sink writes to standard error.
+    // Sinks and filters outlive runtime resets: whoever adds one removes it.
     static int AddSink(LogSink sink);
     static void RemoveSink(int id);
+    // The default sink too; UseDefaultSink puts it back (once, at the end of the list).
     static void ClearSinks();
     static void UseDefaultSink();
 
@@ -46,6 +52,7 @@ public:
 // Collects every entry while alive; tests read what was logged.
 class LogCapture {
 public:
+    // Other sinks still receive every entry.
     LogCapture();
     ~LogCapture();
     LogCapture(const LogCapture&) = delete;

@@ -12,7 +12,8 @@ namespace engine {
 
 class Random {
 public:
-    // Seed used at process start, so runs repeat unless someone seeds otherwise.
+    // Seed used at process start and again at every runtime reset, so runs repeat unless someone
+    // seeds otherwise. One generator for the process, unguarded: draw on the main thread only.
     static constexpr int32_t DefaultSeed = 0x5EED;
 
     struct State {

@@ -79,7 +79,9 @@ struct Vector3 {
     static float Angle(const Vector3& from, const Vector3& to);
     // -180..180 degrees, positive when axis lies on the side of Cross(from, to); opposite vectors give +180.
     static float SignedAngle(const Vector3& from, const Vector3& to, const Vector3& axis);
+    // Zero for a zero normal.
     static Vector3 Project(const Vector3& v, const Vector3& onNormal);
+    // `v` unchanged for a zero normal.
     static Vector3 ProjectOnPlane(const Vector3& v, const Vector3& planeNormal);
     static Vector3 Reflect(const Vector3& inDirection, const Vector3& inNormal);
     // Turns by at most maxRadiansDelta along the arc (a negative step turns away, stopping when opposite)

@@ -18,7 +18,9 @@ public:
     // Bakes the geometry and makes it the active mesh; on failure the active mesh is unchanged.
     static std::shared_ptr<NavMeshData> Build(std::span<const Vector3> vertices, std::span<const int> triangles,
                                               const NavMeshBuildSettings& settings = {});
+    // Null clears; a runtime reset clears too.
     static void SetActive(std::shared_ptr<NavMeshData> data);
+    // Null when there is none.
     static const std::shared_ptr<NavMeshData>& active();
     static void Clear();
 

@@ -41,12 +41,15 @@ public:
     Bounds sourceBounds() const { return bounds_; }
     int polygonCount() const { return polygonCount_; }
 
+    // Not thread-safe: the queries of one mesh share its scratch buffers.
     // Start and target are snapped to the mesh within `queryExtents()`; when either is off it the
     // path is invalid. True for a complete or partial path.
     bool CalculatePath(const Vector3& source, const Vector3& target, int areaMask, NavMeshPath& path) const;
+    // A negative or NaN distance, or a source that is not finite, misses.
     bool SamplePosition(const Vector3& sourcePosition, NavMeshHit& hit, float maxDistance, int areaMask) const;
     // True when the straight walk from source to target meets the edge of the mesh (hit at the edge);
-    // false with the hit at the target when the way is clear.
+    // false with the hit at the target when the way is clear. A source off the mesh is blocked where
+    // it stands (true, distance 0).
     bool Raycast(const Vector3& source, const Vector3& target, NavMeshHit& hit, int areaMask) const;
 
     // Half size of the box in which query end points are snapped onto the mesh.

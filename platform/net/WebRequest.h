@@ -33,6 +33,8 @@ WebRequestResult ResultOfHttpStatus(int64_t status);
 // Holds the response body whole in memory.
 class DownloadHandlerBuffer {
 public:
+    // Grows while the body arrives. A protocol error keeps the answer's body; a connection or data
+    // error leaves it empty.
     const std::vector<uint8_t>& data() const { return data_; }
     std::string text() const { return std::string(data_.begin(), data_.end()); }
     bool isDone() const { return done_; }
@@ -83,6 +85,7 @@ public:
 
     // The bytes are sent as they are. Without a Content-Type request header the wire carries
     // "Content-Type: application/octet-stream", as the engine does for a raw upload.
+    // After sending, each setter logs an error and changes nothing.
     void SetUploadRaw(std::vector<uint8_t> bytes);
     void SetDownloadBuffer();
 
@@ -90,6 +93,7 @@ public:
     // never lets a script set, names that are not HTTP tokens, empty values, values with control
     // characters, and any call after sending.
     void SetRequestHeader(std::string_view name, std::string_view value);
+    // The name as it was set (case-sensitive); empty when absent.
     std::string GetRequestHeader(std::string_view name) const;
     // Case-insensitive, from the final response; empty when absent.
     std::string GetResponseHeader(std::string_view name) const;
@@ -98,6 +102,8 @@ public:
     int timeout = 0;
 
     // Starts the transfer; it advances only in PollAll (the frame loop's input step).
+    // A refused URL (another scheme, plain http off loopback, malformed) fails as a connection error at
+    // the next poll, never at once. A second call logs an error and returns the first operation.
     std::shared_ptr<WebRequestAsyncOperation> SendWebRequest();
     // Ends the transfer now as a connection error "Request aborted"; the operation completes in the
     // next poll.
@@ -108,6 +114,7 @@ public:
 
     const std::string& url() const { return url_; }
     const std::string& method() const { return method_; }
+    // -1 until the request finishes; 0 when no HTTP answer came.
     int64_t responseCode() const { return responseCode_; }
     WebRequestResult result() const { return result_; }
     const std::string& error() const { return error_; }
@@ -119,7 +126,9 @@ public:
 
     // Advances every transfer and completes the finished ones, in the order they ended. The frame
     // loop calls it through an input hook; tests may call it directly.
+    // Completion callbacks run inside it; a PollAll they call is ignored.
     static void PollAll();
+    // Sent and not yet completed, refused ones included until their poll.
     static int InFlightCount();
     // Blocks until a transfer's connection has something to do or `timeoutMs` passes (at once when
     // nothing is in flight); a loop that waits for answers calls it between two PollAll calls.

@@ -31,7 +31,8 @@ public:
     float minMoveDistance = 0.001f;
 
     // Moves by `motion` (a displacement, not a speed) as far as the colliders allow; returns where
-    // it touched. A motion shorter than minMoveDistance does not move and returns None.
+    // it touched; the transform moves at once. A motion shorter than minMoveDistance does not move
+    // and returns None; an inactive or disabled controller logs a warning and returns None.
     CollisionFlags Move(const Vector3& motion);
     // Moves at `speed` (units per second, y ignored) for this frame's delta, falling under
     // Physics::gravity while not grounded; true when grounded afterwards.

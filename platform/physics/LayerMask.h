@@ -36,7 +36,7 @@ struct LayerMask {
     // Names a project layer (the engine's built-in ones are there from the start). Refused with a
     // logged error outside 0..31 or for an empty name.
     static bool DefineLayer(int layer, std::string_view name);
-    // Back to the built-in layers only. For tests.
+    // Back to the built-in layers only. For tests; a runtime reset does the same.
     static void ResetLayers();
 };
 

@@ -19,7 +19,7 @@ bool HitsTriggers(QueryTriggerInteraction qti) {
            (qti == QueryTriggerInteraction::UseGlobal && Physics::queriesHitTriggers);
 }
 
-// The colliders a query may meet, reusing one buffer per thread of calls.
+// The colliders a query may meet, in one buffer every query shares (queries run on the main thread).
 const std::vector<Collider*>& Candidates(int32_t mask, QueryTriggerInteraction qti) {
     // outlives resets: scratch buffers, refilled by every query
     static std::vector<Collider*> all;

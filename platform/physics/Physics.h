@@ -37,6 +37,8 @@ public:
     static inline Vector3 gravity{0.f, -9.81f, 0.f};
     static inline ResetWithRuntime gravityReset_{gravity};
 
+    // Main thread only. The direction need not be unit length; a zero direction, or a negative or NaN
+    // distance or radius, finds nothing. Colliders are tested where their transforms stand now.
     static bool Raycast(const Vector3& origin, const Vector3& direction, float maxDistance = Mathf::Infinity,
                         int32_t layerMask = DefaultRaycastLayers,
                         QueryTriggerInteraction qti = QueryTriggerInteraction::UseGlobal);
@@ -78,6 +80,8 @@ public:
                                                  int32_t layerMask = DefaultRaycastLayers,
                                                  QueryTriggerInteraction qti = QueryTriggerInteraction::UseGlobal);
 
+    // Raw pointers, freed at the end of the frame in which their collider is destroyed: hold a Ref
+    // beyond the call. The NonAlloc forms clear `results` first.
     static std::vector<Collider*> OverlapBox(const Vector3& center, const Vector3& halfExtents,
                                              const Quaternion& orientation = Quaternion::identity(),
                                              int32_t layerMask = AllLayers,
@@ -105,7 +109,8 @@ public:
                              int32_t layerMask = DefaultRaycastLayers,
                              QueryTriggerInteraction qti = QueryTriggerInteraction::UseGlobal);
 
-    // Back to the engine's defaults (triggers hit, back faces not, standard gravity). For tests.
+    // Back to the engine's defaults (triggers hit, back faces not, standard gravity). For tests; a
+    // runtime reset does the same.
     static void ResetSettings();
 };
 

@@ -19,7 +19,8 @@ public:
     float drag = 0.f;
 
     Vector3 position() const;
-    // Force and acceleration act over the next fixed step; impulse and velocity change at once.
+    // Force and acceleration act over the next fixed step; impulse and velocity change at once. A
+    // mass of 0 or less counts as 1.
     void AddForce(const Vector3& force, ForceMode mode = ForceMode::Force);
     // Taken at the next fixed step.
     void MovePosition(const Vector3& position);

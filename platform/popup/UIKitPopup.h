@@ -16,9 +16,11 @@ public:
     Event<> OnShown;
     Event<> OnHidden;
 
-    // Activates the popup; `instant` skips the animation (OnShown at once, else when it ends).
+    // Activates the popup at once; `instant` skips the animation (OnShown at once, else in the
+    // Update of the frame in which it ends).
     void Show(bool instant = false);
-    // Ends the popup and destroys its object.
+    // Ends the popup: OnHidden at once, its object destroyed at the frame's destroy step. Nothing
+    // when not visible; there is no hide animation, so `instant` changes nothing.
     void Hide(bool instant = false);
 
     bool isVisible() const { return visible_; }

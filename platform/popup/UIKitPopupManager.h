@@ -18,6 +18,7 @@ public:
     static bool Has(std::string_view name);
     // A new, inactive popup; null (logged) for an unknown name or a template without a popup.
     static UIKitPopup* GetPopup(std::string_view name);
+    // A runtime reset clears the templates too.
     static void Clear();
 };
 

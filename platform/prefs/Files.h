@@ -14,7 +14,9 @@ namespace engine {
 class File {
 public:
     static bool Exists(const std::string& path); // a regular file (or a link to one)
+    // None, without a log line, for anything but a regular file.
     static std::optional<int64_t> Size(const std::string& path);
+    // None (error log) for a missing file or one that is not regular.
     static std::optional<std::vector<uint8_t>> ReadAllBytes(const std::string& path);
     static std::optional<std::string> ReadAllText(const std::string& path);
     // Replaces the file atomically and durably (see AtomicFile).
@@ -22,7 +24,7 @@ public:
     static bool WriteAllText(const std::string& path, std::string_view text);
     // True when the file is gone afterwards; a missing file is not an error.
     static bool Delete(const std::string& path);
-    // Reads an open file to its end and closes it; `what` names it in the error line.
+    // Reads an open file to its end and closes it, also on failure; `what` names it in the error line.
     static std::optional<std::string> ReadOpenFile(int fd, const std::string& what, size_t sizeHint = 0);
 };
 

@@ -33,6 +33,7 @@ public:
     static int allCamerasCount() { return static_cast<int>(allCameras().size()); }
     // The camera rendering right now (inside Render only).
     static Camera* current();
+    // Their handlers are dropped at every runtime reset.
     static Event<Camera*>& onPreRender();
     static Event<Camera*>& onPostRender();
 
@@ -78,13 +79,14 @@ public:
     Ray ScreenPointToRay(const Vector3& position) const;
     Ray ViewportPointToRay(const Vector3& position) const;
 
-    // Clears the target texture per the clear flags, then runs the drawing callback on it.
-    // Without a target only the callbacks run (there is no screen to fill).
+    // Clears the target texture per the clear flags, then runs the drawing callback on it, between
+    // onPreRender and onPostRender. Without a target only those two events run (there is no screen
+    // to fill). Runs only when called: the frame loop renders no camera by itself.
     void Render();
     std::function<void(Camera&, Texture2D&)> renderCallback;
     int renderCount() const { return renderCount_; }
 
-    // Settings copied from another camera (not its transform or target texture).
+    // Settings copied from another camera (not its transform or target texture); null does nothing.
     void CopyFrom(const Camera* other);
 
     void OnEnable() override;

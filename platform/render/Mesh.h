@@ -29,7 +29,8 @@ public:
     void setIndexFormat(IndexFormat format);
 
     const std::vector<Vector3>& vertices() const { return vertices_; }
-    // Refused (error) when 16-bit indices cannot address them all.
+    // Refused (error) when 16-bit indices cannot address them all. The bounds stay as they were
+    // (the triangle setters recompute them).
     void setVertices(std::vector<Vector3> vertices);
     int vertexCount() const { return static_cast<int>(vertices_.size()); }
     const std::vector<Vector3>& normals() const { return normals_; }
@@ -42,11 +43,12 @@ public:
     void setSubMeshCount(int count);
     // Every sub-mesh's triangles, in order.
     std::vector<int> triangles() const;
-    // Replaces everything with one sub-mesh.
+    // Replaces everything with one sub-mesh; refused as SetTriangles refuses.
     void setTriangles(std::span<const int> triangles);
     // A count that is not a multiple of three, an index outside the vertices or a bad sub-mesh
     // logs an error and changes nothing.
     void SetTriangles(std::span<const int> triangles, int submesh, bool calculateBounds = true);
+    // Empty, with an error, for a bad sub-mesh.
     std::vector<int> GetTriangles(int submesh) const;
 
     const Bounds& bounds() const { return bounds_; }
@@ -54,6 +56,7 @@ public:
     void RecalculateBounds();
     // Area-weighted face normals averaged per vertex.
     void RecalculateNormals();
+    // Keeps the index format; leaves one empty sub-mesh.
     void Clear();
 
 private:

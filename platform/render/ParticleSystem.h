@@ -35,10 +35,12 @@ public:
     MainModule main;
     EmissionModule emission;
 
-    // With children: every particle system below this one too.
+    // With children: every particle system below this one too. Play resumes a paused system and
+    // does nothing to a playing one.
     void Play(bool withChildren = true);
     void Stop(bool withChildren = true,
               ParticleSystemStopBehavior stopBehavior = ParticleSystemStopBehavior::StopEmitting);
+    // Only a playing system pauses.
     void Pause(bool withChildren = true);
     void Clear(bool withChildren = true);
     // Adds particles at once, playing or not, up to maxParticles.
@@ -62,7 +64,9 @@ public:
     // Raised (StopAction Callback) once the system has stopped and its last particle died.
     std::function<void(ParticleSystem&)> onStopped;
 
-    // One simulation step (the frame loop calls it with the clock's delta).
+    // One simulation step (the frame loop calls it before LateUpdate while enabled, with the clock's
+    // delta). Play on awake waits for the first step, so code that just added the system can still
+    // turn it off; the stop action also runs in here.
     void Simulate(float deltaTime);
 
     void OnEnable() override;

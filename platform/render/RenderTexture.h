@@ -24,7 +24,8 @@ public:
     bool Create() { return created_ = true; }
     void Release() { created_ = false; }
 
-    // The target of pixel reads; null means the screen.
+    // The target of pixel reads; null means the screen. Held weakly (null once destroyed) and
+    // cleared at every runtime reset.
     static RenderTexture* active();
     static void setActive(RenderTexture* texture);
 

@@ -21,7 +21,9 @@ public:
 
     // The first slot. Reading `material` copies the shared one into an instance owned by this
     // renderer, once; from then on `sharedMaterial` reads that instance too, as in the engine.
+    // Null, with a warning, when the first slot is empty.
     std::shared_ptr<Material> material();
+    // Used as given, never copied (it counts as this renderer's own).
     void setMaterial(std::shared_ptr<Material> m);
     std::shared_ptr<Material> sharedMaterial() const;
     void setSharedMaterial(std::shared_ptr<Material> m);

@@ -11,7 +11,7 @@ public:
     // Sizes below 1 are clamped to 1.
     static void SetResolution(int width, int height);
     static void setDpi(float dpi);
-    // Back to 1920 x 1080 at 96 dpi.
+    // Back to 1920 x 1080 at 96 dpi; a runtime reset does the same.
     static void ResetForTests();
 };
 

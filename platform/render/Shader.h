@@ -28,8 +28,9 @@ public:
     // Built-ins ("Standard", "Unlit/Color", "Unlit/Texture", "Sprites/Default", "UI/Default",
     // "Universal Render Pipeline/Lit") and registered shaders; null when unknown.
     static std::shared_ptr<Shader> Find(std::string_view name);
+    // Replaces a shader of the same name; null is ignored. A runtime reset keeps only the built-ins.
     static void Register(std::shared_ptr<Shader> shader);
-    // The same name always gives the same id within a run.
+    // The same name always gives the same id for the whole process (ids survive runtime resets).
     static int PropertyToID(std::string_view name);
 
     const std::vector<ShaderProperty>& properties() const { return properties_; }

@@ -24,6 +24,7 @@ public:
     Ref<Camera> worldCamera;
 
     float scaleFactor() const { return scaleFactor_; }
+    // Zero or less is ignored; a new value lays the canvas out again at once.
     void setScaleFactor(float v);
 
     // The topmost canvas above (or this one): the one whose settings apply to the whole tree.

@@ -10,6 +10,7 @@ class GameObject;
 class CanvasGroup : public MonoBehaviour {
 public:
     float alpha() const { return alpha_; }
+    // Clamped to 0..1.
     void setAlpha(float v);
     bool interactable = true;
     bool blocksRaycasts = true;

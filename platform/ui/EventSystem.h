@@ -26,12 +26,14 @@ public:
     bool alreadySelecting() const { return selecting_; }
 
     // Deselects the old object and selects the new one, each told through its selectables'
-    // OnDeselect / OnSelect. Selecting from inside those messages is refused with an error.
+    // OnDeselect / OnSelect, at once. Selecting from inside those messages is refused with an error;
+    // an exception from one reaches the caller. Selecting the selection again does nothing.
     void SetSelectedGameObject(GameObject* go);
 
     // Pixels a pressed pointer moves before a drag begins.
     int pixelDragThreshold = 10;
 
+    // The module on this object; null when there is none or it is disabled.
     StandaloneInputModule* currentInputModule() const;
 
     // Every raycaster's hits at the pointer's position into `raycastResults` (cleared first),

@@ -55,9 +55,11 @@ public:
     Ref<Graphic> placeholder;
 
     bool isFocused() const { return focused_; }
-    // Focus from the next frame on (and the event system's selection with it).
+    // Focus from the next frame on (and the event system's selection with it); dropped when the
+    // field is not interactable by then.
     void ActivateInputField();
-    // At once: the focus goes and onEndEdit is sent.
+    // At once: the focus goes and onEndEdit is sent (only when it had the focus); a pending
+    // activation is cancelled.
     void DeactivateInputField();
 
     // The text as shown: masked for password and pin fields.

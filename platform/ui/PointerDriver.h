@@ -16,6 +16,7 @@ public:
     static void Release(int button = 0);
     static Vector2 position();
 
+    // The gestures run Runtime::Step: never call them from inside a frame.
     // Moves there and runs a frame.
     static void Hover(const Vector2& screenPosition, float frameDelta = DefaultFrame);
     // Moves and presses in one frame, releases in the next.

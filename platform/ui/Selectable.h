@@ -15,14 +15,15 @@ class Image;
 class Selectable : public MonoBehaviour, public IPointerDownHandler {
 public:
     bool interactable() const { return interactable_; }
-    // Turning it off while selected clears the event system's selection.
+    // Turning it off while selected clears the event system's selection at once.
     void setInteractable(bool value);
 
     // Interactable itself and allowed by every canvas group above.
     bool IsInteractable() const;
     bool IsActive() const { return isActiveAndEnabled(); }
 
-    // Makes this the event system's selection (nothing without an event system).
+    // Makes this the event system's selection at once; nothing without an event system or from
+    // inside its OnSelect / OnDeselect messages (where a select would be refused).
     virtual void Select();
 
     Ref<Graphic> targetGraphic;

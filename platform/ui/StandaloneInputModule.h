@@ -31,7 +31,8 @@ public:
     // Whether the pointer's last processed position was over any raycast hit. Finger ids (0 and
     // up) read the mouse pointer: touches reach the UI as the simulated mouse.
     bool IsPointerOverGameObject(int pointerId = MouseLeftId) const;
-    // Null until that pointer was first processed.
+    // Null until that pointer was first processed. Owned by the module: valid until it deactivates.
+    // Any id but the right and middle buttons' reads the left (mouse) pointer.
     PointerEventData* GetLastPointerEventData(int pointerId) const;
 
     // Exits everything hovered and forgets the pointers (the event system or the module turned off).

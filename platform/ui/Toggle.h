@@ -15,14 +15,16 @@ public:
     Ref<Graphic> graphic; // the check mark
 
     bool isOn() const { return isOn_; }
-    // Notifies onValueChanged when the value really changes.
+    // Notifies onValueChanged when the value really changes. In an enabled group that does not
+    // allow switching off, the last toggle on stays on.
     void setIsOn(bool value) { Set(value, true); }
     void SetIsOnWithoutNotify(bool value) { Set(value, false); }
 
     ToggleGroup* group() const { return group_.get(); }
+    // Joins at once when active (else at its next enable); joining while on switches the others off.
     void setGroup(ToggleGroup* group);
 
-    // A click on the toggle.
+    // A click on the toggle; nothing while inactive or not interactable.
     void Press();
     void OnPointerClick(PointerEventData& eventData) override;
 

@@ -19,6 +19,7 @@ public:
     // Switches every other toggle of the group off.
     void NotifyToggleOn(Toggle* toggle, bool sendCallback = true);
     bool AnyTogglesOn() const;
+    // The toggles that are on (as the engine names it), in registration order.
     std::vector<Toggle*> ActiveToggles() const;
     Toggle* GetFirstActiveToggle() const;
     // Every toggle off, even when the group does not normally allow it.
