@@ -294,8 +294,13 @@ TEST_F(ContentRoundTrip, ReplayReloadsAFreshInstanceWithOneRestartAndOneBookingT
     ASSERT_TRUE(StepWhileWaiting([&] { return Count(Left()) == 1; }));
     EXPECT_TRUE(root->gameObject()->activeSelf());
     EXPECT_EQ(PointsCounter::Points(), 15);
-    StepFor(100ms);
-    auto stored = engine::JsonUtility::FromJson<UserData>(service->StoredUserRecord("ann").value_or(""));
+    // The save after leaving lands in real time: wait for the replay's marks, not a fixed time.
+    std::optional<UserData> stored;
+    StepWhileWaiting([&] {
+        auto read = engine::JsonUtility::FromJson<UserData>(service->StoredUserRecord("ann").value_or(""));
+        if (read) stored = *read;
+        return stored && !stored->Courses.empty() && stored->Courses[0].Curriculum.LastExerciseMarks == 3;
+    });
     ASSERT_TRUE(stored);
     EXPECT_EQ(stored->Profile.Points, 15);
     EXPECT_EQ(stored->Courses[0].Curriculum.LastExerciseMarks, 3);
