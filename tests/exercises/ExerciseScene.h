@@ -35,8 +35,9 @@ inline std::shared_ptr<engine::AnimatorController> ItemController() {
     static auto controller = [] {
         auto c = std::make_shared<engine::AnimatorController>("Item");
         c->AddState("Idle", 1.f, true);
+        // Press and release are also played as states by demonstrations.
         for (auto name : {ExerciseNames::ItemIntroState, ExerciseSessionController::ResultAnimState,
-                          ExerciseSessionController::ButtonRevealState})
+                          ExerciseSessionController::ButtonRevealState, AnswerButton::PressTrigger, AnswerButton::ReleaseTrigger})
             c->AddState(std::string(name), 0.5f);
         for (auto name : {AnswerButton::PressTrigger, AnswerButton::ReleaseTrigger, AnswerButton::CorrectTrigger,
                           AnswerButton::WrongTrigger})

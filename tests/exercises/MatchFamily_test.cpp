@@ -1,7 +1,11 @@
-// The members of the match family played by the virtual pointer from start to end on the frame
-// clock: one table of screens, configurations, answers and the events expected with their times.
+// The members of the drag family and the question quiz played by the virtual pointer from start to
+// end on the frame clock: one table of screens, configurations, answers and the events expected
+// with their times.
 #include "exercises/CharacterMatchScreen.h"
 #include "exercises/DemoMatchScreen.h"
+#include "exercises/PictureStageScreen.h"
+#include "exercises/QuestionQuizScreen.h"
+#include "exercises/ScriptedMatchScreen.h"
 #include "exercises/SequencedMatchScreen.h"
 #include "exercises/ShuffledMatchScreen.h"
 #include "platform/audio/AudioSource.h"
@@ -11,6 +15,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <set>
 #include <sstream>
 #include <string>
@@ -20,12 +25,15 @@
 namespace lh::test {
 namespace {
 
-// A drop of item `item` on piece `piece` (-1: empty space) once the clock reaches `at`.
+// A drop of item `item` on piece `piece` (-1: empty space) once the clock reaches `at`; for the
+// quiz a tap on button `item` (`RightButton`: the one the current question asks for).
 struct Answer {
     float at;
     int item;
-    int piece;
+    int piece = -1;
+    bool tap = false;
 };
+constexpr int RightButton = -1;
 
 // An event of the timeline: a clip played (its name), "completed" (the shared event), "own" (a
 // screen's own event), "targets-on" (the first moment every target is open).
@@ -36,6 +44,10 @@ struct Expected {
 
 struct Timeline {
     std::vector<std::pair<std::string, float>> events;
+    // Tap answers of the quiz.
+    std::vector<AnswerButton*> buttons;
+    // What a row's watcher remembers between frames.
+    std::map<std::string, float> values;
 
     void Add(std::string event) { events.emplace_back(std::move(event), engine::Time::time()); }
     std::vector<float> TimesOf(const std::string& event) const {
@@ -62,6 +74,8 @@ struct Row {
     // Every time each named event happened, in order; an empty list: it never happened.
     std::vector<std::pair<std::string, std::vector<float>>> expected;
     std::function<void(ExerciseScene&, ExerciseScreen&, const Timeline&)> check;
+    // Run every frame; may add events of its own.
+    std::function<void(ExerciseScene&, ExerciseScreen&, Timeline&)> watch = nullptr;
 };
 
 void PrintTo(const Row& row, std::ostream* out) { *out << row.name; }
@@ -137,6 +151,132 @@ ExerciseScreen* BuildCharacter(ExerciseScene& scene, Timeline&) {
     });
 }
 
+
+// Characters that play the demonstration's press and release as states.
+std::shared_ptr<engine::AnimatorController> TalkerController() {
+    static auto controller = [] {
+        auto c = std::make_shared<engine::AnimatorController>("Talker");
+        c->AddState("Idle", 1.f, true);
+        for (auto name : {ExerciseNames::ItemIntroState, ExerciseNames::AfterAnswerState, CharacterAnimHelper::CelebrateState,
+                          AnswerButton::PressTrigger, AnswerButton::ReleaseTrigger, PictureStageScreen::PictureIntroState})
+            c->AddState(std::string(name), 30.f, true);
+        return c;
+    }();
+    return controller;
+}
+
+engine::Animator* Talker(const std::string& name) {
+    auto* animator = engine::GameObject::Create(name)->AddComponent<engine::Animator>();
+    animator->setRuntimeAnimatorController(TalkerController());
+    return animator;
+}
+
+ExerciseScreen* BuildScripted(ExerciseScene& scene, Timeline&) {
+    scene.withSlots = true;
+    return scene.BuildScreen<ScriptedMatchScreen>({"Cat", "Dog"}, {"CatBasket", "DogKennel"}, [&](ScriptedMatchScreen& s) {
+        s.ScreenAnimator = Talker("Host");
+        s.HighlightPrefab = scene.effect;
+        s.Presenter = Talker("Presenter")->gameObject();
+        s.IntroClip = engine::AudioClip::Create("scriptIntro", 20.f);
+        for (int i = 0; i < 6; ++i) s.DemoCharacters.emplace_back(Talker("Demo" + std::to_string(i)));
+    });
+}
+
+// Three questions; every prompt and reply lasts 1.0 s. Buttons sit on anchors at their own places.
+ExerciseScreen* BuildQuiz(ExerciseScene& scene, Timeline& timeline, bool random, bool skipDemo, bool longDemo) {
+    return scene.BuildScreen<QuestionQuizScreen>({}, {}, [&, random, skipDemo, longDemo](QuestionQuizScreen& s) {
+        s.RandomOrder = random;
+        s.SkipDemo = skipDemo;
+        s.LongDemo = longDemo;
+        s.IntroClip = engine::AudioClip::Create("quizIntro", 3.f);
+        s.DemoEffectPrefab = scene.effect;
+        s.QuestionCharacter = Talker("Asker");
+        s.AnswerCharacter = Talker("Replier");
+        const char* keys[] = {"Sun", "Moon", "Star"};
+        for (int i = 0; i < 3; ++i) {
+            std::string key = keys[i];
+            auto* button = ExerciseScene::Element<AnswerButton>(key + "Button", scene.canvas->transform(), ExerciseScene::ItemOffset(i));
+            button->PlayVoiceOnClick = false;
+            timeline.buttons.push_back(button);
+            s.AnswerButtons.emplace_back(button);
+            s.Anchors.emplace_back(scene.Slot("Anchor" + std::to_string(i), ExerciseScene::ItemOffset(i)));
+            s.Questions.push_back({key, engine::AudioClip::Create("prompt-" + key, 1.f), engine::AudioClip::Create("reply-" + key, 1.f)});
+        }
+        for (int i = 0; i < 6; ++i)
+            s.DemoButtons.emplace_back(ExerciseScene::Element<AnswerButton>("Demo" + std::to_string(i), scene.canvas->transform(),
+                                                                             {-100.f + 40.f * i, -400.f}));
+    });
+}
+
+ExerciseScreen* BuildPictures(ExerciseScene& scene, Timeline&) {
+    return scene.BuildScreen<PictureStageScreen>({"Piece0", "Piece1"}, {"Picture0", "Picture1"}, [&](PictureStageScreen& s) {
+        s.DragPieces = s.Targets;
+        s.Targets.clear();
+        for (int i = 0; i < 2; ++i) s.Anchors.emplace_back(scene.Slot("Anchor" + std::to_string(i), ExerciseScene::ItemOffset(i)));
+        auto* frame = engine::GameObject::CreateUI("Frame", scene.canvas->transform());
+        frame->AddComponent<engine::Animator>()->setRuntimeAnimatorController(TalkerController());
+        auto image = [&](const char* name, engine::Transform* parent) {
+            auto* go = ExerciseScene::Ui(name, parent, {0, 0}, {10, 10});
+            auto* img = go->GetComponent<engine::Image>();
+            img->raycastTarget = false;
+            return img;
+        };
+        s.BackgroundImage = image("Background", frame->transform());
+        s.RevealImage = image("Reveal", scene.canvas->transform());
+        s.ExtraImage = image("Extra", scene.canvas->transform());
+        auto* feedbackGo = engine::GameObject::Create("Feedback");
+        auto* feedback = feedbackGo->AddComponent<FeedbackEffects>();
+        feedback->Clip = engine::AudioClip::Create("ta-da", 1.f);
+        feedback->Overlay = engine::GameObject::Create("Overlay");
+        s.Feedback = feedback;
+        const char* names[2][2] = {{"Apple", "Pear"}, {"Plum", "Fig"}};
+        for (int k = 0; k < 2; ++k) {
+            PictureStage stage;
+            stage.BackgroundSprite = std::make_shared<engine::Sprite>("back" + std::to_string(k));
+            stage.RevealSprite = std::make_shared<engine::Sprite>("reveal" + std::to_string(k));
+            stage.ExtraSprite = std::make_shared<engine::Sprite>("extra" + std::to_string(k));
+            stage.Clip = engine::AudioClip::Create("stage" + std::to_string(k), 1.f);
+            for (const char* n : names[k]) {
+                // Sized, as the pictures take their sprite's size.
+                auto sprite = std::make_shared<engine::Sprite>(n);
+                sprite->rect = engine::Rect(0, 0, 120, 120);
+                stage.PieceSprites.push_back(sprite);
+            }
+            s.Stages.push_back(stage);
+        }
+    });
+}
+
+// Marks each moment the reveal picture turns fully transparent or fully shown.
+void WatchReveal(ExerciseScene&, ExerciseScreen& screen, Timeline& timeline) {
+    float alpha = static_cast<PictureStageScreen&>(screen).RevealImage->color.a;
+    float& last = timeline.values.try_emplace("reveal", -1.f).first->second;
+    if (alpha == 0.f && last != 0.f) timeline.Add("reveal-hidden");
+    if (alpha == 1.f && last != 1.f) timeline.Add("reveal-shown");
+    last = alpha;
+}
+
+// Marks each change of state of the quiz's talkers and of its first demo button.
+void WatchTalkers(ExerciseScene&, ExerciseScreen& screen, Timeline& timeline) {
+    auto& quiz = static_cast<QuestionQuizScreen&>(screen);
+    const std::pair<const char*, engine::Animator*> watched[] = {
+        {"Asker", quiz.QuestionCharacter.get()}, {"Replier", quiz.AnswerCharacter.get()}, {"Demo0", quiz.DemoButtons[0]->Animator.get()}};
+    const std::string_view states[] = {ExerciseNames::ItemIntroState, ExerciseNames::AfterAnswerState, AnswerButton::PressTrigger,
+                                       AnswerButton::ReleaseTrigger};
+    for (const auto& [name, animator] : watched) {
+        engine::AnimatorStateInfo info = animator->GetCurrentAnimatorStateInfo(0);
+        for (size_t k = 0; k < std::size(states); ++k) {
+            if (!info.IsName(states[k])) continue;
+            float& last = timeline.values.try_emplace(name, -1.f).first->second;
+            if (last != static_cast<float>(k)) timeline.Add(std::string(name) + ":" + std::string(states[k]));
+            last = static_cast<float>(k);
+        }
+    }
+}
+
+// A tap stamps what it causes at its end, two frames on.
+constexpr float Tap = 2.f / 60.f;
+
 // Each item stands on a slot of its own after the wake-time shuffle.
 void ExpectOnDistinctSlots(const ExerciseScene& scene, const ExerciseScreen& screen) {
     std::set<std::pair<float, float>> slots, taken;
@@ -210,6 +350,96 @@ const Row kRows[] = {
          EXPECT_TRUE(character.CharacterAnimator->GetCurrentAnimatorStateInfo(0).IsName(CharacterAnimHelper::CelebrateState));
          ExpectOnDistinctSlots(scene, screen);
      }},
+    // The intro unlocks the items at 27.4 + 0.5 + 1.0 + 0.2 × 2 + 0.5 = 29.8 s, but the input stays
+    // blocked until 31 s.
+    {"ScriptedLockedForItsDemonstration", {}, {}, BuildScripted, {{30.f, 0, 0}, {31.5f, 0, 0}, {32.5f, 1, 1}}, 33.f,
+     {{"scriptIntro", {1.f}}, {"targets-on", {29.8f}}, {"correct", {31.5f + Drop, 32.5f + Drop}}, {"completed", {32.5f + Drop}}},
+     [](ExerciseScene& scene, ExerciseScreen& screen, const Timeline&) {
+         auto& scripted = static_cast<ScriptedMatchScreen&>(screen);
+         EXPECT_TRUE(scripted.ScreenAnimator->GetCurrentAnimatorStateInfo(0).IsName(CharacterAnimHelper::CelebrateState));
+         EXPECT_TRUE(scripted.Presenter->GetComponent<engine::Animator>()->GetCurrentAnimatorStateInfo(0).IsName(
+             ExerciseNames::ItemIntroState));
+         // Each demo character was released at the end of its turn.
+         for (auto& demo : scripted.DemoCharacters)
+             EXPECT_TRUE(demo->GetCurrentAnimatorStateInfo(0).IsName(AnswerButton::ReleaseTrigger));
+         // Faded out at start, rising toward 0.7 since the end.
+         EXPECT_GT(scene.sound->MusicSource()->volume(), 0.f);
+         EXPECT_LT(scene.sound->MusicSource()->volume(), 0.7f);
+     }},
+    // Skipped demonstration: the buttons open and the first question is asked at 1.0 + 3.0 s; each
+    // prompt locks 2.0 s, each reply 1.0 s, and the next question follows the reply.
+    {"QuizInListOrder", {}, {}, [](ExerciseScene& s, Timeline& t) { return BuildQuiz(s, t, false, true, false); },
+     {{6.5f, RightButton, -1, true}, {10.f, RightButton, -1, true}, {13.5f, RightButton, -1, true}}, 15.f,
+     {{"prompt-Sun", {4.f}}, {"prompt-Moon", {7.5f + Tap}}, {"prompt-Star", {11.f + Tap}}, {"completed", {14.5f + Tap}},
+      {"wrong", {}}},
+     nullptr},
+    {"QuizWrongAnswerAsksAgain", {}, {}, [](ExerciseScene& s, Timeline& t) { return BuildQuiz(s, t, false, true, false); },
+     {{6.5f, 1, -1, true}, {7.f, 0, -1, true}, {8.5f, 0, -1, true}}, 10.f,
+     {{"wrong", {6.5f + Tap}}, {"prompt-Sun", {4.f, 6.5f + Tap}}, {"correct", {8.5f + Tap}}, {"prompt-Moon", {9.5f + Tap}}},
+     [](ExerciseScene&, ExerciseScreen& screen, const Timeline& timeline) {
+         auto& quiz = static_cast<QuestionQuizScreen&>(screen);
+         EXPECT_EQ(quiz.Questions.size(), 2u);
+         EXPECT_EQ(quiz.Current.Key, "Moon");
+         EXPECT_TRUE(timeline.buttons[1]->IsInteractable()) << "marked wrong, still open";
+         EXPECT_FALSE(timeline.buttons[0]->IsInteractable()) << "marked right, locked";
+     }},
+    // Short demonstration: 1.0 + 2.0 s, six points of 34.0 s with 2.8 s of pauses, then 3.0 s.
+    {"QuizShortDemonstration", {}, {}, [](ExerciseScene& s, Timeline& t) { return BuildQuiz(s, t, false, false, false); },
+     {}, 43.f, {{"quizIntro", {3.f}}, {"prompt-Sun", {42.8f}}}, nullptr},
+    // Long demonstration: five points of 71.0 s with 6.5 s of pauses; in the first (14.0 s) the
+    // asker talks 3.5 s, waits 4.5 s, the replier talks 3.5 s and 2.5 s pass before the release.
+    {"QuizLongDemonstration", {}, {}, [](ExerciseScene& s, Timeline& t) { return BuildQuiz(s, t, false, false, true); },
+     {}, 84.f, {{"quizIntro", {3.f}}, {"prompt-Sun", {83.5f}}},
+     [](ExerciseScene&, ExerciseScreen&, const Timeline& timeline) {
+         auto first = [&](const char* event) {
+             std::vector<float> times = timeline.TimesOf(event);
+             return times.empty() ? -1.f : times.front();
+         };
+         EXPECT_NEAR(first("Asker:" "AfterAnswer") - first("Asker:" "ItemIntro"), 3.5f, 0.05f);
+         EXPECT_NEAR(first("Replier:" "ItemIntro") - first("Asker:" "AfterAnswer"), 4.5f, 0.05f);
+         EXPECT_NEAR(first("Replier:" "AfterAnswer") - first("Replier:" "ItemIntro"), 3.5f, 0.05f);
+         EXPECT_NEAR(first("Demo0:" "Release") - first("Replier:" "AfterAnswer"), 2.5f, 0.05f);
+         EXPECT_NEAR(first("Asker:" "ItemIntro"), 3.f, 0.05f);
+     },
+     WatchTalkers},
+    {"QuizAtRandomWithASeed", {}, {}, [](ExerciseScene& s, Timeline& t) { return BuildQuiz(s, t, true, true, false); },
+     {{6.5f, RightButton, -1, true}, {10.f, RightButton, -1, true}, {13.5f, RightButton, -1, true}}, 15.f,
+     {{"completed", {14.5f + Tap}}},
+     [](ExerciseScene&, ExerciseScreen&, const Timeline& timeline) {
+         std::vector<std::string> asked;
+         for (const auto& [event, at] : timeline.events)
+             if (event.rfind("prompt-", 0) == 0) asked.push_back(event);
+         EXPECT_EQ(asked, (std::vector<std::string>{"prompt-Moon", "prompt-Sun", "prompt-Star"}));
+     }},
+    // Two stages of two pieces: each stage ends 1.0 + (1.0 + 0.5) + 3.0 + 1.0 s after its last
+    // placement, the reveal hidden again when the next one is set up.
+    {"PicturesTwoStages", {}, {}, BuildPictures, {{2.f, 0, 0}, {3.f, 1, 1}, {10.f, 0, 0}, {11.f, 1, 1}}, 18.f,
+     {{"correct", {2.f + Drop, 3.f + Drop, 10.f + Drop, 11.f + Drop}},
+      {"stage0", {4.1f + Drop}},
+      {"ta-da", {5.5f + Drop, 13.5f + Drop}},
+      {"stage1", {12.f + Drop}},
+      // The fade of length 0 made on waking lands at the first frame's tween update, not in the call.
+      {"reveal-shown", {0.f, 4.f + Drop, 12.f + Drop}},
+      {"reveal-hidden", {1.f / 60.f, 9.5f + Drop}},
+      {"completed", {17.5f + Drop}}},
+     [](ExerciseScene& scene, ExerciseScreen& screen, const Timeline&) {
+         auto& pictures = static_cast<PictureStageScreen&>(screen);
+         EXPECT_TRUE(pictures.Stages.empty());
+         EXPECT_EQ(scene.pieces[0]->gameObject()->name(), "Plum");
+         EXPECT_EQ(pictures.BackgroundImage->sprite->name(), "back1");
+     },
+     WatchReveal},
+    {"PicturesNeedExactNames", {}, {},
+     [](ExerciseScene& s, Timeline& t) {
+         ExerciseScreen* screen = BuildPictures(s, t);
+         s.pieces[1]->gameObject()->setName(s.items[1]->gameObject()->name() + "s");
+         return screen;
+     },
+     {{2.f, 1, 1}}, 3.f, {{"wrong", {2.f + Drop}}, {"correct", {}}},
+     [](ExerciseScene& scene, ExerciseScreen& screen, const Timeline&) {
+         EXPECT_TRUE(scene.items[1]->gameObject()->activeSelf());
+         EXPECT_EQ(screen.Targets.size(), 2u);
+     }},
 };
 
 class MatchFamily : public EngineTest, public ::testing::WithParamInterface<Row> {};
@@ -238,12 +468,22 @@ TEST_P(MatchFamily, PlaysItsTimeline) {
                      std::all_of(scene.items.begin(), scene.items.end(), [](WorldDragItem* i) { return i->IsInteractable(); });
         if (allOn && !targetsOn) timeline.Add("targets-on");
         targetsOn = allOn;
+        if (row.watch) row.watch(scene, *screen, timeline);
     };
+    observe();
     size_t next = 0;
     while (engine::Time::time() - start < row.runUntil) {
         if (next < row.answers.size() && engine::Time::time() - start >= row.answers[next].at) {
             const Answer& a = row.answers[next++];
-            ExerciseScene::DragItemTo(scene.items[a.item], a.piece < 0 ? nullptr : scene.pieces[a.piece]);
+            if (a.tap) {
+                AnswerButton* button = a.item == RightButton ? nullptr : timeline.buttons[a.item];
+                if (!button)
+                    for (AnswerButton* b : timeline.buttons)
+                        if (b->gameObject()->name().find(static_cast<QuestionQuizScreen*>(screen)->Current.Key) != std::string::npos) button = b;
+                engine::PointerDriver::Click(ExerciseScene::ScreenOf(button));
+            } else {
+                ExerciseScene::DragItemTo(scene.items[a.item], a.piece < 0 ? nullptr : scene.pieces[a.piece]);
+            }
         } else {
             Step();
         }
