@@ -23,6 +23,7 @@
 #include "exercises/FeedbackFxManager.h"
 #include "exercises/MatchScreen.h"
 #include "exercises/ProgressIndicator.h"
+#include "exercises/SequencedMatchScreen.h"
 #include "exercises/SoundManager.h"
 #include "hub/player/FlightMode.h"
 #include "hub/player/OrbitCamera.h"
@@ -266,6 +267,10 @@ std::shared_ptr<engine::AnimatorController> ExerciseAnimations() {
     for (auto name : {AnswerButton::PressTrigger, AnswerButton::ReleaseTrigger, AnswerButton::CorrectTrigger,
                       AnswerButton::WrongTrigger})
         c->AddParameter(std::string(name), engine::AnimatorControllerParameterType::Trigger);
+    // The layer on which a piece shows the content it was dealt.
+    c->AddLayer("Content");
+    c->AddState("Hidden", 1.f, true, SequencedMatchScreen::PieceShowLayer);
+    c->AddState(std::string(SequencedMatchScreen::PieceShowState), 0.5f, false, SequencedMatchScreen::PieceShowLayer);
     return c;
 }
 
@@ -387,6 +392,8 @@ void SampleScenes::BuildHub(engine::Scene&) {
     MakeInteractable<HubInteractable>("Noticeboard", {0, 0, 6}, "targets/Noticeboard", "Read the notice");
     MakeInteractable<HubInteractable>("Lantern", {6, 0, 6}, "targets/Lantern", "Light the lantern");
     MakeInteractable<ContentSceneDoor>("FruitStall", {6, 0, -4}, "targets/FruitStall", "")->Key = std::string(MatchScene);
+    MakeInteractable<ContentSceneDoor>("AnimalPen", {0, 0, -6}, "targets/AnimalPen", "")->Key =
+        std::string(SequencedMatchScene);
     MakeInteractable<HubInteractable>("Bell", {-5, 0, -3}, "targets/Bell", "Ring the bell");
 
     // The hub root: everything that outlives hub travel.
@@ -427,23 +434,25 @@ void SampleScenes::BuildHub(engine::Scene&) {
     guideGo->AddComponent<NavGuideLine>()->Player = player;
 }
 
-// ---- The fruit matching exercise ---------------------------------------------------------------
+// ---- The matching exercises --------------------------------------------------------------------
 
-void SampleScenes::BuildMatch(engine::Scene&, const engine::ContentBundle& bundle) {
-    const std::vector<std::string> itemNames = NamesIn(bundle, "items");
-    const std::vector<std::string> pieceNames = NamesIn(bundle, "pieces");
-    if (itemNames.empty() || pieceNames.empty())
-        engine::Debug::LogError("Sample content: the match bundle " + bundle.name + " names no items or no pieces.");
-    const auto animations = ExerciseAnimations();
-    // One short burst for right answers and revealed stars alike.
-    const auto sparkle = std::make_shared<engine::Prefab>("Sparkle", [](GameObject& root) {
+namespace {
+
+// One short burst for right answers and revealed stars alike.
+std::shared_ptr<engine::Prefab> SparklePrefab() {
+    return std::make_shared<engine::Prefab>("Sparkle", [](GameObject& root) {
         auto* particles = root.AddComponent<engine::ParticleSystem>();
         particles->main.loop = false;
         particles->main.duration = 0.5f;
         particles->main.playOnAwake = false;
         particles->main.stopAction = engine::ParticleSystemStopAction::Destroy;
     });
+}
 
+// What every exercise scene holds around its screen: input, the canvas, sound, feedback, the
+// wrong-answer marks and the result with its two end buttons. Returns the canvas.
+Transform* BuildExerciseScene(const std::shared_ptr<engine::Prefab>& sparkle,
+                              const std::shared_ptr<engine::AnimatorController>& animations) {
     MakeEventSystem(nullptr);
     GameObject* canvasGo = MakeCanvas("ExerciseCanvas", nullptr);
     Transform* canvas = canvasGo->transform();
@@ -488,25 +497,73 @@ void SampleScenes::BuildMatch(engine::Scene&, const engine::ContentBundle& bundl
     result->FirstButton = exitButton;
     result->SecondButton = replayButton;
     for (int i = 0; i < 2; ++i) result->Stars.emplace_back(GameObject::CreateUI("Star" + std::to_string(i), resultGo->transform()));
+    return canvas;
+}
 
-    // The screen wakes after the pieces it lists are in place.
-    auto* screenGo = GameObject::Create("MatchScreen");
-    screenGo->SetActive(false);
-    auto* screen = screenGo->AddComponent<MatchScreen>();
-    screen->EffectPrefab = sparkle;
+// Items on the left and pieces on the right, handed to the screen; the screen wakes after them.
+void PlaceItemsAndPieces(ExerciseScreen& screen, Transform* itemParent, Transform* pieceParent, Transform* dragPlane,
+                         const std::vector<std::string>& itemNames, const std::vector<std::string>& pieceNames,
+                         const std::shared_ptr<engine::AnimatorController>& animations) {
     for (size_t i = 0; i < itemNames.size(); ++i) {
-        auto* item = ExerciseElement<WorldDragItem>(itemNames[i], canvas, {-400.f, 200.f - 150.f * i}, animations);
-        item->DragPlane = static_cast<engine::RectTransform*>(canvas);
+        auto* item = ExerciseElement<WorldDragItem>(itemNames[i], itemParent, {-400.f, 200.f - 150.f * i}, animations);
+        item->DragPlane = static_cast<engine::RectTransform*>(dragPlane);
         item->VoiceClip = engine::AudioClip::Create(itemNames[i] + "-voice", 0.8f);
-        screen->Targets.emplace_back(item);
+        screen.Targets.emplace_back(item);
     }
     for (size_t i = 0; i < pieceNames.size(); ++i) {
-        auto* piece = ExerciseElement<MatchPiece>(pieceNames[i], canvas, {400.f, 200.f - 150.f * i}, animations);
+        auto* piece = ExerciseElement<MatchPiece>(pieceNames[i], pieceParent, {400.f, 200.f - 150.f * i}, animations);
         auto* done = GameObject::CreateUI(pieceNames[i] + "Done", piece->transform());
         done->SetActive(false);
         piece->DoneObject = done;
         piece->VoiceClip = engine::AudioClip::Create(pieceNames[i] + "-voice", 0.6f);
-        screen->Pieces.emplace_back(piece);
+        screen.Pieces.emplace_back(piece);
+    }
+}
+
+} // namespace
+
+void SampleScenes::BuildMatch(engine::Scene&, const engine::ContentBundle& bundle) {
+    const std::vector<std::string> itemNames = NamesIn(bundle, "items");
+    const std::vector<std::string> pieceNames = NamesIn(bundle, "pieces");
+    if (itemNames.empty() || pieceNames.empty())
+        engine::Debug::LogError("Sample content: the match bundle " + bundle.name + " names no items or no pieces.");
+    const auto animations = ExerciseAnimations();
+    const auto sparkle = SparklePrefab();
+    Transform* canvas = BuildExerciseScene(sparkle, animations);
+
+    auto* screenGo = GameObject::Create("MatchScreen");
+    screenGo->SetActive(false);
+    auto* screen = screenGo->AddComponent<MatchScreen>();
+    screen->EffectPrefab = sparkle;
+    PlaceItemsAndPieces(*screen, canvas, canvas, canvas, itemNames, pieceNames, animations);
+    screenGo->SetActive(true);
+}
+
+void SampleScenes::BuildSequencedMatch(engine::Scene&, const engine::ContentBundle& bundle) {
+    // Items and pieces carry the same names, so each sits in a group of its own for the script.
+    const std::vector<std::string> names = NamesIn(bundle, "names");
+    if (names.empty()) engine::Debug::LogError("Sample content: the sequenced match bundle " + bundle.name + " names nothing.");
+    const auto animations = ExerciseAnimations();
+    const auto sparkle = SparklePrefab();
+    Transform* canvas = BuildExerciseScene(sparkle, animations);
+    Transform* items = GameObject::CreateUI(std::string(SequencedItemsGroup), canvas)->transform();
+    Transform* pieces = GameObject::CreateUI(std::string(SequencedPiecesGroup), canvas)->transform();
+
+    auto* screenGo = GameObject::Create("SequencedMatchScreen");
+    screenGo->SetActive(false);
+    auto* screen = screenGo->AddComponent<SequencedMatchScreen>();
+    screen->EffectPrefab = sparkle;
+    PlaceItemsAndPieces(*screen, items, pieces, canvas, names, names, animations);
+    for (size_t i = 0; i < names.size(); ++i) {
+        // Slots where the elements stand, so the shuffle only trades places.
+        screen->TargetSlots.emplace_back(screen->Targets[i]->transform());
+        screen->PieceSlots.emplace_back(screen->Pieces[i]->transform());
+        auto* highlight = GameObject::CreateUI(names[i] + "Highlight", screen->Pieces[i]->transform());
+        screen->Pieces[i]->Highlight = highlight;
+        screen->PromptClips.push_back(engine::AudioClip::Create("prompt" + std::to_string(i), 1.f));
+        screen->Contents.push_back({std::make_shared<engine::Sprite>(names[i] + "-picture"),
+                                    engine::AudioClip::Create(names[i] + "-call", 0.6f),
+                                    engine::AudioClip::Create(names[i] + "-answer", 0.8f)});
     }
     screenGo->SetActive(true);
 }

@@ -1,5 +1,5 @@
-// The builders of the sample content's scenes: the start screen, the town hub and the fruit
-// matching exercise (a content scene built from its bundle).
+// The builders of the sample content's scenes: the start screen, the town hub, and the fruit and
+// animal matching exercises (content scenes built from their bundles).
 #pragma once
 
 #include <memory>
@@ -22,12 +22,18 @@ class SampleScenes {
 public:
     static constexpr std::string_view HubScene = "HubTown";
     static constexpr std::string_view MatchScene = "MatchFruit";
+    static constexpr std::string_view SequencedMatchScene = "MatchAnimals";
+    // The groups that hold the sequenced match's items and pieces (they share their names).
+    static constexpr std::string_view SequencedItemsGroup = "Items";
+    static constexpr std::string_view SequencedPiecesGroup = "Pieces";
     static constexpr std::string_view CatalogueFile = "lessons/catalogue.json";
 
     static void BuildStart(engine::Scene& scene);
     static void BuildHub(engine::Scene& scene);
     // The bundle names the items and their pieces; a bundle without them builds an empty board.
     static void BuildMatch(engine::Scene& scene, const engine::ContentBundle& bundle);
+    // The bundle names the animals; each is an item, a piece of the same name and a turn.
+    static void BuildSequencedMatch(engine::Scene& scene, const engine::ContentBundle& bundle);
 
     // The lesson catalogue read from the data folder; a broken file gives no sections (logged).
     static std::vector<std::shared_ptr<LessonSection>> LoadCatalogue();

@@ -1,6 +1,7 @@
 // The shared shape of the exercise screens.
 #include "exercises/ExerciseScreen.h"
 
+#include "exercises/AnswerShuffler.h"
 #include "exercises/ExerciseNames.h"
 #include "exercises/FeedbackFxManager.h"
 #include "exercises/IdleHintController.h"
@@ -11,6 +12,7 @@
 namespace lh {
 
 void ExerciseScreen::Awake() {
+    ShuffleLayout();
     for (auto& target : Targets) {
         WorldDragItem* item = target.get();
         if (!item) continue;
@@ -22,28 +24,54 @@ void ExerciseScreen::Awake() {
 
 void ExerciseScreen::Start() {
     if (SoundManager* sound = SoundManager::Instance.get()) sound->FadeMusic(Config.MusicLevel, Config.MusicFadeSeconds);
-    StartCoroutine(IntroRoutine());
+    StartCoroutine(OpeningRoutine());
     if (Config.HintRestartDelay >= 0.f)
         if (IdleHintController* hints = IdleHintController::Instance.get()) hints->RestartAfter(Config.HintRestartDelay, false);
 }
 
-engine::Coroutine ExerciseScreen::PlayIntroOf(const std::vector<engine::Ref<WorldDragItem>>* items) {
-    for (size_t i = 0; i < items->size(); ++i) {
-        if (WorldDragItem* item = (*items)[i].get()) item->PlayState(ExerciseNames::ItemIntroState);
-        co_await engine::WaitForSeconds{Config.IntroStepSeconds};
-    }
+namespace {
+
+template <class Element>
+std::vector<engine::Transform*> TransformsOf(const std::vector<engine::Ref<Element>>& elements) {
+    std::vector<engine::Transform*> transforms;
+    transforms.reserve(elements.size());
+    for (const auto& element : elements) transforms.push_back(element ? element->transform() : nullptr);
+    return transforms;
+}
+
+} // namespace
+
+void ExerciseScreen::ShuffleLayout() {
+    if (Config.ShuffleTargets) AnswerShuffler::ShufflePositions(TransformsOf(Targets), TransformsOf(TargetSlots));
+    if (Config.ShufflePieces) AnswerShuffler::ShufflePositions(TransformsOf(Pieces), TransformsOf(PieceSlots));
 }
 
 engine::Coroutine ExerciseScreen::IntroRoutine() {
     co_await engine::WaitForSeconds{Config.IntroLeadSeconds};
+    co_await IntroPrelude();
     co_await PlayIntroOf(&Targets);
     co_await engine::WaitForSeconds{Config.IntroTailSeconds};
     SetTargetsInteractable(true);
+    if (Config.IntroUnlocksPieces) SetPiecesInteractable(true);
 }
 
 void ExerciseScreen::SetTargetsInteractable(bool value) {
     for (auto& target : Targets)
         if (WorldDragItem* item = target.get()) item->SetInteractable(value);
+}
+
+void ExerciseScreen::SetPiecesInteractable(bool value) {
+    for (auto& piece : Pieces)
+        if (MatchPiece* p = piece.get()) p->SetInteractable(value);
+}
+
+void ExerciseScreen::PlayPieceHighlights() {
+    for (auto& piece : Pieces) {
+        MatchPiece* p = piece.get();
+        engine::GameObject* highlight = p ? p->Highlight.get() : nullptr;
+        if (!highlight) continue;
+        if (auto* effect = highlight->GetComponentInChildren<engine::ParticleSystem>()) effect->Play(true);
+    }
 }
 
 bool ExerciseScreen::NameMatches(const engine::Object& piece, const engine::Object& target) {
@@ -57,7 +85,12 @@ float ExerciseScreen::VoiceSeconds(std::initializer_list<const engine::AudioClip
     return total;
 }
 
+bool ExerciseScreen::NameEquals(const engine::Object& piece, const engine::Object& target) {
+    return piece.name() == target.name();
+}
+
 bool ExerciseScreen::IsCorrect(WorldDragItem& target, MatchPiece& piece) const {
+    if (Config.ExactNames) return NameEquals(*piece.gameObject(), *target.gameObject());
     return NameMatches(*piece.gameObject(), *target.gameObject());
 }
 
@@ -81,13 +114,22 @@ void ExerciseScreen::OnCorrectAnswer(WorldDragItem& target, MatchPiece& piece) {
     if (FeedbackFxManager* fx = FeedbackFxManager::Instance.get()) fx->PlayFxAt(EffectPrefab, piece.transform()->position());
     if (sound) sound->PlayCorrect();
     if (sound && piece.IsInteractable()) sound->PlayOneShot(piece.VoiceClip);
-    for (auto& character : Characters)
-        if (CharacterAnimHelper* c = character.get()) c->Celebrate();
+    Celebrate();
     target.gameObject()->SetActive(false);
     if (engine::GameObject* done = piece.DoneObject.get()) done->SetActive(true);
     piece.SetInteractable(false);
-    std::erase_if(Targets, [&target](const engine::Ref<WorldDragItem>& t) { return t.get() == &target; });
+    if (Config.HideHighlightWhenPlaced)
+        if (engine::GameObject* highlight = piece.Highlight.get()) highlight->SetActive(false);
+    if (Config.EmptiedList == Settings::Emptying::Pieces)
+        std::erase_if(Pieces, [&piece](const engine::Ref<MatchPiece>& p) { return p.get() == &piece; });
+    else
+        std::erase_if(Targets, [&target](const engine::Ref<WorldDragItem>& t) { return t.get() == &target; });
     BlockInput(Config.CorrectLockSeconds);
+}
+
+void ExerciseScreen::Celebrate() {
+    for (auto& character : Characters)
+        if (CharacterAnimHelper* c = character.get()) c->Celebrate();
 }
 
 void ExerciseScreen::OnWrongAnswer(WorldDragItem&, MatchPiece& piece) {
@@ -103,6 +145,7 @@ void ExerciseScreen::OnWrongAnswer(WorldDragItem&, MatchPiece& piece) {
 void ExerciseScreen::CheckCompletion() {
     if (!IsDone() || completionRaised_) return;
     if (Config.CompletionDelay < 0.f) {
+        if (Config.LockTargetsOnCompletion) SetTargetsInteractable(false);
         RaiseCompleted();
         return;
     }
@@ -113,6 +156,10 @@ void ExerciseScreen::CheckCompletion() {
 
 void ExerciseScreen::RaiseCompleted() {
     completionRaised_ = true;
+    AnnounceCompletion();
+}
+
+void ExerciseScreen::AnnounceCompletion() {
     if (FeedbackFxManager* fx = FeedbackFxManager::Instance.get()) fx->RaiseExerciseCompleted();
 }
 

@@ -5,12 +5,14 @@
 #pragma once
 
 #include "exercises/CharacterAnimHelper.h"
+#include "exercises/ExerciseNames.h"
 #include "exercises/MatchPiece.h"
 #include "exercises/WorldDragItem.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/object/MonoBehaviour.h"
 #include "platform/object/Object.h"
 #include "platform/object/Prefab.h"
+#include "platform/object/Transform.h"
 #include "platform/runtime/Coroutine.h"
 
 #include <initializer_list>
@@ -38,6 +40,20 @@ public:
         // Negative: the completed event comes on the answer that empties the list; otherwise the
         // targets lock, this wait passes, then the event.
         float CompletionDelay = -1.f;
+        // With an immediate completion: the targets lock just before the event.
+        bool LockTargetsOnCompletion = false;
+        // The wake-time layout: targets over TargetSlots, then pieces over PieceSlots.
+        bool ShuffleTargets = false;
+        bool ShufflePieces = false;
+        // The list a right answer takes its element out of; the exercise is done when it is empty.
+        enum class Emptying { Targets, Pieces };
+        Emptying EmptiedList = Emptying::Targets;
+        // Exact name equality instead of containment.
+        bool ExactNames = false;
+        // A placed piece's highlight goes out with it.
+        bool HideHighlightWhenPlaced = false;
+        // The intro opens the pieces together with the targets.
+        bool IntroUnlocksPieces = false;
     };
 
     std::shared_ptr<engine::Prefab> EffectPrefab;
@@ -45,11 +61,15 @@ public:
     std::vector<engine::Ref<WorldDragItem>> Targets;
     std::vector<engine::Ref<MatchPiece>> Pieces;
     std::vector<engine::Ref<CharacterAnimHelper>> Characters;
+    std::vector<engine::Ref<engine::Transform>> TargetSlots;
+    std::vector<engine::Ref<engine::Transform>> PieceSlots;
     Settings Config;
 
     void Awake() override;
     void Start() override;
 
+    // Each target takes the place of a different slot drawn at random, then each piece (as configured).
+    void ShuffleLayout();
     virtual engine::Coroutine IntroRoutine();
     // The judge, attached to every target's drop.
     void OnItemAnswered(WorldDragItem* target, MatchPiece* piece);
@@ -60,6 +80,7 @@ public:
 
     // Right when the piece's object name contains the target's object name (ordinal, case-sensitive).
     static bool NameMatches(const engine::Object& piece, const engine::Object& target);
+    static bool NameEquals(const engine::Object& piece, const engine::Object& target);
     // The sum of the clips' lengths plus a margin: how long a lock over spoken feedback lasts.
     static float VoiceSeconds(std::initializer_list<const engine::AudioClip*> clips, float margin = 0.f);
 
@@ -68,13 +89,35 @@ protected:
     virtual void OnCorrectAnswer(WorldDragItem& target, MatchPiece& piece);
     virtual void OnWrongAnswer(WorldDragItem& target, MatchPiece& piece);
     // True when nothing is left to answer.
-    virtual bool IsDone() const { return Targets.empty(); }
+    virtual bool IsDone() const {
+        return Config.EmptiedList == Settings::Emptying::Pieces ? Pieces.empty() : Targets.empty();
+    }
     virtual void CheckCompletion();
+    // What runs at start in place of the plain intro: a demonstration, say, that starts the intro itself.
+    virtual engine::Coroutine OpeningRoutine() { return IntroRoutine(); }
+    // Run by the intro after its lead wait, before the targets' intro states.
+    virtual engine::Coroutine IntroPrelude() { co_return; }
+    // Every right answer, after the piece's voice: the character list celebrates.
+    virtual void Celebrate();
+    // The completed announcement; the shared event unless a screen raises its own.
+    virtual void AnnounceCompletion();
 
     // The intro's per-element step: each element's intro state, one step apart; the list is read
     // again before every step, as answers may shrink it meanwhile.
-    engine::Coroutine PlayIntroOf(const std::vector<engine::Ref<WorldDragItem>>* items);
+    template <class Element>
+    engine::Coroutine PlayIntroOf(const std::vector<engine::Ref<Element>>* items, float stepSeconds) {
+        for (size_t i = 0; i < items->size(); ++i) {
+            if (Element* item = (*items)[i].get()) item->PlayState(ExerciseNames::ItemIntroState);
+            co_await engine::WaitForSeconds{stepSeconds};
+        }
+    }
+    engine::Coroutine PlayIntroOf(const std::vector<engine::Ref<WorldDragItem>>* items) {
+        return PlayIntroOf(items, Config.IntroStepSeconds);
+    }
     void SetTargetsInteractable(bool value);
+    void SetPiecesInteractable(bool value);
+    // Plays the first particle system under each piece's highlight.
+    void PlayPieceHighlights();
     void BlockInput(float seconds) const;
     void RaiseCompleted();
     engine::Coroutine CompleteAfter(float seconds);

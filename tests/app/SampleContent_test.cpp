@@ -36,8 +36,11 @@ TEST(SampleData, TheCatalogMatchesItsHashAndNamesTheBundleByItsHash) {
     const std::string catalog = Read(CatalogDir + "catalog.json");
     ASSERT_FALSE(catalog.empty());
     EXPECT_EQ(engine::StringUtil::Trim(Read(CatalogDir + "catalog.hash")), engine::ContentHash::Of(catalog));
-    const std::string bundleHash = engine::ContentHash::Of(Read(CatalogDir + "match_fruit.bundle"));
-    EXPECT_NE(catalog.find("\"hash\": \"" + bundleHash + "\""), std::string::npos) << "re-hash the bundle: " << bundleHash;
+    for (const char* bundle : {"match_fruit.bundle", "match_animals.bundle"}) {
+        const std::string bundleHash = engine::ContentHash::Of(Read(CatalogDir + bundle));
+        EXPECT_NE(catalog.find("\"hash\": \"" + bundleHash + "\""), std::string::npos)
+            << "re-hash " << bundle << ": " << bundleHash;
+    }
 }
 
 class SampleRoad : public CoreTest {
@@ -64,7 +67,7 @@ TEST_F(SampleRoad, EveryLessonFileOfTheCatalogueLoadsWithItsTargets) {
     ASSERT_EQ(sections[0]->Lessons.size(), 2u);
     std::vector<std::string> kinds;
     for (LessonNode* node : sections[0]->Lessons[0]->EnumerateNodes()) kinds.push_back(node->name());
-    EXPECT_EQ(kinds, (std::vector<std::string>{"Welcome", "Lantern", "FruitStall", "Bell"}));
+    EXPECT_EQ(kinds, (std::vector<std::string>{"Welcome", "Lantern", "FruitStall", "AnimalPen", "Bell"}));
     EXPECT_FALSE(log.Contains(engine::LogType::Warning, "not found"));
     EXPECT_EQ(log.Count(engine::LogType::Error), 0);
 }
@@ -101,9 +104,9 @@ TEST_F(SampleRoad, TheSampleScriptPlaysTheMainRoadAndTheServiceKeepsThePositionA
     for (const std::string& m : messages)
         if (m.starts_with("lesson:")) steps.push_back(m);
     EXPECT_EQ(steps, (std::vector<std::string>{"lesson:welcome-read", "lesson:lantern-lit", "lesson:fruit-sorted",
-                                               "lesson:bell-rung"}));
+                                               "lesson:animals-called", "lesson:bell-rung"}));
 
-    // The last step's save reaches the service: the next lesson, and the exercise's points.
+    // The last step's save reaches the service: the next lesson, and the two exercises' points.
     std::optional<UserData> stored;
     ASSERT_TRUE(StepWhileWaiting([&] {
         auto record = engine::JsonUtility::FromJson<UserData>(service.StoredUserRecord().value_or(""));
@@ -115,7 +118,7 @@ TEST_F(SampleRoad, TheSampleScriptPlaysTheMainRoadAndTheServiceKeepsThePositionA
     EXPECT_EQ(course.CourseKey, "course-a");
     EXPECT_EQ(course.Position.Section, 0);
     EXPECT_EQ(course.Position.Step, 0);
-    EXPECT_EQ(stored->Profile.Points, 10);
+    EXPECT_EQ(stored->Profile.Points, 20);
     EXPECT_EQ(stored->Profile.Id, "Mia");
     EXPECT_EQ(log.Count(engine::LogType::Error), 0);
 }

@@ -35,8 +35,9 @@ inline std::shared_ptr<engine::AnimatorController> ItemController() {
     static auto controller = [] {
         auto c = std::make_shared<engine::AnimatorController>("Item");
         c->AddState("Idle", 1.f, true);
+        // Press and release are also played as states by demonstrations.
         for (auto name : {ExerciseNames::ItemIntroState, ExerciseSessionController::ResultAnimState,
-                          ExerciseSessionController::ButtonRevealState})
+                          ExerciseSessionController::ButtonRevealState, AnswerButton::PressTrigger, AnswerButton::ReleaseTrigger})
             c->AddState(std::string(name), 0.5f);
         for (auto name : {AnswerButton::PressTrigger, AnswerButton::ReleaseTrigger, AnswerButton::CorrectTrigger,
                           AnswerButton::WrongTrigger})
@@ -53,6 +54,10 @@ struct ExerciseScene {
     float musicVolume = 1.f;
     // Off when the scene opens over a hub that brings its own audio manager.
     bool withHubAudio = true;
+    // Each piece gets a highlight holding a particle system.
+    bool withHighlights = false;
+    // Slots at the items' and the pieces' places, handed to the screen for its shuffle.
+    bool withSlots = false;
     AudioManager* audio = nullptr;
     engine::Canvas* canvas = nullptr;
     engine::EventSystem* eventSystem = nullptr;
@@ -66,6 +71,8 @@ struct ExerciseScene {
     AnswerButton* exitButton = nullptr;
     AnswerButton* replayButton = nullptr;
     MatchScreen* screen = nullptr;
+    // The screen whatever its type.
+    ExerciseScreen* anyScreen = nullptr;
     std::vector<WorldDragItem*> items;
     std::vector<MatchPiece*> pieces;
     std::shared_ptr<engine::Prefab> effect;
@@ -94,6 +101,13 @@ struct ExerciseScene {
     // `configure` sets the screen's variation points before it wakes.
     template <class Configure>
     void Build(const std::vector<std::string>& itemNames, const std::vector<std::string>& pieceNames, Configure configure) {
+        screen = BuildScreen<MatchScreen>(itemNames, pieceNames, configure);
+    }
+
+    // The same scene around a screen of any member of the family.
+    template <class Screen, class Configure>
+    Screen* BuildScreen(const std::vector<std::string>& itemNames, const std::vector<std::string>& pieceNames,
+                        Configure configure) {
         if (withHubAudio) {
             // The hub's audio manager, kept from starting its own music.
             auto* hubAudio = engine::GameObject::Create("HubAudio");
@@ -173,14 +187,16 @@ struct ExerciseScene {
 
         auto* screenGo = engine::GameObject::Create("Screen");
         screenGo->SetActive(false);
-        screen = screenGo->AddComponent<MatchScreen>();
-        screen->EffectPrefab = effect;
+        auto* built = screenGo->AddComponent<Screen>();
+        anyScreen = built;
+        built->EffectPrefab = effect;
         for (size_t i = 0; i < itemNames.size(); ++i) {
             auto* item = Element<WorldDragItem>(itemNames[i], canvasGo->transform(), ItemOffset(i));
             item->DragPlane = static_cast<engine::RectTransform*>(canvasGo->transform());
             item->VoiceClip = engine::AudioClip::Create(itemNames[i] + "-voice", 0.8f);
             items.push_back(item);
-            screen->Targets.emplace_back(item);
+            built->Targets.emplace_back(item);
+            if (withSlots) built->TargetSlots.emplace_back(Slot("ItemSlot" + std::to_string(i), ItemOffset(i)));
         }
         for (size_t i = 0; i < pieceNames.size(); ++i) {
             auto* piece = Element<MatchPiece>(pieceNames[i], canvasGo->transform(), PieceOffset(i));
@@ -188,10 +204,18 @@ struct ExerciseScene {
             done->SetActive(false);
             piece->DoneObject = done;
             piece->VoiceClip = engine::AudioClip::Create(pieceNames[i] + "-voice", 0.6f);
+            if (withHighlights) {
+                auto* highlight = engine::GameObject::CreateUI(pieceNames[i] + "Highlight", piece->transform());
+                auto* glow = highlight->AddComponent<engine::ParticleSystem>();
+                glow->main.playOnAwake = false;
+                glow->main.loop = true;
+                piece->Highlight = highlight;
+            }
             pieces.push_back(piece);
-            screen->Pieces.emplace_back(piece);
+            built->Pieces.emplace_back(piece);
+            if (withSlots) built->PieceSlots.emplace_back(Slot("PieceSlot" + std::to_string(i), PieceOffset(i)));
         }
-        configure(*screen);
+        configure(*built);
 
         // Woken in scene order: the singletons before the screen.
         fx = fxGo->AddComponent<FeedbackFxManager>();
@@ -199,9 +223,25 @@ struct ExerciseScene {
         row->SetActive(true);
         resultGo->SetActive(true);
         screenGo->SetActive(true);
+        return built;
     }
     void Build(const std::vector<std::string>& itemNames, const std::vector<std::string>& pieceNames) {
         Build(itemNames, pieceNames, [](MatchScreen&) {});
+    }
+
+    engine::Transform* Slot(const std::string& name, engine::Vector2 offset) const {
+        auto* slot = engine::GameObject::CreateUI(name, canvas->transform());
+        static_cast<engine::RectTransform*>(slot->transform())->setAnchoredPosition(offset);
+        return slot->transform();
+    }
+    // Where an element is on the screen now (an overlay canvas: world position is the screen point).
+    static engine::Vector2 ScreenOf(const engine::Component* element) {
+        engine::Vector3 p = element->transform()->position();
+        return {p.x, p.y};
+    }
+    // Drags an item from wherever it is to a piece, or to empty space.
+    static void DragItemTo(const WorldDragItem* item, const MatchPiece* piece) {
+        engine::PointerDriver::Drag(ScreenOf(item), piece ? ScreenOf(piece) : Empty(), 5);
     }
 
     static engine::Vector2 ItemOffset(size_t i) { return {-400.f, 200.f - 150.f * static_cast<float>(i)}; }
