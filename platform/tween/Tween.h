@@ -42,7 +42,7 @@ struct TweenId {
     uint32_t generation = 0; // 0 never names a live tween
 };
 
-// The scheduler's side of every handle operation (platform/tween/TweenRunner.cpp).
+// The scheduler's side of every handle operation (platform/tween/TweenApi.cpp).
 struct TweenOps {
     enum class Cb { Start, Play, Pause, Update, StepComplete, Complete, Kill };
     static bool IsActive(TweenId id);
