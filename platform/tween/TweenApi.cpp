@@ -258,6 +258,14 @@ int AddableChild(Runner& r, int si, TweenId child) {
     return ci;
 }
 
+// The sequence and the tween to add to it, or false (with a warning) when either cannot take part.
+bool SequenceAndChild(Runner& r, TweenId seq, TweenId child, int& si, int& ci) {
+    si = EditableSequence(r, seq);
+    if (si < 0) return false;
+    ci = AddableChild(r, si, child);
+    return ci >= 0;
+}
+
 double Span(Runner& r, int ci) { return r.cold[ci].delay + r.SpanOf(ci); }
 
 void Adopt(Runner& r, int si, int ci, double start) {
@@ -292,28 +300,22 @@ TweenId SequenceOps::Create() {
 
 void SequenceOps::Insert(TweenId seq, float atTime, TweenId child) {
     Runner& r = R();
-    int si = EditableSequence(r, seq);
-    if (si < 0) return;
-    int ci = AddableChild(r, si, child);
-    if (ci < 0) return;
+    int si, ci;
+    if (!SequenceAndChild(r, seq, child, si, ci)) return;
     Adopt(r, si, ci, atTime < 0.f ? r.cold[si].seq->end : atTime);
 }
 
 void SequenceOps::Join(TweenId seq, TweenId child) {
     Runner& r = R();
-    int si = EditableSequence(r, seq);
-    if (si < 0) return;
-    int ci = AddableChild(r, si, child);
-    if (ci < 0) return;
+    int si, ci;
+    if (!SequenceAndChild(r, seq, child, si, ci)) return;
     Adopt(r, si, ci, r.cold[si].seq->lastStart);
 }
 
 void SequenceOps::Prepend(TweenId seq, TweenId child) {
     Runner& r = R();
-    int si = EditableSequence(r, seq);
-    if (si < 0) return;
-    int ci = AddableChild(r, si, child);
-    if (ci < 0) return;
+    int si, ci;
+    if (!SequenceAndChild(r, seq, child, si, ci)) return;
     SeqData& s = *r.cold[si].seq;
     double last = s.lastStart;
     ShiftAll(s, Span(r, ci));
