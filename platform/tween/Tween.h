@@ -77,7 +77,8 @@ struct TweenOps {
 } // namespace detail
 
 // Settings and controls shared by tweens and sequences; each setter returns the handle for chaining.
-// A tween starts at the first update after it is made (tweens made during an update wait for the next).
+// A tween's first update is the one after it is made (one made during an update waits for the next);
+// it starts there, or once its delay has run out.
 // SetDelay and SetLoops are ignored once it has started; the other settings take effect at once.
 template <class Self>
 class TweenControls {
