@@ -121,90 +121,61 @@ std::optional<std::string> FetchStoredRecord() {
     return engine::JsonUtility::ToJson(*response.value().Account->User);
 }
 
-} // namespace
-
-void Player::RequestStop() { stopRequested = true; }
-bool Player::StopRequested() { return stopRequested; }
-
-std::string Player::ServiceAddress(const std::string& serverUrl) {
-    return serverUrl.empty() || serverUrl.back() == '/' ? serverUrl : serverUrl + "/";
-}
-
-PlayerResult Player::Run(const PlayerOptions& options) {
-    // Each road starts from the state before the first scene, whatever ran before in this process.
-    engine::Runtime::Reset();
-    PlayerResult result;
-    auto wallStart = Clock::now();
-    Trace::Clear();
-    Trace::SetQuiet(options.quiet);
-    if (!options.serverUrl.empty() && !PlayerSettings::IsAcceptedAddress(ServiceAddress(options.serverUrl))) {
-        result.exitCode = 2;
-        result.message = std::string(RefusedServerText);
-        return result;
-    }
-
+// The learner script, read and checked; false with the reason in `message`.
+bool LoadScript(const PlayerOptions& options, ScriptParseResult& script, std::string& message) {
     std::filesystem::path scriptPath =
         options.scriptPath.empty() ? options.dataPath / "main-road.script" : options.scriptPath;
     auto scriptText = engine::File::ReadAllText(scriptPath.string());
     if (!scriptText) {
-        result.exitCode = 2;
-        result.message = "cannot read the script " + scriptPath.string();
-        return result;
+        message = "cannot read the script " + scriptPath.string();
+        return false;
     }
-    auto script = LearnerScript::Parse(*scriptText);
+    script = LearnerScript::Parse(*scriptText);
     if (script.ok())
         script.error = LearnerScript::Check(script.commands, {"login", "password"}, &TraceObserver::IsMilestone,
                                             ScriptDriver::CommandTimeout);
     if (!script.ok()) {
-        result.exitCode = 2;
-        result.message = "the script is broken: " + script.error;
-        return result;
+        message = "the script is broken: " + script.error;
+        return false;
     }
+    return true;
+}
 
-    // A fresh data folder per run: nothing of an earlier run (or of the person's own use) leaks in.
+// A fresh data folder per run: nothing of an earlier run (or of the person's own use) leaks in.
+std::optional<std::filesystem::path> PrepareDataFolder(const PlayerOptions& options) {
     auto temporary = engine::Directory::CreateTemporary("lessonhub-player");
-    if (!temporary) {
-        result.message = "cannot create a data folder";
-        return result;
-    }
+    if (!temporary) return std::nullopt;
     std::filesystem::path dataFolder = *temporary;
     TemporaryFolders::Add(dataFolder);
     // The folder goes at the end of the run: its files need not survive a power cut.
     engine::AtomicFile::SetSyncs(false);
     engine::Application::SetPersistentDataPath(dataFolder.string());
     engine::Application::SetDataPath(options.dataPath.string());
+    return dataFolder;
+}
 
-    std::unique_ptr<LocalService> local;
-    std::map<std::string, std::string> values;
-    try {
-        if (options.serverUrl.empty()) {
-            local = std::make_unique<LocalService>(options.dataPath / "server");
-            values = {{"login", local->login()}, {"password", local->password()}};
-            setenv("LESSONHUB_WEB_BASE_URL", local->baseUrl().c_str(), 1);
-            setenv("LESSONHUB_CONTENT_URL", (local->baseUrl() + "content/").c_str(), 1);
-        } else {
-            values = {{"login", options.login}, {"password", options.password}};
-            std::string base = ServiceAddress(options.serverUrl);
-            setenv("LESSONHUB_WEB_BASE_URL", base.c_str(), 1);
-            setenv("LESSONHUB_CONTENT_URL", (base + "content/").c_str(), 1);
-        }
-    } catch (const std::exception& e) {
-        TemporaryFolders::Remove(dataFolder);
-        engine::AtomicFile::SetSyncs(true);
-        result.message = std::string("the local service could not start: ") + e.what();
-        return result;
+// Points the game at its service (the local one, started here, or the one given) and returns the
+// values of the script's placeholders. Throws when the local service cannot start.
+std::map<std::string, std::string> ConnectService(const PlayerOptions& options, std::unique_ptr<LocalService>& local) {
+    if (options.serverUrl.empty()) {
+        local = std::make_unique<LocalService>(options.dataPath / "server");
+        setenv("LESSONHUB_WEB_BASE_URL", local->baseUrl().c_str(), 1);
+        setenv("LESSONHUB_CONTENT_URL", (local->baseUrl() + "content/").c_str(), 1);
+        return {{"login", local->login()}, {"password", local->password()}};
     }
-    if (local) Trace::Milestone("local-service-started"); // its port differs per run: not in the trace
+    std::string base = Player::ServiceAddress(options.serverUrl);
+    setenv("LESSONHUB_WEB_BASE_URL", base.c_str(), 1);
+    setenv("LESSONHUB_CONTENT_URL", (base + "content/").c_str(), 1);
+    return {{"login", options.login}, {"password", options.password}};
+}
 
-    // The errors the game logged explain a failed run better than the script line alone.
-    auto errors = std::make_shared<std::vector<std::string>>();
-    int sink = engine::Debug::AddSink([errors](const engine::LogEntry& e) {
-        if (e.type == engine::LogType::Error || e.type == engine::LogType::Exception) errors->push_back(e.message);
-    });
-
+// Boots the start scene with the trace observer and the script's driver made by start-up hooks,
+// which hold the caller's objects by reference; returns the driver (null when it did not start).
+ScriptDriver* BootGame(const ScriptParseResult& script, const std::map<std::string, std::string>& values,
+                       const std::unique_ptr<LocalService>& local, engine::Ref<TraceObserver>& observer,
+                       const std::shared_ptr<std::vector<std::string>>& errors) {
     RegisterSampleContent();
     InstallStartupHooks();
-    engine::Ref<TraceObserver> observer;
     engine::Runtime::AddStartupHook([&local, &observer, errors] {
         auto* go = engine::GameObject::Create(TraceObserver::ObjectName);
         auto* trace = go->AddComponent<TraceObserver>();
@@ -218,16 +189,20 @@ PlayerResult Player::Run(const PlayerOptions& options) {
         go->AddComponent<ScriptDriver>()->Load(script.commands, values);
     });
     engine::Runtime::Boot(StartScene);
+    return engine::FindObjectOfType<ScriptDriver>(true);
+}
 
-    auto* driver = engine::FindObjectOfType<ScriptDriver>(true);
+// The frame loop, until the script ends, the game quits, a stop or the game-time limit, and then a
+// few frames for the last saves; counts the frames and times the loop into `result`.
+void PlayFrames(const PlayerOptions& options, const ScriptDriver* driver, PlayerResult& result) {
     auto loopStart = Clock::now();
     auto last = loopStart;
     while (!engine::Application::QuitRequested() && !stopRequested) {
         if (!driver || driver->finished()) break;
         if (engine::Time::time() > options.maxGameSeconds) break;
-        float dt = FixedDelta;
+        float dt = Player::FixedDelta;
         if (options.realtime) {
-            std::this_thread::sleep_until(last + std::chrono::duration<float>(FixedDelta));
+            std::this_thread::sleep_until(last + std::chrono::duration<float>(Player::FixedDelta));
             auto now = Clock::now();
             dt = std::chrono::duration<float>(now - last).count();
             last = now;
@@ -240,11 +215,15 @@ PlayerResult Player::Run(const PlayerOptions& options) {
     // Let the last saves land.
     for (int i = 0; i < 30 && !stopRequested; ++i) {
         if (!options.realtime) AwaitAnswers();
-        engine::Runtime::Step(FixedDelta);
+        engine::Runtime::Step(Player::FixedDelta);
     }
-
     result.gameSeconds = engine::Time::time();
     result.loopWallSeconds = std::chrono::duration<double>(Clock::now() - loopStart).count();
+}
+
+// Why the run ended, in `result`'s message; the exit code becomes 0 only for a road played and saved.
+void JudgeRun(const PlayerOptions& options, const ScriptDriver* driver, const engine::Ref<TraceObserver>& observer,
+              LocalService* local, PlayerResult& result) {
     std::string detail;
     std::optional<UserData> before;
     if (observer && observer->SignInAnswered()) before = observer->SignInRecord();
@@ -272,13 +251,21 @@ PlayerResult Player::Run(const PlayerOptions& options) {
         result.exitCode = 0;
         result.message = "the road was played and saved: " + detail;
     }
-    // A failed sign-in already says what the service said; a raw answer is never shown.
-    if (result.exitCode != 0 && !Trace::Has("sign-in-failed"))
-        for (auto it = errors->rbegin(); it != errors->rend(); ++it)
-            if (!it->starts_with("{")) {
-                result.message += " (last error: " + *it + ")";
-                break;
-            }
+}
+
+// The last error the game logged explains a failed run better than the script line alone. A failed
+// sign-in already says what the service said; a raw answer is never shown.
+void AddLastError(PlayerResult& result, const std::vector<std::string>& errors) {
+    if (result.exitCode == 0 || Trace::Has("sign-in-failed")) return;
+    for (auto it = errors.rbegin(); it != errors.rend(); ++it)
+        if (!it->starts_with("{")) {
+            result.message += " (last error: " + *it + ")";
+            break;
+        }
+}
+
+// Stops the game and the local service and removes the run's data folder.
+void EndRun(int sink, std::unique_ptr<LocalService>& local, const std::filesystem::path& dataFolder) {
     engine::Debug::RemoveSink(sink);
     if (!engine::Application::QuitRequested()) engine::Application::Quit();
     engine::Runtime::Shutdown();
@@ -286,6 +273,61 @@ PlayerResult Player::Run(const PlayerOptions& options) {
     local.reset();
     TemporaryFolders::Remove(dataFolder);
     engine::AtomicFile::SetSyncs(true);
+}
+
+} // namespace
+
+void Player::RequestStop() { stopRequested = true; }
+bool Player::StopRequested() { return stopRequested; }
+
+std::string Player::ServiceAddress(const std::string& serverUrl) {
+    return serverUrl.empty() || serverUrl.back() == '/' ? serverUrl : serverUrl + "/";
+}
+
+PlayerResult Player::Run(const PlayerOptions& options) {
+    // Each road starts from the state before the first scene, whatever ran before in this process.
+    engine::Runtime::Reset();
+    PlayerResult result;
+    auto wallStart = Clock::now();
+    Trace::Clear();
+    Trace::SetQuiet(options.quiet);
+    if (!options.serverUrl.empty() && !PlayerSettings::IsAcceptedAddress(ServiceAddress(options.serverUrl))) {
+        result.exitCode = 2;
+        result.message = std::string(RefusedServerText);
+        return result;
+    }
+    ScriptParseResult script;
+    if (!LoadScript(options, script, result.message)) {
+        result.exitCode = 2;
+        return result;
+    }
+    std::optional<std::filesystem::path> dataFolder = PrepareDataFolder(options);
+    if (!dataFolder) {
+        result.message = "cannot create a data folder";
+        return result;
+    }
+    std::unique_ptr<LocalService> local;
+    std::map<std::string, std::string> values;
+    try {
+        values = ConnectService(options, local);
+    } catch (const std::exception& e) {
+        TemporaryFolders::Remove(*dataFolder);
+        engine::AtomicFile::SetSyncs(true);
+        result.message = std::string("the local service could not start: ") + e.what();
+        return result;
+    }
+    if (local) Trace::Milestone("local-service-started"); // its port differs per run: not in the trace
+
+    auto errors = std::make_shared<std::vector<std::string>>();
+    int sink = engine::Debug::AddSink([errors](const engine::LogEntry& e) {
+        if (e.type == engine::LogType::Error || e.type == engine::LogType::Exception) errors->push_back(e.message);
+    });
+    engine::Ref<TraceObserver> observer;
+    ScriptDriver* driver = BootGame(script, values, local, observer, errors);
+    PlayFrames(options, driver, result);
+    JudgeRun(options, driver, observer, local.get(), result);
+    AddLastError(result, *errors);
+    EndRun(sink, local, *dataFolder);
     result.wallSeconds = std::chrono::duration<double>(Clock::now() - wallStart).count();
     return result;
 }

@@ -18,6 +18,7 @@
 #include "platform/scene/SceneManager.h"
 #include "lessons/SceneId.h"
 #include "lessons/UserDataStore.h"
+#include "platform/json/JsonUtility.h"
 #include "platform/log/Debug.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/text/StringUtil.h"

@@ -11,6 +11,7 @@
 #include "core/ServicePaths.h"
 #include "core/UrlOpener.h"
 #include "lessons/UserDataStore.h"
+#include "platform/json/JsonUtility.h"
 #include "platform/log/Debug.h"
 #include "platform/object/GameObject.h"
 #include "platform/text/StringUtil.h"

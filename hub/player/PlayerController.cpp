@@ -12,6 +12,7 @@
 #include "platform/object/Transform.h"
 #include "platform/physics/LayerMask.h"
 #include "platform/physics/Physics.h"
+#include "platform/runtime/Application.h"
 #include "platform/runtime/Time.h"
 
 namespace lh {

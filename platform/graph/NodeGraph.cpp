@@ -126,24 +126,17 @@ struct PortPairHash {
     }
 };
 
-} // namespace
-
-GraphLoadResult NodeGraph::LoadFromJson(std::string_view text, const NodeFactory& factory) {
-    JsonDocument parsed;
-    std::string parseError;
-    if (!json_detail::Parse(text, parsed, parseError)) return Malformed(parseError);
-    JsonElement doc = parsed.Root();
-
-    // Check the whole structure before anything is made.
-    std::string graphName = name();
+// The graph's own name (kept when the file has none) and fields.
+GraphLoadResult ReadGraphEntry(const JsonElement& doc, std::string& graphName, JsonValue& graphFields) {
     if (!OptionalString(doc, "name", graphName)) return Malformed("\"name\" is not a string");
-    JsonValue graphFields;
     if (JsonElement fields; Member(doc, "fields", fields) && !fields.IsNull()) {
         if (!fields.IsObject()) return Malformed("\"fields\" is not an object");
         graphFields = JsonValue(fields);
     }
+    return {};
+}
 
-    std::vector<NodeEntry> entries;
+GraphLoadResult ReadNodeEntries(const JsonElement& doc, std::vector<NodeEntry>& entries) {
     std::unordered_set<std::string_view> seenIds;
     if (JsonElement list; Member(doc, "nodes", list) && !list.IsNull()) {
         if (!list.IsArray()) return Malformed("\"nodes\" is not an array");
@@ -177,8 +170,10 @@ GraphLoadResult NodeGraph::LoadFromJson(std::string_view text, const NodeFactory
             entries.push_back(std::move(e));
         }
     }
+    return {};
+}
 
-    std::vector<LinkEntry> links;
+GraphLoadResult ReadLinkEntries(const JsonElement& doc, std::vector<LinkEntry>& links) {
     if (JsonElement list; Member(doc, "connections", list) && !list.IsNull()) {
         if (!list.IsArray()) return Malformed("\"connections\" is not an array");
         size_t i = 0;
@@ -196,10 +191,12 @@ GraphLoadResult NodeGraph::LoadFromJson(std::string_view text, const NodeFactory
             links.push_back(std::move(l));
         }
     }
+    return {};
+}
 
-    // Make every node apart from the graph; on a failure they are thrown away unseen.
-    std::vector<std::unique_ptr<Node>> made;
-    std::unordered_map<std::string, Node*> byId;
+// Every node made apart from the graph, so that on a failure they are thrown away unseen.
+GraphLoadResult MakeNodes(const std::vector<NodeEntry>& entries, const NodeFactory& factory,
+                          std::vector<std::unique_ptr<Node>>& made, std::unordered_map<std::string, Node*>& byId) {
     for (const auto& e : entries) {
         std::string error;
         if (!factory.Has(e.kind))
@@ -211,12 +208,16 @@ GraphLoadResult NodeGraph::LoadFromJson(std::string_view text, const NodeFactory
         byId[e.id] = node.get();
         made.push_back(std::move(node));
     }
-    {
-        std::string error;
-        if (!ReadFields(graphFields, error)) return Fail(GraphLoadStatus::InvalidFields, "graph fields: " + error);
-    }
+    return {};
+}
 
-    GraphLoadResult result;
+// The port pairs to link between the made nodes; a connection naming a missing node or port, or
+// repeating one, is dropped with a warning in `result`.
+std::vector<std::pair<NodePort*, NodePort*>> ResolveLinks(const std::string& graphName,
+                                                          const std::vector<LinkEntry>& links,
+                                                          const std::unordered_map<std::string, Node*>& byId,
+                                                          GraphLoadResult& result) {
+    std::vector<std::pair<NodePort*, NodePort*>> pairs;
     std::unordered_set<std::pair<NodePort*, NodePort*>, PortPairHash> linked;
     auto drop = [&](const LinkEntry& l, const std::string& why) {
         std::string text = "Graph " + graphName + ": connection " + l.from + "." + l.fromPort + " -> " + l.to + "." +
@@ -249,8 +250,39 @@ GraphLoadResult NodeGraph::LoadFromJson(std::string_view text, const NodeFactory
             drop(l, "listed twice");
             continue;
         }
-        out->Link(in); // both nodes are new and alive, the directions and the pair checked here
+        pairs.emplace_back(out, in);
     }
+    return pairs;
+}
+
+} // namespace
+
+GraphLoadResult NodeGraph::LoadFromJson(std::string_view text, const NodeFactory& factory) {
+    JsonDocument parsed;
+    std::string parseError;
+    if (!json_detail::Parse(text, parsed, parseError)) return Malformed(parseError);
+    JsonElement doc = parsed.Root();
+
+    // Check the whole structure before anything is made.
+    std::string graphName = name();
+    JsonValue graphFields;
+    std::vector<NodeEntry> entries;
+    std::vector<LinkEntry> links;
+    if (auto r = ReadGraphEntry(doc, graphName, graphFields); !r) return r;
+    if (auto r = ReadNodeEntries(doc, entries); !r) return r;
+    if (auto r = ReadLinkEntries(doc, links); !r) return r;
+
+    std::vector<std::unique_ptr<Node>> made;
+    std::unordered_map<std::string, Node*> byId;
+    if (auto r = MakeNodes(entries, factory, made, byId); !r) return r;
+    {
+        std::string error;
+        if (!ReadFields(graphFields, error)) return Fail(GraphLoadStatus::InvalidFields, "graph fields: " + error);
+    }
+
+    GraphLoadResult result;
+    for (auto [out, in] : ResolveLinks(graphName, links, byId, result))
+        out->Link(in); // both nodes are new and alive, the directions and the pair checked there
 
     Clear();
     setName(graphName);

@@ -3,6 +3,7 @@
 
 #include "platform/log/Debug.h"
 #include "platform/runtime/FrameHooks.h"
+#include "platform/text/StringUtil.h"
 
 #include <curl/curl.h>
 
@@ -29,14 +30,6 @@ std::string Lower(std::string_view s) {
     std::string out(s);
     for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return out;
-}
-
-bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
 }
 
 bool IsTokenChar(unsigned char c) {
@@ -362,7 +355,7 @@ std::string WebRequest::GetRequestHeader(std::string_view name) const {
 
 std::string WebRequest::GetResponseHeader(std::string_view name) const {
     for (auto& [n, v] : responseHeaders_)
-        if (EqualsIgnoreCase(n, name)) return v;
+        if (StringUtil::EqualsIgnoreCaseAscii(n, name)) return v;
     return {};
 }
 
@@ -460,7 +453,7 @@ void WebRequest::StartTransfer() {
 
     bool hasContentType = false;
     for (auto& [name, value] : headers_) {
-        if (EqualsIgnoreCase(name, "Content-Type")) hasContentType = true;
+        if (StringUtil::EqualsIgnoreCaseAscii(name, "Content-Type")) hasContentType = true;
         t.headers = curl_slist_append(t.headers, (name + ": " + value).c_str());
     }
     if (!hasContentType && bodyMethod) {

@@ -1,12 +1,12 @@
 // Scenes: the build list, loading (single and additive, immediate and async) and unloading.
 #include <algorithm>
-#include <cctype>
 
 #include "platform/log/Debug.h"
 #include "platform/object/GameObject.h"
 #include "platform/runtime/World.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/scene/SceneRegistry.h"
+#include "platform/text/StringUtil.h"
 
 namespace engine {
 
@@ -52,14 +52,6 @@ namespace {
 using detail::SceneData;
 using detail::W;
 
-bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
-}
-
 std::vector<SceneRegistry::Entry>& Registry() {
     static std::vector<SceneRegistry::Entry> entries; // reset by Runtime::Reset (SceneRegistry::Clear)
     return entries;
@@ -96,7 +88,7 @@ void SceneRegistry::Register(std::string name, SceneBuilder builder, int buildIn
 
 const SceneRegistry::Entry* SceneRegistry::Find(std::string_view name) {
     for (auto& e : Registry())
-        if (EqualsIgnoreCase(e.name, name)) return &e;
+        if (StringUtil::EqualsIgnoreCaseAscii(e.name, name)) return &e;
     return nullptr;
 }
 
@@ -394,7 +386,7 @@ bool SceneManager::SetActiveScene(const Scene& scene) {
 
 Scene SceneManager::GetSceneByName(std::string_view name) {
     for (auto& s : W().scenes)
-        if (!s->persistent && EqualsIgnoreCase(s->name, name)) return Scene(s->handle);
+        if (!s->persistent && StringUtil::EqualsIgnoreCaseAscii(s->name, name)) return Scene(s->handle);
     return Scene();
 }
 

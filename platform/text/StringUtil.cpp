@@ -369,6 +369,14 @@ bool StringUtil::TryParseLong(std::string_view s, int64_t& result) {
     return true;
 }
 
+bool StringUtil::EqualsIgnoreCaseAscii(std::string_view a, std::string_view b) {
+    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (lower(a[i]) != lower(b[i])) return false;
+    return true;
+}
+
 bool StringUtil::TryParseInt(std::string_view s, int32_t& result) {
     int64_t wide = 0;
     result = 0;
@@ -379,14 +387,6 @@ bool StringUtil::TryParseInt(std::string_view s, int32_t& result) {
 }
 
 namespace {
-
-bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (Unicode::ToLowerInvariant(static_cast<unsigned char>(a[i])) != Unicode::ToLowerInvariant(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
-}
 
 // Checks the invariant float shape; from_chars then does the correctly rounded conversion.
 template <class T>
@@ -399,11 +399,11 @@ bool ParseReal(std::string_view s, T& result) {
         negative = body.front() == '-';
         body.remove_prefix(1);
     }
-    if (EqualsIgnoreCase(s, "NaN")) {
+    if (StringUtil::EqualsIgnoreCaseAscii(s, "NaN")) {
         result = std::numeric_limits<T>::quiet_NaN();
         return true;
     }
-    if (EqualsIgnoreCase(body, "Infinity")) {
+    if (StringUtil::EqualsIgnoreCaseAscii(body, "Infinity")) {
         result = negative ? -std::numeric_limits<T>::infinity() : std::numeric_limits<T>::infinity();
         return true;
     }
@@ -451,8 +451,8 @@ bool StringUtil::TryParseDouble(std::string_view s, double& result) { return Par
 bool StringUtil::TryParseBool(std::string_view s, bool& result) {
     result = false;
     std::string trimmed = Trim(s);
-    if (EqualsIgnoreCase(trimmed, "True")) return result = true;
-    return EqualsIgnoreCase(trimmed, "False");
+    if (EqualsIgnoreCaseAscii(trimmed, "True")) return result = true;
+    return EqualsIgnoreCaseAscii(trimmed, "False");
 }
 
 bool StringUtil::ParseEnumValue(std::string_view s, const std::vector<std::pair<std::string_view, int64_t>>& table,

@@ -78,6 +78,9 @@ public:
     // Per code point with the simple invariant mappings of Unicode::ToUpperInvariant/ToLowerInvariant.
     static std::string ToLowerInvariant(std::string_view s);
     static std::string ToUpperInvariant(std::string_view s);
+    // Equal but for the case of ASCII letters; every other byte compares exactly, whatever the locale.
+    // For protocol tokens (header names), scene names and keywords.
+    static bool EqualsIgnoreCaseAscii(std::string_view a, std::string_view b);
 
     // Length as the engine language's strings count it (UTF-16 code units).
     static int Length(std::string_view s);

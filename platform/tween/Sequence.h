@@ -19,6 +19,9 @@ struct SequenceOps {
 };
 } // namespace detail
 
+// Adding to a sequence that has started, or adding a tween that has started, is killed or already
+// belongs to a sequence, is refused with a warning. A part whose target dies kills the whole sequence
+// at its next update (the sequence's OnKill fires, the parts' do not).
 class Sequence : public TweenControls<Sequence> {
 public:
     Sequence() = default;
@@ -27,7 +30,7 @@ public:
 
     operator Tween() const { return Tween(id_); }
 
-    // At the end of the timeline.
+    // At the end of the timeline; a tween's delay counts into its length.
     Sequence& Append(const Tween& t) { return Put(-1.f, t); }
     // At the start time of the last item appended, joined or inserted (an interval's start too).
     Sequence& Join(const Tween& t) {
@@ -41,6 +44,7 @@ public:
         detail::SequenceOps::Prepend(id_, t.id());
         return *this;
     }
+    // A gap of `seconds` (nothing when not positive).
     Sequence& AppendInterval(float seconds) {
         detail::SequenceOps::AppendInterval(id_, seconds);
         return *this;
@@ -49,6 +53,7 @@ public:
         detail::SequenceOps::PrependInterval(id_, seconds);
         return *this;
     }
+    // Callbacks fire when the timeline passes their time playing forwards (not on a yoyo's way back).
     Sequence& AppendCallback(TweenCallback cb) {
         detail::SequenceOps::InsertCallback(id_, -1.f, std::move(cb));
         return *this;

@@ -1,6 +1,7 @@
 // Tween shortcuts tied to their target: Transform moves, rotations, scales and shakes, kills by
 // target, and a generic fade that property owners (UI graphics, canvas groups) wrap.
-// Each shortcut's target is the object it was called on, so it dies with that object.
+// Each shortcut's target is the object it was called on, so it dies with that object; on a null or
+// destroyed transform a shortcut makes no tween (a warning, and an inactive handle).
 #pragma once
 
 #include <functional>
@@ -43,7 +44,7 @@ Tween DOShakePosition(Transform* target, float duration, const Vector3& strength
 // Kills the tweens whose target is `target` and returns how many (see DOTween::Kill).
 int DOKill(const Object* target, bool complete = false);
 
-// A fade of any alpha-like value owned by `target` (the tween dies with it).
+// A fade of any alpha-like value owned by `target` (the tween dies with it; null: no target).
 Tween DOFade(const Object* target, std::function<float()> getter, std::function<void(float)> setter, float endValue,
              float duration);
 Tween DOColor(const Object* target, std::function<Color()> getter, std::function<void(Color)> setter,

@@ -23,6 +23,7 @@
 #include "platform/ui/TextLabel.h"
 #include "platform/ui/Toggle.h"
 #include "server/Service.h"
+#include "tests/core/LocalServiceFixture.h"
 #include "tests/core/CoreTest.h"
 
 #include <filesystem>
@@ -36,7 +37,7 @@ namespace lh::test {
 inline const std::string Password = "Secret-pass-41";
 inline const std::string EmptyCatalog = R"({"entries":[]})";
 
-class SignInTest : public CoreTest {
+class SignInTest : public CoreTest, protected WithLocalService {
 protected:
     void SetUp() override {
         CoreTest::SetUp();
@@ -45,18 +46,10 @@ protected:
         std::ofstream(folder / "catalog.json") << EmptyCatalog;
         std::ofstream(folder / "catalog.hash") << engine::ContentHash::Of(EmptyCatalog);
 
-        server::ServiceOptions options;
-        options.dbPath = serverDir.path() / "server.db";
-        options.contentDir = serverDir.path() / "content";
-        options.log = [](std::string_view) {};
-        service = std::make_unique<server::Service>(options);
-        service->AddAccount("ann@school.example", Password, false, {"course-b"});
-        service->AddAccount("ben@school.example", Password, true, {"course-b"});
-        service->Start();
-
-        auto table = std::make_shared<RecordDatabase>("Environments");
-        table->Entries.push_back({"", "", "", 0, "local", service->BaseUrl(), nullptr});
-        engine::Resources::Register(std::string(RecordDatabase::RecordDatabasePath), table);
+        StartService([](server::Service& s) {
+            s.AddAccount("ann@school.example", Password, false, {"course-b"});
+            s.AddAccount("ben@school.example", Password, true, {"course-b"});
+        });
         engine::Resources::Register(std::string(ContentConfigCache::ContentConfigPath),
                                     std::make_shared<ContentConfig>("Content"));
         AppSettings::ContentServerUrl = service->BaseUrl() + "content/";
@@ -174,8 +167,6 @@ protected:
     bool MessageShown() const { return message && message->gameObject()->activeSelf(); }
     bool PickerShown() const { return picker && picker->gameObject()->activeSelf(); }
 
-    TempDir serverDir;
-    std::unique_ptr<server::Service> service;
     std::shared_ptr<engine::Prefab> entryPrefab;
     std::shared_ptr<engine::Sprite> offeredSprite = std::make_shared<engine::Sprite>();
     std::shared_ptr<engine::Sprite> lockedSprite = std::make_shared<engine::Sprite>();

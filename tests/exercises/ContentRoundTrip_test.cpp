@@ -20,6 +20,7 @@
 #include "platform/content/ContentSystem.h"
 #include "platform/object/Resources.h"
 #include "server/Service.h"
+#include "tests/core/LocalServiceFixture.h"
 #include "tests/core/TravelFixture.h"
 #include "tests/exercises/ExerciseScene.h"
 
@@ -42,7 +43,7 @@ const std::string BundleBody = R"({"items":["Cat","Dog"],"pieces":["CatBasket","
 
 bool Near(const Vector3& a, const Vector3& b) { return Vector3::Distance(a, b) < 1e-4f; }
 
-class ContentRoundTrip : public TravelTest {
+class ContentRoundTrip : public TravelTest, protected WithLocalService {
 protected:
     void SetUp() override {
         TravelTest::SetUp();
@@ -57,16 +58,7 @@ protected:
 
         // The service serves the content folder it finds at its start.
         std::filesystem::create_directories(ContentFolder());
-        server::ServiceOptions options;
-        options.dbPath = serverDir.path() / "server.db";
-        options.contentDir = serverDir.path() / "content";
-        options.log = [](std::string_view) {};
-        service = std::make_unique<server::Service>(options);
-        ASSERT_TRUE(service->AddAccount("ann", "ann-Secret-41", false, {"course-a"}));
-        service->Start();
-        auto table = std::make_shared<RecordDatabase>("Environments");
-        table->Entries.push_back({"", "", "", 0, "local", service->BaseUrl(), nullptr});
-        engine::Resources::Register(std::string(RecordDatabase::RecordDatabasePath), table);
+        StartService([](server::Service& s) { ASSERT_TRUE(s.AddAccount("ann", "ann-Secret-41", false, {"course-a"})); });
         engine::Resources::Register(std::string(ContentConfigCache::ContentConfigPath),
                                     std::make_shared<ContentConfig>("Content"));
         AppSettings::ContentServerUrl = service->BaseUrl() + "content/";
@@ -186,8 +178,6 @@ protected:
         return found;
     }
 
-    TempDir serverDir;
-    std::unique_ptr<server::Service> service;
     AppSettings* settings = nullptr;
     ExerciseScene scene;
     int builds = 0;

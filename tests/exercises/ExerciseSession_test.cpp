@@ -13,6 +13,7 @@
 #include "lessons/UserDataStore.h"
 #include "platform/object/Resources.h"
 #include "server/Service.h"
+#include "tests/core/LocalServiceFixture.h"
 #include "tests/core/CoreTest.h"
 #include "tests/exercises/ExerciseScene.h"
 
@@ -22,20 +23,11 @@
 namespace lh::test {
 namespace {
 
-class ExerciseSession : public CoreTest {
+class ExerciseSession : public CoreTest, protected WithLocalService {
 protected:
     void SetUp() override {
         CoreTest::SetUp();
-        server::ServiceOptions options;
-        options.dbPath = serverDir.path() / "server.db";
-        options.contentDir = serverDir.path() / "content";
-        options.log = [](std::string_view) {};
-        service = std::make_unique<server::Service>(options);
-        ASSERT_TRUE(service->AddAccount("ann", "ann-Secret-41", false, {"course-a"}));
-        service->Start();
-        auto table = std::make_shared<RecordDatabase>("Environments");
-        table->Entries.push_back({"", "", "", 0, "local", service->BaseUrl(), nullptr});
-        engine::Resources::Register(std::string(RecordDatabase::RecordDatabasePath), table);
+        StartService([](server::Service& s) { ASSERT_TRUE(s.AddAccount("ann", "ann-Secret-41", false, {"course-a"})); });
         settings = MakeSettings();
         SignIn();
 
@@ -82,8 +74,6 @@ protected:
         return *stored;
     }
 
-    TempDir serverDir;
-    std::unique_ptr<server::Service> service;
     AppSettings* settings = nullptr;
     ExerciseScene scene;
     int saves = 0;

@@ -12,6 +12,7 @@
 #include "lessons/UserDataStore.h"
 #include "platform/object/Resources.h"
 #include "server/Service.h"
+#include "tests/core/LocalServiceFixture.h"
 #include "tests/core/CoreTest.h"
 
 #include <algorithm>
@@ -22,7 +23,7 @@ namespace {
 
 using namespace lh;
 
-class LessonService : public lh::test::CoreTest {
+class LessonService : public lh::test::CoreTest, protected lh::test::WithLocalService {
 protected:
     void SetUp() override {
         CoreTest::SetUp();
@@ -31,16 +32,7 @@ protected:
         std::filesystem::create_directories(folder);
         std::ofstream(folder / "catalog.json") << R"({"catalog":"x"})";
         std::ofstream(folder / "catalog.hash") << "h";
-        server::ServiceOptions options;
-        options.dbPath = serverDir.path() / "server.db";
-        options.contentDir = serverDir.path() / "content";
-        options.log = [](std::string_view) {};
-        service = std::make_unique<server::Service>(options);
-        ASSERT_TRUE(service->AddAccount("ann", "ann-Secret-41", false, {"course-a"}));
-        service->Start();
-        auto table = std::make_shared<RecordDatabase>("Environments");
-        table->Entries.push_back({"", "", "", 0, "local", service->BaseUrl(), nullptr});
-        engine::Resources::Register(std::string(RecordDatabase::RecordDatabasePath), table);
+        StartService([](server::Service& s) { ASSERT_TRUE(s.AddAccount("ann", "ann-Secret-41", false, {"course-a"})); });
         AppSettings::ContentServerUrl = service->BaseUrl() + "content/";
         settings = MakeSettings();
 
@@ -61,8 +53,6 @@ protected:
         CoreTest::TearDown();
     }
 
-    lh::test::TempDir serverDir;
-    std::unique_ptr<server::Service> service;
     AppSettings* settings = nullptr;
 };
 

@@ -1,5 +1,6 @@
 // The lessonhub-server command line: add-account in-process, and the real executable end to end.
 #include "server/CommandLine.h"
+#include "tests/server/ServerProcess.h"
 #include "tests/server/ServiceFixture.h"
 
 #include <fstream>
@@ -121,13 +122,6 @@ TEST(CommandLineTest, DefaultDatabaseLivesInTheUserDataFolder)
     EXPECT_EQ(CommandLine::DefaultDatabasePath(), "/home/u/.local/share/lessonhub/server.db");
 }
 
-std::filesystem::path ServerExecutable()
-{
-    // The test binary sits in <build>/tests, the server in <build>/server.
-    auto self = std::filesystem::read_symlink("/proc/self/exe");
-    return self.parent_path().parent_path() / "server" / "lessonhub-server";
-}
-
 TEST(CommandLineTest, ExecutableServesSeededAccountsAndStopsOnSigterm)
 {
     auto exe = ServerExecutable();
@@ -138,29 +132,12 @@ TEST(CommandLineTest, ExecutableServesSeededAccountsAndStopsOnSigterm)
     std::ofstream(seed) << R"([{"Login":"erin@example.org","Password":"erin-Pw-8","Courses":["k2"]}])";
     auto errFile = dir.path() / "stderr.txt";
 
-    int outPipe[2];
-    ASSERT_EQ(pipe(outPipe), 0);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, outPipe[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&actions, outPipe[0]);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    std::vector<std::string> args = {exe.string(), "--port", "0", "--db", (dir.path() / "s.db").string(),
-                                     "--seed", seed.string()};
-    std::vector<char*> argv;
-    for (std::string& a : args)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    ASSERT_EQ(posix_spawn(&pid, exe.c_str(), &actions, nullptr, argv.data(), environ), 0);
-    posix_spawn_file_actions_destroy(&actions);
-    close(outPipe[1]);
-
-    std::string line;
-    char c = 0;
-    while (read(outPipe[0], &c, 1) == 1 && c != '\n')
-        line += c;
-    close(outPipe[0]);
+    ServerProcess server;
+    ASSERT_TRUE(StartServerProcess({exe.string(), "--port", "0", "--db", (dir.path() / "s.db").string(), "--seed",
+                                    seed.string()},
+                                   errFile, server));
+    const pid_t pid = server.pid;
+    const std::string line = server.firstLine;
     const std::string prefix = "listening on http://127.0.0.1:";
     ASSERT_EQ(line.rfind(prefix, 0), 0u) << line;
     int port = std::stoi(line.substr(prefix.size()));

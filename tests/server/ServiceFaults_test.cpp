@@ -1,6 +1,7 @@
 // The service under careless and hostile clients over raw loopback sockets: size limits, deadlines,
 // connection caps, sign-in throttling, ranges, key masking and record checks, each case bounded in time.
 #include "tests/server/RawConnection.h"
+#include "tests/server/ServerProcess.h"
 #include "tests/server/ServiceFixture.h"
 
 #include "server/CommandLine.h"
@@ -541,32 +542,14 @@ TEST_F(ServiceFaultTest, StopAnswersWhatWasReadAndClosesTheRestWithinASecond)
 
 TEST_F(ServiceFaultTest, SigtermEndsTheExecutableWithinASecondWhateverItsClientsDo)
 {
-    // The test binary sits in <build>/tests, the server in <build>/server.
-    auto exe = std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path() / "server" / "lessonhub-server";
+    auto exe = ServerExecutable();
     if (!std::filesystem::exists(exe))
         GTEST_SKIP() << "lessonhub-server is not built at " << exe;
-    int outPipe[2];
-    ASSERT_EQ(pipe(outPipe), 0);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, outPipe[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&actions, outPipe[0]);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    std::vector<std::string> args = {exe.string(), "--port", "0", "--db", (dir.path() / "exe.db").string()};
-    std::vector<char*> argv;
-    for (std::string& a : args)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    ASSERT_EQ(posix_spawn(&pid, exe.c_str(), &actions, nullptr, argv.data(), environ), 0);
-    posix_spawn_file_actions_destroy(&actions);
-    close(outPipe[1]);
-    std::string line;
-    char c = 0;
-    while (read(outPipe[0], &c, 1) == 1 && c != '\n')
-        line += c;
-    close(outPipe[0]);
-    int served = std::stoi(line.substr(line.rfind(':') + 1));
+    ServerProcess server;
+    ASSERT_TRUE(StartServerProcess({exe.string(), "--port", "0", "--db", (dir.path() / "exe.db").string()}, "/dev/null",
+                                   server));
+    const pid_t pid = server.pid;
+    int served = std::stoi(server.firstLine.substr(server.firstLine.rfind(':') + 1));
 
     std::vector<std::unique_ptr<RawConnection>> clients;
     for (int i = 0; i < 30; ++i) {

@@ -3,21 +3,14 @@
 #include <utility>
 
 #include "tests/support/EngineTest.h"
+#include "tests/support/LifecycleRecorder.h"
 
 using namespace engine;
 using lh::test::EventLog;
 
 namespace {
 
-struct Recorder : MonoBehaviour {
-    void Awake() override { EventLog::Add(name() + ".Awake"); }
-    void OnEnable() override { EventLog::Add(name() + ".OnEnable"); }
-    void Start() override { EventLog::Add(name() + ".Start"); }
-    void Update() override { EventLog::Add(name() + ".Update"); }
-    void LateUpdate() override { EventLog::Add(name() + ".LateUpdate"); }
-    void OnDisable() override { EventLog::Add(name() + ".OnDisable"); }
-    void OnDestroy() override { EventLog::Add(name() + ".OnDestroy"); }
-};
+using Recorder = lh::test::LifecycleRecorder;
 
 // Records only start-up and teardown, to keep frame logs short.
 struct Quiet : MonoBehaviour {

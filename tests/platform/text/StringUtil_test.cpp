@@ -62,6 +62,25 @@ TEST(StringUtil, ReplaceAndCase) {
     EXPECT_EQ(S::Length("Zoë😀"), 5);
 }
 
+// Header names and scene names fold ASCII letters only; no other byte, and no locale, takes part.
+TEST(StringUtil, EqualsIgnoreCaseAsciiFoldsOnlyAsciiLetters) {
+    struct Case {
+        const char* a;
+        const char* b;
+        bool equal;
+    };
+    const Case cases[] = {
+        {"Content-Type", "content-type", true},
+        {"HubScene", "HUBSCENE", true},
+        {"", "", true},
+        {"abc", "abcd", false},
+        {"[", "{", false},               // 0x5B and 0x7B differ by 0x20 but are not letters
+        {"\xC3\xA9", "\xC3\x89", false},   // é and É (UTF-8): not folded
+        {"\xC3" "a", "\xE3" "a", false}, // bytes that are Latin-1 case pairs, here different UTF-8 leads
+    };
+    for (const auto& c : cases) EXPECT_EQ(S::EqualsIgnoreCaseAscii(c.a, c.b), c.equal) << c.a << " / " << c.b;
+}
+
 TEST(StringUtil, CompositeFormat) {
     EXPECT_EQ(S::Format("{0}", "x"), "x");
     EXPECT_EQ(S::Format("{0} and {1}", std::string("cats"), 2), "cats and 2");
