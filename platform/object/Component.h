@@ -11,7 +11,9 @@ namespace engine {
 
 class GameObject;
 class Transform;
-class Runtime;
+namespace detail {
+struct RuntimeAccess; // platform/runtime/World.h
+} // namespace detail
 
 class Component : public Object {
 public:
@@ -44,11 +46,14 @@ public:
     bool isActiveAndEnabled() const;
 
     bool awoken() const { return awoken_; }
+    // OnEnable ran and OnDisable has not (true from inside OnEnable on).
+    bool enableCalled() const { return enableCalled_; }
 
-public: // runtime bookkeeping; system code never touches these
+private:
+    friend struct detail::RuntimeAccess;
     GameObject* gameObject_ = nullptr;
     bool awoken_ = false;
-    bool enableCalled_ = false; // OnEnable ran and OnDisable has not
+    bool enableCalled_ = false;
     bool destroying_ = false;
 };
 

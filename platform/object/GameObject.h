@@ -67,10 +67,15 @@ public:
     static std::vector<GameObject*> AllInHierarchyOrder(bool includeInactive);
 
 private:
+    friend struct detail::RuntimeAccess;
+
     explicit GameObject(std::string name); // use Create
 
-public: // runtime bookkeeping; system code never touches these
-    Component* AttachComponent(std::unique_ptr<Component> c);
+    // Which per-frame passes a behaviour type declares (false for plain components).
+    struct DeclaredPasses {
+        bool update = false, lateUpdate = false, fixedUpdate = false;
+    };
+    Component* AttachComponent(std::unique_ptr<Component> c, DeclaredPasses passes);
     // Puts `t` in the place of the current transform (pose, parent, children and sibling order
     // kept); handles to the old transform read null from then on.
     Transform* ReplaceTransform(std::unique_ptr<Transform> t);
@@ -123,12 +128,8 @@ T* GameObject::AddComponent() {
     } else {
         auto c = std::make_unique<T>();
         T* raw = c.get();
-        if constexpr (std::is_base_of_v<MonoBehaviour, T>) {
-            raw->hasUpdate_ = detail::DeclaresUpdate<T>();
-            raw->hasLateUpdate_ = detail::DeclaresLateUpdate<T>();
-            raw->hasFixedUpdate_ = detail::DeclaresFixedUpdate<T>();
-        }
-        AttachComponent(std::move(c));
+        AttachComponent(std::move(c), DeclaredPasses{detail::DeclaresUpdate<T>(), detail::DeclaresLateUpdate<T>(),
+                                                     detail::DeclaresFixedUpdate<T>()});
         return raw && raw->IsAlive() ? raw : nullptr;
     }
 }

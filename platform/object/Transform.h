@@ -80,7 +80,8 @@ public:
 
     bool hasChanged = true;
 
-public: // runtime bookkeeping; system code never touches these
+private:
+    friend struct detail::RuntimeAccess;
     void RemoveChild(Transform* child);
 
     Vector3 localPosition_{0, 0, 0};

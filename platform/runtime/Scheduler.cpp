@@ -53,8 +53,7 @@ void Finish(CoroutineState* s, bool logError) {
     World& w = W();
     std::exception_ptr error;
     if (s->root && s->root.done()) error = s->root.promise().exception;
-    if (s->host) std::erase(s->host->routines_, s);
-    s->host = nullptr;
+    RuntimeAccess::LeaveHost(s);
     auto root = std::exchange(s->root, {});
     auto waiters = std::move(s->waiters);
     s->waiters.clear();
@@ -131,7 +130,12 @@ void KillRoutine(CoroutineState* s) {
     Finish(s, false);
 }
 
-void KillRoutinesOf(MonoBehaviour* host) {
+void RuntimeAccess::LeaveHost(CoroutineState* s) {
+    if (s->host) std::erase(s->host->routines_, s);
+    s->host = nullptr;
+}
+
+void RuntimeAccess::KillRoutinesOf(MonoBehaviour* host) {
     // Detach them all first: erasing one by one from the host's list would be quadratic.
     auto list = std::move(host->routines_);
     host->routines_.clear();
@@ -353,7 +357,7 @@ void MonoBehaviour::StopCoroutine(const CoroutineHandle& handle) {
     detail::KillRoutine(detail::StateOf(handle.state()));
 }
 
-void MonoBehaviour::StopAllCoroutines() { detail::KillRoutinesOf(this); }
+void MonoBehaviour::StopAllCoroutines() { detail::RuntimeAccess::KillRoutinesOf(this); }
 
 void MonoBehaviour::RegisterMessage(std::string name, std::function<void()> method) {
     for (auto& m : messages_) {
