@@ -20,6 +20,7 @@ public:
     Component() = default;
     ~Component() override;
 
+    // Stays set through the component's own OnDisable/OnDestroy; read it through a Ref beyond a call.
     GameObject* gameObject() const { return gameObject_; }
     Transform* transform() const;
     const std::string& tag() const;

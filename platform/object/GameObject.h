@@ -26,7 +26,11 @@ public:
 
     Transform* transform() const { return transform_; }
 
+    // Runs Awake and OnEnable before returning when the object is active (held until the end of
+    // the build inside a scene builder or prefab); null when its Awake or OnEnable destroyed it
+    // at once. A kind of transform replaces the plain one in place (the old one reads null).
     template <class T> T* AddComponent();
+    // Live components only: one destroyed (deferred or not) is skipped once its destruction is done.
     template <class T> T* GetComponent() const;
     template <class T> std::vector<T*> GetComponents() const;
     template <class T> bool TryGetComponent(T*& out) const {
@@ -39,6 +43,9 @@ public:
     template <class T> std::vector<T*> GetComponentsInParent(bool includeInactive = false) const;
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
+    // Runs at once: Awake (first time) and OnEnable parents first, or OnDisable children first
+    // (activation is held inside a scene or prefab build). Deactivation stops the subtree's
+    // coroutines for good.
     void SetActive(bool value);
     bool activeSelf() const { return activeSelf_; }
     bool activeInHierarchy() const { return activeInHierarchy_; }
@@ -47,7 +54,7 @@ public:
     void setTag(std::string tag); // an undefined tag throws, as the engine does
     bool CompareTag(std::string_view tag) const { return tag_ == tag; }
     int layer() const { return layer_; }
-    void setLayer(int layer);
+    void setLayer(int layer); // outside 0..31 logs an error and keeps the layer
     bool isStatic = false;
 
     Scene scene() const;

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "platform/log/Assert.h"
 #include "platform/log/Debug.h"
 #include "platform/object/GameObject.h"
 #include "platform/object/Resources.h"
@@ -363,16 +364,19 @@ void RuntimeAccess::JoinPasses(MonoBehaviour* mb) {
 void RuntimeAccess::RemoveFromPasses(MonoBehaviour* mb) {
     World& w = W();
     if (mb->updateSlot_ >= 0) {
+        LH_ASSERT(w.updates[mb->updateSlot_] == mb, "a behaviour's update slot holds it");
         w.updates[mb->updateSlot_] = nullptr;
         mb->updateSlot_ = -1;
         ++w.holes;
     }
     if (mb->lateSlot_ >= 0) {
+        LH_ASSERT(w.lateUpdates[mb->lateSlot_] == mb, "a behaviour's late-update slot holds it");
         w.lateUpdates[mb->lateSlot_] = nullptr;
         mb->lateSlot_ = -1;
         ++w.holes;
     }
     if (mb->fixedSlot_ >= 0) {
+        LH_ASSERT(w.fixedUpdates[mb->fixedSlot_] == mb, "a behaviour's fixed-update slot holds it");
         w.fixedUpdates[mb->fixedSlot_] = nullptr;
         mb->fixedSlot_ = -1;
         ++w.holes;

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/log/Assert.h"
 #include "platform/object/GameObject.h"
 #include "platform/object/Object.h"
 #include "platform/runtime/AsyncOperation.h"
@@ -132,7 +133,11 @@ struct World {
 
 World& W();
 void ResetWorld();
-inline CoroutineState* StateOf(CoroutineStateHeader* h) { return &W().statePool[h->index]; }
+inline CoroutineState* StateOf(CoroutineStateHeader* h) {
+    LH_ASSERT(h->index < W().statePool.size() && W().statePool[h->index].hot == h,
+              "a routine's header names its own pool entry");
+    return &W().statePool[h->index];
+}
 
 // The one friend of GameObject, Component, MonoBehaviour and Transform: the runtime's steps that
 // keep their bookkeeping (owner, lifecycle flags, pass slots, routines, hierarchy links). Nothing

@@ -12,6 +12,7 @@
 #include <limits>
 #include <vector>
 
+#include "platform/log/Assert.h"
 #include "platform/log/Debug.h"
 #include "platform/math/Mathf.h"
 #include "platform/object/Transform.h"
@@ -255,6 +256,7 @@ public:
                 freeSlots.push_back(cold[r].slot);
                 continue;
             }
+            LH_ASSERT(cold[r].slot < slots.size() && slots[cold[r].slot].index == r, "a live tween's slot names its entry");
             if (w != r) {
                 hot[w] = hot[r];
                 cold[w] = std::move(cold[r]);
