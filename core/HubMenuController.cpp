@@ -14,6 +14,7 @@
 #include "lessons/LevelContentSpawner.h"
 #include "lessons/PopupPanel.h"
 #include "lessons/ProgressPanel.h"
+#include "lessons/SceneId.h"
 #include "lessons/TravelMenu.h"
 #include "platform/log/Debug.h"
 #include "platform/object/Transform.h"
@@ -28,9 +29,18 @@ namespace {
 
 constexpr engine::Color White{1.f, 1.f, 1.f, 1.f};
 constexpr engine::Color Green{0.f, 1.f, 0.f, 1.f};
-constexpr int EditableScene = 3;
+constexpr int SceneNumber(SceneId id) { return static_cast<int>(id); }
 
-bool IsTravelFreeScene(int scene) { return scene == 14 || scene == 15 || scene == 16; }
+// The scene whose room objects the edit mode changes.
+constexpr int EditableScene = SceneNumber(SceneId::HubForest);
+// The area in which the profile cannot be opened (a number no hub area declares yet).
+constexpr int32_t ProfileClosedArea = 8;
+
+// Scenes with no travel menu.
+bool IsTravelFreeScene(int scene) {
+    return scene == SceneNumber(SceneId::HubWorkshop) || scene == SceneNumber(SceneId::HubObservatory) ||
+           scene == SceneNumber(SceneId::HubLighthouse);
+}
 
 void SetObjectActive(engine::Component* component, bool active) {
     if (component) component->gameObject()->SetActive(active);
@@ -232,7 +242,7 @@ void HubMenuController::OnSceneArrived() {
 }
 
 void HubMenuController::OnPlayerTeleported() {
-    if (ProfileButton) ProfileButton->setInteractable(LevelContentSpawner::CurrentArea != 8);
+    if (ProfileButton) ProfileButton->setInteractable(LevelContentSpawner::CurrentArea != ProfileClosedArea);
 }
 
 } // namespace lh

@@ -3,6 +3,7 @@
 #include "core/GameManager.h"
 #include "core/GameSignals.h"
 #include "core/HubMenuController.h"
+#include "core/PopupKind.h"
 #include "core/SceneTransitionHub.h"
 #include "lessons/LessonRun.h"
 #include "lessons/UserDataStore.h"
@@ -206,7 +207,7 @@ void LessonController::QueueLockedPopup() {
     GameManager* root = GameManager::Instance.get();
     HubMenuController* menu = root ? root->Menu.get() : nullptr;
     if (!menu) return;
-    menu->EnqueuePopupOfKind(std::string(LockedSectionTitle), std::string(LockedSectionBody), static_cast<PopupKind>(2),
+    menu->EnqueuePopupOfKind(std::string(LockedSectionTitle), std::string(LockedSectionBody), PopupKind::Section,
                              engine::Action<>([] {}));
 }
 

@@ -79,7 +79,7 @@ void Animator::Rebind() {
         }
         layers_.push_back(ls);
     }
-    initialized_ = enableCalled_;
+    initialized_ = enableCalled();
 }
 
 void Animator::OnEnable() {

@@ -18,7 +18,7 @@ namespace engine {
 
 namespace {
 
-constexpr std::array<std::string_view, 17> kRefusedHeaderNames = {
+constexpr std::array<std::string_view, 17> RefusedHeaderNames = {
     "accept-charset", "access-control-request-headers", "access-control-request-method",
     "connection", "date", "dnt", "expect", "host", "keep-alive", "origin", "referer", "te",
     "trailer", "transfer-encoding", "upgrade", "via",
@@ -326,7 +326,7 @@ void WebRequest::SetRequestHeader(std::string_view name, std::string_view value)
         return;
     }
     std::string lower = Lower(name);
-    if (std::find(kRefusedHeaderNames.begin(), kRefusedHeaderNames.end(), lower) != kRefusedHeaderNames.end()) {
+    if (std::find(RefusedHeaderNames.begin(), RefusedHeaderNames.end(), lower) != RefusedHeaderNames.end()) {
         Debug::LogError("WebRequest: the request header '" + std::string(name) + "' cannot be set");
         return;
     }
@@ -438,12 +438,12 @@ void WebRequest::StartTransfer() {
     curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &Transfer::OnHeader);
     curl_easy_setopt(easy, CURLOPT_HEADERDATA, this);
 
-    static const char kEmpty[] = "";
+    static const char EmptyBody[] = "";
     bool bodyMethod = hasUpload_ || method_ == kHttpVerbPOST || method_ == kHttpVerbPUT;
     if (method_ == kHttpVerbHEAD) {
         curl_easy_setopt(easy, CURLOPT_NOBODY, 1L);
     } else if (bodyMethod) {
-        const char* data = upload_.empty() ? kEmpty : reinterpret_cast<const char*>(upload_.data());
+        const char* data = upload_.empty() ? EmptyBody : reinterpret_cast<const char*>(upload_.data());
         curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(upload_.size()));
         curl_easy_setopt(easy, CURLOPT_POSTFIELDS, data);
         if (method_ != kHttpVerbPOST) curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, method_.c_str());
@@ -619,7 +619,7 @@ int WebRequest::InFlightCount() {
 // ---- helpers ----------------------------------------------------------------------------------
 
 std::string WebRequest::EscapeURL(std::string_view s) {
-    static constexpr char kHex[] = "0123456789ABCDEF";
+    static constexpr char HexDigits[] = "0123456789ABCDEF";
     std::string out;
     out.reserve(s.size());
     for (char ch : s) {
@@ -628,8 +628,8 @@ std::string WebRequest::EscapeURL(std::string_view s) {
             out.push_back(ch);
         } else {
             out.push_back('%');
-            out.push_back(kHex[c >> 4]);
-            out.push_back(kHex[c & 0xF]);
+            out.push_back(HexDigits[c >> 4]);
+            out.push_back(HexDigits[c & 0xF]);
         }
     }
     return out;

@@ -11,13 +11,16 @@ namespace engine {
 
 class GameObject;
 class Transform;
-class Runtime;
+namespace detail {
+struct RuntimeAccess; // platform/runtime/World.h
+} // namespace detail
 
 class Component : public Object {
 public:
     Component() = default;
     ~Component() override;
 
+    // Stays set through the component's own OnDisable/OnDestroy; read it through a Ref beyond a call.
     GameObject* gameObject() const { return gameObject_; }
     Transform* transform() const;
     const std::string& tag() const;
@@ -44,11 +47,14 @@ public:
     bool isActiveAndEnabled() const;
 
     bool awoken() const { return awoken_; }
+    // OnEnable ran and OnDisable has not (true from inside OnEnable on).
+    bool enableCalled() const { return enableCalled_; }
 
-public: // runtime bookkeeping; system code never touches these
+private:
+    friend struct detail::RuntimeAccess;
     GameObject* gameObject_ = nullptr;
     bool awoken_ = false;
-    bool enableCalled_ = false; // OnEnable ran and OnDisable has not
+    bool enableCalled_ = false;
     bool destroying_ = false;
 };
 

@@ -26,7 +26,11 @@ public:
 
     Transform* transform() const { return transform_; }
 
+    // Runs Awake and OnEnable before returning when the object is active (held until the end of
+    // the build inside a scene builder or prefab); null when its Awake or OnEnable destroyed it
+    // at once. A kind of transform replaces the plain one in place (the old one reads null).
     template <class T> T* AddComponent();
+    // Live components only: one destroyed (deferred or not) is skipped once its destruction is done.
     template <class T> T* GetComponent() const;
     template <class T> std::vector<T*> GetComponents() const;
     template <class T> bool TryGetComponent(T*& out) const {
@@ -39,6 +43,9 @@ public:
     template <class T> std::vector<T*> GetComponentsInParent(bool includeInactive = false) const;
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
+    // Runs at once: Awake (first time) and OnEnable parents first, or OnDisable children first
+    // (activation is held inside a scene or prefab build). Deactivation stops the subtree's
+    // coroutines for good.
     void SetActive(bool value);
     bool activeSelf() const { return activeSelf_; }
     bool activeInHierarchy() const { return activeInHierarchy_; }
@@ -47,7 +54,7 @@ public:
     void setTag(std::string tag); // an undefined tag throws, as the engine does
     bool CompareTag(std::string_view tag) const { return tag_ == tag; }
     int layer() const { return layer_; }
-    void setLayer(int layer);
+    void setLayer(int layer); // outside 0..31 logs an error and keeps the layer
     bool isStatic = false;
 
     Scene scene() const;
@@ -67,10 +74,15 @@ public:
     static std::vector<GameObject*> AllInHierarchyOrder(bool includeInactive);
 
 private:
+    friend struct detail::RuntimeAccess;
+
     explicit GameObject(std::string name); // use Create
 
-public: // runtime bookkeeping; system code never touches these
-    Component* AttachComponent(std::unique_ptr<Component> c);
+    // Which per-frame passes a behaviour type declares (false for plain components).
+    struct DeclaredPasses {
+        bool update = false, lateUpdate = false, fixedUpdate = false;
+    };
+    Component* AttachComponent(std::unique_ptr<Component> c, DeclaredPasses passes);
     // Puts `t` in the place of the current transform (pose, parent, children and sibling order
     // kept); handles to the old transform read null from then on.
     Transform* ReplaceTransform(std::unique_ptr<Transform> t);
@@ -123,12 +135,8 @@ T* GameObject::AddComponent() {
     } else {
         auto c = std::make_unique<T>();
         T* raw = c.get();
-        if constexpr (std::is_base_of_v<MonoBehaviour, T>) {
-            raw->hasUpdate_ = detail::DeclaresUpdate<T>();
-            raw->hasLateUpdate_ = detail::DeclaresLateUpdate<T>();
-            raw->hasFixedUpdate_ = detail::DeclaresFixedUpdate<T>();
-        }
-        AttachComponent(std::move(c));
+        AttachComponent(std::move(c), DeclaredPasses{detail::DeclaresUpdate<T>(), detail::DeclaresLateUpdate<T>(),
+                                                     detail::DeclaresFixedUpdate<T>()});
         return raw && raw->IsAlive() ? raw : nullptr;
     }
 }

@@ -24,19 +24,29 @@ public:
     virtual void FixedUpdate() {}
     virtual void OnApplicationQuit() {}
 
-    // Runs the routine at once up to its first wait, then from the frame loop. Refused (logged)
-    // when the object is inactive. The routine stops when this object is deactivated or destroyed.
+    // Coroutines, messages and invokes are defined with the scheduler (platform/runtime/Scheduler.cpp).
+
+    // Runs the routine at once up to its first wait, then from the frame loop. Refused (logged,
+    // empty handle) when the object is inactive. The routine stops when this object is deactivated
+    // or destroyed; it never resumes on reactivation.
     CoroutineHandle StartCoroutine(Coroutine routine);
+    // No-op for a stale handle or one started by another behaviour; a routine stopped while it
+    // runs is freed when it next suspends.
     void StopCoroutine(const CoroutineHandle& handle);
     void StopAllCoroutines();
 
     // Delayed calls by name, in scaled time; they survive disabling and deactivation and die
     // with the behaviour. A name can be bound once with RegisterMessage and invoked later.
+    // Binding a name again replaces its method.
     void RegisterMessage(std::string name, std::function<void()> method);
+    // Runs in the invoke step after Update, at the earliest in the next frame (a zero-delay one made
+    // before the first frame: before frame 1's Update). An unregistered name logs an error when due.
     void Invoke(std::string_view name, float delay);
     void Invoke(std::string_view name, std::function<void()> method, float delay);
+    // A rate shorter than a frame fires once per elapsed interval, at most 1000 times a frame.
     void InvokeRepeating(std::string_view name, float delay, float rate);
     void InvokeRepeating(std::string_view name, std::function<void()> method, float delay, float rate);
+    // Pending invokes are dropped at once, also from inside one that is running.
     void CancelInvoke();
     void CancelInvoke(std::string_view name);
     bool IsInvoking() const;
@@ -57,7 +67,7 @@ private:
 
     std::vector<Message> messages_;
 
-public: // runtime bookkeeping; system code never touches these
+    friend struct detail::RuntimeAccess;
     std::vector<detail::CoroutineState*> routines_;
     bool started_ = false;
     bool hasUpdate_ = false, hasLateUpdate_ = false, hasFixedUpdate_ = false;

@@ -49,7 +49,9 @@ public:
     // Deferred past the frame's LateUpdate, before rendering (one called later in the frame lands at
     // its end), or `delay` scaled seconds later; the object stays usable until then.
     static void Destroy(Object* obj, float delay = 0.f);
+    // Tears down at once (OnDisable, OnDestroy); the memory stays until the frame's end.
     static void DestroyImmediate(Object* obj);
+    // Roots only (a child logs a warning); the object then lives in the scene "DontDestroyOnLoad".
     static void DontDestroyOnLoad(Object* obj);
 
     // Runtime bookkeeping: once destruction is done (after OnDestroy), every handle reads null.

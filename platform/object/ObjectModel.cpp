@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "platform/log/Assert.h"
 #include "platform/log/Debug.h"
 #include "platform/object/GameObject.h"
 #include "platform/object/Resources.h"
@@ -11,6 +12,7 @@
 
 namespace engine {
 
+using detail::RuntimeAccess;
 using detail::W;
 
 // ---- Object ------------------------------------------------------------------------------------
@@ -74,9 +76,7 @@ void Object::DontDestroyOnLoad(Object* obj) {
     if (go->scene().handle() == keep.handle) return;
     if (auto* from = detail::FindScene(go->scene().handle())) std::erase(from->roots, go);
     keep.roots.push_back(go);
-    std::vector<GameObject*> nodes;
-    Collect(go, nodes);
-    for (GameObject* n : nodes) n->sceneHandle_ = keep.handle;
+    RuntimeAccess::SetSceneOfSubtree(go->transform(), keep.handle);
 }
 
 // ---- Component ---------------------------------------------------------------------------------
@@ -94,20 +94,14 @@ bool Component::isActiveAndEnabled() const {
 void Behaviour::setEnabled(bool value) {
     if (enabled_ == value) return;
     enabled_ = value;
-    if (!IsAlive() || destroying_ || !awoken_ || !gameObject()->activeInHierarchy()) return;
-    if (value)
-        detail::EnableComponent(this);
-    else
-        detail::DisableComponent(this);
+    RuntimeAccess::EnabledChanged(this);
 }
 
 // ---- GameObject --------------------------------------------------------------------------------
 
 GameObject::GameObject(std::string name) : Object(std::move(name)) {
     auto t = std::make_unique<Transform>();
-    t->gameObject_ = this;
-    t->awoken_ = true;
-    transform_ = t.get();
+    RuntimeAccess::AdoptTransform(this, t.get());
     components_.push_back(std::move(t));
 }
 
@@ -131,23 +125,43 @@ GameObject* GameObject::Create(std::string name, Transform* parent) {
     return go;
 }
 
-Component* GameObject::AttachComponent(std::unique_ptr<Component> c) {
-    Component* raw = c.get();
-    raw->gameObject_ = this;
-    components_.push_back(std::move(c));
-    if (!activeInHierarchy_ || !IsAlive()) return raw;
-    if (W().batchDepth > 0)
-        W().batchQueue.emplace_back(raw);
-    else
-        detail::AwakeAndEnable(raw);
-    return raw;
+Component* GameObject::AttachComponent(std::unique_ptr<Component> c, DeclaredPasses passes) {
+    return RuntimeAccess::Attach(this, std::move(c), passes);
 }
 
 Transform* GameObject::ReplaceTransform(std::unique_ptr<Transform> t) {
-    Transform* old = transform_;
+    return RuntimeAccess::ReplaceTransform(this, std::move(t));
+}
+
+void RuntimeAccess::AdoptTransform(GameObject* go, Transform* t) {
+    t->gameObject_ = go;
+    t->awoken_ = true; // a transform has no Awake of its own
+    go->transform_ = t;
+}
+
+Component* RuntimeAccess::Attach(GameObject* go, std::unique_ptr<Component> c, GameObject::DeclaredPasses passes) {
+    Component* raw = c.get();
+    raw->gameObject_ = go;
+    if (passes.update || passes.lateUpdate || passes.fixedUpdate) {
+        // Only a behaviour type declares a pass.
+        auto* mb = static_cast<MonoBehaviour*>(raw);
+        mb->hasUpdate_ = passes.update;
+        mb->hasLateUpdate_ = passes.lateUpdate;
+        mb->hasFixedUpdate_ = passes.fixedUpdate;
+    }
+    go->components_.push_back(std::move(c));
+    if (!go->activeInHierarchy_ || !go->IsAlive()) return raw;
+    if (W().batchDepth > 0)
+        W().batchQueue.emplace_back(raw);
+    else
+        AwakeAndEnable(raw);
+    return raw;
+}
+
+Transform* RuntimeAccess::ReplaceTransform(GameObject* go, std::unique_ptr<Transform> t) {
+    Transform* old = go->transform_;
     Transform* fresh = t.get();
-    fresh->gameObject_ = this;
-    fresh->awoken_ = true;
+    AdoptTransform(go, fresh);
     fresh->localPosition_ = old->localPosition_;
     fresh->localRotation_ = old->localRotation_;
     fresh->localScale_ = old->localScale_;
@@ -158,8 +172,7 @@ Transform* GameObject::ReplaceTransform(std::unique_ptr<Transform> t) {
     old->parent_ = nullptr;
     if (fresh->parent_) std::replace(fresh->parent_->children_.begin(), fresh->parent_->children_.end(), old, fresh);
     for (Transform* child : fresh->children_) child->parent_ = fresh;
-    transform_ = fresh;
-    for (auto& c : components_) {
+    for (auto& c : go->components_) {
         if (c.get() != old) continue;
         old->MarkDestroyed();
         // Freed with the frame's other dead objects: a caller may still hold the old pointer.
@@ -173,10 +186,15 @@ Transform* GameObject::ReplaceTransform(std::unique_ptr<Transform> t) {
 void GameObject::SetActive(bool value) {
     if (activeSelf_ == value || !IsAlive()) return;
     activeSelf_ = value;
-    detail::RefreshActive(this);
+    RuntimeAccess::RefreshActive(this);
 }
 
-void detail::RefreshActive(GameObject* self) {
+void RuntimeAccess::SetSceneOfSubtree(Transform* t, int sceneHandle) {
+    t->gameObject()->sceneHandle_ = sceneHandle;
+    for (Transform* c : t->children()) SetSceneOfSubtree(c, sceneHandle);
+}
+
+void RuntimeAccess::RefreshActive(GameObject* self) {
     Transform* p = self->transform_->parent();
     bool now = self->activeSelf_ && (!p || p->gameObject()->activeInHierarchy_);
     if (now == self->activeInHierarchy_) return;
@@ -200,7 +218,7 @@ void detail::RefreshActive(GameObject* self) {
                 if (W().batchDepth > 0)
                     W().batchQueue.emplace_back(c);
                 else
-                    detail::AwakeAndEnable(c);
+                    AwakeAndEnable(c);
             }
         }
     } else {
@@ -209,8 +227,8 @@ void detail::RefreshActive(GameObject* self) {
             GameObject* g = *it;
             for (Component* c : Snapshot(g)) {
                 if (!c->IsAlive()) continue;
-                detail::DisableComponent(c);
-                if (auto* mb = dynamic_cast<MonoBehaviour*>(c)) detail::KillRoutinesOf(mb);
+                DisableComponent(c);
+                if (auto* mb = dynamic_cast<MonoBehaviour*>(c)) KillRoutinesOf(mb);
             }
         }
     }
@@ -299,7 +317,7 @@ void CallSafely(Component* c, void (Component::*fn)()) {
     }
 }
 
-void AwakeAndEnable(Component* c) {
+void RuntimeAccess::AwakeAndEnable(Component* c) {
     if (!c->IsAlive() || c->destroying_) return;
     GameObject* go = c->gameObject();
     if (!go->IsAlive() || !go->activeInHierarchy()) return;
@@ -311,7 +329,7 @@ void AwakeAndEnable(Component* c) {
     if (c->IsEnabledComponent() && !c->enableCalled_) EnableComponent(c);
 }
 
-void EnableComponent(Component* c) {
+void RuntimeAccess::EnableComponent(Component* c) {
     if (c->enableCalled_) return;
     c->enableCalled_ = true;
     CallSafely(c, &Component::OnEnable);
@@ -327,7 +345,7 @@ void EnableComponent(Component* c) {
     JoinPasses(mb);
 }
 
-void JoinPasses(MonoBehaviour* mb) {
+void RuntimeAccess::JoinPasses(MonoBehaviour* mb) {
     World& w = W();
     if (mb->hasUpdate_ && mb->updateSlot_ < 0) {
         mb->updateSlot_ = static_cast<int>(w.updates.size());
@@ -343,37 +361,48 @@ void JoinPasses(MonoBehaviour* mb) {
     }
 }
 
-void RemoveFromPasses(MonoBehaviour* mb) {
+void RuntimeAccess::RemoveFromPasses(MonoBehaviour* mb) {
     World& w = W();
     if (mb->updateSlot_ >= 0) {
+        LH_ASSERT(w.updates[mb->updateSlot_] == mb, "a behaviour's update slot holds it");
         w.updates[mb->updateSlot_] = nullptr;
         mb->updateSlot_ = -1;
         ++w.holes;
     }
     if (mb->lateSlot_ >= 0) {
+        LH_ASSERT(w.lateUpdates[mb->lateSlot_] == mb, "a behaviour's late-update slot holds it");
         w.lateUpdates[mb->lateSlot_] = nullptr;
         mb->lateSlot_ = -1;
         ++w.holes;
     }
     if (mb->fixedSlot_ >= 0) {
+        LH_ASSERT(w.fixedUpdates[mb->fixedSlot_] == mb, "a behaviour's fixed-update slot holds it");
         w.fixedUpdates[mb->fixedSlot_] = nullptr;
         mb->fixedSlot_ = -1;
         ++w.holes;
     }
 }
 
-void DisableComponent(Component* c) {
+void RuntimeAccess::DisableComponent(Component* c) {
     if (!c->enableCalled_) return;
     c->enableCalled_ = false;
     if (auto* mb = dynamic_cast<MonoBehaviour*>(c)) RemoveFromPasses(mb);
     CallSafely(c, &Component::OnDisable);
 }
 
+void RuntimeAccess::EnabledChanged(Behaviour* b) {
+    if (!b->IsAlive() || b->destroying_ || !b->awoken_ || !b->gameObject()->activeInHierarchy()) return;
+    if (b->enabled())
+        EnableComponent(b);
+    else
+        DisableComponent(b);
+}
+
 namespace {
-
 void Bury(std::unique_ptr<Object> obj) { W().graveyard.push_back(std::move(obj)); }
+} // namespace
 
-void DestroyComponentNow(Component* c) {
+void RuntimeAccess::DestroyComponentNow(Component* c) {
     if (c->destroying_) return;
     c->destroying_ = true;
     GameObject* go = c->gameObject();
@@ -394,9 +423,7 @@ void DestroyComponentNow(Component* c) {
     }
 }
 
-} // namespace
-
-void DestroyGameObjectNow(GameObject* root) {
+void RuntimeAccess::DestroyGameObjectNow(GameObject* root) {
     if (!root->IsAlive() || root->transform_->destroying_) return;
     std::vector<GameObject*> nodes;
     Collect(root, nodes);
@@ -459,10 +486,10 @@ void DestroyGameObjectNow(GameObject* root) {
 void DestroyNow(Object* obj) {
     if (!obj || !obj->IsAlive()) return;
     if (auto* go = dynamic_cast<GameObject*>(obj)) {
-        DestroyGameObjectNow(go);
+        RuntimeAccess::DestroyGameObjectNow(go);
     } else if (auto* c = dynamic_cast<Component*>(obj)) {
         if (dynamic_cast<Transform*>(c)) return;
-        DestroyComponentNow(c);
+        RuntimeAccess::DestroyComponentNow(c);
     } else if (auto* asset = dynamic_cast<ScriptableObject*>(obj)) {
         // Marked first so that a Destroy of itself from OnDestroy is a no-op.
         asset->MarkDestroyed();
@@ -486,7 +513,7 @@ void EndBatch() {
     // Awake/OnEnable of everything built, in the order it was added. A flush may add more.
     for (size_t i = 0; i < w.batchQueue.size(); ++i) {
         Ref<Component> r = w.batchQueue[i];
-        if (Component* c = r.get()) AwakeAndEnable(c);
+        if (Component* c = r.get()) RuntimeAccess::AwakeAndEnable(c);
     }
     w.batchQueue.clear();
 }

@@ -27,7 +27,8 @@ private:
     Builder build_;
 };
 
-// Named "<prefab>(Clone)" as the engine names clones. Null (logged) for a missing prefab.
+// Named "<prefab>(Clone)" as the engine names clones. Null (logged) for a missing prefab, and when
+// the build or an Awake destroyed the clone. A builder that throws is logged; the clone stays.
 GameObject* Instantiate(const Prefab* prefab, Transform* parent = nullptr, bool worldPositionStays = false);
 GameObject* Instantiate(const Prefab* prefab, const Vector3& position, const Quaternion& rotation,
                         Transform* parent = nullptr);

@@ -32,10 +32,12 @@ private:
 class Resources {
 public:
     // `path` is relative to the resources root, without extension: "Config/Environments".
+    // Registering a path again replaces its asset. Assets outlive scene loads, not the runtime reset.
     static void Register(std::string path, std::shared_ptr<Object> asset);
     static void Unregister(std::string_view path);
     static void Clear();
 
+    // Null when nothing of type T is registered at `path`, or when that asset was destroyed.
     template <class T>
     static std::shared_ptr<T> Load(std::string_view path) {
         return std::dynamic_pointer_cast<T>(Find(path));

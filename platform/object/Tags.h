@@ -9,8 +9,8 @@ namespace engine {
 class Tags {
 public:
     static bool IsDefined(std::string_view tag);
-    static void Define(std::string tag);
-    static void Reset();
+    static void Define(std::string tag); // defining a tag again is a no-op
+    static void Reset();                 // back to the built-in tags (with the runtime reset)
 };
 
 } // namespace engine

@@ -8,12 +8,7 @@
 
 namespace engine {
 
-namespace {
-void SetSceneOfSubtree(Transform* t, int handle) {
-    t->gameObject()->sceneHandle_ = handle;
-    for (Transform* c : t->children()) SetSceneOfSubtree(c, handle);
-}
-} // namespace
+using detail::RuntimeAccess;
 
 // ---- Hierarchy ---------------------------------------------------------------------------------
 
@@ -37,18 +32,18 @@ void Transform::SetParent(Transform* p, bool worldPositionStays) {
 
     if (parent_) {
         parent_->RemoveChild(this);
-    } else if (auto* s = detail::FindScene(go->sceneHandle_)) {
+    } else if (auto* s = detail::FindScene(go->scene().handle())) {
         std::erase(s->roots, go);
     }
     parent_ = p;
     if (p) {
         p->children_.push_back(this);
-        SetSceneOfSubtree(this, p->gameObject()->sceneHandle_);
+        RuntimeAccess::SetSceneOfSubtree(this, p->gameObject()->scene().handle());
     } else {
-        detail::SceneData* s = detail::FindScene(go->sceneHandle_);
+        detail::SceneData* s = detail::FindScene(go->scene().handle());
         if (!s) s = &detail::ActiveSceneData();
         s->roots.push_back(go);
-        SetSceneOfSubtree(this, s->handle);
+        RuntimeAccess::SetSceneOfSubtree(this, s->handle);
     }
 
     if (worldPositionStays) {
@@ -60,7 +55,7 @@ void Transform::SetParent(Transform* p, bool worldPositionStays) {
     }
 
     // A new parent can change whether this subtree is active.
-    detail::RefreshActive(go);
+    RuntimeAccess::RefreshActive(go);
     hasChanged = true;
 }
 
@@ -77,7 +72,7 @@ int Transform::GetSiblingIndex() const {
     std::vector<Transform*> roots;
     if (parent_) {
         list = &parent_->children_;
-    } else if (auto* s = detail::FindScene(gameObject()->sceneHandle_)) {
+    } else if (auto* s = detail::FindScene(gameObject()->scene().handle())) {
         for (GameObject* r : s->roots) roots.push_back(r->transform());
         list = &roots;
     }
@@ -94,7 +89,7 @@ void Transform::SetSiblingIndex(int index) {
         list.insert(list.begin() + index, this);
         return;
     }
-    if (auto* s = detail::FindScene(gameObject()->sceneHandle_)) {
+    if (auto* s = detail::FindScene(gameObject()->scene().handle())) {
         GameObject* go = gameObject();
         std::erase(s->roots, go);
         index = std::clamp(index, 0, static_cast<int>(s->roots.size()));

@@ -20,12 +20,13 @@ public:
     // Hierarchy
     Transform* parent() const { return parent_; }
     void setParent(Transform* p) { SetParent(p, true); }
+    // Refused (logged) when `p` is this or below it; may run OnEnable/OnDisable of the subtree at once.
     void SetParent(Transform* p, bool worldPositionStays = true);
     int childCount() const { return static_cast<int>(children_.size()); }
-    Transform* GetChild(int index) const;
+    Transform* GetChild(int index) const; // null and a logged error out of range
     const std::vector<Transform*>& children() const { return children_; }
     int GetSiblingIndex() const;
-    void SetSiblingIndex(int index);
+    void SetSiblingIndex(int index); // clamped to the siblings' range
     void SetAsFirstSibling() { SetSiblingIndex(0); }
     void SetAsLastSibling();
     Transform* root() const;
@@ -80,7 +81,8 @@ public:
 
     bool hasChanged = true;
 
-public: // runtime bookkeeping; system code never touches these
+private:
+    friend struct detail::RuntimeAccess;
     void RemoveChild(Transform* child);
 
     Vector3 localPosition_{0, 0, 0};

@@ -16,20 +16,20 @@ using physics::SweepHit;
 using physics::WorldShape;
 
 // The controller rests this far from what it touches, so the next move starts clear of it.
-constexpr float kContactGap = 0.001f;
+constexpr float ContactGap = 0.001f;
 // Within this of a surface a move towards it counts as touching at once.
-constexpr float kTouchBand = 2.f * kContactGap;
+constexpr float TouchBand = 2.f * ContactGap;
 // Normals steeper than this (in y) count as ground or ceiling rather than a side.
-constexpr float kFloorY = 0.1f;
-constexpr int kSlideIterations = 6;
+constexpr float FloorY = 0.1f;
+constexpr int SlideIterations = 6;
 
 float ShapeRadius(const WorldShape& s) { return s.Rounded() ? s.radius : 0.f; }
 
 Vector3 Horizontal(const Vector3& v) { return Vector3(v.x, 0.f, v.z); }
 
 CollisionFlags Classify(const Vector3& normal) {
-    if (normal.y > kFloorY) return CollisionFlags::Below;
-    if (normal.y < -kFloorY) return CollisionFlags::Above;
+    if (normal.y > FloorY) return CollisionFlags::Below;
+    if (normal.y < -FloorY) return CollisionFlags::Above;
     return CollisionFlags::Sides;
 }
 
@@ -67,7 +67,7 @@ bool CharacterController::Sweep(const Capsule& cap, const Vector3& pos, const Ve
     physics::PhysicsWorld::Colliders(list);
     Vector3 a = pos + cap.bottom, b = pos + cap.top;
     Vector3 end = dir * distance;
-    Vector3 pad(cap.radius + kTouchBand, cap.radius + kTouchBand, cap.radius + kTouchBand);
+    Vector3 pad(cap.radius + TouchBand, cap.radius + TouchBand, cap.radius + TouchBand);
     Vector3 mn = Vector3::Min(Vector3::Min(a, b), Vector3::Min(a + end, b + end)) - pad;
     Vector3 mx = Vector3::Max(Vector3::Max(a, b), Vector3::Max(a + end, b + end)) + pad;
     bool found = false;
@@ -76,7 +76,7 @@ bool CharacterController::Sweep(const Capsule& cap, const Vector3& pos, const Ve
         WorldShape s = c->WorldShapeNow();
         if (!physics::AabbOverlap(mn, mx, s.aabbMin, s.aabbMax)) continue;
         SweepHit h;
-        if (!physics::SweepShape(a, b, cap.radius, dir, distance, s, kContactGap, kTouchBand, h)) continue;
+        if (!physics::SweepShape(a, b, cap.radius, dir, distance, s, ContactGap, TouchBand, h)) continue;
         if (!found || h.distance < hit.distance) {
             hit = h;
             found = true;
@@ -97,7 +97,7 @@ void CharacterController::Depenetrate(const Capsule& cap, Vector3& pos) const {
             float gap = cl.distance - cap.radius - ShapeRadius(s);
             if (gap >= -1e-4f) continue;
             Vector3 n = cl.distance > 1e-6f ? (cl.onQuery - cl.onShape) / cl.distance : Vector3::up();
-            pos += n * (-gap + kContactGap);
+            pos += n * (-gap + ContactGap);
             moved = true;
         }
         if (!moved) return;
@@ -111,7 +111,7 @@ CollisionFlags CharacterController::Slide(const Capsule& cap, Vector3& pos, cons
     Vector3 remaining = motion;
     Vector3 previousNormal;
     bool hasPrevious = false;
-    for (int i = 0; i < kSlideIterations; ++i) {
+    for (int i = 0; i < SlideIterations; ++i) {
         float dist = remaining.magnitude();
         if (dist < 1e-6f) break;
         Vector3 dir = remaining / dist;
@@ -123,13 +123,13 @@ CollisionFlags CharacterController::Slide(const Capsule& cap, Vector3& pos, cons
         pos += dir * hit.distance;
         Vector3 n = hit.normal;
         flags |= Classify(n);
-        bool walkable = n.y >= cosLimit && n.y > kFloorY;
+        bool walkable = n.y >= cosLimit && n.y > FloorY;
         if (landedWalkable && walkable) *landedWalkable = true;
         if (walkable && stopOnWalkable) break; // standing on ground: no creeping downhill
         Vector3 left = dir * (dist - hit.distance);
         Vector3 slide = left - n * Vector3::Dot(left, n);
         // A slope too steep to walk acts as a wall: no height is gained by pushing into it.
-        bool steep = n.y > kFloorY && n.y < cosLimit;
+        bool steep = n.y > FloorY && n.y < cosLimit;
         if (steep && slide.y > 0.f && left.y <= 0.f) {
             Vector3 wall = Horizontal(n).normalized();
             slide = left - wall * Vector3::Dot(left, wall);
@@ -187,7 +187,7 @@ CollisionFlags CharacterController::Move(const Vector3& motion) {
             bool landed = false;
             stepFlags |= Slide(cap, stepped, Vector3(0.f, -(lift - motion.y), 0.f), &landed, true);
             float stepProgress = Vector3::Dot(stepped - origin, along);
-            bool within = stepped.y - origin.y <= stepOffset + kTouchBand;
+            bool within = stepped.y - origin.y <= stepOffset + TouchBand;
             if (landed && within && stepProgress > progress + 1e-4f) {
                 pos = stepped;
                 flags = stepFlags | CollisionFlags::Below;

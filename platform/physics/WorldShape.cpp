@@ -7,9 +7,9 @@
 namespace engine::physics {
 namespace {
 
-constexpr float kInf = std::numeric_limits<float>::infinity();
-constexpr int kGoldenSteps = 40;
-constexpr int kBisectSteps = 32;
+constexpr float Infinity = std::numeric_limits<float>::infinity();
+constexpr int GoldenSteps = 40;
+constexpr int BisectSteps = 32;
 
 float Clamp(float v, float lo, float hi) { return v < lo ? lo : (v > hi ? hi : v); }
 float Len(const Vector3& v) { return std::sqrt(Vector3::Dot(v, v)); }
@@ -27,22 +27,22 @@ Vector3 ClosestOnBox(const Vector3& p, const WorldShape& box) {
 // Minimum of a convex function on [lo, hi] by golden section; returns the argument.
 template <class F>
 float MinimizeConvex(F&& f, float lo, float hi, float& best) {
-    constexpr float kInvPhi = 0.618033988f;
+    constexpr float InvPhi = 0.618033988f;
     float a = lo, b = hi;
-    float c = b - (b - a) * kInvPhi, d = a + (b - a) * kInvPhi;
+    float c = b - (b - a) * InvPhi, d = a + (b - a) * InvPhi;
     float fc = f(c), fd = f(d);
-    for (int i = 0; i < kGoldenSteps; ++i) {
+    for (int i = 0; i < GoldenSteps; ++i) {
         if (fc <= fd) {
             b = d;
             d = c;
             fd = fc;
-            c = b - (b - a) * kInvPhi;
+            c = b - (b - a) * InvPhi;
             fc = f(c);
         } else {
             a = c;
             c = d;
             fc = fd;
-            d = a + (b - a) * kInvPhi;
+            d = a + (b - a) * InvPhi;
             fd = f(d);
         }
     }
@@ -65,19 +65,19 @@ Closest SegmentToSegment(const Vector3& p1, const Vector3& q1, const Vector3& p2
     Vector3 d1 = q1 - p1, d2 = q2 - p2, r = p1 - p2;
     float a = Vector3::Dot(d1, d1), e = Vector3::Dot(d2, d2), f = Vector3::Dot(d2, r);
     float s = 0.f, t = 0.f;
-    constexpr float kEps = 1e-12f;
-    if (a <= kEps && e <= kEps) {
+    constexpr float Epsilon = 1e-12f;
+    if (a <= Epsilon && e <= Epsilon) {
         s = t = 0.f;
-    } else if (a <= kEps) {
+    } else if (a <= Epsilon) {
         t = Clamp(f / e, 0.f, 1.f);
     } else {
         float c = Vector3::Dot(d1, r);
-        if (e <= kEps) {
+        if (e <= Epsilon) {
             s = Clamp(-c / a, 0.f, 1.f);
         } else {
             float b = Vector3::Dot(d1, d2);
             float denom = a * e - b * b;
-            s = denom > kEps ? Clamp((b * f - c * e) / denom, 0.f, 1.f) : 0.f;
+            s = denom > Epsilon ? Clamp((b * f - c * e) / denom, 0.f, 1.f) : 0.f;
             t = (b * s + f) / e;
             if (t < 0.f) {
                 t = 0.f;
@@ -173,7 +173,7 @@ bool RayTriangle(const Vector3& o, const Vector3& d, const Triangle& tri, bool b
 
 bool RayBox(const Vector3& origin, const Vector3& dir, const WorldShape& box, float& t, Vector3& n) {
     Vector3 rel = origin - box.center;
-    float tMin = -kInf, tMax = kInf;
+    float tMin = -Infinity, tMax = Infinity;
     int entryAxis = -1;
     float entrySign = 0.f;
     bool inside = true;
@@ -211,7 +211,7 @@ bool RayCapsule(const Vector3& o, const Vector3& d, const WorldShape& cap, float
     float len = Len(axis);
     float r = cap.radius;
     if (Len(o - ClosestOnSegment(o, cap.p0, cap.p1)) <= r) return false; // inside
-    float best = kInf;
+    float best = Infinity;
     if (len > 1e-6f) {
         Vector3 u = axis / len;
         Vector3 m = o - cap.p0;
@@ -232,7 +232,7 @@ bool RayCapsule(const Vector3& o, const Vector3& d, const WorldShape& cap, float
     float ts;
     if (RaySphere(o, d, cap.p0, r, ts)) best = std::min(best, ts);
     if (RaySphere(o, d, cap.p1, r, ts)) best = std::min(best, ts);
-    if (best == kInf) return false;
+    if (best == Infinity) return false;
     t = best;
     Vector3 p = o + d * t;
     n = (p - ClosestOnSegment(p, cap.p0, cap.p1)).normalized();
@@ -244,7 +244,7 @@ bool SeparatedOn(const Vector3& axis, const WorldShape& box, const Vector3* pts,
     if (Vector3::Dot(axis, axis) < 1e-10f) return false;
     float r = 0.f;
     for (int i = 0; i < 3; ++i) r += box.half[i] * std::fabs(Vector3::Dot(box.axis[i], axis));
-    float mn = kInf, mx = -kInf;
+    float mn = Infinity, mx = -Infinity;
     for (int i = 0; i < count; ++i) {
         float p = Vector3::Dot(pts[i] - box.center, axis);
         mn = std::min(mn, p);
@@ -330,7 +330,7 @@ bool SweepPiece(const Vector3& a, const Vector3& b, float r, const Vector3& dir,
         if (best > skin) return false;
     }
     float lo = 0.f;
-    for (int i = 0; i < kBisectSteps; ++i) {
+    for (int i = 0; i < BisectSteps; ++i) {
         float mid = 0.5f * (lo + hi);
         if (gapAt(mid, tmp) > skin)
             lo = mid;
@@ -369,8 +369,8 @@ void WorldShape::ComputeAabb() {
             aabbMin = aabbMax = center;
             break;
         }
-        aabbMin = Vector3(kInf, kInf, kInf);
-        aabbMax = Vector3(-kInf, -kInf, -kInf);
+        aabbMin = Vector3(Infinity, Infinity, Infinity);
+        aabbMax = Vector3(-Infinity, -Infinity, -Infinity);
         for (const Triangle& t : *triangles) {
             Vector3 mn, mx;
             TriangleAabb(t, mn, mx);
@@ -423,14 +423,14 @@ Closest SegmentToCore(const Vector3& a, const Vector3& b, const WorldShape& shap
         break;
     }
     Closest best;
-    best.distance = kInf;
+    best.distance = Infinity;
     if (!shape.triangles) return best;
     Vector3 segMin = Vector3::Min(a, b), segMax = Vector3::Max(a, b);
     for (size_t i = 0; i < shape.triangles->size(); ++i) {
         const Triangle& tri = (*shape.triangles)[i];
         Vector3 mn, mx;
         TriangleAabb(tri, mn, mx);
-        if (best.distance < kInf && AabbSqrGap(segMin, segMax, mn, mx) > best.distance * best.distance) continue;
+        if (best.distance < Infinity && AabbSqrGap(segMin, segMax, mn, mx) > best.distance * best.distance) continue;
         Closest c = SegmentToTriangle(a, b, tri);
         if (c.distance < best.distance) {
             best = c;
@@ -454,7 +454,7 @@ Vector3 ClosestPointOnShape(const Vector3& p, const WorldShape& shape) {
     }
     case ShapeKind::Mesh: {
         Closest c = SegmentToCore(p, p, shape);
-        return c.distance < kInf ? c.onShape : p;
+        return c.distance < Infinity ? c.onShape : p;
     }
     }
     return p;
@@ -484,7 +484,7 @@ bool RaycastShape(const Vector3& origin, const Vector3& dir, float maxDistance, 
         break;
     case ShapeKind::Mesh: {
         if (!shape.triangles) return false;
-        float best = kInf;
+        float best = Infinity;
         for (size_t i = 0; i < shape.triangles->size(); ++i) {
             float ti;
             Vector3 ni;
@@ -494,7 +494,7 @@ bool RaycastShape(const Vector3& origin, const Vector3& dir, float maxDistance, 
                 hit.triangle = static_cast<int>(i);
             }
         }
-        found = best < kInf;
+        found = best < Infinity;
         t = best;
         break;
     }

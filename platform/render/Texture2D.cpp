@@ -237,12 +237,12 @@ std::vector<uint8_t> Texture2D::EncodeToPNG() const {
 }
 
 bool Texture2D::LoadImage(std::span<const uint8_t> bytes) {
-    static constexpr uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    if (bytes.size() < sizeof kSignature || std::memcmp(bytes.data(), kSignature, sizeof kSignature) != 0) {
+    static constexpr uint8_t PngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (bytes.size() < sizeof PngSignature || std::memcmp(bytes.data(), PngSignature, sizeof PngSignature) != 0) {
         Debug::LogError("Texture2D.LoadImage: the data is not a PNG image");
         return false;
     }
-    if (std::string message; !ChunksFit(bytes, sizeof kSignature, message)) {
+    if (std::string message; !ChunksFit(bytes, sizeof PngSignature, message)) {
         Debug::LogError("Texture2D.LoadImage: broken PNG image (" + message + ")");
         return false;
     }

@@ -69,10 +69,10 @@ public:
     // Records the request (the player's loop stops when it sees it) and runs the quit handlers,
     // once, in the order they were added.
     static void Quit(int exitCode = 0);
-    static bool QuitRequested();
+    static bool QuitRequested(); // stays set until the runtime reset
     static int ExitCode();
     static int AddQuitHandler(std::function<void()> handler);
-    static void RemoveQuitHandler(int id);
+    static void RemoveQuitHandler(int id); // an unknown or stale id is a no-op
 
     // Hands an http or https URL to the URL handler; refuses anything else with a warning.
     static bool OpenURL(std::string_view url);

@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/log/Assert.h"
 #include "platform/runtime/AsyncOperation.h"
 #include "platform/runtime/FramePool.h"
 
@@ -29,10 +30,10 @@ struct CoroutineStateHeader {
     // One byte the resumer tests after every resume: killed, finished, or parked for next frame.
     enum : uint8_t { Killed = 1, Finished = 2, Parked = 4 };
     uint8_t flags = 0;
-    bool killed() const { return flags & Killed; }
+    bool IsKilled() const { return flags & Killed; }
     uint32_t index = 0;    // of the routine's cold data in the runtime
-    static constexpr uint32_t kNoSlot = ~0u;
-    uint32_t dueSlot = kNoSlot; // its place in the next-frame pass while it waits there (or runs from it)
+    static constexpr uint32_t NoSlot = ~0u;
+    uint32_t dueSlot = NoSlot; // its place in the next-frame pass while it waits there (or runs from it)
     std::coroutine_handle<> parked; // the suspended frame to resume next frame
 };
 struct CoroutineState;
@@ -65,10 +66,13 @@ public:
     }
     void Clear() { size_ = 0; }
     void Resize(uint32_t n) { size_ = n; } // only ever to shrink after an in-place pass
-    WaitEntry* data() { return data_; }
-    uint32_t size() const { return size_; }
-    const WaitEntry& operator[](uint32_t i) const { return data_[i]; }
-    const WaitEntry* data() const { return data_; }
+    WaitEntry* Data() { return data_; }
+    uint32_t Size() const { return size_; }
+    const WaitEntry& operator[](uint32_t i) const {
+        LH_ASSERT(i < size_, "a wait queue entry within the queue");
+        return data_[i];
+    }
+    const WaitEntry* Data() const { return data_; }
 
 private:
     void Grow();
@@ -96,9 +100,9 @@ struct DueChain {
     CoroutineStateHeader* stop = nullptr; // the running routine ended or was killed
     // Transfers before the stack unwinds to the runtime: builds without optimisation do not turn
     // the transfers into tail calls.
-    static constexpr uint32_t kBudget = 128;
+    static constexpr uint32_t TransferBudget = 128;
 
-    uint32_t cursor() const { return static_cast<uint32_t>(at - slots); }
+    uint32_t RunningSlot() const { return static_cast<uint32_t>(at - slots); }
 
     std::coroutine_handle<> Park(std::coroutine_handle<> h, CoroutineStateHeader* s) noexcept {
         std::coroutine_handle<>* cur = at;
@@ -210,6 +214,7 @@ class CoroutineHandle {
 public:
     CoroutineHandle() = default;
     CoroutineHandle(detail::CoroutineStateHeader* s, uint32_t gen) : state_(s), generation_(gen) {}
+    // False from the moment the routine ends or is stopped; a stale handle never names a later routine.
     bool IsRunning() const;
     explicit operator bool() const { return IsRunning(); }
     detail::CoroutineStateHeader* state() const { return state_; }
@@ -227,6 +232,7 @@ public:
         void await_resume() const noexcept {}
         void Suspend(detail::CoroutineStateHeader* waiter, std::coroutine_handle<> h) const noexcept;
     };
+    // Resumes the waiter after the routine's end (at once when it already ended or was stopped).
     Awaiter operator co_await() const noexcept { return Awaiter{state_, generation_}; }
 
 private:
@@ -282,17 +288,20 @@ struct WaitForSeconds : detail::LeafAwaiter<WaitForSeconds> {
     void Register(detail::CoroutineStateHeader* s, std::coroutine_handle<> h) { detail::WaitScaled(s, h, seconds); }
 };
 
+// Unscaled time: runs on while the time scale is 0.
 struct WaitForSecondsRealtime : detail::LeafAwaiter<WaitForSecondsRealtime> {
     float seconds;
     explicit WaitForSecondsRealtime(float s) : seconds(s) {}
     void Register(detail::CoroutineStateHeader* s, std::coroutine_handle<> h) { detail::WaitRealtime(s, h, seconds); }
 };
 
+// After this frame's render hooks, before the destroys called since and the scene step.
 struct WaitForEndOfFrame : detail::LeafAwaiter<WaitForEndOfFrame> {
     void Register(detail::CoroutineStateHeader* s, std::coroutine_handle<> h) { detail::WaitEndOfFrame(s, h); }
 };
 using EndOfFrame = WaitForEndOfFrame;
 
+// After the next fixed step's FixedUpdate and physics; none run while the time scale is 0.
 struct WaitForFixedUpdate : detail::LeafAwaiter<WaitForFixedUpdate> {
     void Register(detail::CoroutineStateHeader* s, std::coroutine_handle<> h) { detail::WaitFixedUpdate(s, h); }
 };

@@ -18,7 +18,10 @@ enum class FramePhase {
 class FrameHooks {
 public:
     // Lower `order` runs first within a phase; equal orders run in registration order.
+    // A hook added while its phase runs first runs in the next frame.
     static int Add(FramePhase phase, std::function<void()> fn, int order = 0);
+    // Safe from inside a hook, but a hook removed while its phase runs still runs that once.
+    // A stale id is a no-op.
     static void Remove(int id);
     // Services that register lazily check this: a runtime reset clears every hook.
     static bool Contains(int id);

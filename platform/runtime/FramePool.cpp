@@ -25,11 +25,11 @@ void KeepChunk(void* chunk) {
 void FramePool::Refill(FreeList& f, std::size_t lines) {
     // Chunks double with use, from 64 blocks up to 16,384 of a size.
     std::size_t blocks = std::clamp<std::size_t>(f.capacity, 64, 16384);
-    std::size_t blockBytes = lines * kLine;
+    std::size_t blockBytes = lines * LineSize;
     auto* grown = static_cast<void**>(std::realloc(f.items, (f.capacity + blocks) * sizeof(void*)));
     if (!grown) throw std::bad_alloc();
     f.items = grown;
-    auto* chunk = static_cast<std::byte*>(::operator new(blocks * blockBytes, std::align_val_t{kLine}));
+    auto* chunk = static_cast<std::byte*>(::operator new(blocks * blockBytes, std::align_val_t{LineSize}));
     KeepChunk(chunk);
     f.capacity += static_cast<uint32_t>(blocks);
     LH_FRAME_POOL_POISON(chunk, blocks * blockBytes);

@@ -28,13 +28,13 @@ namespace engine::detail {
 
 class FramePool {
 public:
-    static constexpr std::size_t kLine = 64;
-    static constexpr std::size_t kClasses = 16; // pooled up to 1 KiB; larger frames use the heap
+    static constexpr std::size_t LineSize = 64;
+    static constexpr std::size_t SizeClasses = 16; // pooled up to 1 KiB; larger frames use the heap
 
     static void* Allocate(std::size_t bytes) {
-        std::size_t lines = (bytes + kLine - 1) / kLine;
-        if (lines == 0 || lines > kClasses) [[unlikely]]
-            return ::operator new(lines * kLine, std::align_val_t{kLine});
+        std::size_t lines = (bytes + LineSize - 1) / LineSize;
+        if (lines == 0 || lines > SizeClasses) [[unlikely]]
+            return ::operator new(lines * LineSize, std::align_val_t{LineSize});
         FreeList& f = lists_[lines - 1];
         if (f.size == 0) [[unlikely]]
             Refill(f, lines);
@@ -44,13 +44,13 @@ public:
     }
 
     static void Free(void* p, std::size_t bytes) noexcept {
-        std::size_t lines = (bytes + kLine - 1) / kLine;
-        if (lines == 0 || lines > kClasses) [[unlikely]] {
-            ::operator delete(p, std::align_val_t{kLine});
+        std::size_t lines = (bytes + LineSize - 1) / LineSize;
+        if (lines == 0 || lines > SizeClasses) [[unlikely]] {
+            ::operator delete(p, std::align_val_t{LineSize});
             return;
         }
         FreeList& f = lists_[lines - 1]; // room for every block of its size was made at refill
-        LH_FRAME_POOL_POISON(p, lines * kLine); // a resume of a freed frame is caught by the sanitizer
+        LH_FRAME_POOL_POISON(p, lines * LineSize); // a resume of a freed frame is caught by the sanitizer
         f.items[f.size++] = p;
     }
 
@@ -63,7 +63,7 @@ private:
     };
     static void Refill(FreeList& f, std::size_t lines);
 
-    static inline FreeList lists_[kClasses]; // outlives resets: recycled blocks, no state
+    static inline FreeList lists_[SizeClasses]; // outlives resets: recycled blocks, no state
 };
 
 } // namespace engine::detail

@@ -32,8 +32,10 @@ void ResetWorld() {
 
 namespace {
 
+using detail::RuntimeAccess;
 using detail::W;
 using detail::World;
+using StartPoint = RuntimeAccess::StartPoint;
 
 double RealNow() {
     static const auto start = std::chrono::steady_clock::now();
@@ -50,12 +52,9 @@ bool Doomed(MonoBehaviour* b, const std::vector<Object*>& doomed) {
     return false;
 }
 
-enum class StartPoint {
-    FrameBegin, // behaviours made between frames, or at the end of the last one
-    MidFrame,   // made during this frame: one destroyed in the same updates never starts
-};
+} // namespace
 
-void RunStarts(StartPoint point) {
+void RuntimeAccess::RunStarts(StartPoint point) {
     World& w = W();
     if (w.pendingStart.empty()) return;
     std::vector<Ref<MonoBehaviour>> list;
@@ -77,9 +76,11 @@ void RunStarts(StartPoint point) {
         } catch (...) {
             Debug::LogException(std::current_exception());
         }
-        if (b->IsAlive() && b->enableCalled_) detail::JoinPasses(b);
+        if (b->IsAlive() && b->enableCalled_) JoinPasses(b);
     }
 }
+
+namespace {
 
 void RunPass(std::vector<MonoBehaviour*>& list, void (MonoBehaviour::*fn)()) {
     const size_t n = list.size(); // behaviours added during the pass wait for the next frame
@@ -104,6 +105,17 @@ void Compact(std::vector<MonoBehaviour*>& list, int MonoBehaviour::*slot) {
     }
     list.resize(out);
 }
+} // namespace
+
+void RuntimeAccess::CompactPasses() {
+    World& w = W();
+    Compact(w.updates, &MonoBehaviour::updateSlot_);
+    Compact(w.lateUpdates, &MonoBehaviour::lateSlot_);
+    Compact(w.fixedUpdates, &MonoBehaviour::fixedSlot_);
+    w.holes = 0;
+}
+
+namespace {
 
 void RunFixedSteps() {
     World& w = W();
@@ -145,31 +157,26 @@ void Runtime::Step(float unscaledDelta) {
     detail::currentFrame = Time::frameCount();
     detail::TakeNextFrameWaits();
     FrameHooks::Run(FramePhase::Input);
-    RunStarts(StartPoint::FrameBegin);
+    RuntimeAccess::RunStarts(StartPoint::FrameBegin);
     RunFixedSteps();
-    RunStarts(StartPoint::MidFrame); // made during a fixed step
+    RuntimeAccess::RunStarts(StartPoint::MidFrame); // made during a fixed step
     detail::RunInvokes(detail::InvokePass::BeforeFirstUpdate);
     RunPass(w.updates, &MonoBehaviour::Update);
     detail::RunInvokes(detail::InvokePass::AfterUpdate);
     detail::RunCoroutinePass();
     FrameHooks::Run(FramePhase::AfterUpdate);
     FrameHooks::Run(FramePhase::BeforeLateUpdate);
-    RunStarts(StartPoint::MidFrame); // made since the frame began: they take part in this LateUpdate
+    RuntimeAccess::RunStarts(StartPoint::MidFrame); // made since the frame began: they take part in this LateUpdate
     RunPass(w.lateUpdates, &MonoBehaviour::LateUpdate);
     RunDestroys(); // after the updates, before anything renders
     FrameHooks::Run(FramePhase::Render);
-    RunStarts(StartPoint::MidFrame); // made in LateUpdate or later
+    RuntimeAccess::RunStarts(StartPoint::MidFrame); // made in LateUpdate or later
     detail::RunEndOfFrameWaits();
     RunDestroys(); // called by the render or end-of-frame code
     detail::RunSceneStep();
     FrameHooks::Run(FramePhase::EndOfFrame);
 
-    if (w.holes > 0) {
-        Compact(w.updates, &MonoBehaviour::updateSlot_);
-        Compact(w.lateUpdates, &MonoBehaviour::lateSlot_);
-        Compact(w.fixedUpdates, &MonoBehaviour::fixedSlot_);
-        w.holes = 0;
-    }
+    if (w.holes > 0) RuntimeAccess::CompactPasses();
     w.graveyard.clear();
 }
 

@@ -55,9 +55,4 @@ public:
     static int runningCoroutineCount();
 };
 
-namespace detail {
-// Used by the object model and scene code; not for system code.
-struct RuntimeAccess;
-} // namespace detail
-
 } // namespace engine

@@ -1,6 +1,7 @@
 // Coroutines and invokes: who waits for what, and when each resumes.
 #include <algorithm>
 
+#include "platform/log/Assert.h"
 #include "platform/log/Debug.h"
 #include "platform/object/GameObject.h"
 #include "platform/runtime/Time.h"
@@ -26,26 +27,27 @@ CoroutineState* AllocState() {
     s->hot->inUse = true;
     s->hot->running = false;
     s->hot->flags = 0;
-    s->hot->dueSlot = CoroutineStateHeader::kNoSlot;
+    s->hot->dueSlot = CoroutineStateHeader::NoSlot;
     ++w.runningCoroutines;
     return s;
 }
 
 // A routine that registers any other wait has left the next-frame pass (if it ran from there).
 WaitEntry Entry(CoroutineStateHeader* s, std::coroutine_handle<> h) {
-    if (s) s->dueSlot = CoroutineStateHeader::kNoSlot;
+    if (s) s->dueSlot = CoroutineStateHeader::NoSlot;
     return WaitEntry{s, s ? s->generation : 0, Time::frameCount(), h};
 }
 
 void LeaveDueList(CoroutineStateHeader* h) {
-    if (h->dueSlot == CoroutineStateHeader::kNoSlot) return;
+    if (h->dueSlot == CoroutineStateHeader::NoSlot) return;
+    LH_ASSERT(h->dueSlot < W().due.size(), "a waiting routine's slot lies in the next-frame pass");
     W().due[h->dueSlot] = {}; // the pass skips it: nothing checks a routine per resume
-    h->dueSlot = CoroutineStateHeader::kNoSlot;
+    h->dueSlot = CoroutineStateHeader::NoSlot;
 }
 
 // Whether the routine is inside a resume, so it must be freed when it next suspends.
 bool Running(CoroutineStateHeader* h) {
-    return h->running || (dueChain.active && h->dueSlot == dueChain.cursor());
+    return h->running || (dueChain.active && h->dueSlot == dueChain.RunningSlot());
 }
 
 // Ends a routine that is not running: frees its frames, tells its waiters, recycles the slot.
@@ -53,8 +55,7 @@ void Finish(CoroutineState* s, bool logError) {
     World& w = W();
     std::exception_ptr error;
     if (s->root && s->root.done()) error = s->root.promise().exception;
-    if (s->host) std::erase(s->host->routines_, s);
-    s->host = nullptr;
+    RuntimeAccess::LeaveHost(s);
     auto root = std::exchange(s->root, {});
     auto waiters = std::move(s->waiters);
     s->waiters.clear();
@@ -70,7 +71,7 @@ void Finish(CoroutineState* s, bool logError) {
 }
 
 [[gnu::noinline]] void FinishAfterResume(CoroutineStateHeader* h) {
-    bool killed = h->killed();
+    bool killed = h->IsKilled();
     h->flags = 0;
     Finish(StateOf(h), !killed);
 }
@@ -119,7 +120,7 @@ void KillRoutine(CoroutineState* s) {
     if (!s || !s->hot->inUse) return;
     CoroutineStateHeader* h = s->hot;
     if (Running(h)) {
-        if (h->killed()) return;
+        if (h->IsKilled()) return;
         h->flags |= CoroutineStateHeader::Killed; // freed when it next suspends
         ++h->generation;                          // its pending waits go stale at once
         if (!h->running) {                        // run by the next-frame pass: it stops there
@@ -131,7 +132,12 @@ void KillRoutine(CoroutineState* s) {
     Finish(s, false);
 }
 
-void KillRoutinesOf(MonoBehaviour* host) {
+void RuntimeAccess::LeaveHost(CoroutineState* s) {
+    if (s->host) std::erase(s->host->routines_, s);
+    s->host = nullptr;
+}
+
+void RuntimeAccess::KillRoutinesOf(MonoBehaviour* host) {
     // Detach them all first: erasing one by one from the host's list would be quadratic.
     auto list = std::move(host->routines_);
     host->routines_.clear();
@@ -235,9 +241,9 @@ void TakeNextFrameWaits() {
     // The routines the last pass kept are already in `due`; waits registered anywhere else since
     // then join them. Waits registered from here on belong to the next frame.
     World& w = W();
-    for (uint32_t i = 0, n = nextFrameQueue.size(); i < n; ++i) {
+    for (uint32_t i = 0, n = nextFrameQueue.Size(); i < n; ++i) {
         const WaitEntry& e = nextFrameQueue[i];
-        if (!e.Valid() || !e.state->inUse || e.state->killed()) continue;
+        if (!e.Valid() || !e.state->inUse || e.state->IsKilled()) continue;
         e.state->dueSlot = static_cast<uint32_t>(w.due.size());
         w.due.push_back(e.handle);
     }
@@ -259,7 +265,7 @@ void RunCoroutinePass() {
             ++c.at;
             continue;
         }
-        c.limit = c.at + std::min<ptrdiff_t>(DueChain::kBudget, end - c.at);
+        c.limit = c.at + std::min<ptrdiff_t>(DueChain::TransferBudget, end - c.at);
         c.stop = nullptr;
         c.live = true;
         c.at->resume(); // runs routine after routine until one leaves, ends, is killed or `limit` is reached
@@ -309,16 +315,16 @@ void RunFixedWaits() { ResumeList(W().fixedWaits, W().fixedScratch); }
 // ---- CoroutineHandle ---------------------------------------------------------------------------
 
 bool CoroutineHandle::IsRunning() const {
-    return state_ && state_->inUse && state_->generation == generation_ && !state_->killed();
+    return state_ && state_->inUse && state_->generation == generation_ && !state_->IsKilled();
 }
 
 bool CoroutineHandle::Awaiter::await_ready() const noexcept {
-    return !(target && target->inUse && target->generation == generation && !target->killed());
+    return !(target && target->inUse && target->generation == generation && !target->IsKilled());
 }
 
 void CoroutineHandle::Awaiter::Suspend(detail::CoroutineStateHeader* waiter, std::coroutine_handle<> h) const noexcept {
     if (!detail::Hosted(waiter)) return;
-    waiter->dueSlot = detail::CoroutineStateHeader::kNoSlot;
+    waiter->dueSlot = detail::CoroutineStateHeader::NoSlot;
     detail::StateOf(target)->waiters.push_back(detail::WaitEntry{waiter, waiter->generation, Time::frameCount(), h});
 }
 
@@ -353,7 +359,7 @@ void MonoBehaviour::StopCoroutine(const CoroutineHandle& handle) {
     detail::KillRoutine(detail::StateOf(handle.state()));
 }
 
-void MonoBehaviour::StopAllCoroutines() { detail::KillRoutinesOf(this); }
+void MonoBehaviour::StopAllCoroutines() { detail::RuntimeAccess::KillRoutinesOf(this); }
 
 void MonoBehaviour::RegisterMessage(std::string name, std::function<void()> method) {
     for (auto& m : messages_) {

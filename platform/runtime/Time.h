@@ -23,7 +23,7 @@ public:
     static float timeScale();
     static void setTimeScale(float scale); // negative values are ignored
     static float fixedDeltaTime();
-    static void setFixedDeltaTime(float dt);
+    static void setFixedDeltaTime(float dt); // values <= 0 are ignored; used from the next frame's fixed steps
     static float maximumDeltaTime();
     static void setMaximumDeltaTime(float dt);
 

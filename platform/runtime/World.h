@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/log/Assert.h"
+#include "platform/object/GameObject.h"
 #include "platform/object/Object.h"
 #include "platform/runtime/AsyncOperation.h"
 #include "platform/runtime/Coroutine.h"
@@ -130,19 +132,47 @@ struct World {
 };
 
 World& W();
-inline CoroutineState* StateOf(CoroutineStateHeader* h);
 void ResetWorld();
-inline CoroutineState* StateOf(CoroutineStateHeader* h) { return &W().statePool[h->index]; }
+inline CoroutineState* StateOf(CoroutineStateHeader* h) {
+    LH_ASSERT(h->index < W().statePool.size() && W().statePool[h->index].hot == h,
+              "a routine's header names its own pool entry");
+    return &W().statePool[h->index];
+}
+
+// The one friend of GameObject, Component, MonoBehaviour and Transform: the runtime's steps that
+// keep their bookkeeping (owner, lifecycle flags, pass slots, routines, hierarchy links). Nothing
+// else writes those fields.
+struct RuntimeAccess {
+    // Object model (platform/object/ObjectModel.cpp)
+    static void AdoptTransform(GameObject* go, Transform* t);
+    static Component* Attach(GameObject* go, std::unique_ptr<Component> c, GameObject::DeclaredPasses passes);
+    static Transform* ReplaceTransform(GameObject* go, std::unique_ptr<Transform> t);
+    static void SetSceneOfSubtree(Transform* t, int sceneHandle);
+    static void AwakeAndEnable(Component* c);
+    static void RefreshActive(GameObject* go);
+    static void EnableComponent(Component* c);
+    static void DisableComponent(Component* c);
+    static void EnabledChanged(Behaviour* b); // after its enabled flag flipped
+    static void JoinPasses(MonoBehaviour* b);
+    static void RemoveFromPasses(MonoBehaviour* b);
+    static void DestroyComponentNow(Component* c);
+    static void DestroyGameObjectNow(GameObject* go);
+
+    // Frame loop (platform/runtime/Runtime.cpp)
+    enum class StartPoint {
+        FrameBegin, // behaviours made between frames, or at the end of the last one
+        MidFrame,   // made during this frame: one destroyed in the same updates never starts
+    };
+    static void RunStarts(StartPoint point);
+    static void CompactPasses();
+
+    // Scheduler (platform/runtime/Scheduler.cpp)
+    static void KillRoutinesOf(MonoBehaviour* host);
+    static void LeaveHost(CoroutineState* s);
+};
 
 // Object model entry points used across files
-void AwakeAndEnable(Component* c);
-void RefreshActive(GameObject* go);
-void EnableComponent(Component* c);
-void DisableComponent(Component* c);
 void DestroyNow(Object* obj);
-void DestroyGameObjectNow(GameObject* go);
-void RemoveFromPasses(MonoBehaviour* b);
-void JoinPasses(MonoBehaviour* b);
 void DestroySceneObjects(SceneData& s);
 void CallSafely(Component* c, void (Component::*fn)());
 void BeginBatch();
@@ -160,8 +190,6 @@ void UnloadSceneNow(int handle);
 
 // Scheduler
 void KillRoutine(CoroutineState* s);
-
-void KillRoutinesOf(MonoBehaviour* host);
 void CancelInvokesOf(MonoBehaviour* host);
 enum class InvokePass { BeforeFirstUpdate, AfterUpdate };
 void RunInvokes(InvokePass pass);

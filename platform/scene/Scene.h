@@ -14,6 +14,7 @@ public:
     explicit Scene(int handle) : handle_(handle) {}
 
     int handle() const { return handle_; }
+    // False once the scene is unloaded; its name then reads empty.
     bool IsValid() const;
     const std::string& name() const;
     const std::string& path() const;

@@ -188,7 +188,7 @@ SceneData* TargetSceneForNewObjects() {
 void DestroySceneObjects(SceneData& s) {
     auto roots = s.roots;
     for (GameObject* r : roots)
-        if (r->IsAlive()) DestroyGameObjectNow(r);
+        if (r->IsAlive()) RuntimeAccess::DestroyGameObjectNow(r);
     s.roots.clear();
 }
 

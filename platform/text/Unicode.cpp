@@ -145,7 +145,7 @@ std::string Unicode::Utf16Prefix(std::string_view utf8, int units) {
 
 UnicodeCategory Unicode::GetUnicodeCategory(char32_t cp) {
     if (cp > 0x10FFFF) return UnicodeCategory::OtherNotAssigned;
-    auto it = std::upper_bound(std::begin(kCategoryRuns), std::end(kCategoryRuns), cp,
+    auto it = std::upper_bound(std::begin(CategoryRuns), std::end(CategoryRuns), cp,
                                [](char32_t c, const CategoryRun& r) { return c < r.first; });
     return std::prev(it)->category;
 }
@@ -180,12 +180,12 @@ bool Unicode::IsControl(char32_t cp) { return GetUnicodeCategory(cp) == UnicodeC
 
 char32_t Unicode::ToUpperInvariant(char32_t cp) {
     if (cp < 0x80) return cp >= 'a' && cp <= 'z' ? cp - 32 : cp;
-    return MapCase(std::begin(kToUpper), std::end(kToUpper), cp);
+    return MapCase(std::begin(ToUpperPairs), std::end(ToUpperPairs), cp);
 }
 
 char32_t Unicode::ToLowerInvariant(char32_t cp) {
     if (cp < 0x80) return cp >= 'A' && cp <= 'Z' ? cp + 32 : cp;
-    return MapCase(std::begin(kToLower), std::end(kToLower), cp);
+    return MapCase(std::begin(ToLowerPairs), std::end(ToLowerPairs), cp);
 }
 
 } // namespace engine

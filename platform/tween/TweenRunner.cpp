@@ -11,6 +11,7 @@
 
 #include <algorithm>
 
+#include "platform/log/Assert.h"
 #include "platform/log/Debug.h"
 #include "platform/math/Mathf.h"
 #include "platform/object/Transform.h"
@@ -136,6 +137,7 @@ void Runner::Sweep() {
             freeSlots.push_back(cold[r].slot);
             continue;
         }
+        LH_ASSERT(cold[r].slot < slots.size() && slots[cold[r].slot].index == r, "a live tween's slot names its entry");
         if (w != r) {
             hot[w] = hot[r];
             cold[w] = std::move(cold[r]);

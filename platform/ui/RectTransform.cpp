@@ -66,17 +66,17 @@ void RectTransform::setSizeDelta(const Vector2& v) {
 
 Vector2 RectTransform::anchoredPosition() const {
     Vector2 ref = AnchorReference();
-    return Vector2(localPosition_.x - ref.x, localPosition_.y - ref.y);
+    return Vector2(localPosition().x - ref.x, localPosition().y - ref.y);
 }
 
 void RectTransform::setAnchoredPosition(const Vector2& v) {
     Vector2 ref = AnchorReference();
-    setLocalPosition(Vector3(ref.x + v.x, ref.y + v.y, localPosition_.z));
+    setLocalPosition(Vector3(ref.x + v.x, ref.y + v.y, localPosition().z));
 }
 
 Vector3 RectTransform::anchoredPosition3D() const {
     Vector2 a = anchoredPosition();
-    return Vector3(a.x, a.y, localPosition_.z);
+    return Vector3(a.x, a.y, localPosition().z);
 }
 
 void RectTransform::setAnchoredPosition3D(const Vector3& v) {

@@ -375,7 +375,7 @@ TEST_F(Coroutines, ARoutineOfThePassKilledFromARoutineItStarts) {
 TEST_F(Coroutines, FramesSitOnWholeCacheLinesAndAreRecycledBySize) {
     auto* h = GameObject::Create("h")->AddComponent<Host>();
     Coroutine a = h->Forever();
-    auto line = [](const void* p) { return reinterpret_cast<uintptr_t>(p) % detail::FramePool::kLine; };
+    auto line = [](const void* p) { return reinterpret_cast<uintptr_t>(p) % detail::FramePool::LineSize; };
     EXPECT_EQ(line(a.handle().address()), 0u);
     void* first = a.handle().address();
     a = Coroutine(); // freed
