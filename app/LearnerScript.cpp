@@ -14,7 +14,7 @@ struct Verb {
     int minArgs; // words after the verb; -1: the rest of the line is one text
 };
 
-constexpr Verb kVerbs[] = {
+constexpr Verb Verbs[] = {
     {"type", ScriptAction::Type, 2},  {"click", ScriptAction::Click, 1}, {"key", ScriptAction::Key, 1},
     {"walk", ScriptAction::Walk, 1},  {"use", ScriptAction::Use, 0},     {"drag", ScriptAction::Drag, 2},
     {"wait", ScriptAction::Wait, 1},  {"wait-for", ScriptAction::WaitFor, 1},
@@ -57,7 +57,7 @@ ScriptParseResult LearnerScript::Parse(std::string_view text) {
         std::string_view words = line;
         std::string verb(NextWord(words));
         const Verb* known = nullptr;
-        for (const Verb& v : kVerbs)
+        for (const Verb& v : Verbs)
             if (v.name == verb) known = &v;
         auto fail = [&](const std::string& why) {
             result.commands.clear();

@@ -19,7 +19,7 @@ struct DemoStep {
     float wait;
 };
 
-constexpr std::array<DemoStep, 10> kPass{{{-1, 0, 1.f},
+constexpr std::array<DemoStep, 10> DemoPass{{{-1, 0, 1.f},
                                           {0, 1, 1.f},
                                           {1, -1, 0.8f},
                                           {-1, 2, 1.f},
@@ -62,7 +62,7 @@ engine::Coroutine ScriptedMatchScreen::DemoRoutine() {
     co_await engine::WaitForSeconds{1.f};
     for (int pass = 0; pass < DemoPasses; ++pass) {
         co_await engine::WaitForSeconds{3.f};
-        for (const DemoStep& step : kPass) {
+        for (const DemoStep& step : DemoPass) {
             if (step.release >= 0) Release(step.release);
             if (step.highlight >= 0) Highlight(step.highlight);
             if (step.wait > 0.f) co_await engine::WaitForSeconds{step.wait};
