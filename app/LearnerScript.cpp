@@ -15,9 +15,9 @@ struct Verb {
 };
 
 constexpr Verb Verbs[] = {
-    {"type", ScriptAction::Type, 2},  {"click", ScriptAction::Click, 1}, {"key", ScriptAction::Key, 1},
-    {"walk", ScriptAction::Walk, 1},  {"use", ScriptAction::Use, 0},     {"drag", ScriptAction::Drag, 2},
-    {"wait", ScriptAction::Wait, 1},  {"wait-for", ScriptAction::WaitFor, 1},
+    {"type", ScriptAction::Type, 2}, {"click", ScriptAction::Click, 1},      {"key", ScriptAction::Key, 1},
+    {"walk", ScriptAction::Walk, 1}, {"use", ScriptAction::Use, 0},          {"drag", ScriptAction::Drag, 2},
+    {"wait", ScriptAction::Wait, 1}, {"wait-for", ScriptAction::WaitFor, 1},
 };
 
 std::string_view NextWord(std::string_view& rest) {
@@ -76,7 +76,8 @@ ScriptParseResult LearnerScript::Parse(std::string_view text) {
             cmd.argument = std::string(NextWord(remaining));
         }
         int given = (cmd.target.empty() ? 0 : 1) + (cmd.argument.empty() ? 0 : 1);
-        if (given < known->minArgs) return fail("'" + verb + "' needs " + std::to_string(known->minArgs) + " argument(s)");
+        if (given < known->minArgs)
+            return fail("'" + verb + "' needs " + std::to_string(known->minArgs) + " argument(s)");
         if (!Trimmed(remaining).empty()) return fail("too many arguments for '" + verb + "'");
         if (known->action == ScriptAction::Key && !engine::KeyCodeFromName(cmd.target))
             return fail("unknown key '" + cmd.target + "'");
@@ -93,13 +94,16 @@ ScriptParseResult LearnerScript::Parse(std::string_view text) {
     return result;
 }
 
-std::string LearnerScript::Check(const std::vector<ScriptCommand>& commands, const std::vector<std::string>& placeholders,
+std::string LearnerScript::Check(const std::vector<ScriptCommand>& commands,
+                                 const std::vector<std::string>& placeholders,
                                  const std::function<bool(std::string_view)>& isMilestone, float maxWait) {
     if (commands.empty()) return "the script has no commands";
     std::map<std::string, std::string> values;
     for (const std::string& name : placeholders) values[name] = name;
     for (const ScriptCommand& c : commands) {
-        auto fail = [&](const std::string& why) { return "line " + std::to_string(c.line) + ": " + why + ": " + c.source; };
+        auto fail = [&](const std::string& why) {
+            return "line " + std::to_string(c.line) + ": " + why + ": " + c.source;
+        };
         std::string error;
         if (c.action == ScriptAction::Type && !Fill(c.argument, values, error)) return fail(error);
         if (c.action == ScriptAction::Wait && c.seconds > maxWait)

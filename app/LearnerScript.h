@@ -32,7 +32,7 @@ struct ScriptCommand {
     std::string target;   // object name, key name or milestone
     std::string argument; // text to type, the drop target, or the seconds of a wait
     float seconds = 0.f;
-    std::string source;   // the line as written, for messages (placeholders not filled in)
+    std::string source; // the line as written, for messages (placeholders not filled in)
 };
 
 struct ScriptParseResult {

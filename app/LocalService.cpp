@@ -3,8 +3,8 @@
 #include <sodium.h>
 
 #include <stdexcept>
-#include <utility>
 #include <system_error>
+#include <utility>
 
 #include "app/TemporaryFolders.h"
 #include "platform/prefs/Files.h"

@@ -3,9 +3,9 @@
 // password never leaves the process, so its hash (and the dummy's) takes libsodium's minimum cost.
 #pragma once
 
-#include <filesystem>
 #include <atomic>
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -28,7 +28,7 @@ public:
     LocalService(const LocalService&) = delete;
     LocalService& operator=(const LocalService&) = delete;
 
-    std::string baseUrl() const;     // "http://127.0.0.1:PORT/"
+    std::string baseUrl() const; // "http://127.0.0.1:PORT/"
     const std::string& login() const { return login_; }
     const std::string& password() const { return password_; } // random; never printed
     // The stored user record of the throwaway account, as the service holds it.

@@ -50,7 +50,8 @@ std::string Describe(const Place& p) {
 Place PlaceOf(const std::optional<UserData>& record, const std::string& courseKey) {
     if (record)
         for (const auto& course : record->Courses)
-            if (course.CourseKey == courseKey) return {course.Position.Section, course.Position.Lesson, course.Position.Step};
+            if (course.CourseKey == courseKey)
+                return {course.Position.Section, course.Position.Lesson, course.Position.Step};
     return {std::max(0, CourseTable::IndexOf(courseKey)), 0, 0};
 }
 
@@ -110,7 +111,8 @@ void AwaitAnswers() {
 std::optional<std::string> FetchStoredRecord() {
     if (!AppSettings::AccountKey()) return std::nullopt;
     auto answer = std::make_shared<std::optional<std::vector<uint8_t>>>();
-    AppSettings::FetchAccountData(WebApiClient::BytesCallback([answer](const std::vector<uint8_t>& bytes) { *answer = bytes; }));
+    AppSettings::FetchAccountData(
+        WebApiClient::BytesCallback([answer](const std::vector<uint8_t>& bytes) { *answer = bytes; }));
     for (int i = 0; i < 600 && !*answer; ++i) {
         AwaitAnswers();
         engine::Runtime::Step(Player::FixedDelta);
@@ -243,8 +245,8 @@ void JudgeRun(const PlayerOptions& options, const ScriptDriver* driver, const en
     } else if (stoppedAt && engine::Application::QuitRequested()) {
         result.message = halfWay() + "the game quit";
     } else if (stoppedAt) {
-        result.message = halfWay() + "it did not finish within " + std::to_string(int(options.maxGameSeconds)) +
-                         " s of game time";
+        result.message =
+            halfWay() + "it did not finish within " + std::to_string(int(options.maxGameSeconds)) + " s of game time";
     } else if (!advanced) {
         result.message = "the script ran to its end, but " + detail;
     } else {

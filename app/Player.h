@@ -17,7 +17,7 @@ struct PlayerOptions {
     std::string password;             // for --server; never printed
     bool realtime = false;
     bool quiet = false;
-    float maxGameSeconds = 1800.f;    // the whole run, in game time
+    float maxGameSeconds = 1800.f; // the whole run, in game time
 };
 
 struct PlayerResult {

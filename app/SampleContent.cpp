@@ -27,7 +27,8 @@ void RegisterSampleContent() {
                                     static_cast<int>(SceneId::HubTown));
     engine::SceneRegistry::Register(std::string(StartScene), &SampleScenes::BuildStart, SceneIds::Count);
     engine::ContentSceneRegistry::Register(std::string(SampleScenes::MatchScene), &SampleScenes::BuildMatch);
-    engine::ContentSceneRegistry::Register(std::string(SampleScenes::SequencedMatchScene), &SampleScenes::BuildSequencedMatch);
+    engine::ContentSceneRegistry::Register(std::string(SampleScenes::SequencedMatchScene),
+                                           &SampleScenes::BuildSequencedMatch);
 }
 
 } // namespace lh::app

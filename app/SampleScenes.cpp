@@ -25,18 +25,18 @@
 #include "exercises/ProgressIndicator.h"
 #include "exercises/SequencedMatchScreen.h"
 #include "exercises/SoundManager.h"
+#include "hub/interactables/ContentSceneDoor.h"
+#include "hub/interactables/HubInteractable.h"
+#include "hub/interactables/SpawnPoint.h"
 #include "hub/player/FlightMode.h"
 #include "hub/player/OrbitCamera.h"
 #include "hub/player/PlayerController.h"
-#include "hub/interactables/SpawnPoint.h"
-#include "hub/interactables/ContentSceneDoor.h"
-#include "hub/interactables/HubInteractable.h"
-#include "lessons/LocatedObject.h"
 #include "lessons/CurriculumIndex.h"
 #include "lessons/HoverTooltip.h"
 #include "lessons/LessonController.h"
 #include "lessons/LessonSection.h"
 #include "lessons/LoadingScreen.h"
+#include "lessons/LocatedObject.h"
 #include "lessons/PopupPanel.h"
 #include "lessons/TargetAsset.h"
 #include "platform/anim/AnimationCurve.h"
@@ -312,7 +312,8 @@ void SampleScenes::BuildStart(engine::Scene&) {
     form->SubmitButton = MakeButton("SubmitButton", formGo->transform(), {0, 140});
     form->AccountPageButton = MakeButton("AccountPageButton", formGo->transform(), {-300, 60});
     form->QuitButton = MakeButton("QuitButton", formGo->transform(), {300, 60});
-    form->RememberToggle = Box("RememberToggle", formGo->transform(), {-300, 140}, {60, 60})->AddComponent<engine::Toggle>();
+    form->RememberToggle =
+        Box("RememberToggle", formGo->transform(), {-300, 140}, {60, 60})->AddComponent<engine::Toggle>();
     auto* newProfile = Box("NewProfileToggle", formGo->transform(), {300, 140}, {60, 60});
     form->NewProfileToggle = newProfile->AddComponent<engine::Toggle>();
     form->RememberToggle->SetIsOnWithoutNotify(false);
@@ -391,7 +392,8 @@ void SampleScenes::BuildHub(engine::Scene&) {
     // One object per lesson target; each lesson file names its target by the same path.
     MakeInteractable<HubInteractable>("Noticeboard", {0, 0, 6}, "targets/Noticeboard", "Read the notice");
     MakeInteractable<HubInteractable>("Lantern", {6, 0, 6}, "targets/Lantern", "Light the lantern");
-    MakeInteractable<ContentSceneDoor>("FruitStall", {6, 0, -4}, "targets/FruitStall", "")->Key = std::string(MatchScene);
+    MakeInteractable<ContentSceneDoor>("FruitStall", {6, 0, -4}, "targets/FruitStall", "")->Key =
+        std::string(MatchScene);
     MakeInteractable<ContentSceneDoor>("AnimalPen", {0, 0, -6}, "targets/AnimalPen", "")->Key =
         std::string(SequencedMatchScene);
     MakeInteractable<HubInteractable>("Bell", {-5, 0, -3}, "targets/Bell", "Ring the bell");
@@ -459,7 +461,8 @@ Transform* BuildExerciseScene(const std::shared_ptr<engine::Prefab>& sparkle,
     GameObject::Create(std::string(ExerciseNames::FxRootName));
 
     auto* soundGo = GameObject::Create("Sound");
-    for (int i = 0; i < SoundManager::SourceCount; ++i) soundGo->AddComponent<engine::AudioSource>()->setPlayOnAwake(false);
+    for (int i = 0; i < SoundManager::SourceCount; ++i)
+        soundGo->AddComponent<engine::AudioSource>()->setPlayOnAwake(false);
     auto* sound = soundGo->AddComponent<SoundManager>();
     sound->CorrectClip = engine::AudioClip::Create("correct", 0.5f);
     sound->WrongClip = engine::AudioClip::Create("wrong", 0.5f);
@@ -474,7 +477,8 @@ Transform* BuildExerciseScene(const std::shared_ptr<engine::Prefab>& sparkle,
     auto* marks = marksGo->AddComponent<ProgressIndicator>();
     marks->Points = 10;
     for (int i = 0; i < ProgressIndicator::MarkLimit; ++i) {
-        auto* icon = Box("Mark" + std::to_string(i), marksGo->transform(), {-100.f + 100.f * i, 0}, {60, 60})->AddComponent<StepIcon>();
+        auto* icon = Box("Mark" + std::to_string(i), marksGo->transform(), {-100.f + 100.f * i, 0}, {60, 60})
+                         ->AddComponent<StepIcon>();
         icon->IconImage = icon->GetComponent<engine::Image>();
         icon->IconImage->raycastTarget = false;
         icon->MarkedSprite = std::make_shared<engine::Sprite>("marked");
@@ -492,11 +496,14 @@ Transform* BuildExerciseScene(const std::shared_ptr<engine::Prefab>& sparkle,
     result->RevealFxPrefab = sparkle;
     auto* exitButton = ExerciseElement<AnswerButton>("ExitButton", resultGo->transform(), {-150, -400}, animations);
     auto* replayButton = ExerciseElement<AnswerButton>("ReplayButton", resultGo->transform(), {150, -400}, animations);
-    exitButton->GetComponent<engine::Button>()->onClick.AddListener(engine::Action<>(result, &ExerciseSessionController::Exit));
-    replayButton->GetComponent<engine::Button>()->onClick.AddListener(engine::Action<>(result, &ExerciseSessionController::Replay));
+    exitButton->GetComponent<engine::Button>()->onClick.AddListener(
+        engine::Action<>(result, &ExerciseSessionController::Exit));
+    replayButton->GetComponent<engine::Button>()->onClick.AddListener(
+        engine::Action<>(result, &ExerciseSessionController::Replay));
     result->FirstButton = exitButton;
     result->SecondButton = replayButton;
-    for (int i = 0; i < 2; ++i) result->Stars.emplace_back(GameObject::CreateUI("Star" + std::to_string(i), resultGo->transform()));
+    for (int i = 0; i < 2; ++i)
+        result->Stars.emplace_back(GameObject::CreateUI("Star" + std::to_string(i), resultGo->transform()));
     return canvas;
 }
 
@@ -542,7 +549,8 @@ void SampleScenes::BuildMatch(engine::Scene&, const engine::ContentBundle& bundl
 void SampleScenes::BuildSequencedMatch(engine::Scene&, const engine::ContentBundle& bundle) {
     // Items and pieces carry the same names, so each sits in a group of its own for the script.
     const std::vector<std::string> names = NamesIn(bundle, "names");
-    if (names.empty()) engine::Debug::LogError("Sample content: the sequenced match bundle " + bundle.name + " names nothing.");
+    if (names.empty())
+        engine::Debug::LogError("Sample content: the sequenced match bundle " + bundle.name + " names nothing.");
     const auto animations = ExerciseAnimations();
     const auto sparkle = SparklePrefab();
     Transform* canvas = BuildExerciseScene(sparkle, animations);

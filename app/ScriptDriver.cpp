@@ -129,12 +129,9 @@ bool ScriptDriver::Begin(const ScriptCommand& c) {
         return needObject(c.target, target_);
     }
     case ScriptAction::Click:
-    case ScriptAction::Walk:
-        return needObject(c.target, target_);
-    case ScriptAction::Drag:
-        return needObject(c.target, target_) && needObject(c.argument, second_);
-    default:
-        return true;
+    case ScriptAction::Walk: return needObject(c.target, target_);
+    case ScriptAction::Drag: return needObject(c.target, target_) && needObject(c.argument, second_);
+    default: return true;
     }
 }
 
@@ -198,9 +195,7 @@ bool ScriptDriver::Advance(const ScriptCommand& c) {
         InputDevice::TapKey(*engine::KeyCodeFromName(c.target));
         return true;
     }
-    case ScriptAction::Use:
-        InputDevice::TapKey(engine::KeyCode::E);
-        return true;
+    case ScriptAction::Use: InputDevice::TapKey(engine::KeyCode::E); return true;
     case ScriptAction::Walk: {
         auto* player = PlayerController::Instance.get();
         if (!player) return Fail(c, "there is no player to walk");
@@ -228,10 +223,8 @@ bool ScriptDriver::Advance(const ScriptCommand& c) {
         }
         return PointerGesture(DragSteps);
     }
-    case ScriptAction::Wait:
-        return elapsed_ >= c.seconds;
-    case ScriptAction::WaitFor:
-        return Trace::Has(c.target);
+    case ScriptAction::Wait: return elapsed_ >= c.seconds;
+    case ScriptAction::WaitFor: return Trace::Has(c.target);
     }
     return true;
 }

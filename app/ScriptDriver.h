@@ -13,8 +13,8 @@ namespace lh::app {
 
 class ScriptDriver : public engine::MonoBehaviour {
 public:
-    static constexpr float CommandTimeout = 120.f;  // seconds of game time per command
-    static constexpr float ArriveDistance = 1.5f;   // how close `walk` gets
+    static constexpr float CommandTimeout = 120.f; // seconds of game time per command
+    static constexpr float ArriveDistance = 1.5f;  // how close `walk` gets
     static constexpr int DragSteps = 10;
 
     void Load(std::vector<ScriptCommand> commands, std::map<std::string, std::string> values);
@@ -30,7 +30,7 @@ public:
     void Update() override;
 
 private:
-    bool Begin(const ScriptCommand& c); // false on failure
+    bool Begin(const ScriptCommand& c);   // false on failure
     bool Advance(const ScriptCommand& c); // true when the command is done
     bool Fail(const ScriptCommand& c, const std::string& why);
     bool PointerGesture(int steps);

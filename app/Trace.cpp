@@ -23,10 +23,8 @@ void Trace::Milestone(std::string_view milestone, std::string_view detail) {
     auto& s = S();
     s.lines.push_back({std::string(milestone), std::string(detail), engine::Time::frameCount()});
     if (s.quiet || !s.out) return;
-    if (detail.empty())
-        std::fprintf(s.out, "%s\n", std::string(milestone).c_str());
-    else
-        std::fprintf(s.out, "%s: %s\n", std::string(milestone).c_str(), std::string(detail).c_str());
+    if (detail.empty()) std::fprintf(s.out, "%s\n", std::string(milestone).c_str());
+    else std::fprintf(s.out, "%s: %s\n", std::string(milestone).c_str(), std::string(detail).c_str());
     std::fflush(s.out);
 }
 

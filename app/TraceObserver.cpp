@@ -3,15 +3,14 @@
 #include "app/Trace.h"
 #include "core/AddressablesService.h"
 #include "core/AppSettings.h"
+#include "core/CoursePicker.h"
 #include "core/GameManager.h"
+#include "core/GameSignals.h"
 #include "core/HubMenuController.h"
 #include "core/LoginFlow.h"
 #include "core/MessagePanel.h"
-#include "core/ProfileSync.h"
-#include "lessons/PopupPanel.h"
-#include "core/CoursePicker.h"
 #include "core/NamePanel.h"
-#include "core/GameSignals.h"
+#include "core/ProfileSync.h"
 #include "core/SceneTransitionHub.h"
 #include "exercises/FeedbackFxManager.h"
 #include "exercises/SoundManager.h"
@@ -19,6 +18,7 @@
 #include "lessons/LessonGraph.h"
 #include "lessons/LessonNode.h"
 #include "lessons/PointsCounter.h"
+#include "lessons/PopupPanel.h"
 #include "lessons/SceneId.h"
 #include "lessons/UserData.h"
 #include "lessons/UserDataStore.h"
@@ -77,15 +77,19 @@ void TraceObserver::OnDestroy() {
         feedback->ExerciseCompleted.RemoveListener(engine::Action<>(this, &TraceObserver::OnExerciseCompleted));
 }
 
-void TraceObserver::OnHubReady() { Trace::Milestone("hub-ready", SceneIdsNameOrNumber(SceneTransitionHub::CurrentSceneIndex)); }
+void TraceObserver::OnHubReady() {
+    Trace::Milestone("hub-ready", SceneIdsNameOrNumber(SceneTransitionHub::CurrentSceneIndex));
+}
 
 void TraceObserver::OnMessage(const std::string& message) {
     auto after = [&](std::string_view prefix) -> std::optional<std::string> {
         if (message.rfind(prefix, 0) != 0) return std::nullopt;
         return message.substr(prefix.size());
     };
-    if (auto key = after(SceneTransitionHub::ContentSceneEnteredPrefix)) Trace::Milestone("content-scene-entered", *key);
-    else if (auto key2 = after(SceneTransitionHub::ContentSceneLeftPrefix)) Trace::Milestone("content-scene-left", *key2);
+    if (auto key = after(SceneTransitionHub::ContentSceneEnteredPrefix))
+        Trace::Milestone("content-scene-entered", *key);
+    else if (auto key2 = after(SceneTransitionHub::ContentSceneLeftPrefix))
+        Trace::Milestone("content-scene-left", *key2);
 }
 
 void TraceObserver::OnNodeCompleted(LessonSection*, LessonGraph*, LessonNode* node) {
@@ -124,7 +128,8 @@ void TraceObserver::LateUpdate() {
     if (!accountData_ && UserDataStore::Data) {
         accountData_ = true;
         points_ = PointsCounter::Points(); // what the learner brings is no gain
-        Trace::Milestone("account-data-loaded", UserDataStore::Token.empty() ? std::string("new learner") : UserDataStore::Token);
+        Trace::Milestone("account-data-loaded",
+                         UserDataStore::Token.empty() ? std::string("new learner") : UserDataStore::Token);
     }
     WatchLessons();
     WatchExercise();
@@ -140,7 +145,8 @@ void TraceObserver::WatchLessons() {
         if (lessons) {
             lessons->NodeCompleted.Add(
                 engine::Action<LessonSection*, LessonGraph*, LessonNode*>(this, &TraceObserver::OnNodeCompleted));
-            lessons->LessonCompleted.Add(engine::Action<LessonSection*, LessonGraph*>(this, &TraceObserver::OnLessonCompleted));
+            lessons->LessonCompleted.Add(
+                engine::Action<LessonSection*, LessonGraph*>(this, &TraceObserver::OnLessonCompleted));
         }
     }
     if (!lessons) return;
@@ -163,7 +169,8 @@ void TraceObserver::WatchExercise() {
     FeedbackFxManager* feedback = FeedbackFxManager::Instance.get();
     if (feedback != feedback_.get()) {
         feedback_ = feedback;
-        if (feedback) feedback->ExerciseCompleted.AddListener(engine::Action<>(this, &TraceObserver::OnExerciseCompleted));
+        if (feedback)
+            feedback->ExerciseCompleted.AddListener(engine::Action<>(this, &TraceObserver::OnExerciseCompleted));
     }
     if (!accountData_) return;
     int points = PointsCounter::Points();
@@ -236,8 +243,9 @@ void TraceObserver::WatchSaves() {
     if (!savedPoints_ || *savedPoints_ != points) detail = "points " + std::to_string(points);
     savedPoints_ = points;
     for (const auto& course : record.value().Courses)
-        detail += (detail.empty() ? "" : ", ") + course.CourseKey + " at section " + std::to_string(course.Position.Section) +
-                  " lesson " + std::to_string(course.Position.Lesson) + " step " + std::to_string(course.Position.Step);
+        detail += (detail.empty() ? "" : ", ") + course.CourseKey + " at section " +
+                  std::to_string(course.Position.Section) + " lesson " + std::to_string(course.Position.Lesson) +
+                  " step " + std::to_string(course.Position.Step);
     Trace::Milestone("saved", detail);
 }
 

@@ -28,11 +28,25 @@ class TraceObserver : public engine::MonoBehaviour {
 public:
     static constexpr const char* ObjectName = "PlayerTrace";
     // Every milestone a run can show; a script may wait for no other.
-    static constexpr std::array<std::string_view, 19> Milestones{
-        "local-service-started", "signed-in",       "sign-in-failed",  "catalog-loaded", "name-asked",
-        "course-choice",         "account-data-loaded", "hub-ready",   "step-started",   "step-ready",
-        "step-completed",        "lesson-completed", "content-scene-entered", "content-scene-left",
-        "answer-right",          "answer-wrong",    "exercise-completed", "points",      "saved"};
+    static constexpr std::array<std::string_view, 19> Milestones{"local-service-started",
+                                                                 "signed-in",
+                                                                 "sign-in-failed",
+                                                                 "catalog-loaded",
+                                                                 "name-asked",
+                                                                 "course-choice",
+                                                                 "account-data-loaded",
+                                                                 "hub-ready",
+                                                                 "step-started",
+                                                                 "step-ready",
+                                                                 "step-completed",
+                                                                 "lesson-completed",
+                                                                 "content-scene-entered",
+                                                                 "content-scene-left",
+                                                                 "answer-right",
+                                                                 "answer-wrong",
+                                                                 "exercise-completed",
+                                                                 "points",
+                                                                 "saved"};
     static bool IsMilestone(std::string_view name);
 
     // The record the service stored since the last call (none when no save came); asked after

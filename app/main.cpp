@@ -23,22 +23,21 @@
 namespace {
 
 void PrintHelp() {
-    std::puts(
-        "usage: lessonhub [options]\n"
-        "  --script FILE     the learner's script (default: main-road.script in the data folder)\n"
-        "  --data DIR        the sample content (default: lessonhub_Data beside the program)\n"
-        "  --server URL      use this web service instead of the local one started in-process\n"
-        "                    (https, or http on loopback); the password comes from LESSONHUB_PASSWORD,\n"
-        "                    else it is asked for at a terminal (not echoed) or read as one line of\n"
-        "                    standard input\n"
-        "  --login LOGIN     the login for --server (needed with it, refused without it)\n"
-        "  --realtime        step on the wall clock instead of a fixed delta as fast as possible\n"
-        "  --max-seconds S   give up after S seconds of game time (default 1800)\n"
-        "  --quiet           print the summary only\n"
-        "Exit status: 0 when the script ran to its end and the service's stored record stands further\n"
-        "in a course than the sign-in's answer did, with no points lost; 1 when the run did not get\n"
-        "there; 2 bad usage or a broken script; 128 + the signal's number when stopped by SIGINT or\n"
-        "SIGTERM (the run's temporary folders are removed either way).");
+    std::puts("usage: lessonhub [options]\n"
+              "  --script FILE     the learner's script (default: main-road.script in the data folder)\n"
+              "  --data DIR        the sample content (default: lessonhub_Data beside the program)\n"
+              "  --server URL      use this web service instead of the local one started in-process\n"
+              "                    (https, or http on loopback); the password comes from LESSONHUB_PASSWORD,\n"
+              "                    else it is asked for at a terminal (not echoed) or read as one line of\n"
+              "                    standard input\n"
+              "  --login LOGIN     the login for --server (needed with it, refused without it)\n"
+              "  --realtime        step on the wall clock instead of a fixed delta as fast as possible\n"
+              "  --max-seconds S   give up after S seconds of game time (default 1800)\n"
+              "  --quiet           print the summary only\n"
+              "Exit status: 0 when the script ran to its end and the service's stored record stands further\n"
+              "in a course than the sign-in's answer did, with no points lost; 1 when the run did not get\n"
+              "there; 2 bad usage or a broken script; 128 + the signal's number when stopped by SIGINT or\n"
+              "SIGTERM (the run's temporary folders are removed either way).");
 }
 
 int Usage(const std::string& why) {
@@ -46,7 +45,7 @@ int Usage(const std::string& why) {
     return 2;
 }
 
-termios savedTerminal; // outlives resets: the terminal belongs to the process
+termios savedTerminal;            // outlives resets: the terminal belongs to the process
 std::atomic<bool> echoOff{false}; // outlives resets: the terminal belongs to the process
 
 // A stop while the password is typed gives the terminal its echo back.
@@ -82,7 +81,7 @@ bool ReadPassword(const std::string& login, std::string& password) {
 
 // SIGINT and SIGTERM end the run at its next frame, which removes its temporary folders; a run
 // that does not end within a few seconds has them removed here before the process goes.
-std::atomic<int> stopSignal{0}; // outlives resets: signal state of the process
+std::atomic<int> stopSignal{0};   // outlives resets: signal state of the process
 std::atomic<bool> runOver{false}; // outlives resets: signal state of the process
 
 void WatchStopSignals(sigset_t signals) {

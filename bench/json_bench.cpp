@@ -179,7 +179,8 @@ void BM_RoundTripRatioToRaw(benchmark::State& state) {
         rawTime += t1 - t0;
         ours += t2 - t1;
     }
-    state.counters["ratio"] = std::chrono::duration<double>(ours).count() / std::chrono::duration<double>(rawTime).count();
+    state.counters["ratio"] =
+        std::chrono::duration<double>(ours).count() / std::chrono::duration<double>(rawTime).count();
     state.counters["textKB"] = static_cast<double>(text.size()) / 1024.0;
 }
 BENCHMARK(BM_RoundTripRatioToRaw)->Unit(benchmark::kMicrosecond);
@@ -225,14 +226,13 @@ struct ChainNode : engine::Node {
 std::string GraphText(int nodes) {
     std::string text = R"({"name":"chain","nodes":[)";
     for (int i = 0; i < nodes; ++i)
-        text += (i ? "," : "") + std::string(R"({"id":"n)") + std::to_string(i) + R"(","kind":"Chain","fields":{"Weight":)" +
-                std::to_string(i) + "}}";
+        text += (i ? "," : "") + std::string(R"({"id":"n)") + std::to_string(i) +
+                R"(","kind":"Chain","fields":{"Weight":)" + std::to_string(i) + "}}";
     text += R"(],"connections":[)";
     for (int i = 1; i < nodes; ++i) {
-        text += (i > 1 ? "," : "") + std::string(R"({"from":"n)") + std::to_string(i - 1) + R"(","fromPort":"exit","to":"n)" +
-                std::to_string(i) + R"(","toPort":"enter"})";
-        if (i > 1)
-            text += R"(,{"from":"n0","fromPort":"exit","to":"n)" + std::to_string(i) + R"(","toPort":"enter"})";
+        text += (i > 1 ? "," : "") + std::string(R"({"from":"n)") + std::to_string(i - 1) +
+                R"(","fromPort":"exit","to":"n)" + std::to_string(i) + R"(","toPort":"enter"})";
+        if (i > 1) text += R"(,{"from":"n0","fromPort":"exit","to":"n)" + std::to_string(i) + R"(","toPort":"enter"})";
     }
     return text + "]}";
 }

@@ -36,9 +36,9 @@ struct Query {
 };
 
 const Query Queries[] = {
-    {{2, 0, 2}, {6, 0, 4}},     // short
-    {{2, 0, 2}, {40, 0, 58}},   // long: around the buildings and the wall
-    {{30, 0, 55}, {72, 0, 7}},  // unreachable: the island
+    {{2, 0, 2}, {6, 0, 4}},    // short
+    {{2, 0, 2}, {40, 0, 58}},  // long: around the buildings and the wall
+    {{30, 0, 55}, {72, 0, 7}}, // unreachable: the island
 };
 
 double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
@@ -81,7 +81,8 @@ void BM_CalculatePath(benchmark::State& state) {
     double standIn = 0, detour = 0;
     for (auto _ : state) {
         auto t0 = Clock::now();
-        for (int i = 0; i < 16; ++i) benchmark::DoNotOptimize(NavMesh::CalculatePath(q.from, q.to, NavMesh::AllAreas, path));
+        for (int i = 0; i < 16; ++i)
+            benchmark::DoNotOptimize(NavMesh::CalculatePath(q.from, q.to, NavMesh::AllAreas, path));
         auto t1 = Clock::now();
         for (int i = 0; i < 16; ++i) benchmark::DoNotOptimize(raw.Path(q.from, q.to, extents));
         auto t2 = Clock::now();

@@ -48,26 +48,24 @@ constexpr int LoopThreads = 2; // the service's default event-loop threads; the 
 constexpr std::chrono::seconds PhaseLength{3};
 
 // About the size of an account answer, so both servers move the same bytes.
-const std::string FixedBody = std::string(R"({"AccountKey":")") + std::string(64, '0') +
-                              R"(","FullAccess":false,"Account":{"Courses":["course-a"],"Info":"Learner","User":{"Profile":{"Id":"x"}}}})";
+const std::string FixedBody =
+    std::string(R"({"AccountKey":")") + std::string(64, '0') +
+    R"(","FullAccess":false,"Account":{"Courses":["course-a"],"Info":"Learner","User":{"Profile":{"Id":"x"}}}})";
 
 class BareSession : public std::enable_shared_from_this<BareSession> {
 public:
     explicit BareSession(tcp::socket socket) : stream_(std::move(socket)) {}
-    void Read()
-    {
+    void Read() {
         request_ = {};
         http::async_read(stream_, buffer_, request_, [self = shared_from_this()](beast::error_code ec, size_t) {
-            if (ec)
-                return;
+            if (ec) return;
             self->response_ = {http::status::ok, self->request_.version()};
             self->response_.set(http::field::content_type, "application/json");
             self->response_.body() = FixedBody;
             self->response_.keep_alive(self->request_.keep_alive());
             self->response_.prepare_payload();
             http::async_write(self->stream_, self->response_, [self](beast::error_code ec, size_t) {
-                if (!ec)
-                    self->Read();
+                if (!ec) self->Read();
             });
         });
     }
@@ -81,26 +79,20 @@ private:
 
 class BareServer {
 public:
-    BareServer() : ioc_(LoopThreads), acceptor_(ioc_, tcp::endpoint(asio::ip::make_address("127.0.0.1"), 0))
-    {
+    BareServer() : ioc_(LoopThreads), acceptor_(ioc_, tcp::endpoint(asio::ip::make_address("127.0.0.1"), 0)) {
         Accept();
-        for (int i = 0; i < LoopThreads; ++i)
-            threads_.emplace_back([this] { ioc_.run(); });
+        for (int i = 0; i < LoopThreads; ++i) threads_.emplace_back([this] { ioc_.run(); });
     }
-    ~BareServer()
-    {
+    ~BareServer() {
         ioc_.stop();
-        for (auto& thread : threads_)
-            thread.join();
+        for (auto& thread : threads_) thread.join();
     }
     int Port() const { return acceptor_.local_endpoint().port(); }
 
 private:
-    void Accept()
-    {
+    void Accept() {
         acceptor_.async_accept(asio::make_strand(ioc_), [this](beast::error_code ec, tcp::socket socket) {
-            if (ec)
-                return;
+            if (ec) return;
             socket.set_option(tcp::no_delay(true));
             std::make_shared<BareSession>(std::move(socket))->Read();
             Accept();
@@ -115,8 +107,7 @@ private:
 // One blocking keep-alive connection speaking just enough HTTP/1.1.
 class Client {
 public:
-    explicit Client(int port)
-    {
+    explicit Client(int port) {
         fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
         sockaddr_in to{};
         to.sin_family = AF_INET;
@@ -130,39 +121,31 @@ public:
     ~Client() { ::close(fd_); }
 
     // The status of the answer, or 0 when the connection failed.
-    int RoundTrip(const std::string& request, std::string* body = nullptr)
-    {
+    int RoundTrip(const std::string& request, std::string* body = nullptr) {
         for (size_t sent = 0; sent < request.size();) {
             ssize_t n = ::send(fd_, request.data() + sent, request.size() - sent, MSG_NOSIGNAL);
-            if (n <= 0)
-                return 0;
+            if (n <= 0) return 0;
             sent += static_cast<size_t>(n);
         }
         size_t headEnd;
         while ((headEnd = in_.find("\r\n\r\n")) == std::string::npos)
-            if (!Fill())
-                return 0;
+            if (!Fill()) return 0;
         int status = std::atoi(in_.c_str() + 9);
         size_t length = 0;
         size_t at = in_.find("Content-Length: ");
-        if (at != std::string::npos && at < headEnd)
-            length = std::strtoul(in_.c_str() + at + 16, nullptr, 10);
+        if (at != std::string::npos && at < headEnd) length = std::strtoul(in_.c_str() + at + 16, nullptr, 10);
         while (in_.size() < headEnd + 4 + length)
-            if (!Fill())
-                return 0;
-        if (body)
-            *body = in_.substr(headEnd + 4, length);
+            if (!Fill()) return 0;
+        if (body) *body = in_.substr(headEnd + 4, length);
         in_.erase(0, headEnd + 4 + length);
         return status;
     }
 
 private:
-    bool Fill()
-    {
+    bool Fill() {
         char chunk[16384];
         ssize_t n = ::recv(fd_, chunk, sizeof chunk, 0);
-        if (n <= 0)
-            return false;
+        if (n <= 0) return false;
         in_.append(chunk, static_cast<size_t>(n));
         return true;
     }
@@ -178,8 +161,7 @@ struct Load {
 };
 
 // Clients threads, each on its own connection, for the phase length.
-Load RunLoad(int port, const std::function<std::string(int client, uint64_t round)>& request)
-{
+Load RunLoad(int port, const std::function<std::string(int client, uint64_t round)>& request) {
     std::vector<std::vector<double>> latencies(Clients);
     std::vector<uint64_t> failures(Clients, 0);
     std::atomic<bool> go{false};
@@ -188,8 +170,7 @@ Load RunLoad(int port, const std::function<std::string(int client, uint64_t roun
     for (int c = 0; c < Clients; ++c) {
         threads.emplace_back([&, c] {
             Client client(port);
-            while (!go)
-                std::this_thread::yield();
+            while (!go) std::this_thread::yield();
             for (uint64_t round = 0; Clock::now() < end; ++round) {
                 std::string text = request(c, round);
                 auto start = Clock::now();
@@ -197,8 +178,7 @@ Load RunLoad(int port, const std::function<std::string(int client, uint64_t roun
                 latencies[c].push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
                 if (status != 200) {
                     ++failures[c];
-                    if (status == 0)
-                        break;
+                    if (status == 0) break;
                 }
             }
         });
@@ -206,8 +186,7 @@ Load RunLoad(int port, const std::function<std::string(int client, uint64_t roun
     auto start = Clock::now();
     end = start + PhaseLength;
     go = true;
-    for (auto& thread : threads)
-        thread.join();
+    for (auto& thread : threads) thread.join();
     double seconds = std::chrono::duration<double>(Clock::now() - start).count();
     std::vector<double> all;
     Load load;
@@ -215,26 +194,22 @@ Load RunLoad(int port, const std::function<std::string(int client, uint64_t roun
         all.insert(all.end(), latencies[c].begin(), latencies[c].end());
         load.failures += failures[c];
     }
-    if (all.empty())
-        return load;
+    if (all.empty()) return load;
     std::sort(all.begin(), all.end());
     load.perSecond = static_cast<double>(all.size()) / seconds;
     load.p99Microseconds = all[std::min(all.size() - 1, all.size() * 99 / 100)];
     return load;
 }
 
-std::filesystem::path MakeTempDir()
-{
+std::filesystem::path MakeTempDir() {
     std::string pattern = (std::filesystem::temp_directory_path() / "lh-service-bench-XXXXXX").string();
-    if (!mkdtemp(pattern.data()))
-        throw std::runtime_error("cannot make a temporary folder");
+    if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary folder");
     return pattern;
 }
 
 // The service with one account and key per client, shared by the phases of one run.
 struct ServiceUnderLoad {
-    ServiceUnderLoad() : dir(MakeTempDir())
-    {
+    ServiceUnderLoad() : dir(MakeTempDir()) {
         lh::server::ServiceOptions options;
         options.dbPath = dir / "server.db";
         options.log = [](std::string_view) {};
@@ -244,18 +219,17 @@ struct ServiceUnderLoad {
         port = service->Start();
         Client client(port);
         for (int c = 0; c < Clients; ++c) {
-            std::string body = nlohmann::json{{"Login", "learner-" + std::to_string(c)},
-                                              {"Password", "password-" + std::to_string(c)}}
-                                   .dump();
+            std::string body =
+                nlohmann::json{{"Login", "learner-" + std::to_string(c)}, {"Password", "password-" + std::to_string(c)}}
+                    .dump();
             std::string answer;
-            client.RoundTrip("POST /api/v1/login HTTP/1.1\r\nHost: b\r\nContent-Length: " + std::to_string(body.size()) +
-                                 "\r\n\r\n" + body,
+            client.RoundTrip("POST /api/v1/login HTTP/1.1\r\nHost: b\r\nContent-Length: " +
+                                 std::to_string(body.size()) + "\r\n\r\n" + body,
                              &answer);
             keys.push_back(nlohmann::json::parse(answer).at("AccountKey").get<std::string>());
         }
     }
-    ~ServiceUnderLoad()
-    {
+    ~ServiceUnderLoad() {
         service.reset();
         std::filesystem::remove_all(dir);
     }
@@ -266,8 +240,7 @@ struct ServiceUnderLoad {
     std::vector<std::string> keys;
 };
 
-ServiceUnderLoad& Shared()
-{
+ServiceUnderLoad& Shared() {
     static ServiceUnderLoad shared;
     return shared;
 }
@@ -275,8 +248,7 @@ ServiceUnderLoad& Shared()
 double bareGetsPerSecond = 0;
 double rawCommitsPerSecond = 0;
 
-std::string Record(int client, uint64_t round)
-{
+std::string Record(int client, uint64_t round) {
     std::string record = R"({"Profile":{"Id":"learner-)" + std::to_string(client) + R"(","Points":)" +
                          std::to_string(round % 100000) + R"(,"Flags":["a","b"]},"Courses":[)";
     for (int i = 0; i < 8; ++i)
@@ -285,15 +257,13 @@ std::string Record(int client, uint64_t round)
     return record + "]}";
 }
 
-void Report(benchmark::State& state, const Load& load)
-{
+void Report(benchmark::State& state, const Load& load) {
     state.counters["requests_per_s"] = load.perSecond;
     state.counters["p99_us"] = load.p99Microseconds;
     state.counters["failures"] = static_cast<double>(load.failures);
 }
 
-void BM_BareBeastFixed200(benchmark::State& state)
-{
+void BM_BareBeastFixed200(benchmark::State& state) {
     BareServer bare;
     Load load;
     for (auto _ : state)
@@ -302,8 +272,7 @@ void BM_BareBeastFixed200(benchmark::State& state)
     Report(state, load);
 }
 
-void BM_ServiceKeyedGet(benchmark::State& state)
-{
+void BM_ServiceKeyedGet(benchmark::State& state) {
     ServiceUnderLoad& shared = Shared();
     Load load;
     for (auto _ : state)
@@ -311,20 +280,21 @@ void BM_ServiceKeyedGet(benchmark::State& state)
             return "GET /api/v1/account/" + shared.keys[static_cast<size_t>(c)] + " HTTP/1.1\r\nHost: b\r\n\r\n";
         });
     Report(state, load);
-    if (bareGetsPerSecond > 0)
-        state.counters["ratio_to_bare"] = load.perSecond / bareGetsPerSecond;
+    if (bareGetsPerSecond > 0) state.counters["ratio_to_bare"] = load.perSecond / bareGetsPerSecond;
 }
 
-void BM_RawSqliteCommit(benchmark::State& state)
-{
+void BM_RawSqliteCommit(benchmark::State& state) {
     auto dir = MakeTempDir();
     sqlite3* db = nullptr;
     sqlite3_open((dir / "raw.db").c_str(), &db);
-    sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;"
-                     "CREATE TABLE r(id INTEGER PRIMARY KEY, json TEXT, t INTEGER);",
+    sqlite3_exec(db,
+                 "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;"
+                 "CREATE TABLE r(id INTEGER PRIMARY KEY, json TEXT, t INTEGER);",
                  nullptr, nullptr, nullptr);
     sqlite3_stmt* upsert = nullptr;
-    sqlite3_prepare_v2(db, "INSERT INTO r(id, json, t) VALUES(?1, ?2, ?3) ON CONFLICT(id) DO UPDATE SET json = excluded.json, t = excluded.t",
+    sqlite3_prepare_v2(db,
+                       "INSERT INTO r(id, json, t) VALUES(?1, ?2, ?3) ON CONFLICT(id) DO UPDATE SET json = "
+                       "excluded.json, t = excluded.t",
                        -1, &upsert, nullptr);
     uint64_t commits = 0;
     double seconds = 0;
@@ -351,8 +321,7 @@ void BM_RawSqliteCommit(benchmark::State& state)
     state.counters["commits_per_s"] = rawCommitsPerSecond;
 }
 
-void BM_ServiceKeyedPut(benchmark::State& state)
-{
+void BM_ServiceKeyedPut(benchmark::State& state) {
     ServiceUnderLoad& shared = Shared();
     Load load;
     for (auto _ : state)
@@ -362,8 +331,7 @@ void BM_ServiceKeyedPut(benchmark::State& state)
                    " HTTP/1.1\r\nHost: b\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
         });
     Report(state, load);
-    if (rawCommitsPerSecond > 0)
-        state.counters["ratio_to_raw_commits"] = load.perSecond / rawCommitsPerSecond;
+    if (rawCommitsPerSecond > 0) state.counters["ratio_to_raw_commits"] = load.perSecond / rawCommitsPerSecond;
 }
 
 // Registered in this order so each ratio's baseline has run first.

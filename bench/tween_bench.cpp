@@ -91,8 +91,7 @@ struct PlainTransform {
     Transform* target;
 };
 
-template <Lane L>
-void PlainTransformFrame(std::vector<PlainTransform>& items) {
+template <Lane L> void PlainTransformFrame(std::vector<PlainTransform>& items) {
     for (auto& p : items) {
         p.elapsed += Dt;
         if (p.elapsed >= p.duration) continue;
@@ -127,8 +126,7 @@ Targets& TargetsFor(int n) {
     return targets;
 }
 
-template <Lane L>
-void BM_TransformTweens(benchmark::State& state) {
+template <Lane L> void BM_TransformTweens(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     DOTween::KillAll();
     Targets& targets = TargetsFor(n);

@@ -142,8 +142,7 @@ std::string AddressablesService::TransformInternalId(const engine::ResourceLocat
         StringUtil::EndsWith(id, keyed))
         return StringUtil::Replace(id, keyed, "");
 
-    const std::string platformSegment =
-        AppSettings::GetPlatformFolder() + std::string(AppSettings::CatalogPathJoiner);
+    const std::string platformSegment = AppSettings::GetPlatformFolder() + std::string(AppSettings::CatalogPathJoiner);
     if (StringUtil::EndsWith(id, BundleIdSuffix) &&
         !StringUtil::Contains(id, std::string(PlatformFolderMarker) + platformSegment)) {
         const std::string folder(AppSettings::RemoteContentFolder);
@@ -182,7 +181,9 @@ void AddressablesService::ReleaseAll() {
 
 const std::optional<std::string>& AddressablesService::GetAccountKey() { return AppSettings::AccountKey(); }
 
-std::string AddressablesService::GetRemoteRoot() { return AppSettings::ContentServerUrl + std::string(RemoteRootSuffix); }
+std::string AddressablesService::GetRemoteRoot() {
+    return AppSettings::ContentServerUrl + std::string(RemoteRootSuffix);
+}
 
 bool AddressablesService::IsUsableKey(std::string_view segment) {
     if (segment.empty() || StringUtil::Contains(segment, SceneFileMarker)) return false;

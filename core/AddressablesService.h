@@ -36,7 +36,8 @@ public:
     static constexpr std::string_view NoContentSceneLog = "No content scene is open; there is nothing to close.";
     static constexpr std::string_view UnknownKeyLog = "The content catalog has no scene with the key: ";
     static constexpr std::string_view SceneLoadFailedLog = "The content scene could not be loaded: ";
-    static constexpr std::string_view NoCurrentKeyLog = "No content scene was loaded before; there is nothing to reload.";
+    static constexpr std::string_view NoCurrentKeyLog =
+        "No content scene was loaded before; there is nothing to reload.";
     static constexpr std::string_view NoCatalogLog = "No content catalog is loaded; the content index is empty.";
     static constexpr std::string_view CatalogHashMismatchLog =
         "The content catalog does not match its hash file; it was not loaded: ";

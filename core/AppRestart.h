@@ -9,7 +9,8 @@ class AppRestart {
 public:
     // Begins with a separator: it is appended directly to the folder that holds the data folder.
     static constexpr std::string_view PlayerExecutableName = "/lessonhub";
-    static constexpr std::string_view RelaunchFailedLog = "The player could not be started again; this one keeps running.";
+    static constexpr std::string_view RelaunchFailedLog =
+        "The player could not be started again; this one keeps running.";
 
     static void RestartApplication(bool resume);
     static void RestartNow() { RestartApplication(false); }

@@ -115,9 +115,9 @@ void AppSettings::LoadContentCatalog(engine::Action<> onDone) {
     const std::string platformFolder = GetPlatformFolder();
     auto config = ContentConfigCache::Config();
     if (config && config->UseConfiguredLocation) {
-        AddressablesService::LoadCatalog(
-            config->Location + std::string(CatalogPathJoiner) + platformFolder + std::string(CatalogFileName),
-            std::move(onDone));
+        AddressablesService::LoadCatalog(config->Location + std::string(CatalogPathJoiner) + platformFolder +
+                                             std::string(CatalogFileName),
+                                         std::move(onDone));
         return;
     }
 

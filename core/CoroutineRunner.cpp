@@ -26,9 +26,7 @@ engine::CoroutineHandle CoroutineRunner::Run(engine::Coroutine routine) {
     return runner->StartCoroutine(std::move(routine));
 }
 
-void CoroutineRunner::RunNextFrame(engine::Action<> action) {
-    Run(NextFrameRoutine(std::move(action)));
-}
+void CoroutineRunner::RunNextFrame(engine::Action<> action) { Run(NextFrameRoutine(std::move(action))); }
 
 void CoroutineRunner::RunAfterDelay(float seconds, engine::Action<> action) {
     Run(DelayRoutine(seconds, std::move(action)));

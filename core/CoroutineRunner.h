@@ -15,7 +15,8 @@ namespace lh {
 class CoroutineRunner : public engine::MonoBehaviour {
 public:
     static constexpr std::string_view CoroutineRunnerObjectName = "CoroutineRunner";
-    static constexpr std::string_view RunnerMissingLog = "CoroutineRunner: no runner exists; the routine was not started.";
+    static constexpr std::string_view RunnerMissingLog =
+        "CoroutineRunner: no runner exists; the routine was not started.";
     static constexpr std::string_view RepeatNeedsActionLog = "CoroutineRunner.RunRepeating needs an action.";
 
     static inline engine::Ref<CoroutineRunner> Instance;

@@ -9,12 +9,10 @@
 
 namespace lh {
 
-template <class... Args>
-using GameSignalHandler = engine::Action<Args...>;
+template <class... Args> using GameSignalHandler = engine::Action<Args...>;
 
 // GameSignal<> carries no argument; GameSignal<T> one, GameSignal<T1, T2> two, and so on.
-template <class... Args>
-class GameSignal {
+template <class... Args> class GameSignal {
 public:
     void AddListener(GameSignalHandler<Args...> handler) { listeners_.Add(std::move(handler)); }
     void RemoveListener(const GameSignalHandler<Args...>& handler) { listeners_.Remove(handler); }

@@ -32,7 +32,8 @@ class VideoScreen;
 class HubMenuController : public engine::MonoBehaviour {
 public:
     static constexpr std::string_view KitPopupName = "HubKitPopup";
-    static constexpr std::string_view PopupBusyMessage = "HubMenuController: a popup is still showing; the next one waits.";
+    static constexpr std::string_view PopupBusyMessage =
+        "HubMenuController: a popup is still showing; the next one waits.";
     static constexpr std::string_view InvalidPopupKindMessage = "HubMenuController: {0} is not a popup kind.";
     static constexpr std::string_view KitPopupMissingLog = "HubMenuController: the kit has no popup named HubKitPopup.";
     static constexpr std::string_view NoPanelLog = "HubMenuController: that panel does not exist in this scene.";
@@ -50,8 +51,8 @@ public:
     engine::Ref<InteractionPrompt> Prompt;
     engine::Ref<engine::GameObject> HudRoot;
     // One prefab per popup kind, in this order.
-    std::shared_ptr<engine::Prefab> PopupPrefab0, PopupPrefab2, PopupPrefab1, PopupPrefab4, PopupPrefab3,
-        PopupPrefab5, PopupPrefab7, PopupPrefab6, PopupPrefab8, PopupPrefab10, PopupPrefab11;
+    std::shared_ptr<engine::Prefab> PopupPrefab0, PopupPrefab2, PopupPrefab1, PopupPrefab4, PopupPrefab3, PopupPrefab5,
+        PopupPrefab7, PopupPrefab6, PopupPrefab8, PopupPrefab10, PopupPrefab11;
     engine::Ref<engine::Component> PopupRoot;
     engine::Ref<engine::Component> MobileControls;
     engine::Ref<engine::Button> SettingsButton;

@@ -1,6 +1,7 @@
 #include "core/LoginFlow.h"
 
 #include "core/AppSettings.h"
+#include "core/CoroutineRunner.h"
 #include "core/CoursePicker.h"
 #include "core/CourseTable.h"
 #include "core/JsonBody.h"
@@ -14,13 +15,12 @@
 #include "core/ServiceRecords.h"
 #include "core/UserDataLoader.h"
 #include "hub/avatar/ProfilePhotoPanel.h"
-#include "core/CoroutineRunner.h"
-#include "platform/scene/SceneManager.h"
 #include "lessons/SceneId.h"
 #include "lessons/UserDataStore.h"
 #include "platform/json/JsonUtility.h"
 #include "platform/log/Debug.h"
 #include "platform/prefs/PlayerPrefs.h"
+#include "platform/scene/SceneManager.h"
 #include "platform/text/StringUtil.h"
 
 namespace lh {
@@ -102,10 +102,9 @@ void LoginFlow::Submit(const std::string& login, const std::string& password, bo
         return;
     }
     LoginRequest request{login, password};
-    AppSettings::Api->PostJson(WebApiClient::BuildUrl(ServicePaths::LoginPath), JsonBody::ToUtf8Json(request),
-                               WebApiClient::TextCallback::Bound(this, [sync](const std::string& text) {
-                                   sync->OnLoginText(text);
-                               }));
+    AppSettings::Api->PostJson(
+        WebApiClient::BuildUrl(ServicePaths::LoginPath), JsonBody::ToUtf8Json(request),
+        WebApiClient::TextCallback::Bound(this, [sync](const std::string& text) { sync->OnLoginText(text); }));
 }
 
 void LoginFlow::OnRequestFailed(const std::string& errorText) {

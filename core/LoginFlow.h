@@ -27,17 +27,23 @@ public:
     static constexpr std::string_view LoginPrefKey = "lessonhub.login";
     static constexpr std::string_view ConnectionErrorMarker = "Cannot connect";
     static constexpr std::string_view InvalidKeyHeading = "Please sign in again";
-    static constexpr std::string_view InvalidKeyDetail = "Your saved sign-in has expired. Enter your password to go on.";
+    static constexpr std::string_view InvalidKeyDetail =
+        "Your saved sign-in has expired. Enter your password to go on.";
     static constexpr std::string_view ConnectionErrorHeading = "No connection";
     static constexpr std::string_view ConnectionErrorDetail =
         "The service could not be reached. Check the connection and try again.";
     static constexpr std::string_view GeneralErrorHeading = "Something went wrong";
-    static constexpr std::string_view GeneralErrorDetail = "The service sent an answer that could not be read. Please try again.";
-    static constexpr std::string_view UnreadableErrorLog = "The sign-in failed with an answer that is no error message: ";
+    static constexpr std::string_view GeneralErrorDetail =
+        "The service sent an answer that could not be read. Please try again.";
+    static constexpr std::string_view UnreadableErrorLog =
+        "The sign-in failed with an answer that is no error message: ";
     static constexpr std::string_view NoUserRecordLog = "The course cannot start: no user record is loaded.";
-    static constexpr std::string_view UnknownLastSceneLog = "The saved hub scene is unknown; the course starts at its start scene: ";
-    static constexpr std::string_view UnknownCourseLog = "The course is not in the course table; it starts in the default course's scene: ";
-    static constexpr std::string_view NoPhotoPanelLog = "No profile photo panel in the hub; the profile step is skipped.";
+    static constexpr std::string_view UnknownLastSceneLog =
+        "The saved hub scene is unknown; the course starts at its start scene: ";
+    static constexpr std::string_view UnknownCourseLog =
+        "The course is not in the course table; it starts in the default course's scene: ";
+    static constexpr std::string_view NoPhotoPanelLog =
+        "No profile photo panel in the hub; the profile step is skipped.";
 
     engine::Ref<LoginForm> Form;
     engine::Ref<lh::NamePanel> NamePanel;

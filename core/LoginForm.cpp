@@ -34,7 +34,9 @@ void LoginForm::SubmitClicked() {
               RememberToggle && RememberToggle->isOn(), NewProfileToggle && NewProfileToggle->isOn(), Remembered);
 }
 
-void LoginForm::OpenAccountPage() { UrlOpener::Open(AppSettings::WebBaseUrl + std::string(ServicePaths::AccountPagePath)); }
+void LoginForm::OpenAccountPage() {
+    UrlOpener::Open(AppSettings::WebBaseUrl + std::string(ServicePaths::AccountPagePath));
+}
 
 void LoginForm::ClearRemembered(const std::string&) {
     Remembered = false;

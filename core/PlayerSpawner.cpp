@@ -60,19 +60,23 @@ void PlayerSpawner::PlaceAfterLoad() const {
         player->transform()->SetPositionAndRotation(*position, *rotation);
         if (controller) controller->setEnabled(true);
         player->setEnabled(false);
-        if (engine::Camera* camera = engine::Camera::main()) camera->transform()->setRotation(player->transform()->rotation());
+        if (engine::Camera* camera = engine::Camera::main())
+            camera->transform()->setRotation(player->transform()->rotation());
         WarpCompanionNear(*position);
     }
 
     engine::Ref<PlayerController> held(player);
     engine::Action<> onDone = OnDone;
-    engine::DOVirtual::DelayedCall(ReleaseDelay, [held, onDone] {
-        if (PlayerController* p = held.get()) p->setEnabled(true);
-        SceneTransitionHub::IsLoading = false;
-        SceneTransitionHub::SceneArrived.Raise();
-        if (onDone) onDone();
-        UserDataStore::SaveProgress();
-    }, true);
+    engine::DOVirtual::DelayedCall(
+        ReleaseDelay,
+        [held, onDone] {
+            if (PlayerController* p = held.get()) p->setEnabled(true);
+            SceneTransitionHub::IsLoading = false;
+            SceneTransitionHub::SceneArrived.Raise();
+            if (onDone) onDone();
+            UserDataStore::SaveProgress();
+        },
+        true);
 }
 
 void PlayerSpawner::PlaceAfterReturn() const {
@@ -89,10 +93,13 @@ void PlayerSpawner::PlaceAfterReturn() const {
 
     engine::Ref<PlayerController> held(player);
     engine::Action<> onDone = OnDone;
-    engine::DOVirtual::DelayedCall(ReleaseDelay, [held, onDone] {
-        if (PlayerController* p = held.get()) p->setEnabled(true);
-        if (onDone) onDone();
-    }, true);
+    engine::DOVirtual::DelayedCall(
+        ReleaseDelay,
+        [held, onDone] {
+            if (PlayerController* p = held.get()) p->setEnabled(true);
+            if (onDone) onDone();
+        },
+        true);
 }
 
 void PlayerSpawner::WarpCompanionNear(const engine::Vector3& position) {

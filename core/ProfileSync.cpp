@@ -51,7 +51,8 @@ void ProfileSync::Handle(std::optional<AccountResponse> answer) {
         return;
     }
     if (!flow_->NamePanel) return;
-    flow_->NamePanel->Show(engine::Action<>::Bound(flow_.get(), [self = shared_from_this()] { self->CreateProfile(); }));
+    flow_->NamePanel->Show(
+        engine::Action<>::Bound(flow_.get(), [self = shared_from_this()] { self->CreateProfile(); }));
 }
 
 void ProfileSync::CreateProfile() {
@@ -59,11 +60,10 @@ void ProfileSync::CreateProfile() {
     UserData record;
     record.Profile.Id = UserDataStore::Token;
     answer_->Account->User = record;
-    AppSettings::PostAccountData(JsonBody::ToUtf8Json(record),
-                                 WebApiClient::BytesCallback::Bound(flow_.get(), [self = shared_from_this()](
-                                                                                     const std::vector<uint8_t>&) {
-                                     self->ShowCourseChoice();
-                                 }));
+    AppSettings::PostAccountData(
+        JsonBody::ToUtf8Json(record),
+        WebApiClient::BytesCallback::Bound(
+            flow_.get(), [self = shared_from_this()](const std::vector<uint8_t>&) { self->ShowCourseChoice(); }));
 }
 
 void ProfileSync::ShowCourseChoice() {
@@ -73,10 +73,10 @@ void ProfileSync::ShowCourseChoice() {
     courses.push_back(std::string(CourseTable::DefaultCourseKey));
     if (!flow_->CoursePicker) return;
     auto self = shared_from_this();
-    flow_->CoursePicker->Show(
-        courses,
-        engine::Action<const std::string&>::Bound(flow_.get(), [self](const std::string& key) { self->OnCourseChosen(key); }),
-        engine::Action<>::Bound(flow_.get(), [self] { self->OnCoursePageChosen(); }));
+    flow_->CoursePicker->Show(courses,
+                              engine::Action<const std::string&>::Bound(
+                                  flow_.get(), [self](const std::string& key) { self->OnCourseChosen(key); }),
+                              engine::Action<>::Bound(flow_.get(), [self] { self->OnCoursePageChosen(); }));
 }
 
 std::pair<bool, std::string> ProfileSync::IsCourseAllowed(std::string_view courseKey,

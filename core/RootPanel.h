@@ -10,8 +10,7 @@
 
 namespace lh {
 
-template <class Derived>
-class RootPanel : public engine::MonoBehaviour, public IPanel {
+template <class Derived> class RootPanel : public engine::MonoBehaviour, public IPanel {
 public:
     engine::Ref<engine::GameObject> Root;
 

@@ -18,7 +18,8 @@ public:
     static constexpr std::string_view KeptRootNameA = "AppSettings";
     // The content system's own per-frame callback object.
     static constexpr std::string_view KeptRootNameB = "ContentSystemCallbacks";
-    static constexpr std::string_view RootListErrorLog = "The persistent roots could not be listed; nothing was destroyed.";
+    static constexpr std::string_view RootListErrorLog =
+        "The persistent roots could not be listed; nothing was destroyed.";
     static constexpr std::string_view ResumePrefKey = "lessonhub.resume";
     static constexpr std::string_view ResumeValue = "resume";
 

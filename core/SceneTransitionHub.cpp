@@ -8,8 +8,8 @@
 #include "core/HubMenuController.h"
 #include "core/LessonControlPanel.h"
 #include "core/PlayerSpawner.h"
-#include "hub/player/PlayerController.h"
 #include "hub/interactables/SpawnPoint.h"
+#include "hub/player/PlayerController.h"
 #include "lessons/ContentFader.h"
 #include "lessons/LevelContentSpawner.h"
 #include "lessons/SceneId.h"
@@ -55,7 +55,8 @@ const SpawnPoint* FindSpawnPoint(int spawnId, int sceneIndex, int variant, bool 
         if (variant != 0 ? point->LinkedScene == variant : point->HomeScene == sceneIndex) return point;
     }
     if (logMiss)
-        engine::Debug::LogError(engine::StringUtil::Format(SceneTransitionHub::NoSpawnPointLog, spawnId, sceneIndex, variant));
+        engine::Debug::LogError(
+            engine::StringUtil::Format(SceneTransitionHub::NoSpawnPointLog, spawnId, sceneIndex, variant));
     return nullptr;
 }
 
@@ -68,7 +69,8 @@ void SceneTransitionHub::LoadScene(int sceneIndex, PositionGetter position, Rota
         return;
     }
     SceneLoadStarted.Raise(sceneIndex);
-    engine::Action<> placement = PlayerSpawner::AfterLoad(sceneIndex, std::move(position), std::move(rotation), std::move(onDone));
+    engine::Action<> placement =
+        PlayerSpawner::AfterLoad(sceneIndex, std::move(position), std::move(rotation), std::move(onDone));
     LoadSceneRoutine(sceneIndex, engine::Action<>([placement] { PlayerController::PendingAction.Add(placement); }));
 }
 
@@ -125,13 +127,13 @@ void SceneTransitionHub::EnterContentScene(std::string key) {
     }
 
     static const engine::Action<> onFailed(&SceneTransitionHub::OnContentSceneFailed);
-    const bool opening = AddressablesService::LoadSceneAdditive(
-        key,
-        engine::Action<>([key] {
-            if (ContentFader* fader = contentFader.get()) fader->Loaded = true;
-            GameSignals::Message->Raise(std::string(ContentSceneEnteredPrefix) + key);
-        }),
-        onFailed);
+    const bool opening = AddressablesService::LoadSceneAdditive(key, engine::Action<>([key] {
+                                                                    if (ContentFader* fader = contentFader.get())
+                                                                        fader->Loaded = true;
+                                                                    GameSignals::Message->Raise(
+                                                                        std::string(ContentSceneEnteredPrefix) + key);
+                                                                }),
+                                                                onFailed);
     // A key the catalog does not know has already been handled by the failure path.
     if (!opening) return;
     SetExitButtonVisible(true);

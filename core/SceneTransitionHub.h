@@ -29,11 +29,14 @@ public:
     static constexpr std::string_view BuiltInSceneLeftPrefix = "BuiltInSceneLeft:";
     static constexpr std::string_view UnknownSceneLog = "Scene travel: no hub scene has the number ";
     static constexpr std::string_view UnknownBuiltInSceneLog = "Scene travel: no built-in scene has the number ";
-    static constexpr std::string_view NoSpawnPointLog = "Scene travel: no spawn point matches id {0} (scene {1}, variant {2}).";
-    static constexpr std::string_view ContentSceneFailedLog = "Scene travel: the content scene did not open; back to the hub: ";
+    static constexpr std::string_view NoSpawnPointLog =
+        "Scene travel: no spawn point matches id {0} (scene {1}, variant {2}).";
+    static constexpr std::string_view ContentSceneFailedLog =
+        "Scene travel: the content scene did not open; back to the hub: ";
     static constexpr std::string_view EnterBuiltInSceneLog = "Entering the built-in scene ";
     static constexpr std::string_view ExitBuiltInSceneLog = "Leaving the built-in scene ";
-    static constexpr std::string_view NoBuiltInSceneLog = "Scene travel: no built-in scene is open; there is nothing to leave.";
+    static constexpr std::string_view NoBuiltInSceneLog =
+        "Scene travel: no built-in scene is open; there is nothing to leave.";
 
     static inline int CurrentSceneIndex = 0;
     static inline engine::Vector3 SavedPosition{};
@@ -47,7 +50,8 @@ public:
     static inline bool IsLoading = false;
 
     // A hub scene load with the loading screen, then the player placed at the getters' pose.
-    static void LoadScene(int sceneIndex, PositionGetter position, RotationGetter rotation, engine::Action<> onDone = {});
+    static void LoadScene(int sceneIndex, PositionGetter position, RotationGetter rotation,
+                          engine::Action<> onDone = {});
     static void LoadSceneAt(int sceneIndex, engine::Vector3 position, engine::Quaternion rotation,
                             engine::Action<> onDone = {});
     // The pose of the first registered spawn point with that id and, with variant 0, that scene

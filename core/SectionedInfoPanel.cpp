@@ -87,7 +87,8 @@ void SectionedInfoPanel::OnAnswer(size_t index) {
     const auto& answers = Node->Content[static_cast<size_t>(SectionIndex)].Answers;
     if (index >= answers.size()) return;
     if (index < AnswerButtons.size() && AnswerButtons[index]) {
-        if (engine::Graphic* image = AnswerButtons[index]->targetGraphic.get()) image->color = engine::Color(0.f, 1.f, 0.f, 1.f);
+        if (engine::Graphic* image = AnswerButtons[index]->targetGraphic.get())
+            image->color = engine::Color(0.f, 1.f, 0.f, 1.f);
     }
     for (auto& button : AnswerButtons) {
         if (button) button->setInteractable(false);

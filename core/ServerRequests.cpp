@@ -2,8 +2,8 @@
 
 #include "core/AppSettings.h"
 #include "core/JsonBody.h"
-#include "core/ServiceRecords.h"
 #include "core/ServicePaths.h"
+#include "core/ServiceRecords.h"
 #include "lessons/CurriculumIndex.h"
 
 namespace lh {

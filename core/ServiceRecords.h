@@ -19,7 +19,7 @@ struct LoginRequest {
 
 struct AccountRecord {
     std::vector<std::string> Courses;
-    std::string Info; // the account's display name; the app never reads it
+    std::string Info;             // the account's display name; the app never reads it
     std::optional<UserData> User; // absent for a new account
     LH_JSON_FIELDS(AccountRecord, Courses, Info, User)
 };

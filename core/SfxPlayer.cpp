@@ -10,7 +10,8 @@ namespace lh {
 void SfxPlayer::Awake() {
     Instance = this;
     Sources.clear();
-    for (engine::AudioSource* source : engine::GameObject::FindObjectsOfType<engine::AudioSource>()) Sources.emplace_back(source);
+    for (engine::AudioSource* source : engine::GameObject::FindObjectsOfType<engine::AudioSource>())
+        Sources.emplace_back(source);
     AudioManager* manager = AudioManager::Instance.get();
     if (!manager) {
         engine::Debug::LogError(NoAudioManagerLog);

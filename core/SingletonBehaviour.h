@@ -7,8 +7,7 @@
 
 namespace lh {
 
-template <class T>
-class SingletonBehaviour : public engine::MonoBehaviour {
+template <class T> class SingletonBehaviour : public engine::MonoBehaviour {
 public:
     static inline engine::Ref<T> Instance;
 

@@ -49,9 +49,10 @@ void SpawnSpotSelector::OnSectionCompleted(LessonSection* section) {
     std::shared_ptr<LessonSection> held = LessonController::Instance->Sections[static_cast<size_t>(index)];
     const int32_t scene = RewardScenes[static_cast<size_t>(index - 1)];
     CoroutineRunner::RunAfterDelay(TripDelay, engine::Action<>([held, scene] {
-        SceneTransitionHub::LoadSceneAt(scene, engine::Vector3{}, engine::Quaternion::identity(),
-                                        engine::Action<>([held] { PlayRewardScene(held); }));
-    }));
+                                       SceneTransitionHub::LoadSceneAt(
+                                           scene, engine::Vector3{}, engine::Quaternion::identity(),
+                                           engine::Action<>([held] { PlayRewardScene(held); }));
+                                   }));
 }
 
 void SpawnSpotSelector::PlayRewardScene(std::shared_ptr<LessonSection> section) {
@@ -60,14 +61,18 @@ void SpawnSpotSelector::PlayRewardScene(std::shared_ptr<LessonSection> section) 
     if (auto prefab = std::dynamic_pointer_cast<engine::Prefab>(section->RewardPrefab)) engine::Instantiate(prefab);
     if (GameManager* root = GameManager::Instance.get()) root->gameObject()->SetActive(false);
     CoroutineRunner::RunAfterDelay(RewardStay, engine::Action<>([index] {
-        if (GameManager* root = GameManager::Instance.get()) root->gameObject()->SetActive(true);
-        SceneTransitionHub::LoadSceneAt(ReturnScene, ReturnPosition, ReturnRotation, engine::Action<>([index] {
-            GameManager* root = GameManager::Instance.get();
-            if (HubMenuController* menu = root ? root->Menu.get() : nullptr)
-                menu->EnqueuePopupOfKind(std::string(SectionRewardTitle),
-                                         engine::StringUtil::Format(SectionRewardFormat, index), PopupKind::Section, {});
-        }));
-    }));
+                                       if (GameManager* root = GameManager::Instance.get())
+                                           root->gameObject()->SetActive(true);
+                                       SceneTransitionHub::LoadSceneAt(
+                                           ReturnScene, ReturnPosition, ReturnRotation, engine::Action<>([index] {
+                                               GameManager* root = GameManager::Instance.get();
+                                               if (HubMenuController* menu = root ? root->Menu.get() : nullptr)
+                                                   menu->EnqueuePopupOfKind(
+                                                       std::string(SectionRewardTitle),
+                                                       engine::StringUtil::Format(SectionRewardFormat, index),
+                                                       PopupKind::Section, {});
+                                           }));
+                                   }));
 }
 
 void SpawnSpotSelector::Reset() {

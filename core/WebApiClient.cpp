@@ -28,9 +28,7 @@ void WebApiClient::UpdateJson(std::string url, std::vector<uint8_t> body, TextCa
     Issue({Kind::UpdateJson, std::move(url), std::move(body), std::move(onText), std::move(onBytes)});
 }
 
-std::string WebApiClient::BuildUrl(std::string_view path) {
-    return AppSettings::BaseUrl() + std::string(path);
-}
+std::string WebApiClient::BuildUrl(std::string_view path) { return AppSettings::BaseUrl() + std::string(path); }
 
 std::optional<std::string> WebApiClient::BuildAccountUrl(std::string_view path, const std::optional<std::string>& key) {
     // "." and ".." would change the path itself once a client or proxy normalises it.
@@ -53,8 +51,7 @@ std::unique_ptr<engine::WebRequest> WebApiClient::MakeRequest(const Call& call) 
     case Kind::Delete:
         engine::Debug::Log(std::string(DeleteStartLogPrefix) + call.url);
         return engine::WebRequest::Delete(call.url);
-    case Kind::Download:
-        return engine::WebRequest::Get(call.url);
+    case Kind::Download: return engine::WebRequest::Get(call.url);
     case Kind::PostJson:
         return std::make_unique<engine::WebRequest>(call.url, std::string(engine::WebRequest::kHttpVerbPOST));
     case Kind::UpdateJson:

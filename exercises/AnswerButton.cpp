@@ -11,7 +11,8 @@ void AnswerButton::Awake() {
     Button = GetComponentInChildren<engine::Button>(true);
     engine::Transform* first = transform()->childCount() > 0 ? transform()->GetChild(0) : nullptr;
     Picture = first ? first->gameObject()->GetComponent<engine::Image>() : nullptr;
-    if (engine::Button* button = Button.get()) button->onClick.AddListener(engine::Action<>(this, &AnswerButton::OnClicked));
+    if (engine::Button* button = Button.get())
+        button->onClick.AddListener(engine::Action<>(this, &AnswerButton::OnClicked));
 }
 
 bool AnswerButton::IsInteractable() const {

@@ -15,7 +15,9 @@
 
 namespace lh {
 
-class AnswerButton : public engine::MonoBehaviour, public engine::IPointerDownHandler, public engine::IPointerUpHandler {
+class AnswerButton : public engine::MonoBehaviour,
+                     public engine::IPointerDownHandler,
+                     public engine::IPointerUpHandler {
 public:
     static constexpr std::string_view PressTrigger = "Press";
     static constexpr std::string_view ReleaseTrigger = "Release";

@@ -20,9 +20,11 @@ public:
     // Each item takes the anchors, sibling index and world position of a slot drawn at random;
     // each slot is used once. Slot placements are read before any item moves, so items that are
     // themselves slots still get the places they had.
-    static void ShufflePositions(const std::vector<engine::Transform*>& items, const std::vector<engine::Transform*>& slots);
+    static void ShufflePositions(const std::vector<engine::Transform*>& items,
+                                 const std::vector<engine::Transform*>& slots);
     static void SetSprite(engine::Image* image, std::shared_ptr<engine::Sprite> sprite);
-    static void SetSpriteAndSize(engine::Image* image, std::shared_ptr<engine::Sprite> sprite, const engine::Vector2& scale);
+    static void SetSpriteAndSize(engine::Image* image, std::shared_ptr<engine::Sprite> sprite,
+                                 const engine::Vector2& scale);
 };
 
 } // namespace lh

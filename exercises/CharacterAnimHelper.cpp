@@ -25,7 +25,8 @@ void CharacterAnimHelper::PlayStateA() {
 void CharacterAnimHelper::PlayStateB() {
     engine::Animator* animator = Animator.get();
     if (!animator) {
-        engine::Debug::LogWarning("CharacterAnimHelper: no animator on " + gameObject()->name() + "; the state is skipped.");
+        engine::Debug::LogWarning("CharacterAnimHelper: no animator on " + gameObject()->name() +
+                                  "; the state is skipped.");
         return;
     }
     animator->Play(CharacterStateB);

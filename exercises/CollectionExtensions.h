@@ -14,22 +14,12 @@ namespace lh {
 struct CollectionExtensions {
     // A forward Fisher-Yates shuffle: for i from 0 to n - 2, swap i with a j drawn from [i, n).
     // The draws come in loop order, so a seeded run always gives the same permutation.
-    template <class T>
-    static void Shuffle(std::vector<T>& list) {
-        ShuffleRange(list.data(), list.size());
-    }
-    template <class T, std::size_t N>
-    static void Shuffle(std::array<T, N>& array) {
-        ShuffleRange(array.data(), N);
-    }
-    template <class T, std::size_t N>
-    static void Shuffle(T (&array)[N]) {
-        ShuffleRange(array, N);
-    }
+    template <class T> static void Shuffle(std::vector<T>& list) { ShuffleRange(list.data(), list.size()); }
+    template <class T, std::size_t N> static void Shuffle(std::array<T, N>& array) { ShuffleRange(array.data(), N); }
+    template <class T, std::size_t N> static void Shuffle(T (&array)[N]) { ShuffleRange(array, N); }
 
     // Removes and returns element 0; an empty list gives the default value and stays as it is.
-    template <class T>
-    static T TakeFirst(std::vector<T>& list) {
+    template <class T> static T TakeFirst(std::vector<T>& list) {
         if (list.empty()) return T{};
         T first = std::move(list.front());
         list.erase(list.begin());
@@ -37,8 +27,7 @@ struct CollectionExtensions {
     }
 
 private:
-    template <class T>
-    static void ShuffleRange(T* items, std::size_t count) {
+    template <class T> static void ShuffleRange(T* items, std::size_t count) {
         if (count < 2) return;
         const auto n = static_cast<int32_t>(count);
         for (int32_t i = 0; i <= n - 2; ++i) {

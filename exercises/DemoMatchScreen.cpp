@@ -34,12 +34,14 @@ template <std::size_t N>
 engine::Coroutine DemoMatchScreen::PlaySequence(std::array<int32_t, N> sequence, std::array<float, N> holds) {
     for (std::size_t i = 0; i < N; ++i) {
         const int32_t index = sequence[i];
-        WorldDragItem* target = index >= 0 && static_cast<std::size_t>(index) < Targets.size() ? Targets[index].get() : nullptr;
+        WorldDragItem* target =
+            index >= 0 && static_cast<std::size_t>(index) < Targets.size() ? Targets[index].get() : nullptr;
         if (!target) {
             engine::Debug::LogError(TargetOutOfRangeLog);
             continue;
         }
-        if (FeedbackFxManager* fx = FeedbackFxManager::Instance.get()) fx->PlayFxAt(DemoFxPrefab, target->transform()->position());
+        if (FeedbackFxManager* fx = FeedbackFxManager::Instance.get())
+            fx->PlayFxAt(DemoFxPrefab, target->transform()->position());
         target->PlayState(AnswerButton::PressTrigger);
         co_await engine::WaitForSeconds{holds[i]};
         // The target may have gone during the hold.

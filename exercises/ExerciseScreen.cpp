@@ -23,10 +23,12 @@ void ExerciseScreen::Awake() {
 }
 
 void ExerciseScreen::Start() {
-    if (SoundManager* sound = SoundManager::Instance.get()) sound->FadeMusic(Config.MusicLevel, Config.MusicFadeSeconds);
+    if (SoundManager* sound = SoundManager::Instance.get())
+        sound->FadeMusic(Config.MusicLevel, Config.MusicFadeSeconds);
     StartCoroutine(OpeningRoutine());
     if (Config.HintRestartDelay >= 0.f)
-        if (IdleHintController* hints = IdleHintController::Instance.get()) hints->RestartAfter(Config.HintRestartDelay, false);
+        if (IdleHintController* hints = IdleHintController::Instance.get())
+            hints->RestartAfter(Config.HintRestartDelay, false);
 }
 
 namespace {
@@ -111,7 +113,8 @@ void ExerciseScreen::BlockInput(float seconds) const {
 
 void ExerciseScreen::OnCorrectAnswer(WorldDragItem& target, MatchPiece& piece) {
     SoundManager* sound = SoundManager::Instance.get();
-    if (FeedbackFxManager* fx = FeedbackFxManager::Instance.get()) fx->PlayFxAt(EffectPrefab, piece.transform()->position());
+    if (FeedbackFxManager* fx = FeedbackFxManager::Instance.get())
+        fx->PlayFxAt(EffectPrefab, piece.transform()->position());
     if (sound) sound->PlayCorrect();
     if (sound && piece.IsInteractable()) sound->PlayOneShot(piece.VoiceClip);
     Celebrate();
@@ -122,8 +125,7 @@ void ExerciseScreen::OnCorrectAnswer(WorldDragItem& target, MatchPiece& piece) {
         if (engine::GameObject* highlight = piece.Highlight.get()) highlight->SetActive(false);
     if (Config.EmptiedList == Settings::Emptying::Pieces)
         std::erase_if(Pieces, [&piece](const engine::Ref<MatchPiece>& p) { return p.get() == &piece; });
-    else
-        std::erase_if(Targets, [&target](const engine::Ref<WorldDragItem>& t) { return t.get() == &target; });
+    else std::erase_if(Targets, [&target](const engine::Ref<WorldDragItem>& t) { return t.get() == &target; });
     BlockInput(Config.CorrectLockSeconds);
 }
 

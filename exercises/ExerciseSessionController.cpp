@@ -119,7 +119,8 @@ engine::Coroutine ExerciseSessionController::RevealRoutine(engine::Ref<engine::G
     engine::DOScale(star->transform(), 1.f, 0.2f);
     co_await engine::WaitForSeconds{0.1f};
     if (!star) co_return;
-    if (FeedbackFxManager* fx = FeedbackFxManager::Instance.get()) fx->PlayFxAt(RevealFxPrefab, star->transform()->position());
+    if (FeedbackFxManager* fx = FeedbackFxManager::Instance.get())
+        fx->PlayFxAt(RevealFxPrefab, star->transform()->position());
     PlayClip(RevealClip);
     SetEndButtonsInteractable(false);
     for (AnswerButton* button : {FirstButton.get(), SecondButton.get()})

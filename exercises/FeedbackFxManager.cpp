@@ -15,7 +15,8 @@ namespace lh {
 void FeedbackFxManager::Awake() {
     Instance = this;
     InputSystems.clear();
-    for (engine::EventSystem* system : engine::FindObjectsOfType<engine::EventSystem>()) InputSystems.emplace_back(system);
+    for (engine::EventSystem* system : engine::FindObjectsOfType<engine::EventSystem>())
+        InputSystems.emplace_back(system);
     ExerciseCompleted.AddListener(engine::Action<>(this, &FeedbackFxManager::OnExerciseCompleted));
     LayoutFxObjects();
 }
@@ -100,7 +101,8 @@ void FeedbackFxManager::LayoutFxObjects() {
         }
         engine::Transform* parent = root->transform();
         for (const auto& prefab : {WideScreenPrefabA, WideScreenPrefabB}) {
-            engine::GameObject* placed = engine::Instantiate(prefab, parent->position(), engine::Quaternion::identity(), parent);
+            engine::GameObject* placed =
+                engine::Instantiate(prefab, parent->position(), engine::Quaternion::identity(), parent);
             if (placed) placed->transform()->SetAsLastSibling();
         }
         IsWideScreen = true;

@@ -22,9 +22,12 @@ namespace lh {
 class FeedbackFxManager : public engine::MonoBehaviour {
 public:
     static constexpr float WideScreenAspect = 16.f / 9.f;
-    static constexpr std::string_view NoCameraLog = "FeedbackFxManager: no camera on the manager's object; the layout is left as it is.";
-    static constexpr std::string_view NoScalerLog = "FeedbackFxManager: no canvas scaler on the manager's object; the layout is left as it is.";
-    static constexpr std::string_view NoFxRootLog = "FeedbackFxManager: the scene has no effects root; the wide-screen decorations are not placed.";
+    static constexpr std::string_view NoCameraLog =
+        "FeedbackFxManager: no camera on the manager's object; the layout is left as it is.";
+    static constexpr std::string_view NoScalerLog =
+        "FeedbackFxManager: no canvas scaler on the manager's object; the layout is left as it is.";
+    static constexpr std::string_view NoFxRootLog =
+        "FeedbackFxManager: the scene has no effects root; the wide-screen decorations are not placed.";
     static constexpr std::string_view NoResultControllerLog =
         "FeedbackFxManager: the scene has no result controller; the completion shows nothing.";
     static constexpr std::string_view NoEffectLog = "FeedbackFxManager: the effect has no particle system.";
@@ -45,7 +48,8 @@ public:
     void OnDestroy() override;
 
     // The clone's particle system, playing; it ends by its own settings.
-    engine::ParticleSystem* PlayFxAt(const std::shared_ptr<engine::Prefab>& effectPrefab, const engine::Vector3& position);
+    engine::ParticleSystem* PlayFxAt(const std::shared_ptr<engine::Prefab>& effectPrefab,
+                                     const engine::Vector3& position);
     // Each call blocks for its own time and re-enables at its own end.
     void BlockInputFor(float seconds);
     void RaiseExerciseCompleted() { ExerciseCompleted.Invoke(); }

@@ -51,11 +51,8 @@ void IdleHintController::Update() {
             State = StateHinting;
         }
         break;
-    case StateSuspended:
-        Elapsed = 0.f;
-        break;
-    default:
-        break;
+    case StateSuspended: Elapsed = 0.f; break;
+    default: break;
     }
 }
 

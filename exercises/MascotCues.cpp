@@ -6,7 +6,8 @@
 namespace lh {
 
 void MascotCue::Play() {
-    if (MascotController* mascot = MascotController::Instance.get()) mascot->JumpTo(transform(), Delay, Hold, Line.get());
+    if (MascotController* mascot = MascotController::Instance.get())
+        mascot->JumpTo(transform(), Delay, Hold, Line.get());
 }
 
 void MascotPrompt::Play() {
@@ -22,7 +23,8 @@ void MascotToggleCue::Play() {
 }
 
 void MascotPointCue::Play() {
-    if (MascotController* mascot = MascotController::Instance.get()) mascot->WalkTo(transform(), Speed, Hold, Line.get());
+    if (MascotController* mascot = MascotController::Instance.get())
+        mascot->WalkTo(transform(), Speed, Hold, Line.get());
 }
 
 } // namespace lh

@@ -18,13 +18,12 @@ engine::Coroutine MatchPiece::WobbleRoutine() {
         engine::GameObject* highlight = Highlight.get();
         if (!highlight) continue;
         engine::Ref<engine::Transform> body = highlight->transform();
-        engine::DORotate(body.get(), engine::Vector3(0.f, 0.f, -WobbleAngle), 0.2f)
-            .OnComplete([body] {
-                if (!body) return;
-                engine::DORotate(body.get(), engine::Vector3(0.f, 0.f, WobbleAngle), 0.2f).OnComplete([body] {
-                    if (body) engine::DORotate(body.get(), engine::Vector3(0.f, 0.f, 0.f), 0.3f);
-                });
+        engine::DORotate(body.get(), engine::Vector3(0.f, 0.f, -WobbleAngle), 0.2f).OnComplete([body] {
+            if (!body) return;
+            engine::DORotate(body.get(), engine::Vector3(0.f, 0.f, WobbleAngle), 0.2f).OnComplete([body] {
+                if (body) engine::DORotate(body.get(), engine::Vector3(0.f, 0.f, 0.f), 0.3f);
             });
+        });
         co_await engine::WaitForSeconds{0.2f};
     }
 }

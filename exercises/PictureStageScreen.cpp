@@ -28,7 +28,8 @@ void PictureStageScreen::Start() {
     BlockInput(StartLockSeconds);
     if (engine::Image* background = BackgroundImage.get())
         if (engine::Transform* parent = background->transform()->parent())
-            if (auto* animator = parent->gameObject()->GetComponent<engine::Animator>()) animator->Play(PictureIntroState);
+            if (auto* animator = parent->gameObject()->GetComponent<engine::Animator>())
+                animator->Play(PictureIntroState);
 }
 
 engine::Coroutine PictureStageScreen::OpeningRoutine() {
@@ -54,7 +55,8 @@ void PictureStageScreen::SetupStage() {
     AnswerShuffler::ShufflePositions(pieces, anchors);
     AnswerShuffler::SetSprite(BackgroundImage.get(), CurrentStage.BackgroundSprite);
     AnswerShuffler::SetSprite(RevealImage.get(), CurrentStage.RevealSprite);
-    AnswerShuffler::SetSpriteAndSize(ExtraImage.get(), CurrentStage.ExtraSprite, engine::Vector2(ExtraScale, ExtraScale));
+    AnswerShuffler::SetSpriteAndSize(ExtraImage.get(), CurrentStage.ExtraSprite,
+                                     engine::Vector2(ExtraScale, ExtraScale));
     for (size_t i = 0; i < Pieces.size(); ++i) {
         if (i >= CurrentStage.PieceSprites.size() || i >= Targets.size()) {
             engine::Debug::LogError(TooFewPiecesLog);
@@ -82,7 +84,8 @@ void PictureStageScreen::OnCorrectAnswer(WorldDragItem& piece, MatchPiece& pictu
         sound->PlayCorrect();
         sound->PlayOneShot(picture.VoiceClip);
     }
-    if (FeedbackFxManager* fx = FeedbackFxManager::Instance.get()) fx->PlayFxAt(EffectPrefab, picture.transform()->position());
+    if (FeedbackFxManager* fx = FeedbackFxManager::Instance.get())
+        fx->PlayFxAt(EffectPrefab, picture.transform()->position());
     piece.gameObject()->SetActive(false);
     if (engine::GameObject* done = picture.DoneObject.get()) done->SetActive(true);
     picture.SetInteractable(false);

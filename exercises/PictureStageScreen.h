@@ -23,8 +23,8 @@ public:
     static constexpr float StartLockSeconds = 1.5f;
     static constexpr float ExtraScale = 0.7f;
     static constexpr std::string_view NoStageLog = "PictureStageScreen: no stage is left to set up.";
-    static constexpr std::string_view TooFewPiecesLog =
-        "PictureStageScreen: the stage has fewer pieces or piece sprites than pictures; those pictures stay as they are.";
+    static constexpr std::string_view TooFewPiecesLog = "PictureStageScreen: the stage has fewer pieces or piece "
+                                                        "sprites than pictures; those pictures stay as they are.";
 
     engine::Ref<FeedbackEffects> Feedback;
     engine::Ref<engine::Image> BackgroundImage;

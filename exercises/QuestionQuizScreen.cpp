@@ -17,7 +17,7 @@ const std::vector<QuestionQuizScreen::DemoPointSpec>& QuestionQuizScreen::LongDe
 }
 
 const std::vector<QuestionQuizScreen::DemoPointSpec>& QuestionQuizScreen::ShortDemoPoints() {
-    static const std::vector<DemoPointSpec> points{{0, 5.5f, 0.6f}, {1, 6.f, 0.6f}, {2, 6.f, 0.6f},
+    static const std::vector<DemoPointSpec> points{{0, 5.5f, 0.6f}, {1, 6.f, 0.6f},  {2, 6.f, 0.6f},
                                                    {3, 5.5f, 0.5f}, {4, 5.5f, 0.5f}, {5, 5.5f, 0.f}};
     return points;
 }
@@ -70,13 +70,15 @@ engine::Coroutine QuestionQuizScreen::DemoRoutine() {
 }
 
 engine::Coroutine QuestionQuizScreen::DemoPoint(int index, float length) {
-    AnswerButton* button =
-        index >= 0 && static_cast<size_t>(index) < DemoButtons.size() ? DemoButtons[static_cast<size_t>(index)].get() : nullptr;
+    AnswerButton* button = index >= 0 && static_cast<size_t>(index) < DemoButtons.size()
+                               ? DemoButtons[static_cast<size_t>(index)].get()
+                               : nullptr;
     if (!button) {
         engine::Debug::LogError(NoDemoButtonLog);
         co_return;
     }
-    if (FeedbackFxManager* fx = FeedbackFxManager::Instance.get()) fx->PlayFxAt(DemoEffectPrefab, button->transform()->position());
+    if (FeedbackFxManager* fx = FeedbackFxManager::Instance.get())
+        fx->PlayFxAt(DemoEffectPrefab, button->transform()->position());
     button->PlayState(AnswerButton::PressTrigger);
     if (LongDemo) {
         PlayOn(QuestionCharacter, ExerciseNames::ItemIntroState);
@@ -95,7 +97,8 @@ engine::Coroutine QuestionQuizScreen::DemoPoint(int index, float length) {
     }
     // The button may have gone during the talk.
     if (index < static_cast<int>(DemoButtons.size()))
-        if (AnswerButton* still = DemoButtons[static_cast<size_t>(index)].get()) still->PlayState(AnswerButton::ReleaseTrigger);
+        if (AnswerButton* still = DemoButtons[static_cast<size_t>(index)].get())
+            still->PlayState(AnswerButton::ReleaseTrigger);
 }
 
 void QuestionQuizScreen::NextQuestion() {
@@ -103,7 +106,8 @@ void QuestionQuizScreen::NextQuestion() {
         engine::Debug::LogError(NoQuestionsLog);
         return;
     }
-    currentIndex_ = RandomOrder ? static_cast<size_t>(engine::Random::Range(0, static_cast<int32_t>(Questions.size()))) : 0;
+    currentIndex_ =
+        RandomOrder ? static_cast<size_t>(engine::Random::Range(0, static_cast<int32_t>(Questions.size()))) : 0;
     Current = Questions[currentIndex_];
     asking_ = true;
     BlockInput(VoiceSeconds({Current.Prompt.get()}, PromptLockMargin));
@@ -117,7 +121,8 @@ void QuestionQuizScreen::OnAnswerClicked(AnswerButton* button) {
     if (button->gameObject()->name().find(Current.Key) != std::string::npos) {
         asking_ = false;
         BlockInput(VoiceSeconds({Current.Reply.get()}));
-        if (FeedbackFxManager* fx = FeedbackFxManager::Instance.get()) fx->PlayFxAt(EffectPrefab, button->transform()->position());
+        if (FeedbackFxManager* fx = FeedbackFxManager::Instance.get())
+            fx->PlayFxAt(EffectPrefab, button->transform()->position());
         if (sound) {
             sound->PlayCorrect();
             sound->PlayOneShot(Current.Reply);

@@ -20,15 +20,15 @@ struct DemoStep {
 };
 
 constexpr std::array<DemoStep, 10> DemoPass{{{-1, 0, 1.f},
-                                          {0, 1, 1.f},
-                                          {1, -1, 0.8f},
-                                          {-1, 2, 1.f},
-                                          {2, -1, 1.f},
-                                          {-1, 3, 1.f},
-                                          {3, -1, 1.f},
-                                          {-1, 4, 0.9f},
-                                          {4, 5, 1.f},
-                                          {5, -1, 0.f}}};
+                                             {0, 1, 1.f},
+                                             {1, -1, 0.8f},
+                                             {-1, 2, 1.f},
+                                             {2, -1, 1.f},
+                                             {-1, 3, 1.f},
+                                             {3, -1, 1.f},
+                                             {-1, 4, 0.9f},
+                                             {4, 5, 1.f},
+                                             {5, -1, 0.f}}};
 
 } // namespace
 
@@ -38,8 +38,9 @@ void ScriptedMatchScreen::Awake() {
 }
 
 engine::Animator* ScriptedMatchScreen::DemoCharacter(int index) const {
-    engine::Animator* character =
-        index >= 0 && static_cast<size_t>(index) < DemoCharacters.size() ? DemoCharacters[static_cast<size_t>(index)].get() : nullptr;
+    engine::Animator* character = index >= 0 && static_cast<size_t>(index) < DemoCharacters.size()
+                                      ? DemoCharacters[static_cast<size_t>(index)].get()
+                                      : nullptr;
     if (!character) engine::Debug::LogError(NoDemoCharacterLog);
     return character;
 }
@@ -47,7 +48,8 @@ engine::Animator* ScriptedMatchScreen::DemoCharacter(int index) const {
 void ScriptedMatchScreen::Highlight(int index) {
     engine::Animator* character = DemoCharacter(index);
     if (!character) return;
-    if (FeedbackFxManager* fx = FeedbackFxManager::Instance.get()) fx->PlayFxAt(HighlightPrefab, character->transform()->position());
+    if (FeedbackFxManager* fx = FeedbackFxManager::Instance.get())
+        fx->PlayFxAt(HighlightPrefab, character->transform()->position());
     character->Play(AnswerButton::PressTrigger);
 }
 

@@ -44,7 +44,8 @@ void SequencedMatchScreen::NextTurn(float delay) {
     CurrentPiece = Pieces.empty() ? nullptr : Pieces.front().get();
     if (MatchPiece* piece = CurrentPiece.get())
         for (auto& target : Targets)
-            if (WorldDragItem* t = target.get(); t && NameMatches(*t->gameObject(), *piece->gameObject())) CurrentTarget = t;
+            if (WorldDragItem* t = target.get(); t && NameMatches(*t->gameObject(), *piece->gameObject()))
+                CurrentTarget = t;
     StartCoroutine(VoiceRoutine(delay));
 }
 
@@ -52,8 +53,7 @@ engine::Coroutine SequencedMatchScreen::VoiceRoutine(float delay) {
     co_await engine::WaitForSeconds{delay};
     if (PromptIndex >= 0 && static_cast<size_t>(PromptIndex) < PromptClips.size())
         co_await SpeakAndWait(PromptClips[static_cast<size_t>(PromptIndex)]);
-    else
-        engine::Debug::LogError(NoPromptLog);
+    else engine::Debug::LogError(NoPromptLog);
     if (MatchPiece* piece = CurrentPiece.get()) co_await SpeakAndWait(piece->VoiceClip);
 }
 

@@ -53,8 +53,8 @@ void WorldDragItem::OnDrag(engine::PointerEventData& eventData) {
     engine::Vector3 world;
     engine::Transform* body = Body ? Body.get() : transform();
     // Off the plane the item stays at its last good place.
-    if (DragPlane && engine::RectTransformUtility::ScreenPointToWorldPointInRectangle(DragPlane.get(), eventData.position,
-                                                                        EventCamera.get(), world))
+    if (DragPlane && engine::RectTransformUtility::ScreenPointToWorldPointInRectangle(
+                         DragPlane.get(), eventData.position, EventCamera.get(), world))
         body->setPosition(world);
     if (!Hovering.HasSubscribers()) return;
     // Collected first: a handler may change what is hovered.

@@ -14,7 +14,8 @@ namespace lh {
 class ContentConfigCache {
 public:
     static constexpr std::string_view ContentConfigPath = "Config/Content";
-    static constexpr std::string_view ContentConfigMissingMessage = "The content configuration is missing from the resources.";
+    static constexpr std::string_view ContentConfigMissingMessage =
+        "The content configuration is missing from the resources.";
 
     // Tried again while missing; none (and the error logged) when there is none.
     static std::shared_ptr<ContentConfig> Config() {

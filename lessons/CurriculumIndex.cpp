@@ -134,15 +134,16 @@ bool CurriculumIndex::IsPassed(CurriculumLevels position) {
 void CurriculumIndex::OnMessage(std::string message) {
     const auto colon = message.find(':');
     const std::string command = message.substr(0, colon);
-    const bool isReport = command == ReportValueCommand || command == ReportFirstFlagCommand ||
-                          command == ReportSecondFlagCommand;
+    const bool isReport =
+        command == ReportValueCommand || command == ReportFirstFlagCommand || command == ReportSecondFlagCommand;
     if (!isReport) return;
     if (colon == std::string::npos) {
         engine::Debug::LogWarning(std::string(ReportWithoutArgumentLog) + command);
         return;
     }
     const auto next = message.find(':', colon + 1);
-    const std::string argument = message.substr(colon + 1, next == std::string::npos ? std::string::npos : next - colon - 1);
+    const std::string argument =
+        message.substr(colon + 1, next == std::string::npos ? std::string::npos : next - colon - 1);
     if (command == ReportValueCommand) ServerRequests::ReportValue(argument);
     else if (command == ReportFirstFlagCommand) ServerRequests::ReportFirstFlag(argument);
     else ServerRequests::ReportSecondFlag(argument);

@@ -20,15 +20,21 @@ namespace lh {
 
 class CurriculumIndex : public SingletonBehaviour<CurriculumIndex> {
 public:
-    static constexpr std::string_view CurriculumLevel1DownMessage = "The curriculum position moves back to an earlier course.";
-    static constexpr std::string_view CurriculumLevel2DownMessage = "The curriculum position moves back to an earlier tab.";
-    static constexpr std::string_view CurriculumLevel3DownMessage = "The curriculum position moves back to an earlier unit.";
-    static constexpr std::string_view CurriculumLevel4DownMessage = "The curriculum position moves back to an earlier item.";
-    static constexpr std::string_view DuplicateElementMessage = "A curriculum element occurs twice in the tree; the later place is skipped: ";
+    static constexpr std::string_view CurriculumLevel1DownMessage =
+        "The curriculum position moves back to an earlier course.";
+    static constexpr std::string_view CurriculumLevel2DownMessage =
+        "The curriculum position moves back to an earlier tab.";
+    static constexpr std::string_view CurriculumLevel3DownMessage =
+        "The curriculum position moves back to an earlier unit.";
+    static constexpr std::string_view CurriculumLevel4DownMessage =
+        "The curriculum position moves back to an earlier item.";
+    static constexpr std::string_view DuplicateElementMessage =
+        "A curriculum element occurs twice in the tree; the later place is skipped: ";
     static constexpr std::string_view ReportValueCommand = "report-value";
     static constexpr std::string_view ReportFirstFlagCommand = "report-first";
     static constexpr std::string_view ReportSecondFlagCommand = "report-second";
-    static constexpr std::string_view ReportWithoutArgumentLog = "A status report command came without its argument and was ignored: ";
+    static constexpr std::string_view ReportWithoutArgumentLog =
+        "A status report command came without its argument and was ignored: ";
 
     // Set in the scene.
     std::vector<std::shared_ptr<CurriculumCourse>> Roots;

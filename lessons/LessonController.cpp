@@ -28,7 +28,8 @@ void LessonController::Awake() {
     SceneTransitionHub::HubReady.Add(onSceneReady_);
     SectionCompleted.Add(engine::Action<LessonSection*>(this, &LessonController::OnSectionCompleted));
     LessonCompleted.Add(engine::Action<LessonSection*, LessonGraph*>(this, &LessonController::OnLessonCompleted));
-    NodeCompleted.Add(engine::Action<LessonSection*, LessonGraph*, LessonNode*>(this, &LessonController::OnNodeCompleted));
+    NodeCompleted.Add(
+        engine::Action<LessonSection*, LessonGraph*, LessonNode*>(this, &LessonController::OnNodeCompleted));
 }
 
 void LessonController::OnDestroy() {
@@ -71,7 +72,8 @@ LessonSection* LessonController::GetCurrentSection() const {
 LessonGraph* LessonController::GetCurrentLesson() const {
     const LessonPosition* position = Position();
     LessonSection* section = GetCurrentSection();
-    if (!section || position->Lesson < 0 || static_cast<size_t>(position->Lesson) >= section->Lessons.size()) return nullptr;
+    if (!section || position->Lesson < 0 || static_cast<size_t>(position->Lesson) >= section->Lessons.size())
+        return nullptr;
     return section->Lessons[static_cast<size_t>(position->Lesson)].get();
 }
 

@@ -38,7 +38,8 @@ public:
     static constexpr std::string_view LockedSectionTitle = "Not yet";
     static constexpr std::string_view LockedSectionBody = "This part of the course opens later.";
     static constexpr std::string_view NoPositionLog = "No course is chosen; the lesson cannot continue.";
-    static constexpr std::string_view PositionOutsideCatalogueLog = "The saved lesson position lies outside the catalogue; it starts again at ";
+    static constexpr std::string_view PositionOutsideCatalogueLog =
+        "The saved lesson position lies outside the catalogue; it starts again at ";
 
     std::vector<std::shared_ptr<LessonSection>> Sections;
     engine::Event<LessonSection*> SectionCompleted;

@@ -51,8 +51,8 @@ void LessonGraph::OnDestroy() {
 }
 
 bool LessonGraph::ReadFields(const engine::JsonValue& fields, std::string& error) {
-    return ReadField(fields, "AuthorObject", AuthorObject, error) && LessonNode::ReadPopup(fields, "Intro", Intro, error) &&
-           ReadField(fields, "KeepNodes", KeepNodes, error);
+    return ReadField(fields, "AuthorObject", AuthorObject, error) &&
+           LessonNode::ReadPopup(fields, "Intro", Intro, error) && ReadField(fields, "KeepNodes", KeepNodes, error);
 }
 
 void LessonGraph::WriteFields(engine::JsonValue& fields) const {

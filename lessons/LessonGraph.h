@@ -17,7 +17,8 @@ class LessonGraph : public engine::NodeGraph {
 public:
     static constexpr std::string_view InputPortName = "enter";
     static constexpr std::string_view OutputPortName = "exit";
-    static constexpr std::string_view ChainLoopMessage = "The lesson's chain returns to an earlier step; it ends before the repeat: ";
+    static constexpr std::string_view ChainLoopMessage =
+        "The lesson's chain returns to an earlier step; it ends before the repeat: ";
     static constexpr std::string_view NotALessonNodeMessage = "A lesson graph holds a node that is not a lesson step: ";
 
     using engine::NodeGraph::NodeGraph;

@@ -50,8 +50,9 @@ LessonNode::LessonNode() {
 }
 
 bool LessonNode::ReadFields(const engine::JsonValue& fields, std::string& error) {
-    return ReadField(fields, "AuthorValue1", AuthorValue1, error) && ReadField(fields, "AuthorValue2", AuthorValue2, error) &&
-           ReadField(fields, "ListKind", ListKind, error) && ReadPopup(fields, "Popup", Popup, error) &&
+    return ReadField(fields, "AuthorValue1", AuthorValue1, error) &&
+           ReadField(fields, "AuthorValue2", AuthorValue2, error) && ReadField(fields, "ListKind", ListKind, error) &&
+           ReadPopup(fields, "Popup", Popup, error) &&
            ReadField(fields, "CompletionMessage", CompletionMessage, error) &&
            ReadField(fields, "AuthorObject", AuthorObject, error);
 }
@@ -77,12 +78,13 @@ bool LessonNode::ReadTarget(const engine::JsonValue& fields, std::string_view ke
                             std::string& error, TargetUse use) {
     std::string path;
     if (!ReadField(fields, key, path, error)) return false;
-    auto target = path.empty() ? nullptr
-                               : std::dynamic_pointer_cast<ILessonTarget>(engine::Resources::Load<engine::Object>(path));
+    auto target = path.empty()
+                      ? nullptr
+                      : std::dynamic_pointer_cast<ILessonTarget>(engine::Resources::Load<engine::Object>(path));
     // A step that completes only when its target is used would wait for good without one.
     if (!target && use == TargetUse::Required) {
-        error = std::string(key) + (path.empty() ? std::string(": the step has no target")
-                                                 : ": no lesson target at " + path);
+        error = std::string(key) +
+                (path.empty() ? std::string(": the step has no target") : ": no lesson target at " + path);
         return false;
     }
     // Elsewhere a missing asset leaves the step without a target, as an unset scene field would.

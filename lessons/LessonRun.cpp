@@ -4,10 +4,10 @@
 #include "core/GameSignals.h"
 #include "core/HubMenuController.h"
 #include "core/SceneTransitionHub.h"
+#include "core/SectionedInfoPanel.h"
 #include "lessons/CurriculumIndex.h"
 #include "lessons/LessonController.h"
 #include "lessons/SceneIndexTarget.h"
-#include "core/SectionedInfoPanel.h"
 #include "platform/log/Debug.h"
 #include "platform/object/GameObject.h"
 
@@ -34,8 +34,7 @@ std::pair<int32_t, int32_t> TabAndUnit(const CurriculumLevels& levels) { return 
 LessonRun::LessonRun(LessonController* controller, LessonSection* section, LessonGraph* graph, LessonNode* node)
     : Controller(controller), Section(section), Graph(graph), Node(node) {}
 
-template <class... Args, class M>
-engine::Action<Args...> LessonRun::Handler(M method) {
+template <class... Args, class M> engine::Action<Args...> LessonRun::Handler(M method) {
     std::weak_ptr<LessonRun> weak = weak_from_this();
     return engine::Action<Args...>::Bound(Controller.get(), [weak, method](Args... args) {
         if (auto run = weak.lock()) ((*run).*method)(std::move(args)...);
@@ -67,7 +66,8 @@ void LessonRun::Process() {
         CurriculumIndex* index = CurriculumIndex::Instance.get();
         std::optional<CurriculumLevels> element = index ? index->FindIndex(unit->Element.get()) : std::nullopt;
         if (!element) {
-            engine::Debug::LogError(std::string(UnitNotIndexedLog) + (unit->Element ? unit->Element->name() : node->name()));
+            engine::Debug::LogError(std::string(UnitNotIndexedLog) +
+                                    (unit->Element ? unit->Element->name() : node->name()));
             UpdateFinished();
             return;
         }
@@ -151,8 +151,7 @@ void LessonRun::OnUnitItemSignal(std::string message) {
     auto* node = Node.get() ? Node->As<UnitNode>() : nullptr;
     CurriculumIndex* index = CurriculumIndex::Instance.get();
     CurriculumPosition* record = CurriculumIndex::PositionRecord();
-    std::optional<CurriculumLevels> element =
-        node && index ? index->FindIndex(node->Element.get()) : std::nullopt;
+    std::optional<CurriculumLevels> element = node && index ? index->FindIndex(node->Element.get()) : std::nullopt;
     if (!element || !record) {
         StopListeningToMessages();
         return;

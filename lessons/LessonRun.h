@@ -27,8 +27,10 @@ public:
     static constexpr std::string_view StepStartPrefix = "step-start:";
     // One text with scene travel's: the unit step counts what the return placement announces.
     static constexpr std::string_view ContentSceneLeftPrefix = SceneTransitionHub::ContentSceneLeftPrefix;
-    static constexpr std::string_view LessonNodeNotRecognisedMessage = "The lesson step is of a kind the lesson run does not know.";
-    static constexpr std::string_view UnitNotIndexedLog = "The unit step's curriculum unit is not in the curriculum index: ";
+    static constexpr std::string_view LessonNodeNotRecognisedMessage =
+        "The lesson step is of a kind the lesson run does not know.";
+    static constexpr std::string_view UnitNotIndexedLog =
+        "The unit step's curriculum unit is not in the curriculum index: ";
     static constexpr std::string_view NoInfoPanelLog = "There is no info panel to show the lesson step.";
 
     LessonRun(LessonController* controller, LessonSection* section, LessonGraph* graph, LessonNode* node);
@@ -56,8 +58,7 @@ public:
 
 private:
     // A handler that reaches the run only while it exists, and nothing once its controller is gone.
-    template <class... Args, class M>
-    engine::Action<Args...> Handler(M method);
+    template <class... Args, class M> engine::Action<Args...> Handler(M method);
 
     void ListenToMessages(void (LessonRun::*method)(std::string));
     void StopListeningToMessages();

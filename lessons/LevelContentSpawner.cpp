@@ -1,10 +1,10 @@
 #include "lessons/LevelContentSpawner.h"
 
 #include "core/SceneTransitionHub.h"
-#include "hub/player/PlayerController.h"
-#include "hub/interactables/SpawnPoint.h"
 #include "hub/interactables/HubInteractable.h"
 #include "hub/interactables/InteractableObject.h"
+#include "hub/interactables/SpawnPoint.h"
+#include "hub/player/PlayerController.h"
 #include "lessons/SceneContentRegistry.h"
 #include "lessons/SceneIndexTarget.h"
 #include "lessons/TargetAsset.h"
@@ -54,7 +54,8 @@ InteractableObject* FindInteractable(const ILessonTarget& target) {
 
 // Parts that have all been destroyed leave as little to walk up to as an empty list.
 bool HasParts(const InteractableObject& object) {
-    return std::any_of(object.Parts.begin(), object.Parts.end(), [](const auto& part) { return static_cast<bool>(part); });
+    return std::any_of(object.Parts.begin(), object.Parts.end(),
+                       [](const auto& part) { return static_cast<bool>(part); });
 }
 
 // A door seen from the scene: its anchor object when it has one, else a step behind its facing.
@@ -124,7 +125,8 @@ engine::Vector3 LevelContentSpawner::LocateInScene(const ILessonTarget& target, 
         const int32_t next = FindNextArea(CurrentArea, target.Id());
         for (const auto& entry : SceneContentRegistry::AreaPortals) {
             AreaPortal* portal = entry.get();
-            if (portal && portal->Area == CurrentArea && portal->LeadsTo == next) return portal->transform()->position();
+            if (portal && portal->Area == CurrentArea && portal->LeadsTo == next)
+                return portal->transform()->position();
         }
         throw TargetLocationError(
             StringUtil::Format(PassageMissingError, SceneTransitionHub::CurrentSceneIndex, target.SceneIndex(), next));

@@ -31,7 +31,8 @@ public:
     static constexpr std::string_view AreaRouteError = "No way leads from area {0} to area {1}.";
     static constexpr std::string_view PassageMissingError =
         "Scene {0} has no passage towards {2} on the way to scene {1}.";
-    static constexpr std::string_view InteractablePartsError = "The interactable {0} of the target has no parts to point at.";
+    static constexpr std::string_view InteractablePartsError =
+        "The interactable {0} of the target has no parts to point at.";
     static constexpr std::string_view TargetKindError = "A lesson target of this kind has no place in a scene: {0}";
 
     static inline std::set<int32_t> VisitedScenes;

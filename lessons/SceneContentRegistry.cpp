@@ -14,8 +14,7 @@ namespace lh {
 
 namespace {
 
-template <class T, class Stored>
-void Collect(engine::GameObject* root, std::vector<engine::Ref<Stored>>& into) {
+template <class T, class Stored> void Collect(engine::GameObject* root, std::vector<engine::Ref<Stored>>& into) {
     for (T* component : root->GetComponentsInChildren<T>(true)) into.emplace_back(static_cast<Stored*>(component));
 }
 

@@ -37,17 +37,27 @@ struct SceneLinkAttribute {
 
 struct SceneIds {
     static constexpr std::array<std::string_view, 17> Names{
-        "HubTown",   "HubIsland", "HubHarbour", "HubForest",  "HubCastle",   "HubMarket",
-        "HubFarm",   "HubSchool", "HubMountain", "HubBeach",  "HubStation",  "HubMuseum",
+        "HubTown",   "HubIsland",  "HubHarbour",  "HubForest",      "HubCastle",    "HubMarket",
+        "HubFarm",   "HubSchool",  "HubMountain", "HubBeach",       "HubStation",   "HubMuseum",
         "HubGarden", "HubLibrary", "HubWorkshop", "HubObservatory", "HubLighthouse"};
 
     // Declared on the member that names the link; the registry stores both directions.
     static constexpr std::array<SceneLinkAttribute, 16> Links{{
-        {SceneId::HubIsland, 2},      {SceneId::HubHarbour, 0},  {SceneId::HubForest, 0},
-        {SceneId::HubCastle, 3},      {SceneId::HubMarket, 0},   {SceneId::HubFarm, 3},
-        {SceneId::HubSchool, 0},      {SceneId::HubMountain, 3}, {SceneId::HubBeach, 1},
-        {SceneId::HubStation, 0},     {SceneId::HubMuseum, 5},   {SceneId::HubGarden, 6},
-        {SceneId::HubLibrary, 7},     {SceneId::HubWorkshop, 5}, {SceneId::HubObservatory, 8},
+        {SceneId::HubIsland, 2},
+        {SceneId::HubHarbour, 0},
+        {SceneId::HubForest, 0},
+        {SceneId::HubCastle, 3},
+        {SceneId::HubMarket, 0},
+        {SceneId::HubFarm, 3},
+        {SceneId::HubSchool, 0},
+        {SceneId::HubMountain, 3},
+        {SceneId::HubBeach, 1},
+        {SceneId::HubStation, 0},
+        {SceneId::HubMuseum, 5},
+        {SceneId::HubGarden, 6},
+        {SceneId::HubLibrary, 7},
+        {SceneId::HubWorkshop, 5},
+        {SceneId::HubObservatory, 8},
         {SceneId::HubLighthouse, 9},
     }};
 

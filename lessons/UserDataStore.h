@@ -14,7 +14,8 @@ class UserDataStore {
 public:
     static constexpr std::string_view NoRecordToSaveLog = "No user record is loaded; nothing was saved.";
     static constexpr std::string_view NoCurrentCourseLog = "The user record has no current course; nothing was saved.";
-    static constexpr std::string_view UnknownSceneLog = "The current scene has no hub scene name; the last scene is kept.";
+    static constexpr std::string_view UnknownSceneLog =
+        "The current scene has no hub scene name; the last scene is kept.";
 
     // None before sign-in.
     static inline std::shared_ptr<UserData> Data;

@@ -37,35 +37,29 @@ struct Parsed {
     bool help = false;
 };
 
-std::optional<int> ParseCount(const std::string& text)
-{
+std::optional<int> ParseCount(const std::string& text) {
     if (text.empty() || text.size() > 7 || text.find_first_not_of("0123456789") != std::string::npos)
         return std::nullopt;
     int count = std::stoi(text);
-    if (count < 1)
-        return std::nullopt;
+    if (count < 1) return std::nullopt;
     return count;
 }
 
-std::optional<int> ParsePort(const std::string& text)
-{
+std::optional<int> ParsePort(const std::string& text) {
     if (text.empty() || text.size() > 5 || text.find_first_not_of("0123456789") != std::string::npos)
         return std::nullopt;
     int port = std::stoi(text);
-    if (port > 65535)
-        return std::nullopt;
+    if (port > 65535) return std::nullopt;
     return port;
 }
 
 // Returns an error text, empty when the arguments are good.
-std::string Parse(const std::vector<std::string>& args, Parsed& parsed)
-{
+std::string Parse(const std::vector<std::string>& args, Parsed& parsed) {
     size_t i = 0;
     if (i < args.size() && (args[i] == "serve" || args[i] == "add-account")) {
         parsed.command = args[i++];
         if (parsed.command == "add-account") {
-            if (i >= args.size() || args[i].starts_with("--"))
-                return "add-account needs a LOGIN";
+            if (i >= args.size() || args[i].starts_with("--")) return "add-account needs a LOGIN";
             parsed.login = args[i++];
         }
     }
@@ -73,8 +67,7 @@ std::string Parse(const std::vector<std::string>& args, Parsed& parsed)
     for (; i < args.size(); ++i) {
         const std::string& arg = args[i];
         auto value = [&](std::string& out) {
-            if (i + 1 >= args.size())
-                return false;
+            if (i + 1 >= args.size()) return false;
             out = args[++i];
             return true;
         };
@@ -82,51 +75,41 @@ std::string Parse(const std::vector<std::string>& args, Parsed& parsed)
         if (arg == "--help" || arg == "-h") {
             parsed.help = true;
         } else if (arg == "--db") {
-            if (!value(text))
-                return "--db needs a FILE";
+            if (!value(text)) return "--db needs a FILE";
             parsed.db = text;
         } else if (serving && arg == "--host") {
-            if (!value(parsed.host))
-                return "--host needs an address";
+            if (!value(parsed.host)) return "--host needs an address";
         } else if (serving && arg == "--port") {
             std::optional<int> port;
-            if (!value(text) || !(port = ParsePort(text)))
-                return "--port needs a number from 0 to 65535";
+            if (!value(text) || !(port = ParsePort(text))) return "--port needs a number from 0 to 65535";
             parsed.port = *port;
         } else if (serving && arg == "--content") {
-            if (!value(text))
-                return "--content needs a DIR";
+            if (!value(text)) return "--content needs a DIR";
             parsed.content = text;
         } else if (serving && (arg == "--max-connections" || arg == "--max-connections-per-address")) {
             std::optional<int> count;
-            if (!value(text) || !(count = ParseCount(text)))
-                return arg + " needs a number from 1 to 9999999";
+            if (!value(text) || !(count = ParseCount(text))) return arg + " needs a number from 1 to 9999999";
             (arg == "--max-connections" ? parsed.maxConnections : parsed.maxConnectionsPerAddress) = *count;
         } else if (serving && arg == "--seed") {
-            if (!value(text))
-                return "--seed needs a FILE";
+            if (!value(text)) return "--seed needs a FILE";
             parsed.seed = text;
         } else if (!serving && arg == "--full-access") {
             parsed.fullAccess = true;
         } else if (!serving && arg == "--course") {
-            if (!value(text))
-                return "--course needs a KEY";
+            if (!value(text)) return "--course needs a KEY";
             parsed.courses.push_back(text);
         } else if (!serving && arg == "--info") {
-            if (!value(parsed.info))
-                return "--info needs a TEXT";
+            if (!value(parsed.info)) return "--info needs a TEXT";
         } else {
             return "unknown argument: " + arg;
         }
     }
-    if (parsed.db.empty())
-        parsed.db = CommandLine::DefaultDatabasePath();
+    if (parsed.db.empty()) parsed.db = CommandLine::DefaultDatabasePath();
     return {};
 }
 
 // Echo is turned off while a password is typed at a terminal.
-std::optional<std::string> ReadPassword(std::istream& in, std::ostream& err)
-{
+std::optional<std::string> ReadPassword(std::istream& in, std::ostream& err) {
     bool terminal = &in == &std::cin && isatty(STDIN_FILENO);
     termios saved{};
     if (terminal && tcgetattr(STDIN_FILENO, &saved) == 0) {
@@ -143,18 +126,16 @@ std::optional<std::string> ReadPassword(std::istream& in, std::ostream& err)
         tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved);
         err << '\n';
     }
-    if (!got)
-        return std::nullopt;
-    if (!line.empty() && line.back() == '\r')
-        line.pop_back();
+    if (!got) return std::nullopt;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
     return line;
 }
 
-int AddAccount(const Parsed& parsed, std::istream& in, std::ostream& out, std::ostream& err)
-{
+int AddAccount(const Parsed& parsed, std::istream& in, std::ostream& out, std::ostream& err) {
     // The sign-in form's rules: an account that breaks them could never sign in.
     if (auto rule = SignInRules::BrokenLoginRule(parsed.login)) {
-        err << "lessonhub-server: the login " << parsed.login << " cannot sign in: " << *rule << "; nothing was added\n";
+        err << "lessonhub-server: the login " << parsed.login << " cannot sign in: " << *rule
+            << "; nothing was added\n";
         return CommandLine::ExitFailed;
     }
     std::optional<std::string> password = ReadPassword(in, err);
@@ -181,8 +162,7 @@ int AddAccount(const Parsed& parsed, std::istream& in, std::ostream& out, std::o
     return CommandLine::ExitOk;
 }
 
-int Serve(const Parsed& parsed, std::ostream& out, std::ostream& err)
-{
+int Serve(const Parsed& parsed, std::ostream& out, std::ostream& err) {
     // Blocked before any thread starts, so every worker inherits the mask and sigwait sees them.
     sigset_t stopSignals;
     sigemptyset(&stopSignals);
@@ -216,18 +196,15 @@ int Serve(const Parsed& parsed, std::ostream& out, std::ostream& err)
 
 } // namespace
 
-std::filesystem::path CommandLine::DefaultDatabasePath()
-{
+std::filesystem::path CommandLine::DefaultDatabasePath() {
     const char* dataHome = std::getenv("XDG_DATA_HOME");
-    if (dataHome && *dataHome == '/')
-        return std::filesystem::path(dataHome) / "lessonhub" / "server.db";
+    if (dataHome && *dataHome == '/') return std::filesystem::path(dataHome) / "lessonhub" / "server.db";
     const char* home = std::getenv("HOME");
     std::filesystem::path base = home && *home ? std::filesystem::path(home) : std::filesystem::current_path();
     return base / ".local" / "share" / "lessonhub" / "server.db";
 }
 
-std::string CommandLine::HelpText()
-{
+std::string CommandLine::HelpText() {
     return "lessonhub-server: the local lessonhub web service and content server\n"
            "\n"
            "Usage:\n"
@@ -258,8 +235,7 @@ std::string CommandLine::HelpText()
            "There is no built-in account: make one with add-account or --seed.\n";
 }
 
-int CommandLine::Run(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err)
-{
+int CommandLine::Run(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err) {
     Parsed parsed;
     std::string error = Parse(args, parsed);
     if (parsed.help) {
@@ -271,8 +247,7 @@ int CommandLine::Run(const std::vector<std::string>& args, std::istream& in, std
         return ExitUsage;
     }
     try {
-        if (parsed.command == "add-account")
-            return AddAccount(parsed, in, out, err);
+        if (parsed.command == "add-account") return AddAccount(parsed, in, out, err);
         return Serve(parsed, out, err);
     } catch (const std::exception& e) {
         err << "lessonhub-server: " << e.what() << '\n';

@@ -10,54 +10,41 @@ namespace lh::server {
 
 namespace fs = std::filesystem;
 
-ContentFolder::ContentFolder(const fs::path& root)
-{
-    if (root.empty())
-        return;
+ContentFolder::ContentFolder(const fs::path& root) {
+    if (root.empty()) return;
     std::error_code ec;
     fs::path canonical = fs::canonical(root, ec);
-    if (!ec && fs::is_directory(canonical, ec))
-        root_ = canonical;
+    if (!ec && fs::is_directory(canonical, ec)) root_ = canonical;
 }
 
-bool ContentFolder::IsSafeRelativePath(std::string_view relativePath)
-{
-    if (relativePath.empty() || relativePath.front() == '/')
-        return false;
+bool ContentFolder::IsSafeRelativePath(std::string_view relativePath) {
+    if (relativePath.empty() || relativePath.front() == '/') return false;
     if (relativePath.find('\0') != std::string_view::npos || relativePath.find('\\') != std::string_view::npos)
         return false;
     size_t start = 0;
     while (start <= relativePath.size()) {
         size_t end = relativePath.find('/', start);
-        if (end == std::string_view::npos)
-            end = relativePath.size();
+        if (end == std::string_view::npos) end = relativePath.size();
         std::string_view segment = relativePath.substr(start, end - start);
-        if (segment == "..")
-            return false;
+        if (segment == "..") return false;
         start = end + 1;
     }
     return true;
 }
 
-std::optional<fs::path> ContentFolder::Resolve(std::string_view relativePath) const
-{
-    if (!Enabled() || !IsSafeRelativePath(relativePath))
-        return std::nullopt;
+std::optional<fs::path> ContentFolder::Resolve(std::string_view relativePath) const {
+    if (!Enabled() || !IsSafeRelativePath(relativePath)) return std::nullopt;
     std::error_code ec;
     fs::path resolved = fs::weakly_canonical(root_ / fs::path(relativePath), ec);
-    if (ec)
-        return std::nullopt;
+    if (ec) return std::nullopt;
     // Compared component by component, so "/srv/content-other" is not inside "/srv/content".
     auto [rootEnd, fileEnd] = std::mismatch(root_.begin(), root_.end(), resolved.begin(), resolved.end());
-    if (rootEnd != root_.end() || fileEnd == resolved.end())
-        return std::nullopt;
-    if (!fs::is_regular_file(resolved, ec))
-        return std::nullopt;
+    if (rootEnd != root_.end() || fileEnd == resolved.end()) return std::nullopt;
+    if (!fs::is_regular_file(resolved, ec)) return std::nullopt;
     return resolved;
 }
 
-std::string ContentFolder::ContentTypeFor(const fs::path& file)
-{
+std::string ContentFolder::ContentTypeFor(const fs::path& file) {
     static constexpr std::array<std::pair<std::string_view, std::string_view>, 14> types{{
         {".json", "application/json"},
         {".txt", "text/plain; charset=utf-8"},
@@ -78,8 +65,7 @@ std::string ContentFolder::ContentTypeFor(const fs::path& file)
     std::transform(extension.begin(), extension.end(), extension.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     for (const auto& [ext, type] : types)
-        if (ext == extension)
-            return std::string(type);
+        if (ext == extension) return std::string(type);
     return "application/octet-stream";
 }
 

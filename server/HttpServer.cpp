@@ -55,31 +55,26 @@ constexpr std::chrono::milliseconds AcceptRetry{50};
 constexpr size_t BufferSlack = 8 * 1024;
 constexpr std::string_view ContinueLine = "HTTP/1.1 100 Continue\r\n\r\n";
 
-bool IsDisconnect(const beast::error_code& ec)
-{
+bool IsDisconnect(const beast::error_code& ec) {
     return ec == http::error::end_of_stream || ec == http::error::partial_message || ec == beast::error::timeout ||
            ec == asio::error::eof || ec == asio::error::operation_aborted || ec == asio::error::connection_reset ||
            ec == asio::error::broken_pipe || ec == asio::error::bad_descriptor;
 }
 
 // Header text comes from the service's own code; line breaks are dropped all the same.
-void AppendField(std::string& out, std::string_view name, std::string_view value)
-{
+void AppendField(std::string& out, std::string_view name, std::string_view value) {
     for (std::string_view part : {name, std::string_view(": "), value}) {
         for (char c : part)
-            if (c != '\r' && c != '\n')
-                out.push_back(c);
+            if (c != '\r' && c != '\n') out.push_back(c);
     }
     out += "\r\n";
 }
 
 } // namespace
 
-std::optional<std::string_view> HttpRequest::Header(std::string_view name) const
-{
+std::optional<std::string_view> HttpRequest::Header(std::string_view name) const {
     for (const auto& [key, value] : headers)
-        if (beast::iequals(key, beast::string_view(name.data(), name.size())))
-            return std::string_view(value);
+        if (beast::iequals(key, beast::string_view(name.data(), name.size()))) return std::string_view(value);
     return std::nullopt;
 }
 
@@ -89,19 +84,15 @@ class HttpServer::Impl {
 public:
     Impl(HttpLimits limits, HttpHandlers handlers, int threads)
         : limits(limits), handlers(std::move(handlers)), threadCount_(std::max(1, threads)), ioc_(threadCount_),
-          work_(asio::make_work_guard(ioc_)), acceptor_(asio::make_strand(ioc_)), retry_(acceptor_.get_executor())
-    {
-    }
+          work_(asio::make_work_guard(ioc_)), acceptor_(asio::make_strand(ioc_)), retry_(acceptor_.get_executor()) {}
 
     int Start(const std::string& host, int port);
     void Stop();
     bool Running() const { return running_; }
 
     void Unregister(uint64_t id, const std::string& address);
-    void Log(std::string_view line) const
-    {
-        if (handlers.log)
-            handlers.log(line);
+    void Log(std::string_view line) const {
+        if (handlers.log) handlers.log(line);
     }
 
     const HttpLimits limits;
@@ -134,18 +125,14 @@ class Connection : public std::enable_shared_from_this<Connection> {
 public:
     Connection(HttpServer::Impl& server, tcp::socket socket, std::string address, uint64_t id)
         : server_(server), limits_(server.limits), stream_(std::move(socket)), address_(std::move(address)), id_(id),
-          buffer_(server.limits.maxHeaderBytes + BufferSlack)
-    {
-    }
+          buffer_(server.limits.maxHeaderBytes + BufferSlack) {}
 
-    ~Connection()
-    {
+    ~Connection() {
         CloseFile();
         server_.Unregister(id_, address_);
     }
 
-    void Begin()
-    {
+    void Begin() {
         asio::dispatch(stream_.get_executor(), [self = shared_from_this()] {
             self->acceptedAt_ = Clock::now();
             self->ReadRequest();
@@ -153,26 +140,22 @@ public:
     }
 
     // Stop: a connection still reading or idle goes at once; one being answered finishes.
-    void StopReading()
-    {
+    void StopReading() {
         asio::post(stream_.get_executor(), [self = shared_from_this()] {
             if (self->state_ == State::Idle || self->state_ == State::Reading || self->state_ == State::Draining)
                 self->Close();
         });
     }
 
-    void ForceClose()
-    {
+    void ForceClose() {
         asio::post(stream_.get_executor(), [self = shared_from_this()] { self->Close(); });
     }
 
 private:
     enum class State { Idle, Reading, Handling, Writing, Draining, Closed };
 
-    void ReadRequest()
-    {
-        if (server_.stopping)
-            return Close();
+    void ReadRequest() {
+        if (server_.stopping) return Close();
         parser_.emplace();
         parser_->header_limit(static_cast<uint32_t>(limits_.maxHeaderBytes));
         parser_->body_limit(limits_.maxBodyBytes);
@@ -186,10 +169,8 @@ private:
             stream_.expires_after(limits_.idleTimeout);
             stream_.async_read_some(buffer_.prepare(4096),
                                     [self = shared_from_this()](beast::error_code ec, size_t got) {
-                                        if (self->state_ == State::Closed)
-                                            return;
-                                        if (ec)
-                                            return self->Close();
+                                        if (self->state_ == State::Closed) return;
+                                        if (ec) return self->Close();
                                         self->buffer_.commit(got);
                                         self->ReadHeader(Clock::now());
                                     });
@@ -199,43 +180,33 @@ private:
     }
 
     // One deadline for the whole header, however it is sliced.
-    void ReadHeader(Clock::time_point started)
-    {
+    void ReadHeader(Clock::time_point started) {
         state_ = State::Reading;
         stream_.expires_at(started + limits_.headerTimeout);
         http::async_read_header(stream_, buffer_, *parser_,
                                 [self = shared_from_this()](beast::error_code ec, size_t) { self->OnHeader(ec); });
     }
 
-    void OnHeader(beast::error_code ec)
-    {
-        if (state_ == State::Closed)
-            return;
+    void OnHeader(beast::error_code ec) {
+        if (state_ == State::Closed) return;
         if (ec) {
-            if (ec == http::error::header_limit || ec == http::error::buffer_overflow)
-                return Refuse(431);
-            if (ec == http::error::body_limit)
-                return Refuse(413);
-            if (IsDisconnect(ec))
-                return Close();
+            if (ec == http::error::header_limit || ec == http::error::buffer_overflow) return Refuse(431);
+            if (ec == http::error::body_limit) return Refuse(413);
+            if (IsDisconnect(ec)) return Close();
             return Refuse(400);
         }
         RememberRequestLine();
         const auto& message = parser_->get();
-        if (message.target().size() > limits_.maxTargetBytes)
-            return Refuse(414);
+        if (message.target().size() > limits_.maxTargetBytes) return Refuse(414);
         if (static_cast<size_t>(std::distance(message.begin(), message.end())) > limits_.maxHeaderFields)
             return Refuse(431);
-        if (parser_->is_done())
-            return OnRequest();
+        if (parser_->is_done()) return OnRequest();
         if (beast::iequals(message[http::field::expect], "100-continue")) {
             stream_.expires_after(limits_.writeTimeout);
             asio::async_write(stream_, asio::buffer(ContinueLine.data(), ContinueLine.size()),
                               [self = shared_from_this()](beast::error_code ec, size_t) {
-                                  if (self->state_ == State::Closed)
-                                      return;
-                                  if (ec)
-                                      return self->Close();
+                                  if (self->state_ == State::Closed) return;
+                                  if (ec) return self->Close();
                                   self->ReadBody();
                               });
             return;
@@ -243,16 +214,14 @@ private:
         ReadBody();
     }
 
-    void ReadBody()
-    {
+    void ReadBody() {
         bodyStarted_ = Clock::now();
         ContinueBody();
     }
 
     // The deadline moves with what has arrived: a second of grace plus the time the minimum rate
     // gives the bytes so far.
-    void ContinueBody()
-    {
+    void ContinueBody() {
         size_t got = parser_->get().body().size();
         auto allowed = std::chrono::milliseconds(1000) +
                        std::chrono::milliseconds(got * 1000 / std::max<size_t>(1, limits_.minBodyBytesPerSecond));
@@ -261,24 +230,18 @@ private:
                               [self = shared_from_this()](beast::error_code ec, size_t) { self->OnBody(ec); });
     }
 
-    void OnBody(beast::error_code ec)
-    {
-        if (state_ == State::Closed)
-            return;
+    void OnBody(beast::error_code ec) {
+        if (state_ == State::Closed) return;
         if (ec) {
-            if (ec == http::error::body_limit)
-                return Refuse(413);
-            if (IsDisconnect(ec))
-                return Close();
+            if (ec == http::error::body_limit) return Refuse(413);
+            if (IsDisconnect(ec)) return Close();
             return Refuse(400);
         }
-        if (parser_->is_done())
-            return OnRequest();
+        if (parser_->is_done()) return OnRequest();
         ContinueBody();
     }
 
-    void RememberRequestLine()
-    {
+    void RememberRequestLine() {
         const auto& message = parser_->get();
         request_.method = std::string(message.method_string());
         request_.target = std::string(message.target());
@@ -287,8 +250,7 @@ private:
         requestKnown_ = true;
     }
 
-    void OnRequest()
-    {
+    void OnRequest() {
         auto message = parser_->release();
         parser_.reset();
         keepAlive_ = message.keep_alive();
@@ -303,8 +265,7 @@ private:
 
         auto replied = std::make_shared<std::atomic<bool>>(false);
         HttpReply reply = [self = shared_from_this(), replied](HttpResponse response) {
-            if (replied->exchange(true))
-                return;
+            if (replied->exchange(true)) return;
             // Inline when the handler answered on the connection's own strand, queued otherwise.
             asio::dispatch(self->stream_.get_executor(),
                            [self, response = std::move(response)]() mutable { self->Write(std::move(response)); });
@@ -317,8 +278,7 @@ private:
         }
     }
 
-    void Refuse(int status)
-    {
+    void Refuse(int status) {
         if (!requestKnown_ && parser_) {
             const auto& message = parser_->get();
             request_.method = message.method_string().empty() ? "-" : std::string(message.method_string());
@@ -331,12 +291,9 @@ private:
         Write(server_.handlers.errorResponse(status));
     }
 
-    void Write(HttpResponse response)
-    {
-        if (state_ == State::Closed)
-            return;
-        if (server_.stopping)
-            keepAlive_ = false;
+    void Write(HttpResponse response) {
+        if (state_ == State::Closed) return;
+        if (server_.stopping) keepAlive_ = false;
         CloseFile();
         if (!response.file.empty() && !head_) {
             fd_ = ::open(response.file.c_str(), O_RDONLY | O_CLOEXEC);
@@ -353,20 +310,15 @@ private:
         header_ = "HTTP/1.1 " + std::to_string(response.status) + " " +
                   std::string(http::obsolete_reason(http::int_to_status(static_cast<unsigned>(response.status)))) +
                   "\r\n";
-        if (!response.contentType.empty())
-            AppendField(header_, "Content-Type", response.contentType);
+        if (!response.contentType.empty()) AppendField(header_, "Content-Type", response.contentType);
         AppendField(header_, "Content-Length", std::to_string(length));
-        for (const auto& [name, value] : response.headers)
-            AppendField(header_, name, value);
-        if (!keepAlive_)
-            AppendField(header_, "Connection", "close");
-        else if (!http11_)
-            AppendField(header_, "Connection", "keep-alive");
+        for (const auto& [name, value] : response.headers) AppendField(header_, name, value);
+        if (!keepAlive_) AppendField(header_, "Connection", "close");
+        else if (!http11_) AppendField(header_, "Connection", "keep-alive");
         header_ += "\r\n";
         body_ = head_ ? std::string() : std::move(response.body);
 
-        if (server_.handlers.answered)
-            server_.handlers.answered(request_, response.status);
+        if (server_.handlers.answered) server_.handlers.answered(request_, response.status);
         state_ = State::Writing;
         stream_.expires_after(limits_.writeTimeout);
         std::array<asio::const_buffer, 2> buffers{asio::buffer(header_), asio::buffer(body_)};
@@ -374,19 +326,14 @@ private:
                           [self = shared_from_this()](beast::error_code ec, size_t) { self->OnWritten(ec); });
     }
 
-    void OnWritten(beast::error_code ec)
-    {
-        if (state_ == State::Closed)
-            return;
-        if (ec)
-            return Close();
-        if (fd_ >= 0 && fileLeft_ > 0)
-            return WriteFileSlice();
+    void OnWritten(beast::error_code ec) {
+        if (state_ == State::Closed) return;
+        if (ec) return Close();
+        if (fd_ >= 0 && fileLeft_ > 0) return WriteFileSlice();
         CloseFile();
         header_.clear();
         body_.clear();
-        if (refusing_)
-            return Drain();
+        if (refusing_) return Drain();
         if (keepAlive_ && !server_.stopping) {
             first_ = false;
             return ReadRequest();
@@ -395,8 +342,7 @@ private:
     }
 
     // Files go out a slice at a time, so a video is never held whole in memory.
-    void WriteFileSlice()
-    {
+    void WriteFileSlice() {
         slice_.resize(FileSliceBytes);
         size_t want = static_cast<size_t>(std::min<uint64_t>(fileLeft_, FileSliceBytes));
         ssize_t got = ::pread(fd_, slice_.data(), want, static_cast<off_t>(fileOffset_));
@@ -412,8 +358,7 @@ private:
                           [self = shared_from_this()](beast::error_code ec, size_t) { self->OnWritten(ec); });
     }
 
-    void Drain()
-    {
+    void Drain() {
         state_ = State::Draining;
         beast::error_code ignored;
         stream_.socket().shutdown(tcp::socket::shutdown_send, ignored);
@@ -422,22 +367,17 @@ private:
         DrainMore();
     }
 
-    void DrainMore()
-    {
+    void DrainMore() {
         stream_.async_read_some(asio::buffer(slice_), [self = shared_from_this()](beast::error_code ec, size_t got) {
-            if (self->state_ == State::Closed)
-                return;
+            if (self->state_ == State::Closed) return;
             self->drained_ += got;
-            if (ec || self->drained_ > MaxDrainBytes)
-                return self->Close();
+            if (ec || self->drained_ > MaxDrainBytes) return self->Close();
             self->DrainMore();
         });
     }
 
-    void Close()
-    {
-        if (state_ == State::Closed)
-            return;
+    void Close() {
+        if (state_ == State::Closed) return;
         state_ = State::Closed;
         beast::error_code ignored;
         stream_.socket().shutdown(tcp::socket::shutdown_both, ignored);
@@ -445,10 +385,8 @@ private:
         CloseFile();
     }
 
-    void CloseFile()
-    {
-        if (fd_ >= 0)
-            ::close(fd_);
+    void CloseFile() {
+        if (fd_ >= 0) ::close(fd_);
         fd_ = -1;
         fileLeft_ = 0;
     }
@@ -479,17 +417,14 @@ private:
     size_t drained_ = 0;
 };
 
-int HttpServer::Impl::Start(const std::string& host, int port)
-{
-    if (port < 0 || port > 65535)
-        throw std::runtime_error("cannot listen on port " + std::to_string(port));
+int HttpServer::Impl::Start(const std::string& host, int port) {
+    if (port < 0 || port > 65535) throw std::runtime_error("cannot listen on port " + std::to_string(port));
     beast::error_code ec;
     asio::ip::address address = asio::ip::make_address(host, ec);
     if (ec) {
         tcp::resolver resolver(ioc_);
         auto found = resolver.resolve(host, "", ec);
-        if (ec || found.empty())
-            throw std::runtime_error("cannot listen on " + host + ": the address is unknown");
+        if (ec || found.empty()) throw std::runtime_error("cannot listen on " + host + ": the address is unknown");
         address = found.begin()->endpoint().address();
     }
     tcp::endpoint endpoint(address, static_cast<unsigned short>(port));
@@ -498,28 +433,21 @@ int HttpServer::Impl::Start(const std::string& host, int port)
         // SO_REUSEADDR only: a restart binds over connections still in TIME_WAIT, but never beside
         // another listener (SO_REUSEPORT would split connections between two databases).
         acceptor_.set_option(asio::socket_base::reuse_address(true), ec);
-    if (!ec)
-        acceptor_.bind(endpoint, ec);
-    if (ec == asio::error::address_in_use)
-        throw std::runtime_error("port " + std::to_string(port) + " is in use");
-    if (!ec)
-        acceptor_.listen(asio::socket_base::max_listen_connections, ec);
-    if (ec)
-        throw std::runtime_error("cannot listen on " + host + ":" + std::to_string(port) + ": " + ec.message());
+    if (!ec) acceptor_.bind(endpoint, ec);
+    if (ec == asio::error::address_in_use) throw std::runtime_error("port " + std::to_string(port) + " is in use");
+    if (!ec) acceptor_.listen(asio::socket_base::max_listen_connections, ec);
+    if (ec) throw std::runtime_error("cannot listen on " + host + ":" + std::to_string(port) + ": " + ec.message());
     int bound = acceptor_.local_endpoint().port();
 
     asio::post(acceptor_.get_executor(), [this] { Accept(); });
-    for (int i = 0; i < threadCount_; ++i)
-        threads_.emplace_back([this] { ioc_.run(); });
+    for (int i = 0; i < threadCount_; ++i) threads_.emplace_back([this] { ioc_.run(); });
     running_ = true;
     return bound;
 }
 
-void HttpServer::Impl::Accept()
-{
+void HttpServer::Impl::Accept() {
     acceptor_.async_accept(asio::make_strand(ioc_), [this](beast::error_code ec, tcp::socket socket) {
-        if (!acceptor_.is_open() || ec == asio::error::operation_aborted)
-            return;
+        if (!acceptor_.is_open() || ec == asio::error::operation_aborted) return;
         if (ec) {
             // Out of descriptors and the like: wait a moment and go on; the loop never stops.
             auto now = Clock::now();
@@ -529,8 +457,7 @@ void HttpServer::Impl::Accept()
             }
             retry_.expires_after(AcceptRetry);
             retry_.async_wait([this](beast::error_code waitError) {
-                if (!waitError && acceptor_.is_open())
-                    Accept();
+                if (!waitError && acceptor_.is_open()) Accept();
             });
             return;
         }
@@ -539,12 +466,10 @@ void HttpServer::Impl::Accept()
     });
 }
 
-void HttpServer::Impl::Admit(tcp::socket socket)
-{
+void HttpServer::Impl::Admit(tcp::socket socket) {
     beast::error_code ec;
     tcp::endpoint peer = socket.remote_endpoint(ec);
-    if (ec)
-        return;
+    if (ec) return;
     std::string address = peer.address().to_string();
     socket.set_option(tcp::no_delay(true), ec);
     std::shared_ptr<Connection> connection;
@@ -571,32 +496,26 @@ void HttpServer::Impl::Admit(tcp::socket socket)
     connection->Begin();
 }
 
-void HttpServer::Impl::Unregister(uint64_t id, const std::string& address)
-{
+void HttpServer::Impl::Unregister(uint64_t id, const std::string& address) {
     {
         std::lock_guard lock(mutex_);
         connections_.erase(id);
         auto count = perAddress_.find(address);
-        if (count != perAddress_.end() && --count->second <= 0)
-            perAddress_.erase(count);
+        if (count != perAddress_.end() && --count->second <= 0) perAddress_.erase(count);
     }
     drained_.notify_all();
 }
 
-std::vector<std::shared_ptr<Connection>> HttpServer::Impl::Snapshot()
-{
+std::vector<std::shared_ptr<Connection>> HttpServer::Impl::Snapshot() {
     std::vector<std::shared_ptr<Connection>> live;
     std::lock_guard lock(mutex_);
     for (auto& [id, weak] : connections_)
-        if (auto connection = weak.lock())
-            live.push_back(std::move(connection));
+        if (auto connection = weak.lock()) live.push_back(std::move(connection));
     return live;
 }
 
-void HttpServer::Impl::Stop()
-{
-    if (!running_)
-        return;
+void HttpServer::Impl::Stop() {
+    if (!running_) return;
     stopping = true;
     asio::post(acceptor_.get_executor(), [this] {
         beast::error_code ignored;
@@ -605,8 +524,7 @@ void HttpServer::Impl::Stop()
     });
     {
         auto live = Snapshot();
-        for (auto& connection : live)
-            connection->StopReading();
+        for (auto& connection : live) connection->StopReading();
     }
     {
         std::unique_lock lock(mutex_);
@@ -614,8 +532,7 @@ void HttpServer::Impl::Stop()
     }
     {
         auto live = Snapshot();
-        for (auto& connection : live)
-            connection->ForceClose();
+        for (auto& connection : live) connection->ForceClose();
     }
     {
         std::unique_lock lock(mutex_);
@@ -623,35 +540,20 @@ void HttpServer::Impl::Stop()
     }
     work_.reset();
     ioc_.stop();
-    for (std::thread& thread : threads_)
-        thread.join();
+    for (std::thread& thread : threads_) thread.join();
     threads_.clear();
     running_ = false;
 }
 
 HttpServer::HttpServer(HttpLimits limits, HttpHandlers handlers, int threads)
-    : impl_(std::make_unique<Impl>(limits, std::move(handlers), threads))
-{
-}
+    : impl_(std::make_unique<Impl>(limits, std::move(handlers), threads)) {}
 
-HttpServer::~HttpServer()
-{
-    Stop();
-}
+HttpServer::~HttpServer() { Stop(); }
 
-int HttpServer::Start(const std::string& host, int port)
-{
-    return impl_->Start(host, port);
-}
+int HttpServer::Start(const std::string& host, int port) { return impl_->Start(host, port); }
 
-void HttpServer::Stop()
-{
-    impl_->Stop();
-}
+void HttpServer::Stop() { impl_->Stop(); }
 
-bool HttpServer::Running() const
-{
-    return impl_->Running();
-}
+bool HttpServer::Running() const { return impl_->Running(); }
 
 } // namespace lh::server

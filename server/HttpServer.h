@@ -33,9 +33,9 @@ struct HttpLimits {
 };
 
 struct HttpRequest {
-    std::string method;     // as sent; HEAD is answered as GET without a body
-    std::string target;     // the raw request target
-    std::string path;       // decoded: percent escapes undone, query dropped, absolute form reduced
+    std::string method; // as sent; HEAD is answered as GET without a body
+    std::string target; // the raw request target
+    std::string path;   // decoded: percent escapes undone, query dropped, absolute form reduced
     std::vector<std::pair<std::string, std::string>> headers;
     std::string body;
     std::string clientAddress;

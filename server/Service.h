@@ -27,17 +27,17 @@ struct ServiceOptions {
     std::filesystem::path dbPath;
     std::filesystem::path contentDir; // empty: no content is served
     std::string host = "127.0.0.1";
-    int port = 0;                     // 0: an ephemeral port, reported by Start
-    std::filesystem::path seedFile;   // imported by Start when set
-    int threads = 8;                  // threads for the store's work; sign-ins have their own
-    ServiceLog log;                   // empty: lines go to standard error
+    int port = 0;                   // 0: an ephemeral port, reported by Start
+    std::filesystem::path seedFile; // imported by Start when set
+    int threads = 8;                // threads for the store's work; sign-ins have their own
+    ServiceLog log;                 // empty: lines go to standard error
     // For a throwaway service only (random passwords that never leave the process, a database
     // that goes with it): the minimum hashing cost, and a database that is never synced.
     HashCost hashCost = HashCost::Interactive;
     bool durable = true;
     // Called on the request's thread once a user record is stored, before the answer is sent.
     std::function<void(int64_t accountId, std::string_view record)> userRecordSaved;
-    int ioThreads = 2;                // threads of the HTTP event loop
+    int ioThreads = 2; // threads of the HTTP event loop
     // Sizes, deadlines and connection caps (maxConnections, maxConnectionsPerAddress).
     HttpLimits http;
     // Failed sign-ins allowed per (login, client address) and per client address in the window.

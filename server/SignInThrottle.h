@@ -27,7 +27,8 @@ public:
 
     // Seconds to wait when the attempt is refused. An admitted attempt counts as a failure at once,
     // so a burst cannot slip past the limit while its hashes run; Succeeded or Withdraw take it back.
-    std::optional<int> Admit(const std::string& login, const std::string& address, Clock::time_point now = Clock::now());
+    std::optional<int> Admit(const std::string& login, const std::string& address,
+                             Clock::time_point now = Clock::now());
     // A success forgets the pair's failures and takes the attempt back from the address.
     void Succeeded(const std::string& login, const std::string& address);
     // The attempt was not judged (no hash slot, the service stopping): it does not count.

@@ -26,7 +26,8 @@ const fs::path& CatalogueFolder() {
             fs::copy_file(fs::path(LH_SOURCE_DIR) / "app/content/lessons" / name, root / "data/lessons" / name,
                           fs::copy_options::overwrite_existing);
         }
-        fs::copy_file(root / "data/lessons/first-steps.json", root / "outside.json", fs::copy_options::overwrite_existing);
+        fs::copy_file(root / "data/lessons/first-steps.json", root / "outside.json",
+                      fs::copy_options::overwrite_existing);
         return fs::canonical(root / "data");
     }();
     return data;
@@ -53,7 +54,8 @@ void Catalogue(Input input) {
         for (const auto& section : sections) {
             Check(section != nullptr, "catalogue", "a null section");
             for (const auto& lesson : section->Lessons)
-                Check(Inside(data, lesson->name()), "catalogue", "a lesson was read from outside the data folder: " + lesson->name());
+                Check(Inside(data, lesson->name()), "catalogue",
+                      "a lesson was read from outside the data folder: " + lesson->name());
         }
     }
     engine::Runtime::Reset();

@@ -23,7 +23,8 @@ constexpr float Frame = 1.f / 60.f;
 
 std::string WriteScratch(std::string_view name, std::string_view bytes) {
     const std::string path = (std::filesystem::path(ScratchFolder()) / name).string();
-    std::ofstream(path, std::ios::binary | std::ios::trunc).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(path, std::ios::binary | std::ios::trunc)
+        .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     return path;
 }
 
@@ -71,10 +72,12 @@ void CatalogHash(Input input) {
     bool done = false;
     AddressablesService::LoadCatalog("file://" + path, [&done] { done = true; });
     Check(engine::Runtime::StepUntil([&] { return done; }, 120, Frame), "catalog_hash", "the catalog load never ended");
-    const bool matches = engine::ContentHash::Matches(engine::StringUtil::Trim(AsText(input)),
-                                                      std::span(reinterpret_cast<const uint8_t*>(catalog.data()), catalog.size()));
+    const bool matches =
+        engine::ContentHash::Matches(engine::StringUtil::Trim(AsText(input)),
+                                     std::span(reinterpret_cast<const uint8_t*>(catalog.data()), catalog.size()));
     Check((AddressablesService::Locator != nullptr) == matches, "catalog_hash",
-          matches ? "a catalog whose hash file matches was not loaded" : "a catalog whose hash file does not match was loaded");
+          matches ? "a catalog whose hash file matches was not loaded"
+                  : "a catalog whose hash file does not match was loaded");
     FreshContentSystem();
 }
 

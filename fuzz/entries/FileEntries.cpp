@@ -29,8 +29,8 @@ std::string DataFolderWith(std::string_view name, Input input) {
     std::filesystem::remove_all(folder, ec);
     std::filesystem::create_directories(folder);
     const std::filesystem::path file = folder / name;
-    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(input.data()),
-                                                static_cast<std::streamsize>(input.size()));
+    std::ofstream(file, std::ios::binary)
+        .write(reinterpret_cast<const char*>(input.data()), static_cast<std::streamsize>(input.size()));
     ::chmod(file.c_str(), 0600);
     engine::Application::SetPersistentDataPath(folder.string());
     return file.string();

@@ -30,9 +30,7 @@ inline void Check(bool holds, std::string_view harness, std::string_view what) {
     if (!holds) Broken(harness, what);
 }
 
-inline std::string_view AsText(Input input) {
-    return {reinterpret_cast<const char*>(input.data()), input.size()};
-}
+inline std::string_view AsText(Input input) { return {reinterpret_cast<const char*>(input.data()), input.size()}; }
 
 // A folder of this process for files an entry must put on disk (made once, removed at exit).
 const std::string& ScratchFolder();

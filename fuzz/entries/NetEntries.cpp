@@ -14,18 +14,18 @@
 #include <nlohmann/json.hpp>
 
 #include <arpa/inet.h>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
-#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <memory>
 #include <mutex>
-#include <optional>
-#include <string>
 #include <netinet/in.h>
+#include <optional>
 #include <poll.h>
+#include <string>
 #include <sys/socket.h>
 #include <thread>
 #include <unistd.h>
@@ -151,7 +151,8 @@ struct RunningService {
         options.contentDir = LH_SOURCE_DIR "/app/content/server";
         options.threads = 2;
         options.log = [](std::string_view line) {
-            if (std::getenv("LH_FUZZ_LOG")) std::fprintf(stderr, "service: %.*s\n", static_cast<int>(line.size()), line.data());
+            if (std::getenv("LH_FUZZ_LOG"))
+                std::fprintf(stderr, "service: %.*s\n", static_cast<int>(line.size()), line.data());
         };
         service = std::make_unique<server::Service>(options);
         service->AddAccount("fuzz", "fuzz-password", false, {"course-a"}, "Fuzz");
@@ -161,12 +162,14 @@ struct RunningService {
         const std::string request = "POST /" + std::string(ServicePaths::ApiPathPrefix) +
                                     std::string(ServicePaths::LoginPath) +
                                     " HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/json\r\n"
-                                    "Content-Length: " + std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
+                                    "Content-Length: " +
+                                    std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
         Socket s = Connect(port);
         SendAll(s.fd(), request);
         auto answer = ReadToClose(s.fd(), Clock::now() + ExchangeLimit);
         size_t start = answer ? answer->find("\r\n\r\n") : std::string::npos;
-        auto doc = start == std::string::npos ? nlohmann::json() : nlohmann::json::parse(answer->substr(start + 4), nullptr, false);
+        auto doc = start == std::string::npos ? nlohmann::json()
+                                              : nlohmann::json::parse(answer->substr(start + 4), nullptr, false);
         if (!doc.is_object() || !doc.contains("AccountKey") || !doc["AccountKey"].is_string())
             Broken("service_request", "the harness cannot sign in: " + answer.value_or("(no answer)"));
         accountKey = doc["AccountKey"].get<std::string>();
@@ -251,14 +254,16 @@ void ServiceRequest(Input input) {
     RunningService& running = TheService();
     // "{key}" stands for a live account key, so the keyed routes are reached.
     std::string request(AsText(input));
-    for (size_t at = request.find("{key}"); at != std::string::npos; at = request.find("{key}", at + running.accountKey.size()))
+    for (size_t at = request.find("{key}"); at != std::string::npos;
+         at = request.find("{key}", at + running.accountKey.size()))
         request.replace(at, 5, running.accountKey);
 
     const std::string answer = Exchange(running.port, request);
     if (answer.empty()) {
         // No answer yet is fine (an incomplete request); a service that stopped answering is not.
         Socket probe = Connect(running.port);
-        SendAll(probe.fd(), "GET /" + std::string(ServicePaths::AccountPagePath) + " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
+        SendAll(probe.fd(),
+                "GET /" + std::string(ServicePaths::AccountPagePath) + " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
         const std::string health = ReadFirstAnswer(probe.fd(), ExchangeLimit);
         Abort(probe.fd());
         Check(FirstStatus(health) == 200, "service_request", "the service stopped answering after a request");

@@ -10,8 +10,7 @@ namespace lh::fuzz {
 
 namespace {
 
-template <class T>
-void RoundTrip(std::string_view text) {
+template <class T> void RoundTrip(std::string_view text) {
     using engine::JsonUtility;
     auto first = JsonUtility::FromJson<T>(text);
 

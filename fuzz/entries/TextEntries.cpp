@@ -46,14 +46,13 @@ void Script(Input input) {
     QuietLog();
     const std::string_view text = AsText(input);
     app::ScriptParseResult parsed = app::LearnerScript::Parse(text);
-    if (!parsed.ok()) {
-        Check(parsed.commands.empty(), "script", "a refused script still hands on commands");
-    }
+    if (!parsed.ok()) { Check(parsed.commands.empty(), "script", "a refused script still hands on commands"); }
     int lastLine = 0;
     for (const app::ScriptCommand& command : parsed.commands) {
         Check(command.line > lastLine, "script", "commands are not in line order");
         lastLine = command.line;
-        Check(command.seconds >= 0.f && command.seconds == command.seconds, "script", "a wait of negative or NaN seconds");
+        Check(command.seconds >= 0.f && command.seconds == command.seconds, "script",
+              "a wait of negative or NaN seconds");
     }
     const std::map<std::string, std::string> values = {{"password", "secret-value"}, {"login", "ann"}};
     std::string error;

@@ -3,8 +3,8 @@
 
 #include "core/AudioManager.h"
 #include "core/GameManager.h"
-#include "hub/player/PlayerController.h"
 #include "hub/player/OrbitCamera.h"
+#include "hub/player/PlayerController.h"
 #include "platform/math/Quaternion.h"
 
 namespace lh {

@@ -78,7 +78,8 @@ void InteractableObject::OnTriggerExit(engine::Collider* /*other*/) {
 void InteractableObject::CompleteIfEmpty() {
     if (!Parts.empty()) return;
     RaiseTargetMessage();
-    engine::Debug::LogError(engine::StringUtil::Format(NoPartsError, name(), Target ? Target->name() : std::string("none")));
+    engine::Debug::LogError(
+        engine::StringUtil::Format(NoPartsError, name(), Target ? Target->name() : std::string("none")));
 }
 
 engine::Vector3 InteractableObject::GetClosestPointToPlayer() const {

@@ -21,7 +21,8 @@ namespace lh {
 
 class InteractableObject : public engine::MonoBehaviour, public engine::ITriggerReceiver {
 public:
-    static constexpr std::string_view NoPartsError = "The interactable object {0} has no parts; it completes its target {1} at once.";
+    static constexpr std::string_view NoPartsError =
+        "The interactable object {0} has no parts; it completes its target {1} at once.";
 
     PopupSpec Popup;
     std::shared_ptr<TargetAsset> Target;

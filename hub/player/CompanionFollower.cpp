@@ -15,7 +15,8 @@ void CompanionFollower::Awake() {
 }
 
 void CompanionFollower::OnDestroy() {
-    if (PlayerController* player = Player()) player->Moved.Remove(engine::Action<>(this, &CompanionFollower::OnPlayerMoved));
+    if (PlayerController* player = Player())
+        player->Moved.Remove(engine::Action<>(this, &CompanionFollower::OnPlayerMoved));
 }
 
 PlayerController* CompanionFollower::Player() const { return static_cast<PlayerController*>(player_.get()); }

@@ -12,7 +12,8 @@ namespace lh {
 void FlightMode::Start() {
     Instance = this;
     std::vector<engine::Ref<engine::ParticleSystem>> systems;
-    for (engine::ParticleSystem* system : GetComponentsInChildren<engine::ParticleSystem>()) systems.emplace_back(system);
+    for (engine::ParticleSystem* system : GetComponentsInChildren<engine::ParticleSystem>())
+        systems.emplace_back(system);
     if (systems.empty()) return;
     perFrame_ = engine::Action<>::Bound(this, [systems] {
         const PlayerController* player = GameManager::CurrentPlayer();

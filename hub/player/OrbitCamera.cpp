@@ -1,8 +1,8 @@
 // The orbit camera rig: input in Update, placement in LateUpdate after the player has moved.
 #include "hub/player/OrbitCamera.h"
 
-#include "hub/player/PlayerController.h"
 #include "hub/avatar/ProfilePhotoPanel.h"
+#include "hub/player/PlayerController.h"
 #include "platform/input/Input.h"
 #include "platform/math/Mathf.h"
 #include "platform/math/Quaternion.h"
@@ -83,9 +83,9 @@ void OrbitCamera::UpdateRig() {
     transform()->setRotation(rotation);
 
     const engine::Vector3 pivot = GetPivot();
-    const int32_t mask = ~(engine::LayerMask::Bit(PlayerController::CharacterLayerB) |
-                           engine::LayerMask::Bit(PlayerController::CharacterLayerA) |
-                           engine::LayerMask::Bit(IgnoredLayer));
+    const int32_t mask =
+        ~(engine::LayerMask::Bit(PlayerController::CharacterLayerB) |
+          engine::LayerMask::Bit(PlayerController::CharacterLayerA) | engine::LayerMask::Bit(IgnoredLayer));
     float d = Distance;
     engine::RaycastHit hit;
     // Never behind the pivot, even when the wall is closer than the gap.

@@ -108,7 +108,8 @@ void PlayerController::ApplyMoveInput() {
 
     if (engine::Animator* animator = Animator.get()) {
         const float turn = animator->GetFloat(TurnParam);
-        animator->SetFloat(TurnParam, engine::Mathf::MoveTowards(turn, TurnTarget, TurnParamRate * engine::Time::deltaTime()));
+        animator->SetFloat(TurnParam,
+                           engine::Mathf::MoveTowards(turn, TurnTarget, TurnParamRate * engine::Time::deltaTime()));
         animator->SetFloat(ForwardParam, v);
         animator->SetBool(WalkingParam, v != 0.f);
     }
@@ -120,8 +121,8 @@ void PlayerController::ApplyMoveInput() {
 
 void PlayerController::UpdateGrounded() {
     const int32_t mask = ~(engine::LayerMask::Bit(CharacterLayerA) | engine::LayerMask::Bit(CharacterLayerB));
-    const bool rayHit = engine::Physics::Raycast(transform()->position(), engine::Vector3::down(), GroundRayLength, mask,
-                                                 engine::QueryTriggerInteraction::Collide);
+    const bool rayHit = engine::Physics::Raycast(transform()->position(), engine::Vector3::down(), GroundRayLength,
+                                                 mask, engine::QueryTriggerInteraction::Collide);
     const engine::CharacterController* controller = controller_.get();
     const bool controllerGrounded = controller && controller->isGrounded();
 
@@ -141,10 +142,8 @@ void PlayerController::UpdateGrounded() {
 }
 
 void PlayerController::ApplyGravity() {
-    if (!Grounded)
-        Velocity.y -= Gravity * engine::Time::deltaTime();
-    else if (Velocity.y <= 0.f)
-        Velocity.y = -Gravity;
+    if (!Grounded) Velocity.y -= Gravity * engine::Time::deltaTime();
+    else if (Velocity.y <= 0.f) Velocity.y = -Gravity;
 }
 
 void PlayerController::HandleJump() {

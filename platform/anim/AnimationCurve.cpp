@@ -29,8 +29,7 @@ float AnimationCurve::Evaluate(float time) const {
     if (keys_.empty()) return 0.f;
     if (!(time > keys_.front().time)) return keys_.front().value; // NaN reads the first key too
     if (time >= keys_.back().time) return keys_.back().value;
-    auto it = std::upper_bound(keys_.begin(), keys_.end(), time,
-                               [](float t, const Keyframe& k) { return t < k.time; });
+    auto it = std::upper_bound(keys_.begin(), keys_.end(), time, [](float t, const Keyframe& k) { return t < k.time; });
     const Keyframe& k1 = *it;
     const Keyframe& k0 = *(it - 1);
     const float dt = k1.time - k0.time;
@@ -52,8 +51,8 @@ int AnimationCurve::AddKey(const Keyframe& key) {
     if (!std::isfinite(key.time)) return -1;
     for (const auto& k : keys_)
         if (k.time == key.time) return -1;
-    auto pos = std::upper_bound(keys_.begin(), keys_.end(), key.time,
-                                [](float t, const Keyframe& k) { return t < k.time; });
+    auto pos =
+        std::upper_bound(keys_.begin(), keys_.end(), key.time, [](float t, const Keyframe& k) { return t < k.time; });
     auto at = keys_.insert(pos, key);
     return static_cast<int>(at - keys_.begin());
 }
@@ -67,8 +66,8 @@ int AnimationCurve::MoveKey(int index, const Keyframe& key) {
     for (int k = 0; k < length(); ++k)
         if (k != index && keys_[k].time == key.time) moved.time = keys_[index].time;
     keys_.erase(keys_.begin() + index);
-    auto pos = std::upper_bound(keys_.begin(), keys_.end(), moved.time,
-                                [](float t, const Keyframe& k) { return t < k.time; });
+    auto pos =
+        std::upper_bound(keys_.begin(), keys_.end(), moved.time, [](float t, const Keyframe& k) { return t < k.time; });
     auto at = keys_.insert(pos, moved);
     return static_cast<int>(at - keys_.begin());
 }

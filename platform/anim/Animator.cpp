@@ -89,7 +89,8 @@ void Animator::OnEnable() {
         Ref<Animator> self(this);
         hookId_ = FrameHooks::Add(FramePhase::BeforeLateUpdate, [self] {
             if (!self) return;
-            float dt = self->updateMode == AnimatorUpdateMode::UnscaledTime ? Time::unscaledDeltaTime() : Time::deltaTime();
+            float dt =
+                self->updateMode == AnimatorUpdateMode::UnscaledTime ? Time::unscaledDeltaTime() : Time::deltaTime();
             self->Update(dt);
         });
     }
@@ -207,7 +208,9 @@ void Animator::PlayInFixedTime(std::string_view stateName, int layer, float fixe
 void Animator::CrossFade(std::string_view stateName, float d, int layer, float offset) {
     CrossFadeResolved(stateName.data() ? stateName : std::string_view(""), 0, layer, d, offset, false);
 }
-void Animator::CrossFade(int hash, float d, int layer, float offset) { CrossFadeResolved({}, hash, layer, d, offset, false); }
+void Animator::CrossFade(int hash, float d, int layer, float offset) {
+    CrossFadeResolved({}, hash, layer, d, offset, false);
+}
 void Animator::CrossFadeInFixedTime(std::string_view stateName, float d, int layer, float offset) {
     CrossFadeResolved(stateName.data() ? stateName : std::string_view(""), 0, layer, d, offset, true);
 }
@@ -233,8 +236,7 @@ Animator::ParameterValue* Animator::Param(std::string_view name, const char* op)
 }
 
 namespace {
-template <class P>
-bool Typed(P* p, bool ok, const char* op) {
+template <class P> bool Typed(P* p, bool ok, const char* op) {
     if (!p) return false;
     if (!ok) Debug::LogWarning(std::string("Animator.") + op + ": the parameter is of another type");
     return ok;

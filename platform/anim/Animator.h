@@ -126,7 +126,7 @@ private:
     struct Request {
         bool pending = false;
         int state = -1;
-        bool keepTime = false; // hash 0: change only the current state's time
+        bool keepTime = false;                     // hash 0: change only the current state's time
         float startTime = Mathf::NegativeInfinity; // seconds into the destination; -inf: not given
         float fadeSeconds = -1.f;                  // < 0: a jump, no transition
         bool fadeNormalized = false;
@@ -134,9 +134,9 @@ private:
     };
     struct LayerState {
         int current = -1;
-        float time = 0.f;  // seconds into the current state (unwrapped)
+        float time = 0.f;     // seconds into the current state (unwrapped)
         float prevTime = 0.f; // before this step's advance
-        bool fresh = true; // its events at time 0 have not had their chance yet
+        bool fresh = true;    // its events at time 0 have not had their chance yet
         int next = -1;
         float nextTime = 0.f;
         bool nextFresh = true;

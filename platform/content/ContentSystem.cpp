@@ -69,8 +69,7 @@ void EnsureCallbacks() {
 // Runs in the content step of a later frame.
 void RunLater(std::function<void()> action) { S().later.push_back({Time::frameCount(), std::move(action)}); }
 
-template <class Op>
-void FailLater(const std::shared_ptr<Op>& op, std::string error) {
+template <class Op> void FailLater(const std::shared_ptr<Op>& op, std::string error) {
     Debug::LogError(error);
     RunLater([op, error = std::move(error)] { op->Fail(error); });
 }
@@ -111,8 +110,9 @@ std::shared_ptr<ContentBundle> Accept(const ResourceLocation& loc, std::vector<u
 }
 
 std::string HashMismatch(const ResourceLocation& loc, const std::vector<uint8_t>& bytes, std::string_view from) {
-    return "Content bundle '" + loc.PrimaryKey() + "' from " + std::string(from) + " does not match its hash (catalog " +
-           loc.BundleHash() + ", file " + ContentHash::Of(bytes) + "); nothing of it is loaded";
+    return "Content bundle '" + loc.PrimaryKey() + "' from " + std::string(from) +
+           " does not match its hash (catalog " + loc.BundleHash() + ", file " + ContentHash::Of(bytes) +
+           "); nothing of it is loaded";
 }
 
 void OnDownloaded(const std::string& key, std::shared_ptr<const ResourceLocation> loc, const std::string& address,
@@ -149,7 +149,8 @@ void FetchBundle(const std::shared_ptr<const ResourceLocation>& loc, BundleDone 
     if (!IsRemote(address)) {
         std::string path = LocalPath(address);
         auto bytes = File::Exists(path) ? File::ReadAllBytes(path) : std::nullopt;
-        if (!bytes) return done(nullptr, "Content bundle '" + loc->PrimaryKey() + "' could not be read from " + address);
+        if (!bytes)
+            return done(nullptr, "Content bundle '" + loc->PrimaryKey() + "' could not be read from " + address);
         if (!ContentHash::Matches(loc->BundleHash(), *bytes)) return done(nullptr, HashMismatch(*loc, *bytes, address));
         return done(Accept(*loc, std::move(*bytes)), {});
     }
@@ -172,7 +173,8 @@ void FetchBundle(const std::shared_ptr<const ResourceLocation>& loc, BundleDone 
     op->OnCompleted([key, loc, address, path = *cachePath](AsyncOperation&) { OnDownloaded(key, loc, address, path); });
 }
 
-void FinishCatalog(const std::shared_ptr<CatalogLoadOperation>& op, const std::string& text, const std::string& address);
+void FinishCatalog(const std::shared_ptr<CatalogLoadOperation>& op, const std::string& text,
+                   const std::string& address);
 
 } // namespace
 
@@ -223,7 +225,8 @@ std::string ContentSystem::EvaluateString(std::string_view text, const PropertyD
 // ---- Catalogs and locators ---------------------------------------------------------------------
 
 namespace {
-void FinishCatalog(const std::shared_ptr<CatalogLoadOperation>& op, const std::string& text, const std::string& address) {
+void FinishCatalog(const std::shared_ptr<CatalogLoadOperation>& op, const std::string& text,
+                   const std::string& address) {
     std::string error;
     auto locator = ResourceLocator::FromJson(text, address, error);
     if (!locator) {
@@ -334,10 +337,8 @@ std::shared_ptr<SceneLoadOperation> ContentSystem::LoadSceneAsync(std::shared_pt
         return op;
     }
     FetchBundle(bundle, [op, builder, mode, activateOnLoad](std::shared_ptr<ContentBundle> b, std::string error) {
-        if (!b)
-            FailLater(op, std::move(error));
-        else
-            BuildContentScene(op, builder, std::move(b), mode, activateOnLoad);
+        if (!b) FailLater(op, std::move(error));
+        else BuildContentScene(op, builder, std::move(b), mode, activateOnLoad);
     });
     return op;
 }
@@ -441,9 +442,7 @@ void ContentSystem::Tick() {
     for (auto& l : due) {
         try {
             l.action();
-        } catch (...) {
-            Debug::LogException(std::current_exception());
-        }
+        } catch (...) { Debug::LogException(std::current_exception()); }
     }
     std::erase_if(st.awaitingActivation, [](const std::shared_ptr<SceneLoadOperation>& op) {
         if (op->isDone()) return true;

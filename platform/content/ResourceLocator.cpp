@@ -78,7 +78,8 @@ std::shared_ptr<ResourceLocator> ResourceLocator::FromJson(std::string_view text
             if (name.empty() || id.empty() || file.empty() || Path::GetFileName(file) != file ||
                 !ContentHash::IsWellFormed(hash)) {
                 Debug::LogWarning("Content catalog: skipped a bundle without a name, address, plain file name or "
-                                  "16-digit hash ('" + name + "')");
+                                  "16-digit hash ('" +
+                                  name + "')");
                 continue;
             }
             auto loc = std::make_shared<ResourceLocation>(ContentSystem::EvaluateString(id, defaults), name,
@@ -108,7 +109,8 @@ std::shared_ptr<ResourceLocator> ResourceLocator::FromJson(std::string_view text
             if (!bundle.empty()) {
                 auto found = bundles.find(bundle);
                 if (found == bundles.end()) {
-                    Debug::LogWarning("Content catalog: skipped '" + id + "', its bundle '" + bundle + "' is not listed");
+                    Debug::LogWarning("Content catalog: skipped '" + id + "', its bundle '" + bundle +
+                                      "' is not listed");
                     continue;
                 }
                 loc->dependencies_.push_back(found->second);

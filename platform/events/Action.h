@@ -12,8 +12,7 @@
 
 namespace engine {
 
-template <class... Args>
-class Action {
+template <class... Args> class Action {
     struct Impl {
         virtual ~Impl() = default;
         virtual void Call(Args... args) const = 0;
@@ -22,15 +21,13 @@ class Action {
         bool Alive() const { return !owner || owner->alive; }
     };
 
-    template <class F>
-    struct FunctorImpl final : Impl {
+    template <class F> struct FunctorImpl final : Impl {
         explicit FunctorImpl(F fn) : f(std::move(fn)) {}
         void Call(Args... args) const override { f(std::forward<Args>(args)...); }
         F f;
     };
 
-    template <class T, class M>
-    struct MemberImpl final : Impl {
+    template <class T, class M> struct MemberImpl final : Impl {
         MemberImpl(T* o, M m) : obj(o), method(m) {}
         void Call(Args... args) const override { (obj->*method)(std::forward<Args>(args)...); }
         bool SameTarget(const Impl& other) const override {
@@ -52,8 +49,7 @@ class Action {
         Fn f;
     };
 
-    template <class T>
-    static std::shared_ptr<ObjectControl> ControlOf(const T* obj) {
+    template <class T> static std::shared_ptr<ObjectControl> ControlOf(const T* obj) {
         if constexpr (std::is_base_of_v<Object, T>) {
             return obj ? static_cast<const Object*>(obj)->Control() : nullptr;
         } else if constexpr (std::is_polymorphic_v<T>) {
@@ -90,8 +86,7 @@ public:
     }
 
     // A lambda whose life is tied to an engine object: it does nothing once `owner` is destroyed.
-    template <class F>
-    static Action Bound(const Object* owner, F&& fn) {
+    template <class F> static Action Bound(const Object* owner, F&& fn) {
         auto impl = std::make_shared<FunctorImpl<std::decay_t<F>>>(std::forward<F>(fn));
         if (owner) impl->owner = owner->Control();
         Action a;

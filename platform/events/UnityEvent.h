@@ -11,8 +11,7 @@
 
 namespace engine {
 
-template <class... Args>
-class UnityEvent {
+template <class... Args> class UnityEvent {
 public:
     using Listener = Action<Args...>;
 

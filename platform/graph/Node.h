@@ -39,14 +39,8 @@ public:
     void ClearConnections();
 
     // Null when the node is not a T (the caller decides whether that is a malformed asset).
-    template <class T>
-    T* As() {
-        return dynamic_cast<T*>(this);
-    }
-    template <class T>
-    const T* As() const {
-        return dynamic_cast<const T*>(this);
-    }
+    template <class T> T* As() { return dynamic_cast<T*>(this); }
+    template <class T> const T* As() const { return dynamic_cast<const T*>(this); }
 
     // The node type's own fields in a graph file. A missing key keeps the field as it is; a value
     // of the wrong type fails with `error` naming the field.
@@ -69,8 +63,7 @@ public:
         return true;
     }
     // Writes one field as the JSON utility would.
-    template <class T>
-    static void WriteField(JsonValue& fields, std::string_view key, const T& value) {
+    template <class T> static void WriteField(JsonValue& fields, std::string_view key, const T& value) {
         JsonWriter w(false, 64);
         JsonTraits<T>::Write(w, value);
         fields.Set(key, w.Take());

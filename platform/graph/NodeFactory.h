@@ -18,13 +18,13 @@ public:
     using Creator = std::function<std::unique_ptr<Node>(const JsonValue& fields, std::string& error)>;
 
     // T is made with its default constructor and reads its fields through Node::ReadFields.
-    template <class T>
-    void Register(std::string kind) {
-        Register(std::move(kind), std::type_index(typeid(T)), [](const JsonValue& fields, std::string& error) -> std::unique_ptr<Node> {
-            auto node = std::make_unique<T>();
-            if (!node->ReadFields(fields, error)) return nullptr;
-            return node;
-        });
+    template <class T> void Register(std::string kind) {
+        Register(std::move(kind), std::type_index(typeid(T)),
+                 [](const JsonValue& fields, std::string& error) -> std::unique_ptr<Node> {
+                     auto node = std::make_unique<T>();
+                     if (!node->ReadFields(fields, error)) return nullptr;
+                     return node;
+                 });
     }
     // A kind registered twice keeps the later creator.
     void Register(std::string kind, std::type_index type, Creator creator);

@@ -97,7 +97,9 @@ GraphLoadResult Fail(GraphLoadStatus status, std::string error, std::string kind
     return r;
 }
 
-GraphLoadResult Malformed(std::string error) { return Fail(GraphLoadStatus::Malformed, "malformed graph file: " + error); }
+GraphLoadResult Malformed(std::string error) {
+    return Fail(GraphLoadStatus::Malformed, "malformed graph file: " + error);
+}
 
 // False when absent; the caller checks the type. A repeated key's last value wins.
 bool Member(const JsonElement& obj, const char* key, JsonElement& out) { return obj.Find(key, out); }
@@ -147,7 +149,8 @@ GraphLoadResult ReadNodeEntries(const JsonElement& doc, std::vector<NodeEntry>& 
             if (!item.IsObject()) return Malformed(where + " is not an object");
             NodeEntry e;
             JsonElement id, kind;
-            if (!Member(item, "id", id) || !id.IsString() || id.String().empty()) return Malformed(where + " has no \"id\" text");
+            if (!Member(item, "id", id) || !id.IsString() || id.String().empty())
+                return Malformed(where + " has no \"id\" text");
             if (!Member(item, "kind", kind) || !kind.IsString()) return Malformed(where + " has no \"kind\" text");
             e.id = id.String();
             e.kind = kind.String();
@@ -161,7 +164,8 @@ GraphLoadResult ReadNodeEntries(const JsonElement& doc, std::vector<NodeEntry>& 
                 Vector2 p;
                 std::string error;
                 JsonValue coordinates(pos);
-                if (!pos.IsObject() || !Node::ReadField(coordinates, "x", p.x, error) || !Node::ReadField(coordinates, "y", p.y, error))
+                if (!pos.IsObject() || !Node::ReadField(coordinates, "x", p.x, error) ||
+                    !Node::ReadField(coordinates, "y", p.y, error))
                     return Malformed(where + ".position is not {\"x\": number, \"y\": number}");
                 e.position = p;
             }
@@ -182,8 +186,10 @@ GraphLoadResult ReadLinkEntries(const JsonElement& doc, std::vector<LinkEntry>& 
             std::string where = "connections[" + std::to_string(i++) + "]";
             if (!item.IsObject()) return Malformed(where + " is not an object");
             LinkEntry l;
-            for (auto [key, out] : {std::pair<const char*, std::string*>{"from", &l.from}, {"fromPort", &l.fromPort},
-                                    {"to", &l.to}, {"toPort", &l.toPort}}) {
+            for (auto [key, out] : {std::pair<const char*, std::string*>{"from", &l.from},
+                                    {"fromPort", &l.fromPort},
+                                    {"to", &l.to},
+                                    {"toPort", &l.toPort}}) {
                 JsonElement v;
                 if (!Member(item, key, v) || !v.IsString()) return Malformed(where + " has no \"" + key + "\" text");
                 *out = v.String();
@@ -200,9 +206,11 @@ GraphLoadResult MakeNodes(const std::vector<NodeEntry>& entries, const NodeFacto
     for (const auto& e : entries) {
         std::string error;
         if (!factory.Has(e.kind))
-            return Fail(GraphLoadStatus::UnknownKind, "node '" + e.id + "': unknown node kind '" + e.kind + "'", e.kind, e.id);
+            return Fail(GraphLoadStatus::UnknownKind, "node '" + e.id + "': unknown node kind '" + e.kind + "'", e.kind,
+                        e.id);
         std::unique_ptr<Node> node = factory.Create(e.kind, e.fields, error);
-        if (!node) return Fail(GraphLoadStatus::InvalidFields, "node '" + e.id + "' (" + e.kind + "): " + error, e.kind, e.id);
+        if (!node)
+            return Fail(GraphLoadStatus::InvalidFields, "node '" + e.id + "' (" + e.kind + "): " + error, e.kind, e.id);
         node->setName(e.name);
         if (e.position) node->position = *e.position;
         byId[e.id] = node.get();
@@ -351,7 +359,9 @@ std::string NodeGraph::SaveToJson(const NodeFactory& factory, bool prettyPrint) 
                 if (it == ids.end()) continue; // a node of another graph
                 w.BeginObject();
                 for (auto [key, value] : {std::pair<const char*, const std::string*>{"from", &ids[n.get()]},
-                                          {"fromPort", &out->name()}, {"to", &it->second}, {"toPort", &in->name()}}) {
+                                          {"fromPort", &out->name()},
+                                          {"to", &it->second},
+                                          {"toPort", &in->name()}}) {
                     w.Key(key);
                     w.String(*value);
                 }

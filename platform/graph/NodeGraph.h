@@ -21,9 +21,9 @@ enum class GraphLoadStatus { Ok, Malformed, UnknownKind, InvalidFields };
 // The outcome of NodeGraph::LoadFromJson. On any failure the graph is left exactly as it was.
 struct [[nodiscard]] GraphLoadResult {
     GraphLoadStatus status = GraphLoadStatus::Ok;
-    std::string error;  // what went wrong, with the node id where there is one
-    std::string kind;   // the unknown kind (UnknownKind) or the kind whose fields failed (InvalidFields)
-    std::string nodeId; // the node entry that failed
+    std::string error;                 // what went wrong, with the node id where there is one
+    std::string kind;                  // the unknown kind (UnknownKind) or the kind whose fields failed (InvalidFields)
+    std::string nodeId;                // the node entry that failed
     std::vector<std::string> warnings; // connections dropped, also logged as warnings
 
     bool ok() const { return status == GraphLoadStatus::Ok; }
@@ -36,8 +36,7 @@ public:
     ~NodeGraph() override;
 
     // A default-made T, named `name` when one is given.
-    template <class T>
-    T* AddNode(std::string name = {}) {
+    template <class T> T* AddNode(std::string name = {}) {
         auto node = std::make_unique<T>();
         if (!name.empty()) node->setName(std::move(name));
         T* raw = node.get();
@@ -57,7 +56,7 @@ public:
     // destroyed some other way (Object::Destroy) leaves the list at the next read.
     std::vector<Node*> nodes() const;
     int NodeCount() const;
-    Node* GetNode(int index) const; // null when out of range
+    Node* GetNode(int index) const;      // null when out of range
     int IndexOf(const Node* node) const; // -1 when not a live node of this graph
 
     // Destroying the graph clears it, as the node-graph kit does; a graph type that keeps its
@@ -79,8 +78,7 @@ public:
     static bool ReadField(const JsonValue& fields, std::string_view key, T& out, std::string& error) {
         return Node::ReadField(fields, key, out, error);
     }
-    template <class T>
-    static void WriteField(JsonValue& fields, std::string_view key, const T& value) {
+    template <class T> static void WriteField(JsonValue& fields, std::string_view key, const T& value) {
         Node::WriteField(fields, key, value);
     }
 

@@ -94,7 +94,8 @@ std::vector<NodePort*> NodePort::GetConnections() const {
 
 bool NodePort::IsConnectedTo(const NodePort* other) const {
     if (!other) return false;
-    return std::any_of(connections_.begin(), connections_.end(), [&](const Connection& c) { return Resolve(c) == other; });
+    return std::any_of(connections_.begin(), connections_.end(),
+                       [&](const Connection& c) { return Resolve(c) == other; });
 }
 
 } // namespace engine

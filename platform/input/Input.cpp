@@ -137,9 +137,9 @@ void TakeMouse(InputState& s) {
         s.mouseDelta = first.deltaPosition;
         s.touchHoldsMouse0 = first.phase != TouchPhase::Ended && first.phase != TouchPhase::Canceled;
     } else {
-        s.mouseDelta = s.mouseSeen ? InputVector2{s.deviceMouse.x - s.mousePosition.x,
-                                                  s.deviceMouse.y - s.mousePosition.y}
-                                   : InputVector2{};
+        s.mouseDelta = s.mouseSeen
+                           ? InputVector2{s.deviceMouse.x - s.mousePosition.x, s.deviceMouse.y - s.mousePosition.y}
+                           : InputVector2{};
         s.touchHoldsMouse0 = false;
     }
     s.mousePosition = s.deviceMouse;
@@ -204,7 +204,9 @@ InputState& TheInputState() {
         initialised = true;
         InitAxes(s);
     }
-    if (!FrameHooks::Contains(hook)) hook = FrameHooks::Add(FramePhase::Input, [] { Input::BeginFrame(); }, InputHookOrder);
+    if (!FrameHooks::Contains(hook))
+        hook = FrameHooks::Add(
+            FramePhase::Input, [] { Input::BeginFrame(); }, InputHookOrder);
     return s;
 }
 
@@ -275,10 +277,8 @@ void Input::BeginFrame() {
     s.scroll = {};
 
     for (auto& [name, value] : s.pendingOverrides) {
-        if (value)
-            s.overrides.insert_or_assign(name, *value);
-        else if (auto it = s.overrides.find(name); it != s.overrides.end())
-            s.overrides.erase(it);
+        if (value) s.overrides.insert_or_assign(name, *value);
+        else if (auto it = s.overrides.find(name); it != s.overrides.end()) s.overrides.erase(it);
     }
     s.pendingOverrides.clear();
 

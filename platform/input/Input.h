@@ -23,8 +23,8 @@ public:
     static bool GetKey(std::string_view name);
     static bool GetKeyDown(std::string_view name);
     static bool GetKeyUp(std::string_view name);
-    static bool anyKey();     // any key or mouse button held
-    static bool anyKeyDown(); // any key or mouse button pressed this frame
+    static bool anyKey();                    // any key or mouse button held
+    static bool anyKeyDown();                // any key or mouse button pressed this frame
     static const std::string& inputString(); // text typed since the previous frame, UTF-8
 
     // 0 left, 1 right, 2 middle, up to 6; another index logs an error and reads false.

@@ -9,9 +9,9 @@
 namespace engine {
 
 namespace json_detail {
-template <size_t N>
-struct FloatComponents {
-    static void Write(JsonWriter& w, const std::array<std::string_view, N>& names, const std::array<const float*, N>& v) {
+template <size_t N> struct FloatComponents {
+    static void Write(JsonWriter& w, const std::array<std::string_view, N>& names,
+                      const std::array<const float*, N>& v) {
         w.BeginObject();
         for (size_t i = 0; i < N; ++i) {
             w.Key(names[i]);
@@ -19,8 +19,8 @@ struct FloatComponents {
         }
         w.EndObject();
     }
-    static bool Read(const JsonElement& j, const std::array<std::string_view, N>& names, const std::array<float*, N>& out,
-                     JsonReadContext& ctx) {
+    static bool Read(const JsonElement& j, const std::array<std::string_view, N>& names,
+                     const std::array<float*, N>& out, JsonReadContext& ctx) {
         if (j.IsNull()) return true;
         if (!j.IsObject()) return ctx.FailType("an object", j);
         std::array<simdjson::dom::element, N> values;
@@ -43,8 +43,7 @@ struct FloatComponents {
 };
 } // namespace json_detail
 
-template <>
-struct JsonTraits<Vector3> {
+template <> struct JsonTraits<Vector3> {
     static constexpr std::array<std::string_view, 3> Names{"x", "y", "z"};
     static void Write(JsonWriter& w, const Vector3& v) {
         json_detail::FloatComponents<3>::Write(w, Names, {&v.x, &v.y, &v.z});
@@ -54,8 +53,7 @@ struct JsonTraits<Vector3> {
     }
 };
 
-template <>
-struct JsonTraits<Quaternion> {
+template <> struct JsonTraits<Quaternion> {
     static constexpr std::array<std::string_view, 4> Names{"x", "y", "z", "w"};
     static void Write(JsonWriter& w, const Quaternion& q) {
         json_detail::FloatComponents<4>::Write(w, Names, {&q.x, &q.y, &q.z, &q.w});

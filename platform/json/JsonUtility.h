@@ -36,10 +36,10 @@
 #include <utility>
 #include <vector>
 
-#define LH_JSON_FIELDS(Type, ...)                                                                  \
-    auto LhJsonTie() { return std::tie(__VA_ARGS__); }                                             \
-    auto LhJsonTie() const { return std::tie(__VA_ARGS__); }                                       \
-    static constexpr std::string_view LhJsonNameList() { return #__VA_ARGS__; }                    \
+#define LH_JSON_FIELDS(Type, ...)                                                                                      \
+    auto LhJsonTie() { return std::tie(__VA_ARGS__); }                                                                 \
+    auto LhJsonTie() const { return std::tie(__VA_ARGS__); }                                                           \
+    static constexpr std::string_view LhJsonNameList() { return #__VA_ARGS__; }                                        \
     static constexpr std::string_view LhJsonTypeName() { return #Type; }
 
 namespace engine {
@@ -74,8 +74,7 @@ concept JsonRecord = requires(T& t, const T& c) {
     T::LhJsonNameList();
 };
 
-template <>
-struct JsonTraits<bool> {
+template <> struct JsonTraits<bool> {
     static void Write(JsonWriter& w, bool v) { w.Bool(v); }
     static bool Read(const JsonElement& j, bool& out, JsonReadContext& ctx) {
         if (!j.IsBool()) return ctx.FailType("a boolean", j);
@@ -84,8 +83,7 @@ struct JsonTraits<bool> {
     }
 };
 
-template <class T>
-struct JsonTraits<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
+template <class T> struct JsonTraits<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
     static void Write(JsonWriter& w, T v) {
         if constexpr (std::is_signed_v<T>) w.Int(v);
         else w.UInt(v);
@@ -96,14 +94,17 @@ struct JsonTraits<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T
         Type type = j.GetType();
         if (type == Type::UINT64) {
             auto v = j.UInt64();
-            if (v > static_cast<uint64_t>(Lim::max())) return ctx.Fail("the number " + std::to_string(v) + " is out of range");
+            if (v > static_cast<uint64_t>(Lim::max()))
+                return ctx.Fail("the number " + std::to_string(v) + " is out of range");
             out = static_cast<T>(v);
             return true;
         }
         if (type == Type::INT64) {
             auto v = j.Int64();
-            bool fits = Lim::is_signed ? v >= static_cast<int64_t>(Lim::min()) && (Lim::digits >= 63 || v <= static_cast<int64_t>(Lim::max()))
-                                       : v >= 0 && (Lim::digits >= 63 || static_cast<uint64_t>(v) <= static_cast<uint64_t>(Lim::max()));
+            bool fits = Lim::is_signed ? v >= static_cast<int64_t>(Lim::min()) &&
+                                             (Lim::digits >= 63 || v <= static_cast<int64_t>(Lim::max()))
+                                       : v >= 0 && (Lim::digits >= 63 ||
+                                                    static_cast<uint64_t>(v) <= static_cast<uint64_t>(Lim::max()));
             if (!fits) return ctx.Fail("the number " + std::to_string(v) + " is out of range");
             out = static_cast<T>(v);
             return true;
@@ -129,8 +130,7 @@ bool Parse(std::string_view text, JsonDocument& doc, std::string& error);
 // Above this a double does not round to a finite float (halfway to 2^128 rounds up).
 inline constexpr double FloatOverflow = 0x1.ffffffp+127;
 
-template <size_t N>
-constexpr std::array<std::string_view, N> SplitNames(std::string_view list) {
+template <size_t N> constexpr std::array<std::string_view, N> SplitNames(std::string_view list) {
     std::array<std::string_view, N> names{};
     size_t index = 0;
     while (index < N) {
@@ -145,20 +145,15 @@ constexpr std::array<std::string_view, N> SplitNames(std::string_view list) {
     return names;
 }
 
-template <class T>
-inline constexpr size_t FieldCount = std::tuple_size_v<decltype(std::declval<T&>().LhJsonTie())>;
+template <class T> inline constexpr size_t FieldCount = std::tuple_size_v<decltype(std::declval<T&>().LhJsonTie())>;
 
-template <class T>
-inline constexpr auto FieldNames = SplitNames<FieldCount<T>>(T::LhJsonNameList());
+template <class T> inline constexpr auto FieldNames = SplitNames<FieldCount<T>>(T::LhJsonNameList());
 
-template <class T>
-struct IsOptional : std::false_type {};
-template <class T>
-struct IsOptional<std::optional<T>> : std::true_type {};
+template <class T> struct IsOptional : std::false_type {};
+template <class T> struct IsOptional<std::optional<T>> : std::true_type {};
 } // namespace json_detail
 
-template <class T>
-struct JsonTraits<T, std::enable_if_t<std::is_floating_point_v<T>>> {
+template <class T> struct JsonTraits<T, std::enable_if_t<std::is_floating_point_v<T>>> {
     static void Write(JsonWriter& w, T v) {
         if constexpr (std::is_same_v<T, float>) w.Float(v);
         else w.Double(static_cast<double>(v));
@@ -169,14 +164,14 @@ struct JsonTraits<T, std::enable_if_t<std::is_floating_point_v<T>>> {
         else if (!j.IsString() || !json_detail::ReadNonFinite(j.String(), d)) return ctx.FailType("a number", j);
         // Compared after rounding: FLT_MAX is written 3.4028235e+38, a little above itself.
         if constexpr (std::is_same_v<T, float>)
-            if (std::isfinite(d) && std::abs(d) >= json_detail::FloatOverflow) return ctx.Fail("the number is out of range");
+            if (std::isfinite(d) && std::abs(d) >= json_detail::FloatOverflow)
+                return ctx.Fail("the number is out of range");
         out = static_cast<T>(d);
         return true;
     }
 };
 
-template <class T>
-struct JsonTraits<T, std::enable_if_t<std::is_enum_v<T>>> {
+template <class T> struct JsonTraits<T, std::enable_if_t<std::is_enum_v<T>>> {
     using Under = std::underlying_type_t<T>;
     static void Write(JsonWriter& w, T v) { JsonTraits<Under>::Write(w, static_cast<Under>(v)); }
     static bool Read(const JsonElement& j, T& out, JsonReadContext& ctx) {
@@ -187,8 +182,7 @@ struct JsonTraits<T, std::enable_if_t<std::is_enum_v<T>>> {
     }
 };
 
-template <>
-struct JsonTraits<std::string> {
+template <> struct JsonTraits<std::string> {
     static void Write(JsonWriter& w, const std::string& v) { w.String(v); }
     static bool Read(const JsonElement& j, std::string& out, JsonReadContext& ctx) {
         if (!j.IsString()) return ctx.FailType("a string", j);
@@ -197,8 +191,7 @@ struct JsonTraits<std::string> {
     }
 };
 
-template <class T>
-struct JsonTraits<std::vector<T>> {
+template <class T> struct JsonTraits<std::vector<T>> {
     static void Write(JsonWriter& w, const std::vector<T>& v) {
         w.BeginArray();
         for (const auto& e : v) JsonTraits<T>::Write(w, e);
@@ -224,8 +217,7 @@ struct JsonTraits<std::vector<T>> {
     }
 };
 
-template <class T>
-struct JsonTraits<std::optional<T>> {
+template <class T> struct JsonTraits<std::optional<T>> {
     // Only reached inside a list: a record leaves an empty optional field out altogether.
     static void Write(JsonWriter& w, const std::optional<T>& v) {
         if (v) JsonTraits<T>::Write(w, *v);
@@ -241,8 +233,7 @@ struct JsonTraits<std::optional<T>> {
     }
 };
 
-template <JsonRecord T>
-struct JsonTraits<T> {
+template <JsonRecord T> struct JsonTraits<T> {
     static constexpr size_t Count = json_detail::FieldCount<T>;
 
     static void Write(JsonWriter& w, const T& v) {
@@ -287,8 +278,7 @@ private:
         return Count;
     }
 
-    template <class F>
-    static void WriteField(JsonWriter& w, std::string_view name, const F& value) {
+    template <class F> static void WriteField(JsonWriter& w, std::string_view name, const F& value) {
         if constexpr (json_detail::IsOptional<F>::value) {
             if (!value) return;
             w.Key(name);
@@ -306,7 +296,8 @@ private:
     }
 
     template <class Tuple, size_t... I>
-    static bool ReadAt(const JsonElement& j, Tuple& fields, size_t index, JsonReadContext& ctx, std::index_sequence<I...>) {
+    static bool ReadAt(const JsonElement& j, Tuple& fields, size_t index, JsonReadContext& ctx,
+                       std::index_sequence<I...>) {
         bool ok = true;
         auto readOne = [&](auto& field) {
             ok = JsonTraits<std::remove_reference_t<decltype(field)>>::Read(j, field, ctx);
@@ -318,8 +309,7 @@ private:
 };
 
 // The outcome of FromJson: a whole record, or an error text and no record.
-template <class T>
-class [[nodiscard]] JsonResult {
+template <class T> class [[nodiscard]] JsonResult {
 public:
     JsonResult(T value) : value_(std::move(value)) {}
     static JsonResult Failure(std::string error) { return JsonResult(std::move(error), 0); }
@@ -349,8 +339,7 @@ struct [[nodiscard]] JsonStatus {
 
 class JsonUtility {
 public:
-    template <JsonRecord T>
-    static std::string ToJson(const T& record, bool prettyPrint = false) {
+    template <JsonRecord T> static std::string ToJson(const T& record, bool prettyPrint = false) {
         // The last text of the type sizes the next, so a large record is not regrown at each write.
         static thread_local size_t lastSize = 256; // outlives resets: a size hint only
         JsonWriter w(prettyPrint, lastSize + lastSize / 16);
@@ -361,8 +350,7 @@ public:
         return w.Take();
     }
 
-    template <JsonRecord T>
-    static JsonResult<T> FromJson(std::string_view text) {
+    template <JsonRecord T> static JsonResult<T> FromJson(std::string_view text) {
         T value{};
         std::string error = ReadInto(text, value);
         if (!error.empty()) return JsonResult<T>::Failure(std::move(error));
@@ -370,8 +358,7 @@ public:
     }
 
     // Fields absent from the text keep their values; on error `target` is left as it was.
-    template <JsonRecord T>
-    static JsonStatus FromJsonOverwrite(std::string_view text, T& target) {
+    template <JsonRecord T> static JsonStatus FromJsonOverwrite(std::string_view text, T& target) {
         T copy = target;
         std::string error = ReadInto(text, copy);
         if (error.empty()) target = std::move(copy);
@@ -379,8 +366,7 @@ public:
     }
 
 private:
-    template <class T>
-    static std::string ReadInto(std::string_view text, T& value) {
+    template <class T> static std::string ReadInto(std::string_view text, T& value) {
         JsonDocument doc;
         std::string error;
         if (!json_detail::Parse(text, doc, error)) return error;

@@ -11,8 +11,7 @@ namespace {
 
 constexpr char Hex[] = "0123456789abcdef";
 
-template <class F>
-void WriteReal(std::string& out, F value) {
+template <class F> void WriteReal(std::string& out, F value) {
     if (std::isnan(value)) {
         out += "\"NaN\"";
         return;

@@ -18,6 +18,6 @@ namespace engine::detail {
 }
 } // namespace engine::detail
 
-#define LH_ASSERT(cond, message) \
+#define LH_ASSERT(cond, message)                                                                                       \
     ((cond) ? static_cast<void>(0) : ::engine::detail::AssertFailed(#cond, message, __FILE__, __LINE__))
 #endif

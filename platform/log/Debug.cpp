@@ -33,9 +33,7 @@ const char* Label(LogType type) {
     return "Log";
 }
 
-void DefaultSink(const LogEntry& e) {
-    std::fprintf(stderr, "[%s] %s\n", Label(e.type), e.message.c_str());
-}
+void DefaultSink(const LogEntry& e) { std::fprintf(stderr, "[%s] %s\n", Label(e.type), e.message.c_str()); }
 
 LogState& State() {
     // outlives resets: sinks and filters belong to whoever added them (a test's capture, say)
@@ -66,9 +64,7 @@ void Debug::LogException(const std::exception& e) { Write(LogType::Exception, e.
 void Debug::LogException(std::exception_ptr e) {
     try {
         if (e) std::rethrow_exception(e);
-    } catch (const std::exception& ex) {
-        LogException(ex);
-    } catch (...) {
+    } catch (const std::exception& ex) { LogException(ex); } catch (...) {
         Write(LogType::Exception, "unknown exception");
     }
 }

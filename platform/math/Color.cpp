@@ -66,12 +66,9 @@ void Color::RGBToHSV(const Color& rgb, float& h, float& s, float& v) {
     }
     s = delta / maxC;
     float hue;
-    if (rgb.r == maxC)
-        hue = (rgb.g - rgb.b) / delta;
-    else if (rgb.g == maxC)
-        hue = 2.0f + (rgb.b - rgb.r) / delta;
-    else
-        hue = 4.0f + (rgb.r - rgb.g) / delta;
+    if (rgb.r == maxC) hue = (rgb.g - rgb.b) / delta;
+    else if (rgb.g == maxC) hue = 2.0f + (rgb.b - rgb.r) / delta;
+    else hue = 4.0f + (rgb.r - rgb.g) / delta;
     hue /= 6.0f;
     if (hue < 0.0f) hue += 1.0f;
     h = hue;

@@ -28,7 +28,9 @@ float Mathf::Atan2(float y, float x) {
     return static_cast<float>(std::atan2(static_cast<double>(y), static_cast<double>(x)));
 }
 float Mathf::Sqrt(float f) { return static_cast<float>(std::sqrt(static_cast<double>(f))); }
-float Mathf::Pow(float f, float p) { return static_cast<float>(std::pow(static_cast<double>(f), static_cast<double>(p))); }
+float Mathf::Pow(float f, float p) {
+    return static_cast<float>(std::pow(static_cast<double>(f), static_cast<double>(p)));
+}
 float Mathf::Exp(float power) { return static_cast<float>(std::exp(static_cast<double>(power))); }
 float Mathf::Log(float f) { return static_cast<float>(std::log(static_cast<double>(f))); }
 float Mathf::Log(float f, float p) {
@@ -159,13 +161,12 @@ float Mathf::SmoothDampAngle(float current, float target, float& currentVelocity
     return SmoothDampAngle(current, target, currentVelocity, smoothTime, Infinity, Time::deltaTime());
 }
 
-float Mathf::SmoothDampAngle(float current, float target, float& currentVelocity, float smoothTime,
-                             float maxSpeed) {
+float Mathf::SmoothDampAngle(float current, float target, float& currentVelocity, float smoothTime, float maxSpeed) {
     return SmoothDampAngle(current, target, currentVelocity, smoothTime, maxSpeed, Time::deltaTime());
 }
 
-float Mathf::SmoothDampAngle(float current, float target, float& currentVelocity, float smoothTime,
-                             float maxSpeed, float deltaTime) {
+float Mathf::SmoothDampAngle(float current, float target, float& currentVelocity, float smoothTime, float maxSpeed,
+                             float deltaTime) {
     target = current + DeltaAngle(current, target);
     return SmoothDamp(current, target, currentVelocity, smoothTime, maxSpeed, deltaTime);
 }
@@ -177,9 +178,7 @@ float Mathf::PingPong(float t, float length) {
     return length - Abs(t - length);
 }
 
-bool Mathf::Approximately(float a, float b) {
-    return Abs(b - a) < Max(1e-6f * Max(Abs(a), Abs(b)), Epsilon * 8.0f);
-}
+bool Mathf::Approximately(float a, float b) { return Abs(b - a) < Max(1e-6f * Max(Abs(a), Abs(b)), Epsilon * 8.0f); }
 
 bool Mathf::IsPowerOfTwo(int32_t value) { return value > 0 && (value & (value - 1)) == 0; }
 

@@ -195,8 +195,8 @@ Quaternion Quaternion::SlerpUnclamped(const Quaternion& a, const Quaternion& b, 
     float sinTheta = std::sin(theta);
     float wa = std::sin((1.0f - t) * theta) / sinTheta;
     float wb = std::sin(t * theta) / sinTheta;
-    return Normalize({a.x * wa + target.x * wb, a.y * wa + target.y * wb, a.z * wa + target.z * wb,
-                      a.w * wa + target.w * wb});
+    return Normalize(
+        {a.x * wa + target.x * wb, a.y * wa + target.y * wb, a.z * wa + target.z * wb, a.w * wa + target.w * wb});
 }
 
 Quaternion Quaternion::Normalize(const Quaternion& q) {

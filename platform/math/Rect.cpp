@@ -43,7 +43,8 @@ Vector2 Rect::NormalizedToPoint(const Rect& rect, const Vector2& normalized) {
 }
 
 Vector2 Rect::PointToNormalized(const Rect& rect, const Vector2& point) {
-    return {Mathf::InverseLerp(rect.xMin(), rect.xMax(), point.x), Mathf::InverseLerp(rect.yMin(), rect.yMax(), point.y)};
+    return {Mathf::InverseLerp(rect.xMin(), rect.xMax(), point.x),
+            Mathf::InverseLerp(rect.yMin(), rect.yMax(), point.y)};
 }
 
 } // namespace engine

@@ -39,8 +39,16 @@ struct Rect {
     constexpr float xMax() const { return x + width; }
     constexpr float yMax() const { return y + height; }
     // Moving one edge keeps the opposite edge where it was.
-    void setXMin(float value) { float oldMax = xMax(); x = value; width = oldMax - x; }
-    void setYMin(float value) { float oldMax = yMax(); y = value; height = oldMax - y; }
+    void setXMin(float value) {
+        float oldMax = xMax();
+        x = value;
+        width = oldMax - x;
+    }
+    void setYMin(float value) {
+        float oldMax = yMax();
+        y = value;
+        height = oldMax - y;
+    }
     void setXMax(float value) { width = value - x; }
     void setYMax(float value) { height = value - y; }
 

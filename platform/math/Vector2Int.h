@@ -81,7 +81,9 @@ struct Vector2Int {
     friend constexpr Vector2Int operator-(const Vector2Int& a, const Vector2Int& b) {
         return {detail::WrapSub(a.x, b.x), detail::WrapSub(a.y, b.y)};
     }
-    friend constexpr Vector2Int operator-(const Vector2Int& a) { return {detail::WrapSub(0, a.x), detail::WrapSub(0, a.y)}; }
+    friend constexpr Vector2Int operator-(const Vector2Int& a) {
+        return {detail::WrapSub(0, a.x), detail::WrapSub(0, a.y)};
+    }
     friend constexpr Vector2Int operator*(const Vector2Int& a, const Vector2Int& b) {
         return {detail::WrapMul(a.x, b.x), detail::WrapMul(a.y, b.y)};
     }

@@ -116,26 +116,23 @@ Vector3 Vector3::RotateTowards(const Vector3& current, const Vector3& target, fl
     // A negative step turns away but never past the opposite direction.
     float step = Mathf::Max(maxRadiansDelta, angle - Mathf::PI);
     Vector3 perpendicular = targetDir - currentDir * cosine;
-    if (perpendicular.sqrMagnitude() > 1e-12f)
-        perpendicular = perpendicular.normalized();
-    else
-        perpendicular = AnyPerpendicular(currentDir);
+    if (perpendicular.sqrMagnitude() > 1e-12f) perpendicular = perpendicular.normalized();
+    else perpendicular = AnyPerpendicular(currentDir);
     Vector3 dir = currentDir * Mathf::Cos(step) + perpendicular * Mathf::Sin(step);
     return dir.normalized() * newMag;
 }
 
-Vector3 Vector3::SmoothDamp(const Vector3& current, const Vector3& target, Vector3& currentVelocity,
-                            float smoothTime) {
+Vector3 Vector3::SmoothDamp(const Vector3& current, const Vector3& target, Vector3& currentVelocity, float smoothTime) {
     return SmoothDamp(current, target, currentVelocity, smoothTime, Mathf::Infinity, Time::deltaTime());
 }
 
-Vector3 Vector3::SmoothDamp(const Vector3& current, const Vector3& target, Vector3& currentVelocity,
-                            float smoothTime, float maxSpeed) {
+Vector3 Vector3::SmoothDamp(const Vector3& current, const Vector3& target, Vector3& currentVelocity, float smoothTime,
+                            float maxSpeed) {
     return SmoothDamp(current, target, currentVelocity, smoothTime, maxSpeed, Time::deltaTime());
 }
 
-Vector3 Vector3::SmoothDamp(const Vector3& current, const Vector3& target, Vector3& currentVelocity,
-                            float smoothTime, float maxSpeed, float deltaTime) {
+Vector3 Vector3::SmoothDamp(const Vector3& current, const Vector3& target, Vector3& currentVelocity, float smoothTime,
+                            float maxSpeed, float deltaTime) {
     if (!(deltaTime > 0.0f)) return current;
     smoothTime = Mathf::Max(0.0001f, smoothTime);
     float omega = 2.0f / smoothTime;

@@ -35,9 +35,7 @@ struct Vector3Int {
         float fx = static_cast<float>(x), fy = static_cast<float>(y), fz = static_cast<float>(z);
         return Mathf::Sqrt(fx * fx + fy * fy + fz * fz);
     }
-    constexpr operator Vector3() const {
-        return {static_cast<float>(x), static_cast<float>(y), static_cast<float>(z)};
-    }
+    constexpr operator Vector3() const { return {static_cast<float>(x), static_cast<float>(y), static_cast<float>(z)}; }
 
     static float Distance(const Vector3Int& a, const Vector3Int& b) { return Vector3::Distance(a, b); }
     static Vector3Int FloorToInt(const Vector3& v) {

@@ -68,8 +68,7 @@ struct Vector4 {
     static Vector4 MoveTowards(const Vector4& current, const Vector4& target, float maxDistanceDelta) {
         Vector4 toTarget = target - current;
         float sqrDistance = toTarget.sqrMagnitude();
-        if (sqrDistance == 0.0f ||
-            (maxDistanceDelta >= 0.0f && sqrDistance <= maxDistanceDelta * maxDistanceDelta))
+        if (sqrDistance == 0.0f || (maxDistanceDelta >= 0.0f && sqrDistance <= maxDistanceDelta * maxDistanceDelta))
             return target;
         return current + toTarget / Mathf::Sqrt(sqrDistance) * maxDistanceDelta;
     }
@@ -95,7 +94,9 @@ struct Vector4 {
     Vector4& operator/=(float d) { return *this = *this / d; }
 
     // Equal when the squared distance is below 1e-10 (float32 9.9999994e-11); NaN is never equal.
-    friend constexpr bool operator==(const Vector4& a, const Vector4& b) { return (a - b).sqrMagnitude() < 9.99999944e-11f; }
+    friend constexpr bool operator==(const Vector4& a, const Vector4& b) {
+        return (a - b).sqrMagnitude() < 9.99999944e-11f;
+    }
 };
 
 } // namespace engine

@@ -221,8 +221,8 @@ bool NavMeshData::CalculatePath(const Vector3& source, const Vector3& target, in
     if (!startRef || !endRef) return false;
 
     int count = 0;
-    dtStatus status = query_->findPath(startRef, endRef, Raw(start), Raw(end), &filter, polys_.data(), &count,
-                                       MaxPathPolygons);
+    dtStatus status =
+        query_->findPath(startRef, endRef, Raw(start), Raw(end), &filter, polys_.data(), &count, MaxPathPolygons);
     if (dtStatusFailed(status) || count == 0) return false;
     bool partial = polys_[count - 1] != endRef;
     if (partial) {

@@ -23,7 +23,7 @@ void NavMeshGeometry::AddFloor(float minX, float minZ, float maxX, float maxZ, f
 
 void NavMeshGeometry::AddBox(const Vector3& center, const Vector3& size) {
     Vector3 lo = center - size * 0.5f, hi = center + size * 0.5f;
-    AddFloor(lo.x, lo.z, hi.x, hi.z, hi.y); // top
+    AddFloor(lo.x, lo.z, hi.x, hi.z, hi.y);                                                  // top
     AddQuad({lo.x, lo.y, lo.z}, {lo.x, hi.y, lo.z}, {hi.x, hi.y, lo.z}, {hi.x, lo.y, lo.z}); // -z side
     AddQuad({hi.x, lo.y, hi.z}, {hi.x, hi.y, hi.z}, {lo.x, hi.y, hi.z}, {lo.x, lo.y, hi.z}); // +z side
     AddQuad({lo.x, lo.y, hi.z}, {lo.x, hi.y, hi.z}, {lo.x, hi.y, lo.z}, {lo.x, lo.y, lo.z}); // -x side

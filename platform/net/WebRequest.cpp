@@ -19,9 +19,22 @@ namespace engine {
 namespace {
 
 constexpr std::array<std::string_view, 17> RefusedHeaderNames = {
-    "accept-charset", "access-control-request-headers", "access-control-request-method",
-    "connection", "date", "dnt", "expect", "host", "keep-alive", "origin", "referer", "te",
-    "trailer", "transfer-encoding", "upgrade", "via",
+    "accept-charset",
+    "access-control-request-headers",
+    "access-control-request-method",
+    "connection",
+    "date",
+    "dnt",
+    "expect",
+    "host",
+    "keep-alive",
+    "origin",
+    "referer",
+    "te",
+    "trailer",
+    "transfer-encoding",
+    "upgrade",
+    "via",
     // curl computes it from the upload; a script value could only desynchronise the body.
     "content-length",
 };
@@ -38,7 +51,8 @@ bool IsTokenChar(unsigned char c) {
 }
 
 bool IsToken(std::string_view s) {
-    return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return IsTokenChar(static_cast<unsigned char>(c)); });
+    return !s.empty() &&
+           std::all_of(s.begin(), s.end(), [](char c) { return IsTokenChar(static_cast<unsigned char>(c)); });
 }
 
 std::string_view Trim(std::string_view s) {
@@ -89,8 +103,7 @@ std::string ConnectionErrorText(CURLcode code, bool userTimeout) {
     case CURLE_COULDNT_RESOLVE_HOST: return "Cannot resolve destination host";
     case CURLE_COULDNT_RESOLVE_PROXY: return "Cannot resolve proxy";
     case CURLE_COULDNT_CONNECT: return "Cannot connect to destination host";
-    case CURLE_OPERATION_TIMEDOUT:
-        return userTimeout ? "Request timeout" : "Cannot connect to destination host";
+    case CURLE_OPERATION_TIMEDOUT: return userTimeout ? "Request timeout" : "Cannot connect to destination host";
     case CURLE_SSL_CONNECT_ERROR:
     case CURLE_SSL_ENGINE_NOTFOUND:
     case CURLE_SSL_ENGINE_SETFAILED:
@@ -117,8 +130,7 @@ bool IsLoopbackHost(std::string host) {
     if (!host.empty() && host.back() == '.') host.pop_back();
     if (host == "localhost") return true;
     in_addr v4{};
-    if (inet_pton(AF_INET, host.c_str(), &v4) == 1)
-        return (ntohl(v4.s_addr) >> 24) == 127;
+    if (inet_pton(AF_INET, host.c_str(), &v4) == 1) return (ntohl(v4.s_addr) >> 24) == 127;
     if (host.size() >= 2 && host.front() == '[' && host.back() == ']') host = host.substr(1, host.size() - 2);
     in6_addr v6{};
     if (inet_pton(AF_INET6, host.c_str(), &v6) == 1) {
@@ -459,7 +471,8 @@ void WebRequest::StartTransfer() {
     if (!hasContentType && bodyMethod) {
         // A raw upload goes out as octet-stream; a body-less POST carries no content type at all
         // (curl would otherwise claim a form encoding).
-        t.headers = curl_slist_append(t.headers, hasUpload_ ? "Content-Type: application/octet-stream" : "Content-Type:");
+        t.headers =
+            curl_slist_append(t.headers, hasUpload_ ? "Content-Type: application/octet-stream" : "Content-Type:");
     }
     // No 100-continue round trip: the body is small and whole.
     t.headers = curl_slist_append(t.headers, "Expect:");
@@ -537,7 +550,8 @@ void WebRequest::FinishFromCurl(int curlCode) {
         return;
     }
     if (code == CURLE_WRITE_ERROR) {
-        FinishWithError(WebRequestResult::DataProcessingError, "Data Processing Error, see Download Handler for details");
+        FinishWithError(WebRequestResult::DataProcessingError,
+                        "Data Processing Error, see Download Handler for details");
         return;
     }
     // A body cut short or reset is a connection error, and the partial body is dropped.
@@ -591,9 +605,7 @@ void WebRequest::PollAll() {
         if (!op || !op->request_) continue; // disposed by an earlier callback
         try {
             op->Finish();
-        } catch (const std::exception& e) {
-            Debug::LogException(e);
-        } catch (...) {
+        } catch (const std::exception& e) { Debug::LogException(e); } catch (...) {
             Debug::LogException(std::current_exception());
         }
     }

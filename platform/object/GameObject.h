@@ -101,31 +101,24 @@ private:
 // ---- templates ---------------------------------------------------------------------------------
 
 namespace detail {
-template <class T>
-constexpr bool DeclaresUpdate() {
+template <class T> constexpr bool DeclaresUpdate() {
     if constexpr (std::is_base_of_v<MonoBehaviour, T>)
         return !std::is_same_v<decltype(&T::Update), void (MonoBehaviour::*)()>;
-    else
-        return false;
+    else return false;
 }
-template <class T>
-constexpr bool DeclaresLateUpdate() {
+template <class T> constexpr bool DeclaresLateUpdate() {
     if constexpr (std::is_base_of_v<MonoBehaviour, T>)
         return !std::is_same_v<decltype(&T::LateUpdate), void (MonoBehaviour::*)()>;
-    else
-        return false;
+    else return false;
 }
-template <class T>
-constexpr bool DeclaresFixedUpdate() {
+template <class T> constexpr bool DeclaresFixedUpdate() {
     if constexpr (std::is_base_of_v<MonoBehaviour, T>)
         return !std::is_same_v<decltype(&T::FixedUpdate), void (MonoBehaviour::*)()>;
-    else
-        return false;
+    else return false;
 }
 } // namespace detail
 
-template <class T>
-T* GameObject::AddComponent() {
+template <class T> T* GameObject::AddComponent() {
     static_assert(std::is_base_of_v<Component, T>, "AddComponent needs a component type");
     if constexpr (std::is_base_of_v<Transform, T>) {
         // A game object has exactly one transform: a kind of transform replaces the plain one.
@@ -141,8 +134,7 @@ T* GameObject::AddComponent() {
     }
 }
 
-template <class T>
-T* GameObject::GetComponent() const {
+template <class T> T* GameObject::GetComponent() const {
     for (auto& c : components_) {
         if (!c->IsAlive()) continue;
         if (auto* t = dynamic_cast<T*>(c.get())) return t;
@@ -150,8 +142,7 @@ T* GameObject::GetComponent() const {
     return nullptr;
 }
 
-template <class T>
-std::vector<T*> GameObject::GetComponents() const {
+template <class T> std::vector<T*> GameObject::GetComponents() const {
     std::vector<T*> out;
     for (auto& c : components_) {
         if (!c->IsAlive()) continue;
@@ -160,8 +151,7 @@ std::vector<T*> GameObject::GetComponents() const {
     return out;
 }
 
-template <class T>
-T* GameObject::GetComponentInChildren(bool includeInactive) const {
+template <class T> T* GameObject::GetComponentInChildren(bool includeInactive) const {
     std::vector<GameObject*> nodes;
     CollectInChildren(nodes, includeInactive);
     for (GameObject* go : nodes)
@@ -169,8 +159,7 @@ T* GameObject::GetComponentInChildren(bool includeInactive) const {
     return nullptr;
 }
 
-template <class T>
-std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const {
+template <class T> std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const {
     std::vector<GameObject*> nodes;
     CollectInChildren(nodes, includeInactive);
     std::vector<T*> out;
@@ -179,8 +168,7 @@ std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const 
     return out;
 }
 
-template <class T>
-T* GameObject::GetComponentInParent(bool includeInactive) const {
+template <class T> T* GameObject::GetComponentInParent(bool includeInactive) const {
     for (Transform* t = transform_; t; t = t->parent()) {
         GameObject* go = t->gameObject();
         if (!includeInactive && !go->activeInHierarchy()) continue;
@@ -189,8 +177,7 @@ T* GameObject::GetComponentInParent(bool includeInactive) const {
     return nullptr;
 }
 
-template <class T>
-std::vector<T*> GameObject::GetComponentsInParent(bool includeInactive) const {
+template <class T> std::vector<T*> GameObject::GetComponentsInParent(bool includeInactive) const {
     std::vector<T*> out;
     for (Transform* t = transform_; t; t = t->parent()) {
         GameObject* go = t->gameObject();
@@ -200,15 +187,13 @@ std::vector<T*> GameObject::GetComponentsInParent(bool includeInactive) const {
     return out;
 }
 
-template <class T>
-T* GameObject::FindObjectOfType(bool includeInactive) {
+template <class T> T* GameObject::FindObjectOfType(bool includeInactive) {
     for (GameObject* go : AllInHierarchyOrder(includeInactive))
         if (T* t = go->GetComponent<T>()) return t;
     return nullptr;
 }
 
-template <class T>
-std::vector<T*> GameObject::FindObjectsOfType(bool includeInactive) {
+template <class T> std::vector<T*> GameObject::FindObjectsOfType(bool includeInactive) {
     std::vector<T*> out;
     for (GameObject* go : AllInHierarchyOrder(includeInactive))
         for (T* t : go->GetComponents<T>()) out.push_back(t);

@@ -65,14 +65,12 @@ private:
 
 // A handle that never dangles: it reads null once the object is destroyed (immediately or at the
 // deferred point). Equality is identity; a destroyed handle equals an empty one.
-template <class T>
-class Ref {
+template <class T> class Ref {
 public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     Ref(T* obj) { Reset(obj); }
-    template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
-    Ref(const Ref<U>& other) {
+    template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>> Ref(const Ref<U>& other) {
         Reset(other.get());
     }
 
@@ -95,14 +93,11 @@ public:
         }
     }
 
-    template <class U>
-    bool operator==(const Ref<U>& o) const {
+    template <class U> bool operator==(const Ref<U>& o) const {
         return static_cast<const void*>(AsObject()) == static_cast<const void*>(o.AsObject());
     }
     bool operator==(std::nullptr_t) const { return get() == nullptr; }
-    bool operator==(const T* p) const {
-        return get() == p;
-    }
+    bool operator==(const T* p) const { return get() == p; }
     // An exact match for plain pointers: otherwise `ref == ptr` competes with the built-in pointer
     // comparison through the conversion and compilers warn that the call is ambiguous.
     bool operator==(T* p) const { return get() == p; }

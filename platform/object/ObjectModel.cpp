@@ -151,10 +151,8 @@ Component* RuntimeAccess::Attach(GameObject* go, std::unique_ptr<Component> c, G
     }
     go->components_.push_back(std::move(c));
     if (!go->activeInHierarchy_ || !go->IsAlive()) return raw;
-    if (W().batchDepth > 0)
-        W().batchQueue.emplace_back(raw);
-    else
-        AwakeAndEnable(raw);
+    if (W().batchDepth > 0) W().batchQueue.emplace_back(raw);
+    else AwakeAndEnable(raw);
     return raw;
 }
 
@@ -215,10 +213,8 @@ void RuntimeAccess::RefreshActive(GameObject* self) {
         for (GameObject* g : changed) {
             for (Component* c : Snapshot(g)) {
                 if (!g->IsAlive() || !g->activeInHierarchy_) break;
-                if (W().batchDepth > 0)
-                    W().batchQueue.emplace_back(c);
-                else
-                    AwakeAndEnable(c);
+                if (W().batchDepth > 0) W().batchQueue.emplace_back(c);
+                else AwakeAndEnable(c);
             }
         }
     } else {
@@ -310,9 +306,7 @@ namespace detail {
 void CallSafely(Component* c, void (Component::*fn)()) {
     try {
         (c->*fn)();
-    } catch (const std::exception& e) {
-        Debug::LogException(e);
-    } catch (...) {
+    } catch (const std::exception& e) { Debug::LogException(e); } catch (...) {
         Debug::LogException(std::current_exception());
     }
 }
@@ -392,10 +386,8 @@ void RuntimeAccess::DisableComponent(Component* c) {
 
 void RuntimeAccess::EnabledChanged(Behaviour* b) {
     if (!b->IsAlive() || b->destroying_ || !b->awoken_ || !b->gameObject()->activeInHierarchy()) return;
-    if (b->enabled())
-        EnableComponent(b);
-    else
-        DisableComponent(b);
+    if (b->enabled()) EnableComponent(b);
+    else DisableComponent(b);
 }
 
 namespace {
@@ -495,9 +487,7 @@ void DestroyNow(Object* obj) {
         asset->MarkDestroyed();
         try {
             asset->OnDestroy();
-        } catch (const std::exception& e) {
-            Debug::LogException(e);
-        } catch (...) {
+        } catch (const std::exception& e) { Debug::LogException(e); } catch (...) {
             Debug::LogException(std::current_exception());
         }
     } else {

@@ -17,9 +17,7 @@ GameObject* Build(const Prefab* prefab, Transform* parent, const Vector3* positi
     if (parent) root->transform()->SetParent(parent, false);
     try {
         prefab->Build(*root);
-    } catch (...) {
-        Debug::LogException(std::current_exception());
-    }
+    } catch (...) { Debug::LogException(std::current_exception()); }
     if (position) root->transform()->setPosition(*position);
     if (rotation) root->transform()->setRotation(*rotation);
     detail::EndBatch();
@@ -27,7 +25,9 @@ GameObject* Build(const Prefab* prefab, Transform* parent, const Vector3* positi
 }
 } // namespace
 
-GameObject* Instantiate(const Prefab* prefab, Transform* parent, bool) { return Build(prefab, parent, nullptr, nullptr); }
+GameObject* Instantiate(const Prefab* prefab, Transform* parent, bool) {
+    return Build(prefab, parent, nullptr, nullptr);
+}
 
 GameObject* Instantiate(const Prefab* prefab, const Vector3& position, const Quaternion& rotation, Transform* parent) {
     return Build(prefab, parent, &position, &rotation);

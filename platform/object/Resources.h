@@ -38,13 +38,11 @@ public:
     static void Clear();
 
     // Null when nothing of type T is registered at `path`, or when that asset was destroyed.
-    template <class T>
-    static std::shared_ptr<T> Load(std::string_view path) {
+    template <class T> static std::shared_ptr<T> Load(std::string_view path) {
         return std::dynamic_pointer_cast<T>(Find(path));
     }
     // Every asset of type T directly or deeper under `folder`, in registration order.
-    template <class T>
-    static std::vector<std::shared_ptr<T>> LoadAll(std::string_view folder) {
+    template <class T> static std::vector<std::shared_ptr<T>> LoadAll(std::string_view folder) {
         std::vector<std::shared_ptr<T>> out;
         for (auto& a : FindAll(folder))
             if (auto t = std::dynamic_pointer_cast<T>(a)) out.push_back(std::move(t));

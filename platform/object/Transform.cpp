@@ -210,25 +210,19 @@ Vector3 Transform::TransformVector(const Vector3& v) const { return localToWorld
 Vector3 Transform::InverseTransformVector(const Vector3& v) const { return worldToLocalMatrix().MultiplyVector(v); }
 
 void Transform::Translate(const Vector3& t, Space space) {
-    if (space == Space::World)
-        setPosition(position() + t);
-    else
-        setPosition(position() + TransformDirection(t));
+    if (space == Space::World) setPosition(position() + t);
+    else setPosition(position() + TransformDirection(t));
 }
 
 void Transform::Rotate(const Vector3& euler, Space space) {
     Quaternion q = Quaternion::Euler(euler.x, euler.y, euler.z);
-    if (space == Space::Self)
-        setLocalRotation(localRotation_ * q);
-    else
-        setRotation(q * rotation());
+    if (space == Space::Self) setLocalRotation(localRotation_ * q);
+    else setRotation(q * rotation());
 }
 
 void Transform::Rotate(const Vector3& axis, float angle, Space space) {
-    if (space == Space::Self)
-        setLocalRotation(localRotation_ * Quaternion::AngleAxis(angle, axis));
-    else
-        setRotation(Quaternion::AngleAxis(angle, axis) * rotation());
+    if (space == Space::Self) setLocalRotation(localRotation_ * Quaternion::AngleAxis(angle, axis));
+    else setRotation(Quaternion::AngleAxis(angle, axis) * rotation());
 }
 
 void Transform::RotateAround(const Vector3& point, const Vector3& axis, float angle) {

@@ -30,7 +30,7 @@ public:
     void SetAsFirstSibling() { SetSiblingIndex(0); }
     void SetAsLastSibling();
     Transform* root() const;
-    bool IsChildOf(const Transform* p) const; // true for itself too, as the engine's
+    bool IsChildOf(const Transform* p) const;     // true for itself too, as the engine's
     Transform* Find(std::string_view path) const; // "a/b/c" below this transform, inactive included
     void DetachChildren();
 

@@ -104,8 +104,8 @@ void CharacterController::Depenetrate(const Capsule& cap, Vector3& pos) const {
     }
 }
 
-CollisionFlags CharacterController::Slide(const Capsule& cap, Vector3& pos, const Vector3& motion,
-                                          bool* landedWalkable, bool stopOnWalkable) const {
+CollisionFlags CharacterController::Slide(const Capsule& cap, Vector3& pos, const Vector3& motion, bool* landedWalkable,
+                                          bool stopOnWalkable) const {
     CollisionFlags flags = CollisionFlags::None;
     float cosLimit = std::cos(std::clamp(slopeLimit, 0.f, 180.f) * Mathf::Deg2Rad);
     Vector3 remaining = motion;

@@ -51,7 +51,8 @@ private:
         float radius;
     };
     Capsule CapsuleNow() const;
-    bool Sweep(const Capsule& cap, const Vector3& pos, const Vector3& dir, float distance, physics::SweepHit& hit) const;
+    bool Sweep(const Capsule& cap, const Vector3& pos, const Vector3& dir, float distance,
+               physics::SweepHit& hit) const;
     void Depenetrate(const Capsule& cap, Vector3& pos) const;
     CollisionFlags Slide(const Capsule& cap, Vector3& pos, const Vector3& motion, bool* landedWalkable,
                          bool stopOnWalkable) const;

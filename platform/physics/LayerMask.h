@@ -17,9 +17,7 @@ struct LayerMask {
 
     // The bit of a layer with the shift count taken modulo 32, as C# shifts an int: a missing
     // layer (-1) therefore gives bit 31.
-    static constexpr int32_t Bit(int layer) {
-        return static_cast<int32_t>(1u << (static_cast<unsigned>(layer) & 31u));
-    }
+    static constexpr int32_t Bit(int layer) { return static_cast<int32_t>(1u << (static_cast<unsigned>(layer) & 31u)); }
     constexpr bool Contains(int layer) const { return (value & Bit(layer)) != 0; }
 
     // -1 for a name no layer has (also for the empty name).
@@ -28,8 +26,7 @@ struct LayerMask {
     static std::string LayerToName(int layer);
     // Names that name no layer are skipped.
     static int32_t GetMask(std::initializer_list<std::string_view> names);
-    template <class... Names>
-    static int32_t GetMask(const Names&... names) {
+    template <class... Names> static int32_t GetMask(const Names&... names) {
         return GetMask({std::string_view(names)...});
     }
 

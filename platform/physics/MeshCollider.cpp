@@ -24,7 +24,8 @@ void MeshCollider::setSharedMesh(std::shared_ptr<PhysicsMesh> mesh) {
     const auto& v = mesh_->vertices;
     const auto& idx = mesh_->triangles;
     if (idx.size() % 3 != 0)
-        Debug::LogWarning("MeshCollider: the triangle list of '" + name() + "' is not a multiple of three; the rest is dropped");
+        Debug::LogWarning("MeshCollider: the triangle list of '" + name() +
+                          "' is not a multiple of three; the rest is dropped");
     int dropped = 0;
     for (size_t i = 0; i + 2 < idx.size(); i += 3) {
         int a = idx[i], b = idx[i + 1], c = idx[i + 2];

@@ -87,8 +87,7 @@ public:
                                              int32_t layerMask = AllLayers,
                                              QueryTriggerInteraction qti = QueryTriggerInteraction::UseGlobal);
     static int OverlapBoxNonAlloc(const Vector3& center, const Vector3& halfExtents, std::vector<Collider*>& results,
-                                  const Quaternion& orientation = Quaternion::identity(),
-                                  int32_t layerMask = AllLayers,
+                                  const Quaternion& orientation = Quaternion::identity(), int32_t layerMask = AllLayers,
                                   QueryTriggerInteraction qti = QueryTriggerInteraction::UseGlobal);
     static std::vector<Collider*> OverlapSphere(const Vector3& position, float radius, int32_t layerMask = AllLayers,
                                                 QueryTriggerInteraction qti = QueryTriggerInteraction::UseGlobal);

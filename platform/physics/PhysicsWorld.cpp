@@ -68,8 +68,7 @@ void EnsureHook() {
     FrameHooks::Add(FramePhase::AfterFixedStep, [token] { PhysicsWorld::StepFixed(); });
 }
 
-template <class Entry, class T, class Member>
-void InsertById(std::vector<Entry>& list, T* obj, Member member) {
+template <class Entry, class T, class Member> void InsertById(std::vector<Entry>& list, T* obj, Member member) {
     int id = obj->GetInstanceID();
     auto it = std::lower_bound(list.begin(), list.end(), id, [](const Entry& e, int v) { return e.id < v; });
     if (it != list.end() && it->id == id) return;
@@ -79,8 +78,7 @@ void InsertById(std::vector<Entry>& list, T* obj, Member member) {
     list.insert(it, std::move(e));
 }
 
-template <class Entry>
-void EraseById(std::vector<Entry>& list, int id) {
+template <class Entry> void EraseById(std::vector<Entry>& list, int id) {
     auto it = std::lower_bound(list.begin(), list.end(), id, [](const Entry& e, int v) { return e.id < v; });
     if (it != list.end() && it->id == id) list.erase(it);
 }
@@ -155,19 +153,11 @@ void Deliver(const std::vector<Message>& messages) {
         Collider* other = m.other.get();
         try {
             switch (m.kind) {
-            case Kind::Enter:
-                receiver->OnTriggerEnter(other);
-                break;
-            case Kind::Stay:
-                receiver->OnTriggerStay(other);
-                break;
-            case Kind::Exit:
-                receiver->OnTriggerExit(other);
-                break;
+            case Kind::Enter: receiver->OnTriggerEnter(other); break;
+            case Kind::Stay: receiver->OnTriggerStay(other); break;
+            case Kind::Exit: receiver->OnTriggerExit(other); break;
             }
-        } catch (...) {
-            Debug::LogException(std::current_exception());
-        }
+        } catch (...) { Debug::LogException(std::current_exception()); }
     }
 }
 

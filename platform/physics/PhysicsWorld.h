@@ -8,7 +8,7 @@
 namespace engine {
 class Collider;
 class Rigidbody;
-}
+} // namespace engine
 
 namespace engine::physics {
 

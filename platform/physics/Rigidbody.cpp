@@ -11,18 +11,10 @@ Vector3 Rigidbody::position() const { return transform()->position(); }
 void Rigidbody::AddForce(const Vector3& force, ForceMode mode) {
     float m = mass > 0.f ? mass : 1.f;
     switch (mode) {
-    case ForceMode::Force:
-        pendingAcceleration_ += force / m;
-        break;
-    case ForceMode::Acceleration:
-        pendingAcceleration_ += force;
-        break;
-    case ForceMode::Impulse:
-        velocity += force / m;
-        break;
-    case ForceMode::VelocityChange:
-        velocity += force;
-        break;
+    case ForceMode::Force: pendingAcceleration_ += force / m; break;
+    case ForceMode::Acceleration: pendingAcceleration_ += force; break;
+    case ForceMode::Impulse: velocity += force / m; break;
+    case ForceMode::VelocityChange: velocity += force; break;
     }
 }
 

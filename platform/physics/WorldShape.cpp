@@ -25,8 +25,7 @@ Vector3 ClosestOnBox(const Vector3& p, const WorldShape& box) {
 }
 
 // Minimum of a convex function on [lo, hi] by golden section; returns the argument.
-template <class F>
-float MinimizeConvex(F&& f, float lo, float hi, float& best) {
+template <class F> float MinimizeConvex(F&& f, float lo, float hi, float& best) {
     constexpr float InvPhi = 0.618033988f;
     float a = lo, b = hi;
     float c = b - (b - a) * InvPhi, d = a + (b - a) * InvPhi;
@@ -96,8 +95,7 @@ Closest SegmentToSegment(const Vector3& p1, const Vector3& q1, const Vector3& p2
 }
 
 // Segment against a convex core given by its closest-point function.
-template <class ClosestFn>
-Closest SegmentToConvex(const Vector3& a, const Vector3& b, ClosestFn&& closest) {
+template <class ClosestFn> Closest SegmentToConvex(const Vector3& a, const Vector3& b, ClosestFn&& closest) {
     Closest out;
     Vector3 ab = b - a;
     float s = 0.f;
@@ -332,10 +330,8 @@ bool SweepPiece(const Vector3& a, const Vector3& b, float r, const Vector3& dir,
     float lo = 0.f;
     for (int i = 0; i < BisectSteps; ++i) {
         float mid = 0.5f * (lo + hi);
-        if (gapAt(mid, tmp) > skin)
-            lo = mid;
-        else
-            hi = mid;
+        if (gapAt(mid, tmp) > skin) lo = mid;
+        else hi = mid;
     }
     gapAt(lo, c);
     hit.distance = lo;
@@ -359,7 +355,8 @@ void WorldShape::ComputeAabb() {
     case ShapeKind::Box: {
         Vector3 ext;
         for (int i = 0; i < 3; ++i)
-            ext[i] = std::fabs(axis[0][i]) * half[0] + std::fabs(axis[1][i]) * half[1] + std::fabs(axis[2][i]) * half[2];
+            ext[i] =
+                std::fabs(axis[0][i]) * half[0] + std::fabs(axis[1][i]) * half[1] + std::fabs(axis[2][i]) * half[2];
         aabbMin = center - ext;
         aabbMax = center + ext;
         break;
@@ -415,12 +412,9 @@ Vector3 ClosestOnTriangle(const Vector3& p, const Triangle& t) {
 Closest SegmentToCore(const Vector3& a, const Vector3& b, const WorldShape& shape) {
     switch (shape.kind) {
     case ShapeKind::Sphere:
-    case ShapeKind::Capsule:
-        return SegmentToSegment(a, b, shape.p0, shape.p1);
-    case ShapeKind::Box:
-        return SegmentToConvex(a, b, [&](const Vector3& p) { return ClosestOnBox(p, shape); });
-    case ShapeKind::Mesh:
-        break;
+    case ShapeKind::Capsule: return SegmentToSegment(a, b, shape.p0, shape.p1);
+    case ShapeKind::Box: return SegmentToConvex(a, b, [&](const Vector3& p) { return ClosestOnBox(p, shape); });
+    case ShapeKind::Mesh: break;
     }
     Closest best;
     best.distance = Infinity;
@@ -442,8 +436,7 @@ Closest SegmentToCore(const Vector3& a, const Vector3& b, const WorldShape& shap
 
 Vector3 ClosestPointOnShape(const Vector3& p, const WorldShape& shape) {
     switch (shape.kind) {
-    case ShapeKind::Box:
-        return ClosestOnBox(p, shape);
+    case ShapeKind::Box: return ClosestOnBox(p, shape);
     case ShapeKind::Sphere:
     case ShapeKind::Capsule: {
         Vector3 core = ClosestOnSegment(p, shape.p0, shape.p1);
@@ -476,12 +469,8 @@ bool RaycastShape(const Vector3& origin, const Vector3& dir, float maxDistance, 
         found = RaySphere(origin, dir, shape.p0, shape.radius, t);
         if (found) n = (origin + dir * t - shape.p0).normalized();
         break;
-    case ShapeKind::Capsule:
-        found = RayCapsule(origin, dir, shape, t, n);
-        break;
-    case ShapeKind::Box:
-        found = RayBox(origin, dir, shape, t, n);
-        break;
+    case ShapeKind::Capsule: found = RayCapsule(origin, dir, shape, t, n); break;
+    case ShapeKind::Box: found = RayBox(origin, dir, shape, t, n); break;
     case ShapeKind::Mesh: {
         if (!shape.triangles) return false;
         float best = Infinity;
@@ -525,7 +514,8 @@ bool ShapesOverlap(const WorldShape& a, const WorldShape& b) {
 
 bool SweepShape(const Vector3& a, const Vector3& b, float r, const Vector3& dir, float maxDistance,
                 const WorldShape& shape, float skin, float band, SweepHit& hit) {
-    if (shape.kind != ShapeKind::Mesh) return SweepPiece(a, b, r, dir, maxDistance, Piece{&shape, nullptr}, skin, band, hit);
+    if (shape.kind != ShapeKind::Mesh)
+        return SweepPiece(a, b, r, dir, maxDistance, Piece{&shape, nullptr}, skin, band, hit);
     if (!shape.triangles) return false;
     Vector3 end = dir * std::max(maxDistance, 0.f);
     Vector3 pad(r + skin, r + skin, r + skin);

@@ -58,8 +58,8 @@ bool AabbOverlap(const Vector3& minA, const Vector3& maxA, const Vector3& minB, 
 
 // The first entry of a ray into the shape within maxDistance; a ray starting inside a solid
 // shape misses it. Mesh triangles are hit from the front only unless `backfaces`.
-bool RaycastShape(const Vector3& origin, const Vector3& dir, float maxDistance, const WorldShape& shape,
-                  bool backfaces, SweepHit& hit);
+bool RaycastShape(const Vector3& origin, const Vector3& dir, float maxDistance, const WorldShape& shape, bool backfaces,
+                  SweepHit& hit);
 
 // Touching counts. Two meshes never overlap (their surfaces only meet other shapes).
 bool ShapesOverlap(const WorldShape& a, const WorldShape& b);

@@ -85,8 +85,7 @@ void AtomicFile::SetSyncs(bool on) { syncs = on; }
 bool AtomicFile::Write(const std::string& path, std::string_view bytes, mode_t mode) {
     std::string temp = path + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(tempCounter++);
 
-    int fd = Injected(AtomicWriteStep::Open) ? -1
-                                              : ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+    int fd = Injected(AtomicWriteStep::Open) ? -1 : ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
     if (fd < 0) {
         LogFailure(AtomicWriteStep::Open, path, errno);
         return false;
@@ -109,7 +108,8 @@ bool AtomicFile::Write(const std::string& path, std::string_view bytes, mode_t m
 
     // The new file is in place; a folder that cannot be synced only weakens durability.
     if (!syncs && !Injected(AtomicWriteStep::SyncFolder)) return true;
-    int dirFd = Injected(AtomicWriteStep::SyncFolder) ? -1 : ::open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    int dirFd =
+        Injected(AtomicWriteStep::SyncFolder) ? -1 : ::open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dirFd < 0 || ::fsync(dirFd) != 0) {
         Debug::LogWarning("Could not sync the folder of '" + path + "': " + std::strerror(errno));
     }

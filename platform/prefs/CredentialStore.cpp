@@ -40,7 +40,8 @@ const ResetWithRuntime stateReset{&CredentialStore::ReloadForTests};
 std::string MaskSecrets(std::string line) {
     for (auto& [key, value] : S().values) {
         if (value.size() < MinMaskedLength) continue;
-        for (size_t at = line.find(value); at != std::string::npos; at = line.find(value, at + CredentialStore::Mask.size()))
+        for (size_t at = line.find(value); at != std::string::npos;
+             at = line.find(value, at + CredentialStore::Mask.size()))
             line.replace(at, value.size(), CredentialStore::Mask);
     }
     return line;
@@ -68,8 +69,8 @@ std::optional<std::string> ReadProtected(const std::string& path, bool& missing)
         if (::fchmod(fd, 0600) == 0)
             Debug::LogWarning("The credential file '" + path + "' was readable by others; it is now owner-only");
         else
-            Debug::LogError("The credential file '" + path + "' is readable by others and could not be tightened: " +
-                            std::strerror(errno));
+            Debug::LogError("The credential file '" + path +
+                            "' is readable by others and could not be tightened: " + std::strerror(errno));
     }
     return File::ReadOpenFile(fd, "the credential file '" + path + "'", static_cast<size_t>(st.st_size));
 }

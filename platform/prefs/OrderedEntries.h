@@ -11,8 +11,7 @@
 
 namespace engine {
 
-template <class V>
-class OrderedEntries {
+template <class V> class OrderedEntries {
 public:
     using Entry = std::pair<std::string, V>;
 

@@ -24,7 +24,7 @@ struct PrefsState {
     bool loaded = false;
     std::string path;
     Entries values;
-    bool dirty = false;              // changes not yet on disk
+    bool dirty = false;               // changes not yet on disk
     bool changedSinceAttempt = false; // changes since the last write attempt
     int frameHook = 0;
     int quitHandler = 0;
@@ -100,7 +100,8 @@ void Load() {
     s.values.Clear();
     auto aside = AtomicFile::MoveAside(s.path);
     Debug::LogError("The preferences file '" + s.path + "' could not be read" +
-                    (aside ? "; it was moved to '" + *aside + "'" : std::string()) + " and the preferences start empty");
+                    (aside ? "; it was moved to '" + *aside + "'" : std::string()) +
+                    " and the preferences start empty");
 }
 
 std::string Serialize() {
@@ -155,15 +156,15 @@ void MarkChanged() {
 
 std::string CleanText(std::string_view text, const char* what) {
     if (Utf8::IsValid(text)) return std::string(text);
-    Debug::LogWarning(std::string("PlayerPrefs: a ") + what + " that is not valid UTF-8 was stored with replacement characters");
+    Debug::LogWarning(std::string("PlayerPrefs: a ") + what +
+                      " that is not valid UTF-8 was stored with replacement characters");
     return Utf8::Sanitize(text);
 }
 
 // Lookups use the same cleaning as stores, so an invalid key finds what it stored.
 std::string LookupKey(std::string_view key) { return Utf8::IsValid(key) ? std::string(key) : Utf8::Sanitize(key); }
 
-template <class T>
-const T* Find(std::string_view key) {
+template <class T> const T* Find(std::string_view key) {
     Load();
     const Value* v = S().values.Find(LookupKey(key));
     return v ? std::get_if<T>(v) : nullptr;

@@ -45,9 +45,13 @@ public:
     float GetFloat(int id) const;
     void SetInt(std::string_view name, int v) { SetFloat(name, static_cast<float>(v)); }
     int GetInt(std::string_view name) const { return static_cast<int>(GetFloat(name)); }
-    void SetTexture(std::string_view name, std::shared_ptr<Texture2D> t) { SetTexture(Shader::PropertyToID(name), std::move(t)); }
+    void SetTexture(std::string_view name, std::shared_ptr<Texture2D> t) {
+        SetTexture(Shader::PropertyToID(name), std::move(t));
+    }
     void SetTexture(int id, std::shared_ptr<Texture2D> t) { textures_[id] = std::move(t); }
-    std::shared_ptr<Texture2D> GetTexture(std::string_view name) const { return GetTexture(Shader::PropertyToID(name)); }
+    std::shared_ptr<Texture2D> GetTexture(std::string_view name) const {
+        return GetTexture(Shader::PropertyToID(name));
+    }
     std::shared_ptr<Texture2D> GetTexture(int id) const;
     // The shader declares it, or a value was set on this material.
     bool HasProperty(std::string_view name) const { return HasProperty(Shader::PropertyToID(name)); }

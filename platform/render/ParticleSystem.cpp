@@ -19,10 +19,13 @@ void ParticleSystem::OnEnable() {
     awakePlayPending_ = true;
     if (hookId_ == 0) {
         Ref<ParticleSystem> self(this);
-        hookId_ = FrameHooks::Add(FramePhase::BeforeLateUpdate, [self] {
-            if (!self) return;
-            self->Simulate(self->main.useUnscaledTime ? Time::unscaledDeltaTime() : Time::deltaTime());
-        }, 100);
+        hookId_ = FrameHooks::Add(
+            FramePhase::BeforeLateUpdate,
+            [self] {
+                if (!self) return;
+                self->Simulate(self->main.useUnscaledTime ? Time::unscaledDeltaTime() : Time::deltaTime());
+            },
+            100);
     }
 }
 
@@ -32,8 +35,7 @@ void ParticleSystem::OnDisable() {
 }
 
 namespace {
-template <class F>
-void ForSelfAndChildren(ParticleSystem& self, bool withChildren, F f) {
+template <class F> void ForSelfAndChildren(ParticleSystem& self, bool withChildren, F f) {
     if (!withChildren || !self.gameObject()) {
         f(self);
         return;

@@ -12,16 +12,24 @@ using T = ShaderPropertyType;
 std::vector<std::shared_ptr<Shader>> BuiltInShaders() {
     std::vector<std::shared_ptr<Shader>> s;
     const ShaderProperty color{"_Color", T::Color}, mainTex{"_MainTex", T::Texture};
-    s.push_back(std::make_shared<Shader>("Standard", std::vector<ShaderProperty>{
-        color, mainTex, {"_Glossiness", T::Range, {}, 0.5f}, {"_Metallic", T::Range},
-        {"_EmissionColor", T::Color, Color::black()}, {"_BumpMap", T::Texture}}));
+    s.push_back(
+        std::make_shared<Shader>("Standard", std::vector<ShaderProperty>{color,
+                                                                         mainTex,
+                                                                         {"_Glossiness", T::Range, {}, 0.5f},
+                                                                         {"_Metallic", T::Range},
+                                                                         {"_EmissionColor", T::Color, Color::black()},
+                                                                         {"_BumpMap", T::Texture}}));
     s.push_back(std::make_shared<Shader>("Unlit/Color", std::vector<ShaderProperty>{color}));
     s.push_back(std::make_shared<Shader>("Unlit/Texture", std::vector<ShaderProperty>{mainTex}));
     s.push_back(std::make_shared<Shader>("Sprites/Default", std::vector<ShaderProperty>{mainTex, color}));
     s.push_back(std::make_shared<Shader>("UI/Default", std::vector<ShaderProperty>{mainTex, color}));
-    s.push_back(std::make_shared<Shader>("Universal Render Pipeline/Lit", std::vector<ShaderProperty>{
-        {"_BaseColor", T::Color}, {"_BaseMap", T::Texture}, color, mainTex, {"_Smoothness", T::Range, {}, 0.5f},
-        {"_EmissionColor", T::Color, Color::black()}}));
+    s.push_back(std::make_shared<Shader>("Universal Render Pipeline/Lit",
+                                         std::vector<ShaderProperty>{{"_BaseColor", T::Color},
+                                                                     {"_BaseMap", T::Texture},
+                                                                     color,
+                                                                     mainTex,
+                                                                     {"_Smoothness", T::Range, {}, 0.5f},
+                                                                     {"_EmissionColor", T::Color, Color::black()}}));
     return s;
 }
 

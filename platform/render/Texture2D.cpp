@@ -119,8 +119,8 @@ bool DecodePng(ReadSource& src, Decoded& out) {
     out.pixels.resize(static_cast<size_t>(out.width) * out.height);
     out.rows.resize(out.height);
     for (uint32_t row = 0; row < out.height; ++row)
-        out.rows[row] = reinterpret_cast<png_bytep>(out.pixels.data() +
-                                                    static_cast<size_t>(out.height - 1 - row) * out.width);
+        out.rows[row] =
+            reinterpret_cast<png_bytep>(out.pixels.data() + static_cast<size_t>(out.height - 1 - row) * out.width);
     png_read_image(png, out.rows.data());
     png_read_end(png, nullptr);
     png_destroy_read_struct(&png, &info, nullptr);
@@ -159,8 +159,8 @@ bool EncodePng(uint32_t width, uint32_t height, bool alpha, Encoded& out) {
         return false;
     }
     png_set_write_fn(png, &out.bytes, WriteToMemory, FlushNothing);
-    png_set_IHDR(png, info, width, height, 8, alpha ? PNG_COLOR_TYPE_RGBA : PNG_COLOR_TYPE_RGB,
-                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_IHDR(png, info, width, height, 8, alpha ? PNG_COLOR_TYPE_RGBA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
     png_write_image(png, out.rows.data());
     png_write_end(png, nullptr);

@@ -166,9 +166,7 @@ void Application::Quit(int exitCode) {
     for (auto& h : handlers) {
         try {
             h.fn();
-        } catch (...) {
-            Debug::LogException(std::current_exception());
-        }
+        } catch (...) { Debug::LogException(std::current_exception()); }
     }
 }
 
@@ -189,7 +187,8 @@ bool Application::OpenURL(std::string_view url) {
     // Only the scheme is logged: a link may carry a credential in its query.
     bool web = HasPrefixNoCase(url, "http://") || HasPrefixNoCase(url, "https://");
     if (!web) {
-        Debug::LogWarning("Application.OpenURL refused a link with the scheme '" + SchemeOf(url) + "'; only http and https are opened");
+        Debug::LogWarning("Application.OpenURL refused a link with the scheme '" + SchemeOf(url) +
+                          "'; only http and https are opened");
         return false;
     }
     bool control = std::any_of(url.begin(), url.end(), [](unsigned char c) { return c < 0x20 || c == 0x7f; });

@@ -31,9 +31,9 @@ struct CoroutineStateHeader {
     enum : uint8_t { Killed = 1, Finished = 2, Parked = 4 };
     uint8_t flags = 0;
     bool IsKilled() const { return flags & Killed; }
-    uint32_t index = 0;    // of the routine's cold data in the runtime
+    uint32_t index = 0; // of the routine's cold data in the runtime
     static constexpr uint32_t NoSlot = ~0u;
-    uint32_t dueSlot = NoSlot; // its place in the next-frame pass while it waits there (or runs from it)
+    uint32_t dueSlot = NoSlot;      // its place in the next-frame pass while it waits there (or runs from it)
     std::coroutine_handle<> parked; // the suspended frame to resume next frame
 };
 struct CoroutineState;
@@ -94,10 +94,10 @@ struct DueChain {
     std::coroutine_handle<>* slots = nullptr;
     std::coroutine_handle<>* at = nullptr;    // the slot being run
     std::coroutine_handle<>* limit = nullptr; // where the pass hands back to the runtime
-    uint32_t holes = 0;   // slots left empty so far: a kept routine moves down by this many
-    bool live = false;    // the innermost resumer is the pass: NextFrame hands over
-    bool active = false;  // the pass is under way; the routine in slot `at` is running
-    CoroutineStateHeader* stop = nullptr; // the running routine ended or was killed
+    uint32_t holes = 0;                       // slots left empty so far: a kept routine moves down by this many
+    bool live = false;                        // the innermost resumer is the pass: NextFrame hands over
+    bool active = false;                      // the pass is under way; the routine in slot `at` is running
+    CoroutineStateHeader* stop = nullptr;     // the running routine ended or was killed
     // Transfers before the stack unwinds to the runtime: builds without optimisation do not turn
     // the transfers into tail calls.
     static constexpr uint32_t TransferBudget = 128;
@@ -126,7 +126,7 @@ struct DueChain {
     }
 };
 inline DueChain dueChain; // outlives resets: set afresh at the start of each pass
-}
+} // namespace detail
 
 class Coroutine {
 public:
@@ -189,8 +189,7 @@ public:
     struct Awaiter {
         Handle child;
         bool await_ready() const noexcept { return !child || child.done(); }
-        template <class P>
-        std::coroutine_handle<> await_suspend(std::coroutine_handle<P> parent) noexcept {
+        template <class P> std::coroutine_handle<> await_suspend(std::coroutine_handle<P> parent) noexcept {
             child.promise().continuation = parent;
             child.promise().state = parent.promise().state;
             return child;
@@ -225,10 +224,7 @@ public:
         detail::CoroutineStateHeader* target;
         uint32_t generation;
         bool await_ready() const noexcept;
-        template <class P>
-        void await_suspend(std::coroutine_handle<P> h) noexcept {
-            Suspend(h.promise().state, h);
-        }
+        template <class P> void await_suspend(std::coroutine_handle<P> h) noexcept { Suspend(h.promise().state, h); }
         void await_resume() const noexcept {}
         void Suspend(detail::CoroutineStateHeader* waiter, std::coroutine_handle<> h) const noexcept;
     };
@@ -250,12 +246,10 @@ void WaitFixedUpdate(CoroutineStateHeader* s, std::coroutine_handle<> h);
 void WaitPredicate(CoroutineStateHeader* s, std::coroutine_handle<> h, std::function<bool()> pred, bool until);
 void WaitOperation(CoroutineStateHeader* s, std::coroutine_handle<> h, std::shared_ptr<AsyncOperation> op);
 
-template <class Derived>
-struct LeafAwaiter {
+template <class Derived> struct LeafAwaiter {
     bool await_ready() const noexcept { return false; }
     void await_resume() const noexcept {}
-    template <class P>
-    void await_suspend(std::coroutine_handle<P> h) {
+    template <class P> void await_suspend(std::coroutine_handle<P> h) {
         static_cast<Derived*>(this)->Register(h.promise().state, h);
     }
 };
@@ -265,8 +259,7 @@ struct LeafAwaiter {
 struct NextFrame {
     bool await_ready() const noexcept { return false; }
     void await_resume() const noexcept {}
-    template <class P>
-    std::coroutine_handle<> await_suspend(std::coroutine_handle<P> h) noexcept {
+    template <class P> std::coroutine_handle<> await_suspend(std::coroutine_handle<P> h) noexcept {
         detail::CoroutineStateHeader* s = h.promise().state;
         if (s && detail::dueChain.live) [[likely]]
             return detail::dueChain.Park(h, s);
@@ -310,18 +303,15 @@ namespace detail {
 // The awaiters below keep what they own on the heap behind a plain pointer and hand it to the
 // scheduler: GCC 12 may destroy a non-trivial temporary of a co_await expression twice, which would
 // release a captured shared_ptr twice. A trivially destructible awaiter is immune.
-template <bool Until>
-struct PredicateAwaiter {
+template <bool Until> struct PredicateAwaiter {
     std::function<bool()>* predicate;
-    template <class F>
-    explicit PredicateAwaiter(F&& p) : predicate(new std::function<bool()>(std::forward<F>(p))) {}
+    template <class F> explicit PredicateAwaiter(F&& p) : predicate(new std::function<bool()>(std::forward<F>(p))) {}
     bool await_ready() const {
         bool holds = (*predicate)() == Until;
         if (holds) delete predicate;
         return holds;
     }
-    template <class P>
-    void await_suspend(std::coroutine_handle<P> h) {
+    template <class P> void await_suspend(std::coroutine_handle<P> h) {
         std::function<bool()> owned = std::move(*predicate);
         delete predicate;
         detail::WaitPredicate(h.promise().state, h, std::move(owned), Until);
@@ -332,25 +322,21 @@ struct PredicateAwaiter {
 
 // Checked once per frame after Update; when already true at the wait, the routine goes on at once.
 struct WaitUntil : detail::PredicateAwaiter<true> {
-    template <class F>
-    explicit WaitUntil(F&& p) : PredicateAwaiter(std::forward<F>(p)) {}
+    template <class F> explicit WaitUntil(F&& p) : PredicateAwaiter(std::forward<F>(p)) {}
 };
 
 struct WaitWhile : detail::PredicateAwaiter<false> {
-    template <class F>
-    explicit WaitWhile(F&& p) : PredicateAwaiter(std::forward<F>(p)) {}
+    template <class F> explicit WaitWhile(F&& p) : PredicateAwaiter(std::forward<F>(p)) {}
 };
 
 // `co_await op` for any async operation: resumes in the coroutine pass of the frame it completes
 // (at once when it already has).
 // Holds a plain pointer (see PredicateAwaiter): the operand keeps the operation alive for the
 // whole co_await expression, and the scheduler takes its own reference while waiting.
-template <class T>
-struct OperationAwaiter {
+template <class T> struct OperationAwaiter {
     T* op;
     bool await_ready() const noexcept { return !op || op->isDone(); }
-    template <class P>
-    void await_suspend(std::coroutine_handle<P> h) {
+    template <class P> void await_suspend(std::coroutine_handle<P> h) {
         detail::WaitOperation(h.promise().state, h, op->shared_from_this());
     }
     void await_resume() const noexcept {}

@@ -25,9 +25,8 @@ int FrameHooks::Add(FramePhase phase, std::function<void()> fn, int order) {
     auto& hooks = Hooks();
     int id = nextHookId++;
     Hook h{id, phase, order, std::move(fn)};
-    auto pos = std::upper_bound(hooks.begin(), hooks.end(), h, [](const Hook& a, const Hook& b) {
-        return a.order < b.order;
-    });
+    auto pos =
+        std::upper_bound(hooks.begin(), hooks.end(), h, [](const Hook& a, const Hook& b) { return a.order < b.order; });
     hooks.insert(pos, std::move(h));
     return id;
 }

@@ -7,12 +7,12 @@
 namespace engine {
 
 enum class FramePhase {
-    Input,          // before Start and Update: input device, finished web transfers
-    AfterFixedStep, // after each FixedUpdate pass: physics and triggers
-    AfterUpdate,    // after Update and coroutines: tweens
+    Input,            // before Start and Update: input device, finished web transfers
+    AfterFixedStep,   // after each FixedUpdate pass: physics and triggers
+    AfterUpdate,      // after Update and coroutines: tweens
     BeforeLateUpdate, // animators
-    Render,         // cameras, after the destroys of the frame's updates
-    EndOfFrame,     // after end-of-frame waits and destroys: preference saves
+    Render,           // cameras, after the destroys of the frame's updates
+    EndOfFrame,       // after end-of-frame waits and destroys: preference saves
 };
 
 class FrameHooks {

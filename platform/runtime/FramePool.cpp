@@ -7,7 +7,7 @@ namespace engine::detail {
 namespace {
 
 // Chunks live as long as the process; kept in a plain array so they stay reachable to leak checks.
-void** chunks = nullptr; // outlives resets: the pool's memory serves the whole process
+void** chunks = nullptr;                       // outlives resets: the pool's memory serves the whole process
 std::size_t chunkCount = 0, chunkCapacity = 0; // outlives resets: the pool's memory serves the whole process
 
 void KeepChunk(void* chunk) {
@@ -29,7 +29,7 @@ void FramePool::Refill(FreeList& f, std::size_t lines) {
     auto* grown = static_cast<void**>(std::realloc(f.items, (f.capacity + blocks) * sizeof(void*)));
     if (!grown) throw std::bad_alloc();
     f.items = grown;
-    auto* chunk = static_cast<std::byte*>(::operator new(blocks * blockBytes, std::align_val_t{LineSize}));
+    auto* chunk = static_cast<std::byte*>(::operator new (blocks* blockBytes, std::align_val_t{LineSize}));
     KeepChunk(chunk);
     f.capacity += static_cast<uint32_t>(blocks);
     LH_FRAME_POOL_POISON(chunk, blocks * blockBytes);

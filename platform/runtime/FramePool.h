@@ -34,7 +34,7 @@ public:
     static void* Allocate(std::size_t bytes) {
         std::size_t lines = (bytes + LineSize - 1) / LineSize;
         if (lines == 0 || lines > SizeClasses) [[unlikely]]
-            return ::operator new(lines * LineSize, std::align_val_t{LineSize});
+            return ::operator new (lines* LineSize, std::align_val_t{LineSize});
         FreeList& f = lists_[lines - 1];
         if (f.size == 0) [[unlikely]]
             Refill(f, lines);
@@ -46,10 +46,10 @@ public:
     static void Free(void* p, std::size_t bytes) noexcept {
         std::size_t lines = (bytes + LineSize - 1) / LineSize;
         if (lines == 0 || lines > SizeClasses) [[unlikely]] {
-            ::operator delete(p, std::align_val_t{LineSize});
+            ::operator delete (p, std::align_val_t{LineSize});
             return;
         }
-        FreeList& f = lists_[lines - 1]; // room for every block of its size was made at refill
+        FreeList& f = lists_[lines - 1];           // room for every block of its size was made at refill
         LH_FRAME_POOL_POISON(p, lines * LineSize); // a resume of a freed frame is caught by the sanitizer
         f.items[f.size++] = p;
     }

@@ -33,9 +33,9 @@ public:
 
     // Puts `value` back to what it holds now.
     template <class T>
-        requires(!std::is_function_v<T> && !std::is_const_v<T> && !std::is_invocable_v<T&> &&
-                 std::is_copy_assignable_v<T>)
-    explicit ResetWithRuntime(T& value) : ResetWithRuntime([&value, initial = value] { value = initial; }) {}
+    requires(!std::is_function_v<T> && !std::is_const_v<T> && !std::is_invocable_v<T&> &&
+             std::is_copy_assignable_v<T>) explicit ResetWithRuntime(T& value)
+        : ResetWithRuntime([&value, initial = value] { value = initial; }) {}
 
     ResetWithRuntime(const ResetWithRuntime&) = delete;
     ResetWithRuntime& operator=(const ResetWithRuntime&) = delete;

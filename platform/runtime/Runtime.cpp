@@ -73,9 +73,7 @@ void RuntimeAccess::RunStarts(StartPoint point) {
         b->started_ = true;
         try {
             b->Start();
-        } catch (...) {
-            Debug::LogException(std::current_exception());
-        }
+        } catch (...) { Debug::LogException(std::current_exception()); }
         if (b->IsAlive() && b->enableCalled_) JoinPasses(b);
     }
 }
@@ -89,9 +87,7 @@ void RunPass(std::vector<MonoBehaviour*>& list, void (MonoBehaviour::*fn)()) {
         if (!b) continue;
         try {
             (b->*fn)();
-        } catch (...) {
-            Debug::LogException(std::current_exception());
-        }
+        } catch (...) { Debug::LogException(std::current_exception()); }
     }
 }
 
@@ -123,7 +119,8 @@ void RunFixedSteps() {
     if (Time::timeScale() <= 0.f) return;
     // Time carried over from the last frame counts against the cap too: no frame runs more fixed
     // steps than maximumDeltaTime allows (but slow motion still gathers a whole step).
-    double cap = std::max(static_cast<double>(Time::maximumDeltaTime()) * Time::timeScale(), static_cast<double>(fixedDt));
+    double cap =
+        std::max(static_cast<double>(Time::maximumDeltaTime()) * Time::timeScale(), static_cast<double>(fixedDt));
     w.fixedAccumulator = std::min(w.fixedAccumulator + Time::deltaTime(), cap);
     int guard = 0;
     while (w.fixedAccumulator + 1e-9 >= fixedDt && guard++ < 1000) {
@@ -207,17 +204,13 @@ void Runtime::Boot(std::string_view firstScene) {
     for (auto& hook : w.beforeSceneLoad) {
         try {
             hook();
-        } catch (...) {
-            Debug::LogException(std::current_exception());
-        }
+        } catch (...) { Debug::LogException(std::current_exception()); }
     }
     detail::LoadSceneNow(std::string(firstScene), 0, LoadSceneMode::Single);
     for (auto& hook : w.afterSceneLoad) {
         try {
             hook();
-        } catch (...) {
-            Debug::LogException(std::current_exception());
-        }
+        } catch (...) { Debug::LogException(std::current_exception()); }
     }
 }
 
@@ -226,9 +219,7 @@ void Runtime::Shutdown() {
         for (auto* mb : go->GetComponents<MonoBehaviour>()) {
             try {
                 mb->OnApplicationQuit();
-            } catch (...) {
-                Debug::LogException(std::current_exception());
-            }
+            } catch (...) { Debug::LogException(std::current_exception()); }
         }
     World& w = W();
     std::vector<int> handles;
@@ -252,9 +243,7 @@ void Runtime::Reset() {
     for (auto& hook : ResetHooks()) {
         try {
             hook();
-        } catch (...) {
-            Debug::LogException(std::current_exception());
-        }
+        } catch (...) { Debug::LogException(std::current_exception()); }
     }
     // Routines still parked (hostless waits) go with the world.
     for (auto& s : W().statePool)

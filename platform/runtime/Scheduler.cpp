@@ -203,10 +203,12 @@ void RunInvokes(InvokePass pass) {
     bool early = pass == InvokePass::BeforeFirstUpdate;
     std::vector<std::shared_ptr<InvokeEntry>> due;
     for (auto& inv : w.invokes)
-        if (!inv->cancelled && inv->target && inv->due <= now && inv->frame < frame && (!early || inv->beforeFirstUpdate))
+        if (!inv->cancelled && inv->target && inv->due <= now && inv->frame < frame &&
+            (!early || inv->beforeFirstUpdate))
             due.push_back(inv);
     if (early && due.empty()) return;
-    std::sort(due.begin(), due.end(), [](auto& a, auto& b) { return a->due != b->due ? a->due < b->due : a->seq < b->seq; });
+    std::sort(due.begin(), due.end(),
+              [](auto& a, auto& b) { return a->due != b->due ? a->due < b->due : a->seq < b->seq; });
     for (auto& inv : due) {
         // A rate shorter than the frame fires once per elapsed interval (bounded).
         for (int guard = 0; guard < 1000; ++guard) {
@@ -220,9 +222,7 @@ void RunInvokes(InvokePass pass) {
                 } else if (!target->SendMessage(inv->name)) {
                     inv->cancelled = true;
                 }
-            } catch (...) {
-                Debug::LogException(std::current_exception());
-            }
+            } catch (...) { Debug::LogException(std::current_exception()); }
             if (inv->rate <= 0.f || inv->due > now) break;
         }
     }
@@ -297,10 +297,8 @@ void RunCoroutinePass() {
                     continue;
                 }
             }
-            if (go)
-                Resume(p.entry);
-            else
-                w.predicates.push_back(std::move(p));
+            if (go) Resume(p.entry);
+            else w.predicates.push_back(std::move(p));
         }
     }
     // Completed operations and finished routines; resuming may finish more.

@@ -7,10 +7,10 @@ namespace engine {
 
 class Time {
 public:
-    static float deltaTime();         // scaled; fixedDeltaTime inside a fixed step
+    static float deltaTime(); // scaled; fixedDeltaTime inside a fixed step
     static float unscaledDeltaTime();
     static float smoothDeltaTime();
-    static float time();              // scaled time at the start of this frame
+    static float time(); // scaled time at the start of this frame
     static float unscaledTime();
     static float fixedTime();
     static float realtimeSinceStartup();

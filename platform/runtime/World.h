@@ -34,8 +34,6 @@ struct CoroutineState {
     std::vector<WaitEntry> waiters; // routines awaiting this one's end
 };
 
-
-
 struct TimedEntry {
     double wake;
     uint64_t seq;

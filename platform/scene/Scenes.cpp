@@ -36,10 +36,8 @@ public:
             SetProgress(steps == 1 ? 0.5f : 0.9f);
         }
         if (steps < 2 || !allowSceneActivation) return false;
-        if (builder)
-            BuildSceneNow(name, -1, builder, mode);
-        else
-            LoadSceneNow(name, buildIndex, mode);
+        if (builder) BuildSceneNow(name, -1, builder, mode);
+        else LoadSceneNow(name, buildIndex, mode);
         Complete();
         return true;
     }
@@ -65,9 +63,7 @@ const std::string& EmptyString() {
 void FireSafely(const std::function<void()>& fn) {
     try {
         fn();
-    } catch (...) {
-        Debug::LogException(std::current_exception());
-    }
+    } catch (...) { Debug::LogException(std::current_exception()); }
 }
 
 } // namespace
@@ -214,7 +210,8 @@ void UnloadSceneNow(int handle) {
 }
 
 void LoadSceneNow(const std::string& name, int buildIndex, LoadSceneMode mode) {
-    const SceneRegistry::Entry* entry = name.empty() ? SceneRegistry::FindByIndex(buildIndex) : SceneRegistry::Find(name);
+    const SceneRegistry::Entry* entry =
+        name.empty() ? SceneRegistry::FindByIndex(buildIndex) : SceneRegistry::Find(name);
     if (!entry) {
         Debug::LogError("Scene '" + (name.empty() ? std::to_string(buildIndex) : name) +
                         "' couldn't be loaded because it has not been added to the build settings.");
@@ -254,9 +251,7 @@ void BuildSceneNow(const std::string& name, int buildIndex, const SceneBuilder& 
     try {
         Scene s(scene.handle);
         builder(s);
-    } catch (...) {
-        Debug::LogException(std::current_exception());
-    }
+    } catch (...) { Debug::LogException(std::current_exception()); }
     w.buildingScene = outer;
     EndBatch();
 
@@ -329,7 +324,7 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(int buildIndex, Loa
 }
 
 std::shared_ptr<AsyncOperation> SceneManager::LoadSceneFromBuilder(std::string name, SceneBuilder builder,
-                                                                  LoadSceneMode mode) {
+                                                                   LoadSceneMode mode) {
     if (!builder || name.empty()) {
         Debug::LogError("A scene built from code needs a name and a builder");
         return nullptr;

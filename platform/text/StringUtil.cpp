@@ -18,8 +18,7 @@ namespace engine {
 namespace {
 
 // Byte offsets of the kept part of `s`: code points matching `drop` are taken off either end.
-template <class Pred>
-std::string_view TrimWith(std::string_view s, bool start, bool end, Pred drop) {
+template <class Pred> std::string_view TrimWith(std::string_view s, bool start, bool end, Pred drop) {
     size_t first = 0;
     if (start) {
         while (first < s.size()) {
@@ -52,8 +51,12 @@ std::string_view TrimAsciiWhite(std::string_view s) {
 } // namespace
 
 std::string StringUtil::Trim(std::string_view s) { return std::string(TrimWith(s, true, true, Unicode::IsWhiteSpace)); }
-std::string StringUtil::TrimStart(std::string_view s) { return std::string(TrimWith(s, true, false, Unicode::IsWhiteSpace)); }
-std::string StringUtil::TrimEnd(std::string_view s) { return std::string(TrimWith(s, false, true, Unicode::IsWhiteSpace)); }
+std::string StringUtil::TrimStart(std::string_view s) {
+    return std::string(TrimWith(s, true, false, Unicode::IsWhiteSpace));
+}
+std::string StringUtil::TrimEnd(std::string_view s) {
+    return std::string(TrimWith(s, false, true, Unicode::IsWhiteSpace));
+}
 
 std::string StringUtil::Trim(std::string_view s, std::string_view chars) {
     std::vector<char32_t> set = Unicode::CodePoints(chars);
@@ -114,8 +117,7 @@ std::string StringUtil::Replace(std::string_view s, std::string_view oldValue, s
 }
 
 namespace {
-template <class Map>
-std::string MapCodePoints(std::string_view s, Map map) {
+template <class Map> std::string MapCodePoints(std::string_view s, Map map) {
     std::string out;
     out.reserve(s.size());
     for (size_t i = 0; i < s.size();) {
@@ -222,8 +224,8 @@ std::string FormatArg::ToText(std::string_view format) const {
     if (kind_ == Kind::Int || kind_ == Kind::UInt) {
         bool isUnsigned = kind_ == Kind::UInt;
         uint64_t magnitude = isUnsigned ? static_cast<uint64_t>(int_)
-                             : int_ < 0  ? static_cast<uint64_t>(-(int_ + 1)) + 1
-                                         : static_cast<uint64_t>(int_);
+                             : int_ < 0 ? static_cast<uint64_t>(-(int_ + 1)) + 1
+                                        : static_cast<uint64_t>(int_);
         bool negative = !isUnsigned && int_ < 0;
         if (hasFormat && letter == 'X') {
             uint64_t bitsValue = static_cast<uint64_t>(int_);
@@ -316,8 +318,8 @@ std::string StringUtil::FormatList(std::string_view format, std::span<const Form
             std::string_view a = TrimAsciiWhite(item.substr(comma + 1));
             item = item.substr(0, comma);
             auto [p, ec] = std::from_chars(a.data(), a.data() + a.size(), alignment);
-            ok = !a.empty() && ec == std::errc() && p == a.data() + a.size() &&
-                 alignment >= -MaxFormatAlignment && alignment <= MaxFormatAlignment;
+            ok = !a.empty() && ec == std::errc() && p == a.data() + a.size() && alignment >= -MaxFormatAlignment &&
+                 alignment <= MaxFormatAlignment;
         }
         item = TrimAsciiWhite(item);
         size_t index = 0;
@@ -389,8 +391,7 @@ bool StringUtil::TryParseInt(std::string_view s, int32_t& result) {
 namespace {
 
 // Checks the invariant float shape; from_chars then does the correctly rounded conversion.
-template <class T>
-bool ParseReal(std::string_view s, T& result) {
+template <class T> bool ParseReal(std::string_view s, T& result) {
     result = 0;
     s = TrimAsciiWhite(s);
     bool negative = false;
@@ -425,7 +426,9 @@ bool ParseReal(std::string_view s, T& result) {
     if (i != body.size()) return false;
     // from_chars takes no leading '+' and no bare "5." in every library; give it a plain form.
     std::string plain(body);
-    if (size_t dot = plain.find('.'); dot != std::string::npos && (dot + 1 == plain.size() || !std::isdigit(static_cast<unsigned char>(plain[dot + 1]))))
+    if (size_t dot = plain.find('.');
+        dot != std::string::npos &&
+        (dot + 1 == plain.size() || !std::isdigit(static_cast<unsigned char>(plain[dot + 1]))))
         plain.insert(dot + 1, "0");
     if (plain.front() == '.') plain.insert(0, "0");
     T value{};

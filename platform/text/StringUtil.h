@@ -22,8 +22,10 @@ public:
     FormatArg(bool v) : kind_(Kind::Bool), int_(v ? 1 : 0) {}
     FormatArg(float v) : kind_(Kind::Float), double_(v) {}
     FormatArg(double v) : kind_(Kind::Double), double_(v) {}
-    template <class T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool> && !std::is_same_v<T, char>, int> = 0>
-    FormatArg(T v) : kind_(std::is_signed_v<T> ? Kind::Int : Kind::UInt), int_(static_cast<int64_t>(v)), bits_(sizeof(T) * 8) {}
+    template <class T,
+              std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool> && !std::is_same_v<T, char>, int> = 0>
+    FormatArg(T v)
+        : kind_(std::is_signed_v<T> ? Kind::Int : Kind::UInt), int_(static_cast<int64_t>(v)), bits_(sizeof(T) * 8) {}
     template <class T, std::enable_if_t<std::is_enum_v<T>, int> = 0>
     FormatArg(T v) : FormatArg(static_cast<std::underlying_type_t<T>>(v)) {}
 
@@ -40,8 +42,7 @@ private:
 };
 
 // A name of an enumeration's value, for the parse and name helpers.
-template <class E>
-struct EnumName {
+template <class E> struct EnumName {
     E value;
     std::string_view name;
 };
@@ -90,8 +91,7 @@ public:
     // MaxFormatAlignment either way) is an error in the engine language; here it is logged once and
     // copied into the text as it is.
     static constexpr int MaxFormatAlignment = 10000; // a format text cannot ask for megabytes of padding
-    template <class... Args>
-    static std::string Format(std::string_view format, const Args&... args) {
+    template <class... Args> static std::string Format(std::string_view format, const Args&... args) {
         return FormatList(format, {FormatArg(args)...});
     }
     static std::string FormatList(std::string_view format, std::initializer_list<FormatArg> args);
@@ -119,8 +119,7 @@ public:
 
     // Enum.TryParse, case-sensitive: white space around allowed; a name of the table, several
     // names separated by commas (their values or'ed), or an integer (any value, named or not).
-    template <class E>
-    static bool TryParseEnum(std::string_view s, std::span<const EnumName<E>> names, E& result) {
+    template <class E> static bool TryParseEnum(std::string_view s, std::span<const EnumName<E>> names, E& result) {
         using U = std::underlying_type_t<E>;
         std::vector<std::pair<std::string_view, int64_t>> table;
         table.reserve(names.size());
@@ -135,14 +134,12 @@ public:
         return TryParseEnum(s, std::span<const EnumName<E>>(names, N), result);
     }
     // The value's name, or its number when the table has none (as the engine language prints it).
-    template <class E>
-    static std::string EnumToString(E value, std::span<const EnumName<E>> names) {
+    template <class E> static std::string EnumToString(E value, std::span<const EnumName<E>> names) {
         for (const auto& n : names)
             if (n.value == value) return std::string(n.name);
         return std::to_string(static_cast<int64_t>(static_cast<std::underlying_type_t<E>>(value)));
     }
-    template <class E, size_t N>
-    static std::string EnumToString(E value, const EnumName<E> (&names)[N]) {
+    template <class E, size_t N> static std::string EnumToString(E value, const EnumName<E> (&names)[N]) {
         return EnumToString(value, std::span<const EnumName<E>>(names, N));
     }
 

@@ -170,9 +170,7 @@ bool Unicode::IsWhiteSpace(char32_t cp) {
 bool Unicode::IsUpper(char32_t cp) { return GetUnicodeCategory(cp) == UnicodeCategory::UppercaseLetter; }
 bool Unicode::IsLower(char32_t cp) { return GetUnicodeCategory(cp) == UnicodeCategory::LowercaseLetter; }
 
-bool Unicode::IsLetter(char32_t cp) {
-    return GetUnicodeCategory(cp) <= UnicodeCategory::OtherLetter;
-}
+bool Unicode::IsLetter(char32_t cp) { return GetUnicodeCategory(cp) <= UnicodeCategory::OtherLetter; }
 
 bool Unicode::IsDigit(char32_t cp) { return GetUnicodeCategory(cp) == UnicodeCategory::DecimalDigitNumber; }
 bool Unicode::IsLetterOrDigit(char32_t cp) { return IsLetter(cp) || IsDigit(cp); }

@@ -73,15 +73,15 @@ public:
     static std::string Utf16Prefix(std::string_view utf8, int units);
 
     static UnicodeCategory GetUnicodeCategory(char32_t cp);
-    static bool IsSymbol(char32_t cp);       // Sm, Sc, Sk, So
-    static bool IsPunctuation(char32_t cp);  // Pc, Pd, Ps, Pe, Pi, Pf, Po
-    static bool IsWhiteSpace(char32_t cp);   // Zs, Zl, Zp, U+0009-000D, U+0085
-    static bool IsUpper(char32_t cp);        // Lu
-    static bool IsLower(char32_t cp);        // Ll
-    static bool IsLetter(char32_t cp);       // Lu, Ll, Lt, Lm, Lo
-    static bool IsDigit(char32_t cp);        // Nd
+    static bool IsSymbol(char32_t cp);      // Sm, Sc, Sk, So
+    static bool IsPunctuation(char32_t cp); // Pc, Pd, Ps, Pe, Pi, Pf, Po
+    static bool IsWhiteSpace(char32_t cp);  // Zs, Zl, Zp, U+0009-000D, U+0085
+    static bool IsUpper(char32_t cp);       // Lu
+    static bool IsLower(char32_t cp);       // Ll
+    static bool IsLetter(char32_t cp);      // Lu, Ll, Lt, Lm, Lo
+    static bool IsDigit(char32_t cp);       // Nd
     static bool IsLetterOrDigit(char32_t cp);
-    static bool IsControl(char32_t cp);      // Cc
+    static bool IsControl(char32_t cp); // Cc
 
     // Simple one-to-one invariant casing (ASCII, Latin-1, Latin Extended-A/B, IPA, Greek,
     // Cyrillic, Latin Extended Additional, fullwidth Latin); anything else is returned as it is.

@@ -71,8 +71,7 @@ struct TweenOps {
     // A tween of `target`'s pose towards `end` (Euler angles in degrees, the shortest way round on
     // each axis); its target is the transform, and it never touches the transform once that is gone.
     // A null target makes a tween that moves nothing.
-    static TweenId CreateTransformTween(Transform* target, TransformLane lane, const Vector3& end,
-                                        float duration);
+    static TweenId CreateTransformTween(Transform* target, TransformLane lane, const Vector3& end, float duration);
 };
 } // namespace detail
 
@@ -80,8 +79,7 @@ struct TweenOps {
 // A tween's first update is the one after it is made (one made during an update waits for the next);
 // it starts there, or once its delay has run out.
 // SetDelay and SetLoops are ignored once it has started; the other settings take effect at once.
-template <class Self>
-class TweenControls {
+template <class Self> class TweenControls {
 public:
     // Ease::Unset: the default, OutQuad (Linear for a sequence).
     Self& SetEase(Ease ease) { return Do(detail::TweenOps::SetEase, ease); }
@@ -169,8 +167,7 @@ protected:
 
 private:
     Self& self() { return static_cast<Self&>(*this); }
-    template <class F, class V>
-    Self& Do(F fn, V value) {
+    template <class F, class V> Self& Do(F fn, V value) {
         fn(id_, value);
         return self();
     }

@@ -15,25 +15,12 @@ namespace engine {
 namespace detail {
 namespace {
 
-template <class T>
-T LerpValue(const T& a, const T& b, float t) {
-    return a + (b - a) * t;
-}
-template <>
-Vector2 LerpValue(const Vector2& a, const Vector2& b, float t) {
-    return Vector2::LerpUnclamped(a, b, t);
-}
-template <>
-Vector3 LerpValue(const Vector3& a, const Vector3& b, float t) {
-    return Vector3::LerpUnclamped(a, b, t);
-}
-template <>
-Color LerpValue(const Color& a, const Color& b, float t) {
-    return Color::LerpUnclamped(a, b, t);
-}
+template <class T> T LerpValue(const T& a, const T& b, float t) { return a + (b - a) * t; }
+template <> Vector2 LerpValue(const Vector2& a, const Vector2& b, float t) { return Vector2::LerpUnclamped(a, b, t); }
+template <> Vector3 LerpValue(const Vector3& a, const Vector3& b, float t) { return Vector3::LerpUnclamped(a, b, t); }
+template <> Color LerpValue(const Color& a, const Color& b, float t) { return Color::LerpUnclamped(a, b, t); }
 
-template <class T>
-class ValuePlugin final : public TweenPlugin {
+template <class T> class ValuePlugin final : public TweenPlugin {
 public:
     ValuePlugin(std::function<T()> getter, std::function<void(T)> setter, T end)
         : get_(std::move(getter)), set_(std::move(setter)), to_(end) {}
@@ -387,7 +374,7 @@ Tween Tween::To(std::function<Vector3()> getter, std::function<void(Vector3)> se
 Tween Tween::To(std::function<Quaternion()> getter, std::function<void(Quaternion)> setter, Quaternion end,
                 float duration) {
     return detail::MakeValueTween<Quaternion, detail::QuaternionPlugin>(std::move(getter), std::move(setter), end,
-                                                                         duration);
+                                                                        duration);
 }
 Tween Tween::To(std::function<Color()> getter, std::function<void(Color)> setter, Color end, float duration) {
     return detail::MakeValueTween<Color>(std::move(getter), std::move(setter), end, duration);
@@ -416,12 +403,11 @@ Tween Tween::To(void* context, FloatGetter getter, FloatSetter setter, float end
     return Tween(id);
 }
 
-detail::TweenId detail::TweenOps::CreateTransformTween(Transform* target, TransformLane lane,
-                                                      const Vector3& end, float duration) {
+detail::TweenId detail::TweenOps::CreateTransformTween(Transform* target, TransformLane lane, const Vector3& end,
+                                                       float duration) {
     auto& r = R();
     if (!target) return r.Create(TweenKind::Virtual, duration);
-    const auto kind =
-        static_cast<TweenKind>(static_cast<uint8_t>(TweenKind::Move) + static_cast<uint8_t>(lane));
+    const auto kind = static_cast<TweenKind>(static_cast<uint8_t>(TweenKind::Move) + static_cast<uint8_t>(lane));
     detail::TweenId id = r.Create(kind, duration);
     const int i = r.Find(id);
     r.hot[i].ctx = target;

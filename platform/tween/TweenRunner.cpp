@@ -93,9 +93,7 @@ void Runner::Fire(int i, Cb which) {
 void Runner::CallSafely(const TweenCallback& cb) {
     try {
         cb();
-    } catch (...) {
-        Debug::LogException(std::current_exception());
-    }
+    } catch (...) { Debug::LogException(std::current_exception()); }
 }
 
 void Runner::Kill(int i, bool fireOnKill) {
@@ -189,8 +187,7 @@ bool Runner::ApplyValue(int i, float eased, int increments, int loopIndex, doubl
     try {
         switch (h.kind) {
         case TweenKind::FloatField:
-            *static_cast<float*>(h.ctx) =
-                h.f.from + (h.f.to - h.f.from) * (eased + static_cast<float>(increments));
+            *static_cast<float*>(h.ctx) = h.f.from + (h.f.to - h.f.from) * (eased + static_cast<float>(increments));
             break;
         case TweenKind::FloatFn:
             h.f.set(h.ctx, h.f.from + (h.f.to - h.f.from) * (eased + static_cast<float>(increments)));

@@ -150,9 +150,8 @@ public:
         TweenHot& h = hot[i];
         const TweenCold& c = cold[i];
         if (c.killed || c.nested || !c.playing || c.complete) h.lane = LaneSkip;
-        else if (c.started && c.loops == 1 && HasFastLane(h.kind) &&
-                 !c.callbacks[static_cast<int>(Cb::Update)] && !c.linkHold &&
-                 (!c.transformHold || c.transformHold.get() == h.target) && h.duration > 0.f)
+        else if (c.started && c.loops == 1 && HasFastLane(h.kind) && !c.callbacks[static_cast<int>(Cb::Update)] &&
+                 !c.linkHold && (!c.transformHold || c.transformHold.get() == h.target) && h.duration > 0.f)
             h.lane = LaneFast;
         else h.lane = LaneGeneral;
     }
@@ -211,8 +210,7 @@ public:
     void Complete(int i, bool killAfter);
 
     // Runs `action` on every top-level live tween that `matches`, inside one Scope; returns how many.
-    template <class F>
-    int ForEachTop(F&& matches, void (*action)(Runner&, int)) {
+    template <class F> int ForEachTop(F&& matches, void (*action)(Runner&, int)) {
         Scope scope(*this);
         int count = 0;
         const size_t n = hot.size();

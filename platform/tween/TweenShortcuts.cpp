@@ -21,22 +21,19 @@ bool Usable(const Transform* t, const char* what) {
 
 Transform* T(void* c) { return static_cast<Transform*>(c); }
 
-template <int Axis, bool Local>
-float GetAxis(void* c) {
+template <int Axis, bool Local> float GetAxis(void* c) {
     Vector3 p = Local ? T(c)->localPosition() : T(c)->position();
     return p[Axis];
 }
 
-template <int Axis, bool Local>
-void SetAxis(void* c, float v) {
+template <int Axis, bool Local> void SetAxis(void* c, float v) {
     Vector3 p = Local ? T(c)->localPosition() : T(c)->position();
     p[Axis] = v;
     if (Local) T(c)->setLocalPosition(p);
     else T(c)->setPosition(p);
 }
 
-template <int Axis, bool Local>
-Tween AxisMove(Transform* target, float endValue, float duration, const char* what) {
+template <int Axis, bool Local> Tween AxisMove(Transform* target, float endValue, float duration, const char* what) {
     if (!Usable(target, what)) return Tween();
     return Tween::To(target, &GetAxis<Axis, Local>, &SetAxis<Axis, Local>, endValue, duration).SetTarget(target);
 }
@@ -97,8 +94,8 @@ private:
     uint32_t seed_ = 0x9E3779B9u;
 };
 
-Tween Shake(Transform* target, ShakeWhat what, float duration, const Vector3& strength, int vibrato,
-            float randomness, bool fadeOut, const char* name) {
+Tween Shake(Transform* target, ShakeWhat what, float duration, const Vector3& strength, int vibrato, float randomness,
+            bool fadeOut, const char* name) {
     if (!Usable(target, name)) return Tween();
     auto plugin = std::make_unique<ShakePlugin>(target, what, duration, strength, vibrato, randomness, fadeOut);
     return Tween::Custom(std::move(plugin), duration).SetEase(Ease::Linear).SetTarget(target);
@@ -164,8 +161,7 @@ Tween DOShakeScale(Transform* target, float duration, const Vector3& strength, i
                    bool fadeOut) {
     return Shake(target, ShakeWhat::Scale, duration, strength, vibrato, randomness, fadeOut, "DOShakeScale");
 }
-Tween DOShakePosition(Transform* target, float duration, float strength, int vibrato, float randomness,
-                      bool fadeOut) {
+Tween DOShakePosition(Transform* target, float duration, float strength, int vibrato, float randomness, bool fadeOut) {
     return DOShakePosition(target, duration, Vector3(strength, strength, strength), vibrato, randomness, fadeOut);
 }
 Tween DOShakePosition(Transform* target, float duration, const Vector3& strength, int vibrato, float randomness,

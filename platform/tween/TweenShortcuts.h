@@ -32,8 +32,8 @@ Tween DOScale(Transform* target, const Vector3& endValue, float duration);
 
 // Random jolts around the value the shake starts from, ending exactly there. `vibrato` jolts a
 // second, each off the last direction by up to `randomness` degrees; fadeOut shrinks them to nothing.
-Tween DOShakeScale(Transform* target, float duration, float strength = 1.f, int vibrato = 10,
-                   float randomness = 90.f, bool fadeOut = true);
+Tween DOShakeScale(Transform* target, float duration, float strength = 1.f, int vibrato = 10, float randomness = 90.f,
+                   bool fadeOut = true);
 Tween DOShakeScale(Transform* target, float duration, const Vector3& strength, int vibrato = 10,
                    float randomness = 90.f, bool fadeOut = true);
 Tween DOShakePosition(Transform* target, float duration, float strength = 1.f, int vibrato = 10,

@@ -11,8 +11,13 @@ namespace engine {
 class AspectRatioFitter : public MonoBehaviour {
 public:
     // The engine's numbers.
-    enum class AspectMode : int32_t { None = 0, WidthControlsHeight = 1, HeightControlsWidth = 2, FitInParent = 3,
-                                      EnvelopeParent = 4 };
+    enum class AspectMode : int32_t {
+        None = 0,
+        WidthControlsHeight = 1,
+        HeightControlsWidth = 2,
+        FitInParent = 3,
+        EnvelopeParent = 4
+    };
 
     AspectMode aspectMode = AspectMode::None;
     float aspectRatio = 1.f;

@@ -53,8 +53,9 @@ void Canvas::UpdateScreenLayout() {
         Transform* ct = cam->transform();
         position = ct->position() + ct->forward() * planeDistance;
         rotation = ct->rotation();
-        float worldHeight = cam->orthographic ? 2.f * cam->orthographicSize
-                                              : 2.f * planeDistance * std::tan(cam->fieldOfView * 0.5f * Mathf::Deg2Rad);
+        float worldHeight = cam->orthographic
+                                ? 2.f * cam->orthographicSize
+                                : 2.f * planeDistance * std::tan(cam->fieldOfView * 0.5f * Mathf::Deg2Rad);
         scale = height > 0.f ? worldHeight * scaleFactor_ / height : 1.f;
     }
     // Only real changes: each setter puts the children back at their anchored positions.

@@ -9,8 +9,7 @@ namespace engine {
 void CanvasGroup::setAlpha(float v) { alpha_ = Mathf::Clamp01(v); }
 
 namespace {
-template <class Pred>
-bool WalkGroups(const GameObject* go, Pred allows) {
+template <class Pred> bool WalkGroups(const GameObject* go, Pred allows) {
     for (Transform* t = go ? go->transform() : nullptr; t; t = t->parent()) {
         for (CanvasGroup* g : t->gameObject()->GetComponents<CanvasGroup>()) {
             if (!g->enabled()) continue;

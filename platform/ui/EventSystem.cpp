@@ -72,9 +72,7 @@ void EventSystem::Update() {
         for (Selectable* s : go->GetComponents<Selectable>()) {
             try {
                 s->OnUpdateSelected();
-            } catch (...) {
-                Debug::LogException(std::current_exception());
-            }
+            } catch (...) { Debug::LogException(std::current_exception()); }
         }
     }
     // A selected object's message may have turned this system off.

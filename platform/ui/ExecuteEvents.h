@@ -15,8 +15,7 @@ namespace engine {
 
 class ExecuteEvents {
 public:
-    template <class Handler>
-    using Function = void (*)(Handler&, PointerEventData&);
+    template <class Handler> using Function = void (*)(Handler&, PointerEventData&);
 
     static void PointerEnter(IPointerEnterHandler& h, PointerEventData& e) { h.OnPointerEnter(e); }
     static void PointerExit(IPointerExitHandler& h, PointerEventData& e) { h.OnPointerExit(e); }
@@ -33,8 +32,7 @@ public:
     static void Scroll(IScrollHandler& h, PointerEventData& e) { h.OnScroll(e); }
 
     // True when at least one handler on `target` received the event.
-    template <class Handler>
-    static bool Execute(GameObject* target, PointerEventData& data, Function<Handler> fn) {
+    template <class Handler> static bool Execute(GameObject* target, PointerEventData& data, Function<Handler> fn) {
         if (!engine::IsAlive(target)) return false;
         // Collected first: a handler may add or remove components while the event runs.
         std::vector<Ref<Component>> receivers;
@@ -45,9 +43,7 @@ public:
             if (!c || !ShouldSend(c)) continue;
             try {
                 fn(*dynamic_cast<Handler*>(c), data);
-            } catch (...) {
-                Debug::LogException(std::current_exception());
-            }
+            } catch (...) { Debug::LogException(std::current_exception()); }
         }
         return !receivers.empty();
     }
@@ -60,8 +56,7 @@ public:
         return handler;
     }
 
-    template <class Handler>
-    static bool CanHandleEvent(const GameObject* go) {
+    template <class Handler> static bool CanHandleEvent(const GameObject* go) {
         if (!engine::IsAlive(go)) return false;
         for (Component* c : go->GetComponents<Component>())
             if (ShouldSend(c) && dynamic_cast<Handler*>(c)) return true;
@@ -69,8 +64,7 @@ public:
     }
 
     // The first object from `root` upwards with an enabled handler, or null.
-    template <class Handler>
-    static GameObject* GetEventHandler(GameObject* root) {
+    template <class Handler> static GameObject* GetEventHandler(GameObject* root) {
         for (Transform* t = engine::IsAlive(root) ? root->transform() : nullptr; t; t = t->parent())
             if (CanHandleEvent<Handler>(t->gameObject())) return t->gameObject();
         return nullptr;

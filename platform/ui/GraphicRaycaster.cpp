@@ -34,7 +34,7 @@ void CollectDrawn(Transform* t, std::vector<Drawn>& out, int& depth) {
 
 // A nested canvas sorts with its parent unless it overrides the sorting.
 int EffectiveSortingOrder(const Canvas* c) {
-    for (const Canvas* cur = c; cur; ) {
+    for (const Canvas* cur = c; cur;) {
         if (cur->overrideSorting || cur->isRootCanvas()) return cur->sortingOrder;
         const Canvas* up = nullptr;
         for (Transform* t = cur->transform()->parent(); t && !up; t = t->parent())
@@ -46,8 +46,8 @@ int EffectiveSortingOrder(const Canvas* c) {
 }
 
 bool OnScreen(const Vector2& pos, const Camera* cam) {
-    Rect px = cam ? cam->pixelRect()
-                  : Rect(0, 0, static_cast<float>(Screen::width()), static_cast<float>(Screen::height()));
+    Rect px =
+        cam ? cam->pixelRect() : Rect(0, 0, static_cast<float>(Screen::width()), static_cast<float>(Screen::height()));
     return pos.x >= px.xMin() && pos.x <= px.xMax() && pos.y >= px.yMin() && pos.y <= px.yMax();
 }
 

@@ -85,10 +85,8 @@ void InputField::SetText(std::string value, bool sendCallback) {
     if (characterLimit > 0 && Utf16Length(value) > characterLimit) value = CutTo(value, characterLimit);
     if (value == text_) return;
     text_ = std::move(value);
-    if (sendCallback)
-        Changed();
-    else if (TextLabel* label = textComponent.get())
-        label->setText(displayText());
+    if (sendCallback) Changed();
+    else if (TextLabel* label = textComponent.get()) label->setText(displayText());
 }
 
 void InputField::Changed() {
@@ -125,8 +123,8 @@ void InputField::Update() {
 void InputField::Focus() {
     focused_ = true;
     focusFrame_ = Time::frameCount();
-    if (EventSystem* es = EventSystem::current(); es && es->currentSelectedGameObject() != gameObject() &&
-                                                   !es->alreadySelecting())
+    if (EventSystem* es = EventSystem::current();
+        es && es->currentSelectedGameObject() != gameObject() && !es->alreadySelecting())
         es->SetSelectedGameObject(gameObject());
 }
 
@@ -154,10 +152,8 @@ void InputField::OnUpdateSelected() {
             Backspace();
         } else if (c == U'\n' || c == U'\r') {
             typedReturn = true;
-            if (lineType == LineType::MultiLineNewline)
-                Type(U'\n');
-            else
-                Submit();
+            if (lineType == LineType::MultiLineNewline) Type(U'\n');
+            else Submit();
         } else if (c >= 0x20 && c != 0x7F) {
             Type(c);
         }
@@ -171,16 +167,12 @@ void InputField::OnUpdateSelected() {
 
 bool InputField::Accepts(char32_t c) const {
     switch (contentType) {
-    case ContentType::IntegerNumber:
-        return IsAsciiDigit(c) || (c == U'-' && text_.empty());
+    case ContentType::IntegerNumber: return IsAsciiDigit(c) || (c == U'-' && text_.empty());
     case ContentType::DecimalNumber:
         return IsAsciiDigit(c) || (c == U'-' && text_.empty()) || (c == U'.' && text_.find('.') == std::string::npos);
-    case ContentType::Alphanumeric:
-        return IsAsciiDigit(c) || IsAsciiLetter(c);
-    case ContentType::Pin:
-        return IsAsciiDigit(c);
-    default:
-        return true;
+    case ContentType::Alphanumeric: return IsAsciiDigit(c) || IsAsciiLetter(c);
+    case ContentType::Pin: return IsAsciiDigit(c);
+    default: return true;
     }
 }
 

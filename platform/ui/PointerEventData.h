@@ -29,7 +29,7 @@ public:
     InputButton button = InputButton::Left;
 
     Ref<GameObject> pointerEnter;
-    Ref<GameObject> pointerPress; // the object that took the press (a down or click handler)
+    Ref<GameObject> pointerPress;    // the object that took the press (a down or click handler)
     Ref<GameObject> rawPointerPress; // the object the press hit, handler or not
     Ref<GameObject> lastPress;
     Ref<GameObject> pointerClick;

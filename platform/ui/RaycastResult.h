@@ -15,8 +15,8 @@ struct RaycastResult {
     Ref<GameObject> gameObject;
     Ref<BaseRaycaster> module;
     float distance = 0.f;
-    float index = 0.f;    // the place in its raycaster's list
-    int depth = 0;        // draw order inside the canvas tree: higher is drawn later, on top
+    float index = 0.f; // the place in its raycaster's list
+    int depth = 0;     // draw order inside the canvas tree: higher is drawn later, on top
     int sortingLayer = 0;
     int sortingOrder = 0;
     Vector3 worldPosition{0, 0, 0};

@@ -23,8 +23,7 @@ void CollectRects(RectTransform* rt, std::vector<std::pair<RectTransform*, Vecto
 }
 } // namespace
 
-template <class F>
-void RectTransform::KeepAnchoredPositions(F change) {
+template <class F> void RectTransform::KeepAnchoredPositions(F change) {
     std::vector<std::pair<RectTransform*, Vector2>> kept;
     CollectRects(this, kept);
     change();
@@ -40,7 +39,7 @@ Rect RectTransform::ParentRect() const {
 Vector2 RectTransform::AnchorReference() const {
     Rect pr = ParentRect();
     Vector2 anchor(anchorMin_.x + (anchorMax_.x - anchorMin_.x) * pivot_.x,
-                     anchorMin_.y + (anchorMax_.y - anchorMin_.y) * pivot_.y);
+                   anchorMin_.y + (anchorMax_.y - anchorMin_.y) * pivot_.y);
     return Vector2(pr.x + pr.width * anchor.x, pr.y + pr.height * anchor.y);
 }
 

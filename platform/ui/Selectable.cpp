@@ -18,9 +18,7 @@ void Selectable::setInteractable(bool value) {
         es->SetSelectedGameObject(nullptr);
 }
 
-bool Selectable::IsInteractable() const {
-    return interactable_ && CanvasGroup::AllowsInteraction(gameObject());
-}
+bool Selectable::IsInteractable() const { return interactable_ && CanvasGroup::AllowsInteraction(gameObject()); }
 
 void Selectable::Select() {
     EventSystem* es = EventSystem::current();

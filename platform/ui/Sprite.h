@@ -17,8 +17,8 @@ public:
     explicit Sprite(std::string name = {}) : Object(std::move(name)) {}
 
     // `pivot` is normalised (0.5, 0.5 = centre), as the engine's Sprite.Create takes it.
-    static std::shared_ptr<Sprite> Create(std::shared_ptr<Texture2D> texture, const Rect& rect,
-                                          const Vector2& pivot, float pixelsPerUnit = 100.f);
+    static std::shared_ptr<Sprite> Create(std::shared_ptr<Texture2D> texture, const Rect& rect, const Vector2& pivot,
+                                          float pixelsPerUnit = 100.f);
 
     Rect rect;
     Vector2 pivot{0.5f, 0.5f}; // normalised

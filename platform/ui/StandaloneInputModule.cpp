@@ -143,10 +143,8 @@ void StandaloneInputModule::ProcessMousePress(PointerEventData& data, FrameButto
         if (!newPressed) newPressed = newClick;
 
         float time = Time::unscaledTime();
-        if (newPressed && data.lastPress == newPressed && time - data.clickTime < DoubleClickTime)
-            ++data.clickCount;
-        else
-            data.clickCount = 1;
+        if (newPressed && data.lastPress == newPressed && time - data.clickTime < DoubleClickTime) ++data.clickCount;
+        else data.clickCount = 1;
         data.pointerPress = newPressed;
         data.lastPress = newPressed;
         data.rawPointerPress = currentOverGo;

@@ -77,10 +77,8 @@ void ToggleGroup::UnregisterToggle(Toggle* toggle) {
 void ToggleGroup::NotifyToggleOn(Toggle* toggle, bool sendCallback) {
     for (Toggle* t : Live()) {
         if (t == toggle) continue;
-        if (sendCallback)
-            t->setIsOn(false);
-        else
-            t->SetIsOnWithoutNotify(false);
+        if (sendCallback) t->setIsOn(false);
+        else t->SetIsOnWithoutNotify(false);
     }
 }
 
@@ -107,10 +105,8 @@ void ToggleGroup::SetAllTogglesOff(bool sendCallback) {
     bool keep = allowSwitchOff;
     allowSwitchOff = true;
     for (Toggle* t : Live()) {
-        if (sendCallback)
-            t->setIsOn(false);
-        else
-            t->SetIsOnWithoutNotify(false);
+        if (sendCallback) t->setIsOn(false);
+        else t->SetIsOnWithoutNotify(false);
     }
     allowSwitchOff = keep;
 }

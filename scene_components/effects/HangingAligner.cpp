@@ -2,8 +2,8 @@
 #include "scene_components/effects/HangingAligner.h"
 
 #include "platform/math/Quaternion.h"
-#include "platform/object/Transform.h"
 #include "platform/math/Vector3.h"
+#include "platform/object/Transform.h"
 
 namespace lh {
 

@@ -6,8 +6,6 @@
 
 namespace lh {
 
-void SpinZ::Update() {
-    transform()->Rotate(0.f, 0.f, spinSpeed * engine::Time::deltaTime());
-}
+void SpinZ::Update() { transform()->Rotate(0.f, 0.f, spinSpeed * engine::Time::deltaTime()); }
 
 } // namespace lh

@@ -6,17 +6,11 @@
 
 namespace lh {
 
-void DestroyAfterDelay::Start() {
-    engine::Object::Destroy(gameObject(), lifetime);
-}
+void DestroyAfterDelay::Start() { engine::Object::Destroy(gameObject(), lifetime); }
 
-void DetachFromParent::Start() {
-    transform()->SetParent(nullptr, true);
-}
+void DetachFromParent::Start() { transform()->SetParent(nullptr, true); }
 
-void RemoveSelfImmediate::Start() {
-    engine::Object::DestroyImmediate(this);
-}
+void RemoveSelfImmediate::Start() { engine::Object::DestroyImmediate(this); }
 
 void ReparentToGrandparent::Start() {
     engine::Transform* parent = transform()->parent();

@@ -38,8 +38,6 @@ void TextureBlinker::SetTextures(std::shared_ptr<engine::Texture2D> open, std::s
     texturesHandedOver_ = true;
 }
 
-float TextureBlinker::NextInterval() const {
-    return minInterval + engine::Random::value() * intervalRange;
-}
+float TextureBlinker::NextInterval() const { return minInterval + engine::Random::value() * intervalRange; }
 
 } // namespace lh

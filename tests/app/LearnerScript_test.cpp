@@ -8,17 +8,16 @@ using namespace lh::app;
 namespace {
 
 TEST(LearnerScript, ReadsEveryCommand) {
-    auto r = LearnerScript::Parse(
-        "# sign in\n"
-        "type LoginField  ann smith@example.org \n"
-        "\n"
-        "click SubmitButton\r\n"
-        "key Return\n"
-        "walk Fountain\n"
-        "use\n"
-        "drag Apple Basket\n"
-        "wait 1.5\n"
-        "wait-for hub-ready");
+    auto r = LearnerScript::Parse("# sign in\n"
+                                  "type LoginField  ann smith@example.org \n"
+                                  "\n"
+                                  "click SubmitButton\r\n"
+                                  "key Return\n"
+                                  "walk Fountain\n"
+                                  "use\n"
+                                  "drag Apple Basket\n"
+                                  "wait 1.5\n"
+                                  "wait-for hub-ready");
     ASSERT_TRUE(r.ok()) << r.error;
     ASSERT_EQ(r.commands.size(), 8u);
     EXPECT_EQ(r.commands[0].action, ScriptAction::Type);

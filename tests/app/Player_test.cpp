@@ -63,7 +63,8 @@ TEST_F(PlayerRuns, AMissingScriptIsBadInput) {
 }
 
 TEST_F(PlayerRuns, ARefusedServiceAddressIsBadUsageBeforeAnythingIsSent) {
-    for (const char* url : {"127.0.0.1:8080", "ftp://127.0.0.1/", "http://lessons.example.org", "lessons.example.org/"}) {
+    for (const char* url :
+         {"127.0.0.1:8080", "ftp://127.0.0.1/", "http://lessons.example.org", "lessons.example.org/"}) {
         auto o = WithScript("wait 1");
         o.serverUrl = url;
         o.login = "ann@example.org";
@@ -126,17 +127,31 @@ protected:
 TEST_F(SampleRuns, TheMainRoadPassesWithItsMilestonesInOrder) {
     auto r = Player::Run(Sample());
     ASSERT_EQ(r.exitCode, 0) << r.message;
-    EXPECT_NE(r.message.find("course-a from section 0 lesson 0 step 0 to section 0 lesson 1 step 0, points +20, total 20"),
-              std::string::npos)
+    EXPECT_NE(
+        r.message.find("course-a from section 0 lesson 0 step 0 to section 0 lesson 1 step 0, points +20, total 20"),
+        std::string::npos)
         << r.message;
     // The milestones of the road, in the order a learner meets them (others fall in between).
     // Two exercises: the fruit stall's match, then the animal pen's sequenced match.
-    std::vector<std::string> expected{"signed-in",    "catalog-loaded",        "account-data-loaded", "hub-ready",
-                                      "step-started", "step-completed",        "content-scene-entered",
-                                      "answer-right", "exercise-completed",    "points",
-                                      "content-scene-left", "content-scene-entered", "answer-right",
-                                      "answer-right", "exercise-completed",    "points",
-                                      "content-scene-left", "lesson-completed", "saved"};
+    std::vector<std::string> expected{"signed-in",
+                                      "catalog-loaded",
+                                      "account-data-loaded",
+                                      "hub-ready",
+                                      "step-started",
+                                      "step-completed",
+                                      "content-scene-entered",
+                                      "answer-right",
+                                      "exercise-completed",
+                                      "points",
+                                      "content-scene-left",
+                                      "content-scene-entered",
+                                      "answer-right",
+                                      "answer-right",
+                                      "exercise-completed",
+                                      "points",
+                                      "content-scene-left",
+                                      "lesson-completed",
+                                      "saved"};
     auto seen = Milestones();
     size_t at = 0;
     for (auto& m : seen)
@@ -179,8 +194,9 @@ TEST_F(SampleRuns, AWrongPasswordEndsWithTheServicesMessage) {
     o.maxGameSeconds = 20;
     auto r = Player::Run(o);
     EXPECT_EQ(r.exitCode, 1);
-    EXPECT_NE(r.message.find("the sign-in ended with the message \"Sign-in failed: The login or password is not right.\""),
-              std::string::npos)
+    EXPECT_NE(
+        r.message.find("the sign-in ended with the message \"Sign-in failed: The login or password is not right.\""),
+        std::string::npos)
         << r.message;
     EXPECT_EQ(r.message.find('{'), std::string::npos) << "never the raw answer: " << r.message;
     EXPECT_LT(r.gameSeconds, 3) << "the error panel ends the wait at once";
@@ -209,7 +225,8 @@ TEST_F(SampleRuns, AnUnreachableServiceEndsWithAConnectionError) {
 // advances nothing; the returning script continues from the saved step into the next section.
 // Each road is its own process, as a person runs them.
 TEST(ReturningAccount, PassesOnlyWhenThisRunAdvancedIt) {
-    const auto player = std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path() / "app" / "lessonhub";
+    const auto player =
+        std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path() / "app" / "lessonhub";
     if (!std::filesystem::exists(player)) GTEST_SKIP() << "lessonhub is not built at " << player;
     lh::app::LocalService service(std::filesystem::path(LH_SAMPLE_CONTENT_DIR) / "server");
     lh::test::TempDir dir;
@@ -222,8 +239,9 @@ TEST(ReturningAccount, PassesOnlyWhenThisRunAdvancedIt) {
         std::string output;
     };
     auto play = [&](const std::filesystem::path& script) {
-        std::string command = "'" + player.string() + "' --data '" LH_SAMPLE_CONTENT_DIR "' --server " + service.baseUrl() +
-                              " --login " + service.login() + " --script '" + script.string() + "' 2>/dev/null";
+        std::string command = "'" + player.string() + "' --data '" LH_SAMPLE_CONTENT_DIR "' --server " +
+                              service.baseUrl() + " --login " + service.login() + " --script '" + script.string() +
+                              "' 2>/dev/null";
         Road road{-1, {}};
         FILE* pipe = popen(command.c_str(), "r");
         if (!pipe) return road;

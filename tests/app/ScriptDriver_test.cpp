@@ -123,12 +123,14 @@ TEST_F(ScriptDrivers, AWaitForThatTimesOutNamesTheMilestoneAndTheLastThreeSeen) 
 // waits for exactly that.
 TEST_F(ScriptDrivers, AFailedSignInEndsTheWaitAtOnce) {
     button->onClick.RemoveAllListeners();
-    button->onClick.AddListener([] { Trace::Milestone("sign-in-failed", "Sign-in failed: The login or password is not right."); });
+    button->onClick.AddListener(
+        [] { Trace::Milestone("sign-in-failed", "Sign-in failed: The login or password is not right."); });
     auto* d = Run("click SubmitButton\nwait-for name-asked");
     ASSERT_TRUE(d->failed());
-    EXPECT_NE(d->error().find("script line 2 (wait-for name-asked): the sign-in ended with the message \"Sign-in failed: "
-                              "The login or password is not right.\""),
-              std::string::npos)
+    EXPECT_NE(
+        d->error().find("script line 2 (wait-for name-asked): the sign-in ended with the message \"Sign-in failed: "
+                        "The login or password is not right.\""),
+        std::string::npos)
         << d->error();
     EXPECT_LT(engine::Time::time(), 2.f);
 

@@ -21,9 +21,9 @@
 
 namespace {
 
+using engine::GameObject;
 using lh::AddressablesService;
 using lh::AppSettings;
-using engine::GameObject;
 
 const std::string BundleBody = R"({"objects":["Board","Counter"]})";
 
@@ -44,9 +44,8 @@ protected:
         engine::ContentSceneRegistry::Register("Counting", [](engine::Scene&, const engine::ContentBundle& b) {
             for (auto& name : b.json["objects"]) GameObject::Create(name.get<std::string>());
         });
-        engine::ContentSceneRegistry::Register("Letters", [](engine::Scene&, const engine::ContentBundle&) {
-            GameObject::Create("LetterBoard");
-        });
+        engine::ContentSceneRegistry::Register(
+            "Letters", [](engine::Scene&, const engine::ContentBundle&) { GameObject::Create("LetterBoard"); });
         AddressablesService::InstallIdTransform();
         lh::GameSignals::Message->AddListener(record);
     }
@@ -102,8 +101,7 @@ struct IdCase {
 
 std::string Expand(std::string text) {
     const std::string root = AddressablesService::GetRemoteRoot();
-    for (size_t at = text.find("<root>"); at != std::string::npos; at = text.find("<root>"))
-        text.replace(at, 6, root);
+    for (size_t at = text.find("<root>"); at != std::string::npos; at = text.find("<root>")) text.replace(at, 6, root);
     return text;
 }
 
@@ -232,7 +230,8 @@ TEST_F(Addressables, ReloadReopensTheSceneWithTheRestartMessageOpenOrJustClosed)
 TEST_F(Addressables, AnUnknownKeyLogsAndTellsTheCaller) {
     LoadCatalog(engine::ContentHash::Of(BundleBody));
     bool loaded = false, failed = false;
-    EXPECT_FALSE(AddressablesService::LoadSceneAdditive("Nowhere", [&] { loaded = true; }, [&] { failed = true; }));
+    EXPECT_FALSE(AddressablesService::LoadSceneAdditive(
+        "Nowhere", [&] { loaded = true; }, [&] { failed = true; }));
     EXPECT_TRUE(failed);
     Step(3);
     EXPECT_FALSE(loaded);
@@ -244,7 +243,8 @@ TEST_F(Addressables, ABundleThatDoesNotMatchItsHashOpensNothing) {
     ServeBundle(R"({"objects":["Tampered"]})");
     LoadCatalog(engine::ContentHash::Of(BundleBody));
     bool loaded = false, failed = false;
-    ASSERT_TRUE(AddressablesService::LoadSceneAdditive("Counting", [&] { loaded = true; }, [&] { failed = true; }));
+    ASSERT_TRUE(AddressablesService::LoadSceneAdditive(
+        "Counting", [&] { loaded = true; }, [&] { failed = true; }));
     ASSERT_TRUE(StepWhileWaiting([&] { return failed; }));
     EXPECT_FALSE(loaded);
     EXPECT_FALSE(Exists("Tampered"));

@@ -175,13 +175,15 @@ TEST_P(CatalogArrival, WritesBothFilesOnlyOnceBothHaveArrivedThenLoads) {
     // Both requests are out at once: the slow one is received before the fast one has answered.
     ASSERT_TRUE(StepWhileWaiting([&] { return srv.RequestCount() == 2; }));
     ASSERT_TRUE(StepWhileWaiting([&] { return answers == 1; }));
-    EXPECT_EQ(engine::File::ReadAllText(LocalPath(AppSettings::CatalogFileName)), std::optional<std::string>("{\"catalog\":1}"));
+    EXPECT_EQ(engine::File::ReadAllText(LocalPath(AppSettings::CatalogFileName)),
+              std::optional<std::string>("{\"catalog\":1}"));
     EXPECT_FALSE(engine::File::Exists(LocalPath(AppSettings::CatalogCompanionFileName)));
     EXPECT_TRUE(lh::AddressablesService::CatalogLocation.empty());
 
     ASSERT_TRUE(StepWhileWaiting([&] { return done; }));
     EXPECT_EQ(engine::File::ReadAllText(LocalPath(AppSettings::CatalogFileName)), std::optional<std::string>(catalog));
-    EXPECT_EQ(engine::File::ReadAllText(LocalPath(AppSettings::CatalogCompanionFileName)), std::optional<std::string>(hash));
+    EXPECT_EQ(engine::File::ReadAllText(LocalPath(AppSettings::CatalogCompanionFileName)),
+              std::optional<std::string>(hash));
     EXPECT_EQ(lh::AddressablesService::CatalogLocation, LocalPath(AppSettings::CatalogFileName));
     EXPECT_TRUE(lh::AddressablesService::Locator);
 }
@@ -198,7 +200,8 @@ TEST_F(Settings, ADownloadedCatalogThatDoesNotMatchItsHashReplacesNothingAndFail
     bool done = false;
     settings->LoadContentCatalog([&] { done = true; });
     ASSERT_TRUE(StepWhileWaiting([&] { return done; }));
-    EXPECT_EQ(engine::File::ReadAllText(LocalPath(AppSettings::CatalogFileName)), std::optional<std::string>("{\"catalog\":1}"));
+    EXPECT_EQ(engine::File::ReadAllText(LocalPath(AppSettings::CatalogFileName)),
+              std::optional<std::string>("{\"catalog\":1}"));
     EXPECT_FALSE(engine::File::Exists(LocalPath(AppSettings::CatalogCompanionFileName)));
     EXPECT_FALSE(lh::AddressablesService::Locator);
     EXPECT_TRUE(log.Contains(engine::LogType::Error, std::string(lh::AddressablesService::CatalogHashMismatchLog)));
@@ -259,7 +262,8 @@ TEST_F(Settings, ARefusedServiceAddressSendsNothing) {
                                 "http://lessons.example.org/"}) {
         setenv("LESSONHUB_WEB_BASE_URL", refused, 1);
         lh::PlayerSettings::Apply();
-        EXPECT_EQ(lh::RecordDatabase::GetText(lh::PlayerSettings::LocalEnvironmentKey), lh::PlayerSettings::RefusedAddress)
+        EXPECT_EQ(lh::RecordDatabase::GetText(lh::PlayerSettings::LocalEnvironmentKey),
+                  lh::PlayerSettings::RefusedAddress)
             << refused;
         EXPECT_TRUE(log.Contains(engine::LogType::Error, refused));
     }
@@ -270,7 +274,8 @@ TEST_F(Settings, ARefusedServiceAddressSendsNothing) {
     std::string failure = "none";
     bool answered = false;
     AppSettings::Api->RequestFailed = [&](const std::string& t) { failure = t; };
-    AppSettings::Api->PostJson(lh::WebApiClient::BuildUrl("login"), {'{', '}'}, [&](const std::string&) { answered = true; });
+    AppSettings::Api->PostJson(lh::WebApiClient::BuildUrl("login"), {'{', '}'},
+                               [&](const std::string&) { answered = true; });
     ASSERT_TRUE(StepWhileWaiting([&] { return failure != "none"; }));
     EXPECT_FALSE(answered);
     EXPECT_TRUE(log.Contains(engine::LogType::Error, "Malformed URL")) << "refused before anything is sent";

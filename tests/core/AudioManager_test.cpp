@@ -27,8 +27,10 @@ protected:
         EngineTest::SetUp();
         engine::AudioSource::ClearPlayLog();
         library = std::make_shared<lh::AudioClipLibrary>();
-        library->Entries = {{SoundId::HubMusic, music}, {SoundId::InteractableUsed, click},
-                            {SoundId::SpawnDoor, door}, {SoundId::VideoMusic, video}};
+        library->Entries = {{SoundId::HubMusic, music},
+                            {SoundId::InteractableUsed, click},
+                            {SoundId::SpawnDoor, door},
+                            {SoundId::VideoMusic, video}};
     }
 
     // The boot object as the scene sets it up: the manager with its music source and its pool.
@@ -49,9 +51,7 @@ protected:
         GameObject* go = engine::Instantiate(boot);
         return go ? go->GetComponent<AudioManager>() : nullptr;
     }
-    lh::PlayerController* MakePlayer() {
-        return GameObject::Create("Avatar")->AddComponent<lh::PlayerController>();
-    }
+    lh::PlayerController* MakePlayer() { return GameObject::Create("Avatar")->AddComponent<lh::PlayerController>(); }
     size_t PlayersMade() { return GameObject::FindObjectsOfType<PooledAudioSource>(true).size(); }
     void StepQ(int frames = 1) { Step(frames, Dt); }
 

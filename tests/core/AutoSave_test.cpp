@@ -62,16 +62,15 @@ protected:
     }
 
     // Signs in as the app does and keeps the account key the answer brings.
-    void SignIn() {
-        ASSERT_TRUE(SignInAs("ann", "ann-Secret-41"));
-    }
+    void SignIn() { ASSERT_TRUE(SignInAs("ann", "ann-Secret-41")); }
 
     // The profile a new learner creates before the course starts.
     void StoreProfile() {
         lh::UserData record;
         record.Profile.Id = "ann-profile";
         bool stored = false;
-        AppSettings::PostAccountData(lh::JsonBody::ToUtf8Json(record), [&](const std::vector<uint8_t>&) { stored = true; });
+        AppSettings::PostAccountData(lh::JsonBody::ToUtf8Json(record),
+                                     [&](const std::vector<uint8_t>&) { stored = true; });
         ASSERT_TRUE(StepWhileWaiting([&] { return stored; }));
     }
 
@@ -94,7 +93,8 @@ TEST_F(AutoSave, TheStartUpChainLoadsTheCatalogAndTheRecordThenCallsBack) {
     auto apiBefore = AppSettings::Api;
     StartUp();
     EXPECT_EQ(engine::File::ReadAllText(data.str() + "/catalog.json"), std::optional<std::string>(Catalog));
-    EXPECT_EQ(engine::File::ReadAllText(data.str() + "/catalog.hash"), std::optional<std::string>(engine::ContentHash::Of(Catalog)));
+    EXPECT_EQ(engine::File::ReadAllText(data.str() + "/catalog.hash"),
+              std::optional<std::string>(engine::ContentHash::Of(Catalog)));
     EXPECT_TRUE(lh::AddressablesService::Locator);
     ASSERT_TRUE(UserDataStore::Data);
     EXPECT_EQ(UserDataStore::Data->Profile.Id, "ann-profile");
@@ -161,7 +161,8 @@ TEST_F(AutoSave, NoRecordIsNeverSentAndAnAccountWithoutOneStopsTheChain) {
     bool ready = false;
     settings->Initialize([&] { ready = true; });
     lh::GameSignals::Message->Raise("early");
-    ASSERT_TRUE(StepWhileWaiting([&] { return log.Contains(engine::LogType::Error, lh::UserDataLoader::NoUserRecordLog); }));
+    ASSERT_TRUE(
+        StepWhileWaiting([&] { return log.Contains(engine::LogType::Error, lh::UserDataLoader::NoUserRecordLog); }));
     StepFor(50ms);
 
     EXPECT_TRUE(log.Contains(engine::LogType::Warning, UserDataStore::NoRecordToSaveLog));

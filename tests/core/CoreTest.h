@@ -34,7 +34,8 @@ protected:
     }
 
     // One frame per millisecond of wall time until `done` holds (bounded).
-    bool StepWhileWaiting(const std::function<bool()>& done, std::chrono::milliseconds limit = std::chrono::seconds(5)) {
+    bool StepWhileWaiting(const std::function<bool()>& done,
+                          std::chrono::milliseconds limit = std::chrono::seconds(5)) {
         auto end = std::chrono::steady_clock::now() + limit;
         while (!done()) {
             if (std::chrono::steady_clock::now() > end) return false;

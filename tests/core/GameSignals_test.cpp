@@ -45,73 +45,79 @@ TEST_P(SignalEdgeCases, CallsTheExpectedListeners) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, SignalEdgeCases,
-    ::testing::Values(
-        SignalCase{"NoListeners", [](auto&, auto&) {}, 1, {}},
-        SignalCase{"InOrderOfAdding",
-                   [](auto& s, auto& r) {
-                       s.AddListener(SecondOf(r));
-                       s.AddListener(FirstOf(r));
-                   },
-                   1, {"second:m0", "first:m0"}},
-        SignalCase{"AddedTwiceCalledTwice",
-                   [](auto& s, auto& r) {
-                       s.AddListener(FirstOf(r));
-                       s.AddListener(FirstOf(r));
-                   },
-                   1, {"first:m0", "first:m0"}},
-        SignalCase{"AddedTwiceRemovedOnceStillCalledOnce",
-                   [](auto& s, auto& r) {
-                       s.AddListener(FirstOf(r));
-                       s.AddListener(FirstOf(r));
-                       s.RemoveListener(FirstOf(r)); // a new binding of the same pair is the same handler
-                   },
-                   1, {"first:m0"}},
-        SignalCase{"AddedTwiceRemovedTwice",
-                   [](auto& s, auto& r) {
-                       s.AddListener(FirstOf(r));
-                       s.AddListener(FirstOf(r));
-                       s.RemoveListener(FirstOf(r));
-                       s.RemoveListener(FirstOf(r));
-                   },
-                   1, {}},
-        SignalCase{"RemoveTakesTheLastOccurrence",
-                   [](auto& s, auto& r) {
-                       s.AddListener(FirstOf(r));
-                       s.AddListener(SecondOf(r));
-                       s.AddListener(FirstOf(r));
-                       s.RemoveListener(FirstOf(r));
-                   },
-                   1, {"first:m0", "second:m0"}},
-        SignalCase{"RemovingAnAbsentHandlerChangesNothing",
-                   [](auto& s, auto& r) {
-                       s.AddListener(FirstOf(r));
-                       s.RemoveListener(SecondOf(r));
-                   },
-                   1, {"first:m0"}},
-        SignalCase{"RemoveAllOnEmptyDoesNothing", [](auto& s, auto&) { s.RemoveAllListeners(); }, 1, {}},
-        SignalCase{"RemoveAllEmptiesTheList",
-                   [](auto& s, auto& r) {
-                       s.AddListener(FirstOf(r));
-                       s.AddListener(FirstOf(r));
-                       s.AddListener(SecondOf(r));
-                       s.RemoveAllListeners();
-                   },
-                   1, {}},
-        SignalCase{"AddedDuringARaiseRunsFromTheNextRaise",
-                   [](auto& s, auto& r) {
-                       s.AddListener(GameSignalHandler<std::string>([&s, &r](std::string) {
-                           s.AddListener(SecondOf(r));
-                       }));
-                   },
-                   2, {"second:m1"}},
-        SignalCase{"RemovedDuringARaiseStillRunsInThatRaise",
-                   [](auto& s, auto& r) {
-                       s.AddListener(GameSignalHandler<std::string>([&s, &r](std::string) {
-                           s.RemoveListener(SecondOf(r));
-                       }));
-                       s.AddListener(SecondOf(r));
-                   },
-                   2, {"second:m0"}}),
+    ::testing::Values(SignalCase{"NoListeners", [](auto&, auto&) {}, 1, {}},
+                      SignalCase{"InOrderOfAdding",
+                                 [](auto& s, auto& r) {
+                                     s.AddListener(SecondOf(r));
+                                     s.AddListener(FirstOf(r));
+                                 },
+                                 1,
+                                 {"second:m0", "first:m0"}},
+                      SignalCase{"AddedTwiceCalledTwice",
+                                 [](auto& s, auto& r) {
+                                     s.AddListener(FirstOf(r));
+                                     s.AddListener(FirstOf(r));
+                                 },
+                                 1,
+                                 {"first:m0", "first:m0"}},
+                      SignalCase{"AddedTwiceRemovedOnceStillCalledOnce",
+                                 [](auto& s, auto& r) {
+                                     s.AddListener(FirstOf(r));
+                                     s.AddListener(FirstOf(r));
+                                     s.RemoveListener(FirstOf(r)); // a new binding of the same pair is the same handler
+                                 },
+                                 1,
+                                 {"first:m0"}},
+                      SignalCase{"AddedTwiceRemovedTwice",
+                                 [](auto& s, auto& r) {
+                                     s.AddListener(FirstOf(r));
+                                     s.AddListener(FirstOf(r));
+                                     s.RemoveListener(FirstOf(r));
+                                     s.RemoveListener(FirstOf(r));
+                                 },
+                                 1,
+                                 {}},
+                      SignalCase{"RemoveTakesTheLastOccurrence",
+                                 [](auto& s, auto& r) {
+                                     s.AddListener(FirstOf(r));
+                                     s.AddListener(SecondOf(r));
+                                     s.AddListener(FirstOf(r));
+                                     s.RemoveListener(FirstOf(r));
+                                 },
+                                 1,
+                                 {"first:m0", "second:m0"}},
+                      SignalCase{"RemovingAnAbsentHandlerChangesNothing",
+                                 [](auto& s, auto& r) {
+                                     s.AddListener(FirstOf(r));
+                                     s.RemoveListener(SecondOf(r));
+                                 },
+                                 1,
+                                 {"first:m0"}},
+                      SignalCase{"RemoveAllOnEmptyDoesNothing", [](auto& s, auto&) { s.RemoveAllListeners(); }, 1, {}},
+                      SignalCase{"RemoveAllEmptiesTheList",
+                                 [](auto& s, auto& r) {
+                                     s.AddListener(FirstOf(r));
+                                     s.AddListener(FirstOf(r));
+                                     s.AddListener(SecondOf(r));
+                                     s.RemoveAllListeners();
+                                 },
+                                 1,
+                                 {}},
+                      SignalCase{"AddedDuringARaiseRunsFromTheNextRaise",
+                                 [](auto& s, auto& r) {
+                                     s.AddListener(GameSignalHandler<std::string>(
+                                         [&s, &r](std::string) { s.AddListener(SecondOf(r)); }));
+                                 },
+                                 2,
+                                 {"second:m1"}},
+                      SignalCase{"RemovedDuringARaiseStillRunsInThatRaise",
+                                 [](auto& s, auto& r) {
+                                     s.AddListener(GameSignalHandler<std::string>(
+                                         [&s, &r](std::string) { s.RemoveListener(SecondOf(r)); }));
+                                     s.AddListener(SecondOf(r));
+                                 },
+                                 2,
+                                 {"second:m0"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(GameSignal, AThrowingListenerStopsTheRaiseAndReachesTheSender) {

@@ -2,8 +2,8 @@
 // panels it toggles, edit mode, the arrival and teleport handlers, and the kit popup.
 #include "core/CursorFollower.h"
 #include "core/SceneTransitionHub.h"
-#include "hub/player/FlightMode.h"
 #include "hub/interactables/VariantSelector.h"
+#include "hub/player/FlightMode.h"
 #include "lessons/InteractionPrompt.h"
 #include "lessons/LevelContentSpawner.h"
 #include "platform/object/UnityException.h"
@@ -253,7 +253,8 @@ TEST_F(HubMenu, ArrivalSetsTheTravelAndEditButtonsAndATeleportTheProfileButton) 
     struct Case {
         int scene;
         bool travel, edit;
-    } cases[] = {{3, true, true}, {5, true, false}, {14, false, false}, {15, false, false}, {16, false, false}, {17, true, false}};
+    } cases[] = {{3, true, true},    {5, true, false},   {14, false, false},
+                 {15, false, false}, {16, false, false}, {17, true, false}};
     for (const auto& c : cases) {
         lh::SceneTransitionHub::CurrentSceneIndex = c.scene;
         lh::SceneTransitionHub::SceneArrived.Raise();
@@ -317,10 +318,9 @@ TEST_F(HubMenu, TheKitPopupIsShownAnimatedByItsName) {
     menu->ShowKitPopup();
     EXPECT_TRUE(log.Contains(engine::LogType::Warning, HubMenuController::KitPopupMissingLog));
 
-    engine::UIKitPopupManager::Register(std::string(HubMenuController::KitPopupName),
-                                        std::make_shared<engine::Prefab>("Kit", [](GameObject& root) {
-                                            root.AddComponent<engine::UIKitPopup>();
-                                        }));
+    engine::UIKitPopupManager::Register(
+        std::string(HubMenuController::KitPopupName),
+        std::make_shared<engine::Prefab>("Kit", [](GameObject& root) { root.AddComponent<engine::UIKitPopup>(); }));
     menu->ShowKitPopup();
     auto* shown = GameObject::FindObjectOfType<engine::UIKitPopup>();
     ASSERT_TRUE(shown);

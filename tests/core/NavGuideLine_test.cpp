@@ -2,10 +2,10 @@
 // pending target's location, the hide distance, the flying line, a player off the mesh, and the hold.
 #include "core/NavGuideLine.h"
 #include "core/SceneTransitionHub.h"
-#include "hub/player/FlightMode.h"
-#include "hub/player/PlayerController.h"
 #include "hub/interactables/InteractableObject.h"
 #include "hub/interactables/InteractablePart.h"
+#include "hub/player/FlightMode.h"
+#include "hub/player/PlayerController.h"
 #include "lessons/HubStartupHook.h"
 #include "lessons/LessonController.h"
 #include "lessons/LevelContentSpawner.h"
@@ -82,9 +82,7 @@ TEST_F(GuideLine, ShowsOnlyBeyondTheHideDistanceAndNeverWithoutATarget) {
         bool visible;
     };
     const Case cases[] = {
-        {{6.9f, 0, 2}, false},
-        {{7.1f, 0, 2}, true},
-        {{0, 0, 0}, false}, // the zero vector is no target, even far away
+        {{6.9f, 0, 2}, false}, {{7.1f, 0, 2}, true}, {{0, 0, 0}, false}, // the zero vector is no target, even far away
     };
     for (const Case& c : cases) {
         guide->GuideTarget = c.target;

@@ -33,10 +33,10 @@ class Restart : public lh::test::CoreTest {
 protected:
     void SetUp() override {
         CoreTest::SetUp();
-        engine::SceneRegistry::Register(SceneSwitcher::StartSceneName, [](engine::Scene&) {
-            GameObject::Create("StartSceneObject");
-        }, 0);
-        engine::SceneRegistry::Register("HubTown", [](engine::Scene&) { GameObject::Create("HubObject"); }, 1);
+        engine::SceneRegistry::Register(
+            SceneSwitcher::StartSceneName, [](engine::Scene&) { GameObject::Create("StartSceneObject"); }, 0);
+        engine::SceneRegistry::Register(
+            "HubTown", [](engine::Scene&) { GameObject::Create("HubObject"); }, 1);
     }
 
     // The settings, a hub scene and persistent roots as a signed-in session has them.
@@ -112,13 +112,16 @@ TEST_F(Restart, ClearsTheSignedInStateButKeepsTheAccountKey) {
 TEST_F(Restart, WhatTheStartUpHookSubscribedFollowsTheNextHubAfterARestart) {
     lh::HubStartupHook::Install(); // as at process start
     auto target = std::make_shared<lh::ObjectTarget>("Globe", 2, 0);
-    engine::SceneRegistry::Register("HubIsland", [target](engine::Scene&) {
-        auto* globe = GameObject::Create("Globe");
-        globe->transform()->setPosition({3, 0, 3});
-        globe->AddComponent<lh::TargetedSceneObject>()->Target = target;
-        auto* lessons = GameObject::Create("Lessons")->AddComponent<lh::LessonController>();
-        for (int i = 0; i < 2; ++i) lessons->Sections.push_back(std::make_shared<lh::LessonSection>("Section"));
-    }, 2);
+    engine::SceneRegistry::Register(
+        "HubIsland",
+        [target](engine::Scene&) {
+            auto* globe = GameObject::Create("Globe");
+            globe->transform()->setPosition({3, 0, 3});
+            globe->AddComponent<lh::TargetedSceneObject>()->Target = target;
+            auto* lessons = GameObject::Create("Lessons")->AddComponent<lh::LessonController>();
+            for (int i = 0; i < 2; ++i) lessons->Sections.push_back(std::make_shared<lh::LessonSection>("Section"));
+        },
+        2);
     EnterSignedInHub();
     SceneSwitcher::RestartApp(false);
     Step();
@@ -247,8 +250,12 @@ TEST_F(Restart, ASecondHubRootDestroysItselfAtOnceAndTheFirstKeepsItsCatalog) {
 TEST_F(Restart, HideAndShowCallTheirHookBeforeSwitchingTheRoot) {
     auto* manager = GameObject::Create("HubRoot")->AddComponent<lh::GameManager>();
     std::vector<std::string> seen;
-    manager->Hidden = [&] { seen.push_back(manager->gameObject()->activeSelf() ? "hidden-while-active" : "hidden-late"); };
-    manager->Shown = [&] { seen.push_back(manager->gameObject()->activeSelf() ? "shown-late" : "shown-while-inactive"); };
+    manager->Hidden = [&] {
+        seen.push_back(manager->gameObject()->activeSelf() ? "hidden-while-active" : "hidden-late");
+    };
+    manager->Shown = [&] {
+        seen.push_back(manager->gameObject()->activeSelf() ? "shown-late" : "shown-while-inactive");
+    };
     manager->Hide();
     EXPECT_FALSE(manager->gameObject()->activeSelf());
     manager->Show();

@@ -16,7 +16,8 @@ protected:
     void SetUp() override {
         TravelTest::SetUp();
         SpawnSpotSelector::Reset();
-        engine::SceneRegistry::Register("HubWorkshop", [](engine::Scene&) { engine::GameObject::Create("Workshop"); }, 14);
+        engine::SceneRegistry::Register(
+            "HubWorkshop", [](engine::Scene&) { engine::GameObject::Create("Workshop"); }, 14);
         lessons = engine::GameObject::Create("Lessons")->AddComponent<lh::LessonController>();
         for (int i = 0; i < 3; ++i) lessons->Sections.push_back(std::make_shared<lh::LessonSection>("Section"));
         lessons->Sections[1]->RewardPrefab = std::make_shared<engine::Prefab>("Reward", [](engine::GameObject&) {});

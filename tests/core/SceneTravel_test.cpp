@@ -8,12 +8,12 @@
 
 namespace {
 
+using engine::Quaternion;
+using engine::Vector3;
 using lh::PlayerController;
 using lh::SceneTransitionHub;
 using lh::UserDataStore;
 using lh::test::EventLog;
-using engine::Quaternion;
-using engine::Vector3;
 
 class SceneTravel : public lh::test::TravelTest {};
 
@@ -71,18 +71,16 @@ class SpawnPointArrival : public lh::test::TravelTest, public ::testing::WithPar
 
 TEST_P(SpawnPointArrival, FindsTheFirstPointMatchingIdAndSceneOrVariant) {
     islandPoints = {
-        {1, 0, 2, {9.f, 0.f, 9.f}, {}},        // right scene, wrong id
-        {2, 5, 3, {5.f, 0.f, 5.f}, {}},        // variant 5, other scene
+        {1, 0, 2, {9.f, 0.f, 9.f}, {}}, // right scene, wrong id
+        {2, 5, 3, {5.f, 0.f, 5.f}, {}}, // variant 5, other scene
         {1, 0, 3, {1.f, 0.f, 2.f}, {0.f, 90.f, 0.f}},
-        {1, 5, 3, {7.f, 0.f, 7.f}, {}},        // later match for both
+        {1, 5, 3, {7.f, 0.f, 7.f}, {}}, // later match for both
     };
     const SpawnCase& c = GetParam();
     SceneTransitionHub::LoadSceneAtSpawnPoint(c.spawnId, c.sceneIndex, c.variant);
     ASSERT_TRUE(StepUntil([] { return !SceneTransitionHub::IsLoading; }));
     EXPECT_TRUE(Near(PlayerPosition(), c.expected)) << c.name;
-    if (c.variant == 0) {
-        EXPECT_TRUE(Near(player->transform()->forward(), {1.f, 0.f, 0.f}));
-    }
+    if (c.variant == 0) { EXPECT_TRUE(Near(player->transform()->forward(), {1.f, 0.f, 0.f})); }
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, SpawnPointArrival,

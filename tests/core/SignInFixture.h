@@ -23,8 +23,8 @@
 #include "platform/ui/TextLabel.h"
 #include "platform/ui/Toggle.h"
 #include "server/Service.h"
-#include "tests/core/LocalServiceFixture.h"
 #include "tests/core/CoreTest.h"
+#include "tests/core/LocalServiceFixture.h"
 
 #include <filesystem>
 #include <fstream>
@@ -83,55 +83,59 @@ protected:
             view->OfferedButtonSprite = offeredSprite;
             view->LockedButtonSprite = lockedSprite;
         });
-        engine::SceneRegistry::Register("Start", [this](engine::Scene&) {
-            engine::GameObject::Create("AppSettings")->AddComponent<AppSettings>();
-            auto* formGo = engine::GameObject::CreateUI("Form");
-            form = formGo->AddComponent<LoginForm>();
-            form->LoginInput = Field("Login", formGo->transform());
-            form->PasswordInput = Field("Password", formGo->transform());
-            form->SubmitButton = MakeButton("Submit", formGo->transform());
-            form->AccountPageButton = MakeButton("AccountPage", formGo->transform());
-            form->QuitButton = MakeButton("Quit", formGo->transform());
-            form->RememberToggle = engine::GameObject::CreateUI("Remember", formGo->transform())->AddComponent<engine::Toggle>();
-            auto* newProfileGo = engine::GameObject::CreateUI("NewProfile", formGo->transform());
-            form->NewProfileToggle = newProfileGo->AddComponent<engine::Toggle>();
-            form->RememberToggle->SetIsOnWithoutNotify(false);
-            form->NewProfileToggle->SetIsOnWithoutNotify(false);
-            newProfileGo->SetActive(false);
+        engine::SceneRegistry::Register(
+            "Start",
+            [this](engine::Scene&) {
+                engine::GameObject::Create("AppSettings")->AddComponent<AppSettings>();
+                auto* formGo = engine::GameObject::CreateUI("Form");
+                form = formGo->AddComponent<LoginForm>();
+                form->LoginInput = Field("Login", formGo->transform());
+                form->PasswordInput = Field("Password", formGo->transform());
+                form->SubmitButton = MakeButton("Submit", formGo->transform());
+                form->AccountPageButton = MakeButton("AccountPage", formGo->transform());
+                form->QuitButton = MakeButton("Quit", formGo->transform());
+                form->RememberToggle =
+                    engine::GameObject::CreateUI("Remember", formGo->transform())->AddComponent<engine::Toggle>();
+                auto* newProfileGo = engine::GameObject::CreateUI("NewProfile", formGo->transform());
+                form->NewProfileToggle = newProfileGo->AddComponent<engine::Toggle>();
+                form->RememberToggle->SetIsOnWithoutNotify(false);
+                form->NewProfileToggle->SetIsOnWithoutNotify(false);
+                newProfileGo->SetActive(false);
 
-            auto* messageGo = engine::GameObject::CreateUI("Message");
-            message = messageGo->AddComponent<MessagePanel>();
-            message->TitleText = Label("Title", messageGo->transform());
-            message->BodyText = Label("Body", messageGo->transform());
-            message->CloseButton = MakeButton("Close", messageGo->transform());
-            messageGo->SetActive(false);
+                auto* messageGo = engine::GameObject::CreateUI("Message");
+                message = messageGo->AddComponent<MessagePanel>();
+                message->TitleText = Label("Title", messageGo->transform());
+                message->BodyText = Label("Body", messageGo->transform());
+                message->CloseButton = MakeButton("Close", messageGo->transform());
+                messageGo->SetActive(false);
 
-            auto* nameGo = engine::GameObject::CreateUI("Name");
-            names = nameGo->AddComponent<NamePanel>();
-            names->NameInput = Field("NameInput", nameGo->transform());
-            names->ConfirmButton = MakeButton("Confirm", nameGo->transform());
-            nameGo->SetActive(false);
+                auto* nameGo = engine::GameObject::CreateUI("Name");
+                names = nameGo->AddComponent<NamePanel>();
+                names->NameInput = Field("NameInput", nameGo->transform());
+                names->ConfirmButton = MakeButton("Confirm", nameGo->transform());
+                nameGo->SetActive(false);
 
-            auto* pickerGo = engine::GameObject::CreateUI("Picker");
-            picker = pickerGo->AddComponent<CoursePicker>();
-            picker->EntryPrefab = entryPrefab;
-            picker->EntryParent = engine::GameObject::CreateUI("Entries", pickerGo->transform())->transform();
-            picker->Entries = {{"Town", nullptr, offeredSprite, "course-a"},
-                               {"Island", nullptr, offeredSprite, "course-b"},
-                               {"Castle", nullptr, offeredSprite, "course-c"}};
-            pickerGo->SetActive(false);
+                auto* pickerGo = engine::GameObject::CreateUI("Picker");
+                picker = pickerGo->AddComponent<CoursePicker>();
+                picker->EntryPrefab = entryPrefab;
+                picker->EntryParent = engine::GameObject::CreateUI("Entries", pickerGo->transform())->transform();
+                picker->Entries = {{"Town", nullptr, offeredSprite, "course-a"},
+                                   {"Island", nullptr, offeredSprite, "course-b"},
+                                   {"Castle", nullptr, offeredSprite, "course-c"}};
+                pickerGo->SetActive(false);
 
-            auto* cover = engine::GameObject::Create("Cover");
-            cover->SetActive(false);
+                auto* cover = engine::GameObject::Create("Cover");
+                cover->SetActive(false);
 
-            auto* flowGo = engine::GameObject::Create("Flow");
-            flow = flowGo->AddComponent<LoginFlow>();
-            flow->Form = form;
-            flow->NamePanel = names;
-            flow->MessagePanel = message;
-            flow->CoursePicker = picker;
-            flow->Cover = cover;
-        }, 0);
+                auto* flowGo = engine::GameObject::Create("Flow");
+                flow = flowGo->AddComponent<LoginFlow>();
+                flow->Form = form;
+                flow->NamePanel = names;
+                flow->MessagePanel = message;
+                flow->CoursePicker = picker;
+                flow->Cover = cover;
+            },
+            0);
     }
 
     void OpenStartScene() {

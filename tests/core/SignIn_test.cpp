@@ -4,14 +4,14 @@
 #include "core/SceneSwitcher.h"
 #include "core/SceneTransitionHub.h"
 #include "core/ServiceRecords.h"
+#include "hub/avatar/ProfilePhotoPanel.h"
+#include "hub/player/PlayerController.h"
 #include "platform/input/InputDevice.h"
-#include "platform/ui/EventSystem.h"
+#include "platform/physics/CharacterController.h"
 #include "platform/prefs/CredentialStore.h"
+#include "platform/ui/EventSystem.h"
 #include "tests/core/SignInFixture.h"
 #include "tests/support/TestHttpServer.h"
-#include "hub/player/PlayerController.h"
-#include "hub/avatar/ProfilePhotoPanel.h"
-#include "platform/physics/CharacterController.h"
 
 #include <string>
 
@@ -25,11 +25,18 @@ TEST(LoginRules, LoginAndPasswordValidity) {
         const char* login;
         bool valid;
     } logins[] = {
-        {"ann@school.example", true},  {"a@b.cdef", true},           {"a@b.cde", false}, // 7 characters
-        {"ann@school.example.", false}, {"ann@school..example", false}, {"annschool.example", false},
-        {"ann@schoolexample", false},  {"ann @school.example", false}, {"ann@school.exa\tmple", false},
+        {"ann@school.example", true},
+        {"a@b.cdef", true},
+        {"a@b.cde", false}, // 7 characters
+        {"ann@school.example.", false},
+        {"ann@school..example", false},
+        {"annschool.example", false},
+        {"ann@schoolexample", false},
+        {"ann @school.example", false},
+        {"ann@school.exa\tmple", false},
         {"ann+1@school.example", false}, // '+' is a symbol
-        {"ann_1-x@school.example", true}, {"zoë@schule.example", true},
+        {"ann_1-x@school.example", true},
+        {"zoë@schule.example", true},
     };
     for (const Case& c : logins) EXPECT_EQ(LoginForm::IsLoginValid(c.login), c.valid) << c.login;
     EXPECT_TRUE(LoginForm::IsPasswordValid("12345678"));
@@ -74,7 +81,7 @@ TEST_F(SignInTest, TheSubmitButtonFollowsValidityAndBusyAndReturnSubmitsOnlyWhen
     Step();
     engine::InputDevice::TapKey(KeyCode::KeypadEnter);
     Step(2);
-    EXPECT_TRUE(form->Busy); // the request started
+    EXPECT_TRUE(form->Busy);                                                          // the request started
     ASSERT_TRUE(StepWhileWaiting([&] { return names->gameObject()->activeSelf(); })); // a new account
 }
 
@@ -147,8 +154,8 @@ TEST_F(SignInTest, AnUnreadableAnswerShowsTheGeneralMessageInsteadOfLockingTheFo
 TEST_F(SignInTest, EveryConnectionErrorShowsTheConnectionMessageAndGivesTheFormBack) {
     const std::string roots[] = {
         "http://127.0.0.1:" + std::to_string(UnusedLoopbackPort()) + "/", // nothing listens
-        "http://lessonhub.example/",                                        // plain http to a remote host
-        "ftp://127.0.0.1/",                                                 // not a web address
+        "http://lessonhub.example/",                                      // plain http to a remote host
+        "ftp://127.0.0.1/",                                               // not a web address
     };
     OpenStartScene();
     for (const std::string& root : roots) {
@@ -185,7 +192,7 @@ TEST_F(SignInTest, ARememberedLoginIsClearedByTheFirstEditAndTheNextSubmitSendsT
     EXPECT_FALSE(AppSettings::AccountKey());
     EXPECT_FALSE(engine::CredentialStore::Has(AppSettings::AccountKeyPrefKey));
     EXPECT_EQ(form->PasswordInput->text(), ""); // emptied: the field had no focus
-    Type(form->PasswordInput.get(), Password);   // no longer listening
+    Type(form->PasswordInput.get(), Password);  // no longer listening
     EXPECT_EQ(form->PasswordInput->text(), Password);
 
     Step();
@@ -314,8 +321,8 @@ TEST_F(SignInTest, ThePickerOffersTheAccountsCoursesAndTheDefaultAndRefusesALock
     Step();
     ASSERT_EQ(picker->EntryParent->childCount(), 3);
     auto view = [&](int i) { return LiveEntry(i)->gameObject()->GetComponent<CourseEntryView>(); };
-    EXPECT_EQ(view(0)->StateText->text(), CoursePicker::OpenActionText);  // course-a, the default
-    EXPECT_EQ(view(1)->StateText->text(), CoursePicker::OpenActionText);  // course-b, the account's
+    EXPECT_EQ(view(0)->StateText->text(), CoursePicker::OpenActionText);   // course-a, the default
+    EXPECT_EQ(view(1)->StateText->text(), CoursePicker::OpenActionText);   // course-b, the account's
     EXPECT_EQ(view(2)->StateText->text(), CoursePicker::CourseLockedText); // course-c
     EXPECT_EQ(view(2)->Button->gameObject()->GetComponent<engine::Image>()->sprite, lockedSprite);
     EXPECT_EQ(view(2)->Picture->sprite, nullptr);
@@ -358,15 +365,21 @@ protected:
     void SetUp() override {
         SignInTest::SetUp();
         // Each hub holds the player: scene travel places it through the player's pending action.
-        engine::SceneRegistry::Register("HubTown", [this](engine::Scene&) {
-            engine::GameObject::Create("TownMarker");
-            MakePlayer();
-            if (photoPanelInTown) MakePhotoPanel();
-        }, 1);
-        engine::SceneRegistry::Register("HubIsland", [](engine::Scene&) {
-            engine::GameObject::Create("IslandMarker");
-            MakePlayer();
-        }, 2);
+        engine::SceneRegistry::Register(
+            "HubTown",
+            [this](engine::Scene&) {
+                engine::GameObject::Create("TownMarker");
+                MakePlayer();
+                if (photoPanelInTown) MakePhotoPanel();
+            },
+            1);
+        engine::SceneRegistry::Register(
+            "HubIsland",
+            [](engine::Scene&) {
+                engine::GameObject::Create("IslandMarker");
+                MakePlayer();
+            },
+            2);
         SceneTransitionHub::HubReady.Add([this] { ++hubReady; });
     }
 

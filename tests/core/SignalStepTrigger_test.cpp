@@ -55,11 +55,8 @@ TEST_F(StepTriggers, TheMarkerFollowsItsOwnStepsMessagesOnly) {
         bool highlighted;
     };
     const Case cases[] = {
-        {Start("other"), false},
-        {Start("map") + "s", false}, // the whole text must match
-        {Start("map"), true},
-        {Done("other"), true},
-        {Done("map"), false},
+        {Start("other"), false}, {Start("map") + "s", false}, // the whole text must match
+        {Start("map"), true},    {Done("other"), true},       {Done("map"), false},
     };
     for (const Case& c : cases) {
         GameSignals::Message->Raise(c.message);

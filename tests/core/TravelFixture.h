@@ -9,12 +9,12 @@
 #include "core/HubMenuController.h"
 #include "core/LessonControlPanel.h"
 #include "core/SceneTransitionHub.h"
-#include "hub/player/PlayerController.h"
 #include "hub/interactables/SpawnPoint.h"
+#include "hub/interactables/TravelCutscene.h"
+#include "hub/player/PlayerController.h"
 #include "lessons/ContentFader.h"
 #include "lessons/LoadingScreen.h"
 #include "lessons/TravelPanel.h"
-#include "hub/interactables/TravelCutscene.h"
 #include "lessons/UserDataStore.h"
 #include "platform/anim/AnimationCurve.h"
 #include "platform/object/Prefab.h"
@@ -43,17 +43,21 @@ protected:
         SpawnPoint::All.clear();
         GameSignals::ResetSignals();
         PlayerController::PendingAction.Clear();
-        engine::SceneRegistry::Register("HubTown", [](engine::Scene&) { engine::GameObject::Create("TownGround"); }, 0);
-        engine::SceneRegistry::Register("HubIsland", [this](engine::Scene&) {
-            for (const PointSetup& setup : islandPoints) {
-                auto* point = engine::GameObject::Create("Point")->AddComponent<SpawnPoint>();
-                point->HomeScene = setup.home;
-                point->LinkedScene = setup.linked;
-                point->SpawnId = setup.id;
-                point->SpawnPosition = setup.position;
-                point->SpawnRotation = setup.euler;
-            }
-        }, 1);
+        engine::SceneRegistry::Register(
+            "HubTown", [](engine::Scene&) { engine::GameObject::Create("TownGround"); }, 0);
+        engine::SceneRegistry::Register(
+            "HubIsland",
+            [this](engine::Scene&) {
+                for (const PointSetup& setup : islandPoints) {
+                    auto* point = engine::GameObject::Create("Point")->AddComponent<SpawnPoint>();
+                    point->HomeScene = setup.home;
+                    point->LinkedScene = setup.linked;
+                    point->SpawnId = setup.id;
+                    point->SpawnPosition = setup.position;
+                    point->SpawnRotation = setup.euler;
+                }
+            },
+            1);
         engine::SceneRegistry::Register("PaintStudio", [](engine::Scene&) { engine::GameObject::Create("Easel"); });
         engine::SceneManager::LoadScene("HubTown");
         Step();
@@ -90,7 +94,8 @@ protected:
         menu = menuObject->AddComponent<HubMenuController>();
         travelPanel = engine::GameObject::Create("TravelPanel", menuObject->transform())->AddComponent<TravelPanel>();
         menu->TravelPanel = travelPanel;
-        controlPanel = engine::GameObject::Create("ControlPanel", menuObject->transform())->AddComponent<LessonControlPanel>();
+        controlPanel =
+            engine::GameObject::Create("ControlPanel", menuObject->transform())->AddComponent<LessonControlPanel>();
         exitButton = engine::GameObject::Create("Exit", controlPanel->transform())->AddComponent<engine::Button>();
         exitButton->gameObject()->SetActive(false);
         controlPanel->ExitButton = exitButton;

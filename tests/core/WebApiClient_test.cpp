@@ -1,9 +1,9 @@
 // The web client against the scripted loopback server: each request kind on the wire, the order of
 // callbacks and hooks, failure paths, and the account key in addresses and in the log.
 #include "core/AppSettings.h"
+#include "core/JsonBody.h"
 #include "core/ServicePaths.h"
 #include "core/ServiceRecords.h"
-#include "core/JsonBody.h"
 #include "core/WebApiClient.h"
 #include "server/ServiceRoutes.h"
 #include "tests/core/CoreTest.h"
@@ -86,12 +86,12 @@ TEST_P(EachKind, SendsItsMethodHeadersAndBodyAndCallsBackInOrder) {
     EXPECT_EQ(r.body, c.body);
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, EachKind,
-                         ::testing::Values(KindCase{"Delete", Kind::Delete, "DELETE", ""},
-                                           KindCase{"Download", Kind::Download, "GET", ""},
-                                           KindCase{"PostJson", Kind::PostJson, "POST", R"({"Login":"ann","Password":"p w"})"},
-                                           KindCase{"UpdateJson", Kind::UpdateJson, "PUT", "{\"Name\":\"Zo\xC3\xAB\"}"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, EachKind,
+    ::testing::Values(KindCase{"Delete", Kind::Delete, "DELETE", ""}, KindCase{"Download", Kind::Download, "GET", ""},
+                      KindCase{"PostJson", Kind::PostJson, "POST", R"({"Login":"ann","Password":"p w"})"},
+                      KindCase{"UpdateJson", Kind::UpdateJson, "PUT", "{\"Name\":\"Zo\xC3\xAB\"}"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(WebClient, WithoutCallbacksStillRunsAndReportsTheResponse) {
     srv.On("PUT", "/status", Reply(200, R"({"Saved":true})"));
@@ -125,9 +125,7 @@ TEST_P(Failures, ReachOnlyRequestFailedWithTheirText) {
     StepFor(30ms);
     EXPECT_EQ(seen, (std::vector<std::string>{"started", "failed:" + c.failureText}));
     EXPECT_GE(log.Count(engine::LogType::Error), 1);
-    if (!c.failureText.empty()) {
-        EXPECT_TRUE(log.Contains(engine::LogType::Error, c.failureText));
-    }
+    if (!c.failureText.empty()) { EXPECT_TRUE(log.Contains(engine::LogType::Error, c.failureText)); }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -205,8 +203,8 @@ TEST_P(UnusableKeys, SendNoRequestAndSayWhy) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, UnusableKeys,
-                         ::testing::Values(KeyCase{"None", std::nullopt}, KeyCase{"Empty", ""},
-                                           KeyCase{"Dot", "."}, KeyCase{"DotDot", ".."}),
+                         ::testing::Values(KeyCase{"None", std::nullopt}, KeyCase{"Empty", ""}, KeyCase{"Dot", "."},
+                                           KeyCase{"DotDot", ".."}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ServicePaths, MatchTheWebServiceContract) {
@@ -238,7 +236,8 @@ TEST(ServiceRecords, UseTheContractsKeysInOrder) {
     EXPECT_EQ(answer->Account->User->Profile.Points, 7);
     EXPECT_EQ(answer->Account->User->Profile.Companions.UnlockedIds.size(), 1u);
 
-    auto error = lh::JsonBody::FromJsonBytes<lh::ErrorResponse>(lh::JsonBody::ToUtf8Bytes(R"({"Heading":"H","Detail":"D"})"));
+    auto error =
+        lh::JsonBody::FromJsonBytes<lh::ErrorResponse>(lh::JsonBody::ToUtf8Bytes(R"({"Heading":"H","Detail":"D"})"));
     ASSERT_TRUE(error);
     EXPECT_EQ(error->Heading, "H");
     EXPECT_EQ(error->Detail, "D");

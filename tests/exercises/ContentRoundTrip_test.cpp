@@ -58,15 +58,15 @@ protected:
 
         // The service serves the content folder it finds at its start.
         std::filesystem::create_directories(ContentFolder());
-        StartService([](server::Service& s) { ASSERT_TRUE(s.AddAccount("ann", "ann-Secret-41", false, {"course-a"})); });
+        StartService(
+            [](server::Service& s) { ASSERT_TRUE(s.AddAccount("ann", "ann-Secret-41", false, {"course-a"})); });
         engine::Resources::Register(std::string(ContentConfigCache::ContentConfigPath),
                                     std::make_shared<ContentConfig>("Content"));
         AppSettings::ContentServerUrl = service->BaseUrl() + "content/";
         PublishContent();
 
-        engine::ContentSceneRegistry::Register(Key, [this](engine::Scene&, const engine::ContentBundle& bundle) {
-            BuildExercise(bundle);
-        });
+        engine::ContentSceneRegistry::Register(
+            Key, [this](engine::Scene&, const engine::ContentBundle& bundle) { BuildExercise(bundle); });
         GameSignals::Message->AddListener([this](std::string m) {
             if (!m.starts_with(SceneTransitionHub::ContentSceneLeftPrefix)) return;
             hubShownAtLeft = root->gameObject()->activeSelf();
@@ -158,9 +158,13 @@ protected:
     static Vector2 ExitButtonScreen() { return ExerciseScene::Centre + Vector2(-100, -300); }
     static Vector2 ReplayButtonScreen() { return ExerciseScene::Centre + Vector2(100, -300); }
 
-    static std::string Entered() { return "message " + std::string(SceneTransitionHub::ContentSceneEnteredPrefix) + Key; }
+    static std::string Entered() {
+        return "message " + std::string(SceneTransitionHub::ContentSceneEnteredPrefix) + Key;
+    }
     static std::string Left() { return "message " + std::string(SceneTransitionHub::ContentSceneLeftPrefix) + Key; }
-    static std::string Restarted() { return "message " + std::string(AddressablesService::ContentSceneRestartPrefix) + Key; }
+    static std::string Restarted() {
+        return "message " + std::string(AddressablesService::ContentSceneRestartPrefix) + Key;
+    }
     static int Count(const std::string& line) {
         const auto& lines = EventLog::Lines();
         return static_cast<int>(std::count(lines.begin(), lines.end(), line));

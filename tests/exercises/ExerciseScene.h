@@ -36,8 +36,9 @@ inline std::shared_ptr<engine::AnimatorController> ItemController() {
         auto c = std::make_shared<engine::AnimatorController>("Item");
         c->AddState("Idle", 1.f, true);
         // Press and release are also played as states by demonstrations.
-        for (auto name : {ExerciseNames::ItemIntroState, ExerciseSessionController::ResultAnimState,
-                          ExerciseSessionController::ButtonRevealState, AnswerButton::PressTrigger, AnswerButton::ReleaseTrigger})
+        for (auto name :
+             {ExerciseNames::ItemIntroState, ExerciseSessionController::ResultAnimState,
+              ExerciseSessionController::ButtonRevealState, AnswerButton::PressTrigger, AnswerButton::ReleaseTrigger})
             c->AddState(std::string(name), 0.5f);
         for (auto name : {AnswerButton::PressTrigger, AnswerButton::ReleaseTrigger, AnswerButton::CorrectTrigger,
                           AnswerButton::WrongTrigger})
@@ -89,8 +90,7 @@ struct ExerciseScene {
         return go;
     }
 
-    template <class T>
-    static T* Element(const std::string& name, engine::Transform* parent, engine::Vector2 offset) {
+    template <class T> static T* Element(const std::string& name, engine::Transform* parent, engine::Vector2 offset) {
         engine::GameObject* go = Ui(name, parent, offset);
         go->AddComponent<engine::Animator>()->setRuntimeAnimatorController(ItemController());
         go->AddComponent<engine::Button>();
@@ -100,7 +100,8 @@ struct ExerciseScene {
     // Items named by `itemNames` on the left (row y = 200 - 150 i), pieces by `pieceNames` on the right.
     // `configure` sets the screen's variation points before it wakes.
     template <class Configure>
-    void Build(const std::vector<std::string>& itemNames, const std::vector<std::string>& pieceNames, Configure configure) {
+    void Build(const std::vector<std::string>& itemNames, const std::vector<std::string>& pieceNames,
+               Configure configure) {
         screen = BuildScreen<MatchScreen>(itemNames, pieceNames, configure);
     }
 
@@ -130,7 +131,8 @@ struct ExerciseScene {
         engine::GameObject::Create(std::string(ExerciseNames::FxRootName));
 
         auto* soundGo = engine::GameObject::Create("Sound");
-        for (int i = 0; i < SoundManager::SourceCount; ++i) soundGo->AddComponent<engine::AudioSource>()->setPlayOnAwake(false);
+        for (int i = 0; i < SoundManager::SourceCount; ++i)
+            soundGo->AddComponent<engine::AudioSource>()->setPlayOnAwake(false);
         sound = soundGo->AddComponent<SoundManager>();
         sound->CorrectClip = correct;
         sound->WrongClip = wrong;
@@ -160,7 +162,8 @@ struct ExerciseScene {
         row->SetActive(false);
         marks = row->AddComponent<ProgressIndicator>();
         for (int i = 0; i < 5; ++i) {
-            auto* icon = Ui("Mark" + std::to_string(i), row->transform(), {-200.f + 100.f * i, 0}, {60, 60})->AddComponent<StepIcon>();
+            auto* icon = Ui("Mark" + std::to_string(i), row->transform(), {-200.f + 100.f * i, 0}, {60, 60})
+                             ->AddComponent<StepIcon>();
             icon->IconImage = icon->GetComponent<engine::Image>();
             icon->IconImage->raycastTarget = false;
             icon->MarkedSprite = std::make_shared<engine::Sprite>("marked");

@@ -225,7 +225,8 @@ TEST(DragItemParts, LabelAndEffectAreTheFirstInTheChildren) {
 std::shared_ptr<engine::AnimatorController> MascotAnimations() {
     auto c = std::make_shared<engine::AnimatorController>("Mascot");
     c->AddState("Idle", 1.f, true);
-    for (auto name : {MascotController::MascotStateA, MascotController::MascotStateB, MascotController::MascotLineState})
+    for (auto name :
+         {MascotController::MascotStateA, MascotController::MascotStateB, MascotController::MascotLineState})
         c->AddState(std::string(name), 1.f, true);
     c->AddParameter(std::string(MascotController::MascotTrigger), engine::AnimatorControllerParameterType::Trigger);
     return c;
@@ -246,7 +247,9 @@ protected:
         scene.hints->IsHinting = true;
         scene.hints->State = IdleHintController::StateHinting;
     }
-    bool InState(std::string_view state) const { return mascot->Animator->GetCurrentAnimatorStateInfo(0).IsName(state); }
+    bool InState(std::string_view state) const {
+        return mascot->Animator->GetCurrentAnimatorStateInfo(0).IsName(state);
+    }
     float MascotX() const { return mascot->transform()->position().x; }
 
     ExerciseScene scene;

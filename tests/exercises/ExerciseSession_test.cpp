@@ -13,8 +13,8 @@
 #include "lessons/UserDataStore.h"
 #include "platform/object/Resources.h"
 #include "server/Service.h"
-#include "tests/core/LocalServiceFixture.h"
 #include "tests/core/CoreTest.h"
+#include "tests/core/LocalServiceFixture.h"
 #include "tests/exercises/ExerciseScene.h"
 
 #include <memory>
@@ -27,7 +27,8 @@ class ExerciseSession : public CoreTest, protected WithLocalService {
 protected:
     void SetUp() override {
         CoreTest::SetUp();
-        StartService([](server::Service& s) { ASSERT_TRUE(s.AddAccount("ann", "ann-Secret-41", false, {"course-a"})); });
+        StartService(
+            [](server::Service& s) { ASSERT_TRUE(s.AddAccount("ann", "ann-Secret-41", false, {"course-a"})); });
         settings = MakeSettings();
         SignIn();
 
@@ -46,13 +47,12 @@ protected:
         CoreTest::TearDown();
     }
 
-    void SignIn() {
-        ASSERT_TRUE(SignInAs("ann", "ann-Secret-41"));
-    }
+    void SignIn() { ASSERT_TRUE(SignInAs("ann", "ann-Secret-41")); }
 
     // Plays the exercise with `wrongDrops` wrong answers first, then every right one.
     void Play(int wrongDrops) {
-        scene.Build({"Cat", "Dog"}, {"CatBasket", "DogKennel"}, [](MatchScreen& s) { s.Config.MarkWrongAnswers = true; });
+        scene.Build({"Cat", "Dog"}, {"CatBasket", "DogKennel"},
+                    [](MatchScreen& s) { s.Config.MarkWrongAnswers = true; });
         Step(90);
         for (int i = 0; i < wrongDrops; ++i) {
             ExerciseScene::DragTo(0, ExerciseScene::PieceScreen(1));

@@ -110,24 +110,27 @@ std::shared_ptr<engine::AnimatorController> PieceController() {
 ExerciseScreen* BuildShuffled(ExerciseScene& scene, Timeline& timeline, bool own) {
     scene.withHighlights = true;
     scene.withSlots = true;
-    return scene.BuildScreen<ShuffledMatchScreen>({"Cat", "Dog"}, {"CatBasket", "DogKennel"}, [&](ShuffledMatchScreen& s) {
-        s.UseOwnCompletion = own;
-        s.Completed.AddPersistentListener(engine::Action<>([&timeline] { timeline.Add("own"); }));
-    });
+    return scene.BuildScreen<ShuffledMatchScreen>(
+        {"Cat", "Dog"}, {"CatBasket", "DogKennel"}, [&](ShuffledMatchScreen& s) {
+            s.UseOwnCompletion = own;
+            s.Completed.AddPersistentListener(engine::Action<>([&timeline] { timeline.Add("own"); }));
+        });
 }
 
 // Three pieces and items of equal names; every prompt and piece voice lasts 1.0 s, every item voice 0.5 s.
 ExerciseScreen* BuildSequenced(ExerciseScene& scene, Timeline&) {
     scene.withHighlights = true;
     scene.withSlots = true;
-    return scene.BuildScreen<SequencedMatchScreen>({"Cat", "Dog", "Hen"}, {"Cat", "Dog", "Hen"}, [&](SequencedMatchScreen& s) {
-        for (int i = 0; i < 3; ++i) {
-            s.PromptClips.push_back(engine::AudioClip::Create("prompt" + std::to_string(i), 1.f));
-            s.Contents.push_back({std::make_shared<engine::Sprite>("picture" + std::to_string(i)),
-                                  engine::AudioClip::Create("pieceVoice", 1.f), engine::AudioClip::Create("itemVoice", 0.5f)});
-        }
-        for (auto& piece : s.Pieces) piece->Animator->setRuntimeAnimatorController(PieceController());
-    });
+    return scene.BuildScreen<SequencedMatchScreen>(
+        {"Cat", "Dog", "Hen"}, {"Cat", "Dog", "Hen"}, [&](SequencedMatchScreen& s) {
+            for (int i = 0; i < 3; ++i) {
+                s.PromptClips.push_back(engine::AudioClip::Create("prompt" + std::to_string(i), 1.f));
+                s.Contents.push_back({std::make_shared<engine::Sprite>("picture" + std::to_string(i)),
+                                      engine::AudioClip::Create("pieceVoice", 1.f),
+                                      engine::AudioClip::Create("itemVoice", 0.5f)});
+            }
+            for (auto& piece : s.Pieces) piece->Animator->setRuntimeAnimatorController(PieceController());
+        });
 }
 
 ExerciseScreen* BuildDemo(ExerciseScene& scene, Timeline&) {
@@ -141,24 +144,25 @@ ExerciseScreen* BuildDemo(ExerciseScene& scene, Timeline&) {
 
 ExerciseScreen* BuildCharacter(ExerciseScene& scene, Timeline&) {
     scene.withSlots = true;
-    return scene.BuildScreen<CharacterMatchScreen>({"Cat", "Dog"}, {"CatBasket", "DogKennel"}, [&](CharacterMatchScreen& s) {
-        auto* character = engine::GameObject::Create("Character")->AddComponent<engine::Animator>();
-        character->setRuntimeAnimatorController(CharacterController());
-        s.CharacterAnimator = character;
-        auto* start = engine::GameObject::Create("StartObject");
-        start->SetActive(false);
-        s.StartObject = start;
-    });
+    return scene.BuildScreen<CharacterMatchScreen>(
+        {"Cat", "Dog"}, {"CatBasket", "DogKennel"}, [&](CharacterMatchScreen& s) {
+            auto* character = engine::GameObject::Create("Character")->AddComponent<engine::Animator>();
+            character->setRuntimeAnimatorController(CharacterController());
+            s.CharacterAnimator = character;
+            auto* start = engine::GameObject::Create("StartObject");
+            start->SetActive(false);
+            s.StartObject = start;
+        });
 }
-
 
 // Characters that play the demonstration's press and release as states.
 std::shared_ptr<engine::AnimatorController> TalkerController() {
     static auto controller = [] {
         auto c = std::make_shared<engine::AnimatorController>("Talker");
         c->AddState("Idle", 1.f, true);
-        for (auto name : {ExerciseNames::ItemIntroState, ExerciseNames::AfterAnswerState, CharacterAnimHelper::CelebrateState,
-                          AnswerButton::PressTrigger, AnswerButton::ReleaseTrigger, PictureStageScreen::PictureIntroState})
+        for (auto name :
+             {ExerciseNames::ItemIntroState, ExerciseNames::AfterAnswerState, CharacterAnimHelper::CelebrateState,
+              AnswerButton::PressTrigger, AnswerButton::ReleaseTrigger, PictureStageScreen::PictureIntroState})
             c->AddState(std::string(name), 30.f, true);
         return c;
     }();
@@ -173,13 +177,14 @@ engine::Animator* Talker(const std::string& name) {
 
 ExerciseScreen* BuildScripted(ExerciseScene& scene, Timeline&) {
     scene.withSlots = true;
-    return scene.BuildScreen<ScriptedMatchScreen>({"Cat", "Dog"}, {"CatBasket", "DogKennel"}, [&](ScriptedMatchScreen& s) {
-        s.ScreenAnimator = Talker("Host");
-        s.HighlightPrefab = scene.effect;
-        s.Presenter = Talker("Presenter")->gameObject();
-        s.IntroClip = engine::AudioClip::Create("scriptIntro", 20.f);
-        for (int i = 0; i < 6; ++i) s.DemoCharacters.emplace_back(Talker("Demo" + std::to_string(i)));
-    });
+    return scene.BuildScreen<ScriptedMatchScreen>(
+        {"Cat", "Dog"}, {"CatBasket", "DogKennel"}, [&](ScriptedMatchScreen& s) {
+            s.ScreenAnimator = Talker("Host");
+            s.HighlightPrefab = scene.effect;
+            s.Presenter = Talker("Presenter")->gameObject();
+            s.IntroClip = engine::AudioClip::Create("scriptIntro", 20.f);
+            for (int i = 0; i < 6; ++i) s.DemoCharacters.emplace_back(Talker("Demo" + std::to_string(i)));
+        });
 }
 
 // Three questions; every prompt and reply lasts 1.0 s. Buttons sit on anchors at their own places.
@@ -195,56 +200,60 @@ ExerciseScreen* BuildQuiz(ExerciseScene& scene, Timeline& timeline, bool random,
         const char* keys[] = {"Sun", "Moon", "Star"};
         for (int i = 0; i < 3; ++i) {
             std::string key = keys[i];
-            auto* button = ExerciseScene::Element<AnswerButton>(key + "Button", scene.canvas->transform(), ExerciseScene::ItemOffset(i));
+            auto* button = ExerciseScene::Element<AnswerButton>(key + "Button", scene.canvas->transform(),
+                                                                ExerciseScene::ItemOffset(i));
             button->PlayVoiceOnClick = false;
             timeline.buttons.push_back(button);
             s.AnswerButtons.emplace_back(button);
             s.Anchors.emplace_back(scene.Slot("Anchor" + std::to_string(i), ExerciseScene::ItemOffset(i)));
-            s.Questions.push_back({key, engine::AudioClip::Create("prompt-" + key, 1.f), engine::AudioClip::Create("reply-" + key, 1.f)});
+            s.Questions.push_back(
+                {key, engine::AudioClip::Create("prompt-" + key, 1.f), engine::AudioClip::Create("reply-" + key, 1.f)});
         }
         for (int i = 0; i < 6; ++i)
-            s.DemoButtons.emplace_back(ExerciseScene::Element<AnswerButton>("Demo" + std::to_string(i), scene.canvas->transform(),
-                                                                             {-100.f + 40.f * i, -400.f}));
+            s.DemoButtons.emplace_back(ExerciseScene::Element<AnswerButton>(
+                "Demo" + std::to_string(i), scene.canvas->transform(), {-100.f + 40.f * i, -400.f}));
     });
 }
 
 ExerciseScreen* BuildPictures(ExerciseScene& scene, Timeline&) {
-    return scene.BuildScreen<PictureStageScreen>({"Piece0", "Piece1"}, {"Picture0", "Picture1"}, [&](PictureStageScreen& s) {
-        s.DragPieces = s.Targets;
-        s.Targets.clear();
-        for (int i = 0; i < 2; ++i) s.Anchors.emplace_back(scene.Slot("Anchor" + std::to_string(i), ExerciseScene::ItemOffset(i)));
-        auto* frame = engine::GameObject::CreateUI("Frame", scene.canvas->transform());
-        frame->AddComponent<engine::Animator>()->setRuntimeAnimatorController(TalkerController());
-        auto image = [&](const char* name, engine::Transform* parent) {
-            auto* go = ExerciseScene::Ui(name, parent, {0, 0}, {10, 10});
-            auto* img = go->GetComponent<engine::Image>();
-            img->raycastTarget = false;
-            return img;
-        };
-        s.BackgroundImage = image("Background", frame->transform());
-        s.RevealImage = image("Reveal", scene.canvas->transform());
-        s.ExtraImage = image("Extra", scene.canvas->transform());
-        auto* feedbackGo = engine::GameObject::Create("Feedback");
-        auto* feedback = feedbackGo->AddComponent<FeedbackEffects>();
-        feedback->Clip = engine::AudioClip::Create("ta-da", 1.f);
-        feedback->Overlay = engine::GameObject::Create("Overlay");
-        s.Feedback = feedback;
-        const char* names[2][2] = {{"Apple", "Pear"}, {"Plum", "Fig"}};
-        for (int k = 0; k < 2; ++k) {
-            PictureStage stage;
-            stage.BackgroundSprite = std::make_shared<engine::Sprite>("back" + std::to_string(k));
-            stage.RevealSprite = std::make_shared<engine::Sprite>("reveal" + std::to_string(k));
-            stage.ExtraSprite = std::make_shared<engine::Sprite>("extra" + std::to_string(k));
-            stage.Clip = engine::AudioClip::Create("stage" + std::to_string(k), 1.f);
-            for (const char* n : names[k]) {
-                // Sized, as the pictures take their sprite's size.
-                auto sprite = std::make_shared<engine::Sprite>(n);
-                sprite->rect = engine::Rect(0, 0, 120, 120);
-                stage.PieceSprites.push_back(sprite);
+    return scene.BuildScreen<PictureStageScreen>(
+        {"Piece0", "Piece1"}, {"Picture0", "Picture1"}, [&](PictureStageScreen& s) {
+            s.DragPieces = s.Targets;
+            s.Targets.clear();
+            for (int i = 0; i < 2; ++i)
+                s.Anchors.emplace_back(scene.Slot("Anchor" + std::to_string(i), ExerciseScene::ItemOffset(i)));
+            auto* frame = engine::GameObject::CreateUI("Frame", scene.canvas->transform());
+            frame->AddComponent<engine::Animator>()->setRuntimeAnimatorController(TalkerController());
+            auto image = [&](const char* name, engine::Transform* parent) {
+                auto* go = ExerciseScene::Ui(name, parent, {0, 0}, {10, 10});
+                auto* img = go->GetComponent<engine::Image>();
+                img->raycastTarget = false;
+                return img;
+            };
+            s.BackgroundImage = image("Background", frame->transform());
+            s.RevealImage = image("Reveal", scene.canvas->transform());
+            s.ExtraImage = image("Extra", scene.canvas->transform());
+            auto* feedbackGo = engine::GameObject::Create("Feedback");
+            auto* feedback = feedbackGo->AddComponent<FeedbackEffects>();
+            feedback->Clip = engine::AudioClip::Create("ta-da", 1.f);
+            feedback->Overlay = engine::GameObject::Create("Overlay");
+            s.Feedback = feedback;
+            const char* names[2][2] = {{"Apple", "Pear"}, {"Plum", "Fig"}};
+            for (int k = 0; k < 2; ++k) {
+                PictureStage stage;
+                stage.BackgroundSprite = std::make_shared<engine::Sprite>("back" + std::to_string(k));
+                stage.RevealSprite = std::make_shared<engine::Sprite>("reveal" + std::to_string(k));
+                stage.ExtraSprite = std::make_shared<engine::Sprite>("extra" + std::to_string(k));
+                stage.Clip = engine::AudioClip::Create("stage" + std::to_string(k), 1.f);
+                for (const char* n : names[k]) {
+                    // Sized, as the pictures take their sprite's size.
+                    auto sprite = std::make_shared<engine::Sprite>(n);
+                    sprite->rect = engine::Rect(0, 0, 120, 120);
+                    stage.PieceSprites.push_back(sprite);
+                }
+                s.Stages.push_back(stage);
             }
-            s.Stages.push_back(stage);
-        }
-    });
+        });
 }
 
 // Marks each moment the reveal picture turns fully transparent or fully shown.
@@ -259,10 +268,11 @@ void WatchReveal(ExerciseScene&, ExerciseScreen& screen, Timeline& timeline) {
 // Marks each change of state of the quiz's talkers and of its first demo button.
 void WatchTalkers(ExerciseScene&, ExerciseScreen& screen, Timeline& timeline) {
     auto& quiz = static_cast<QuestionQuizScreen&>(screen);
-    const std::pair<const char*, engine::Animator*> watched[] = {
-        {"Asker", quiz.QuestionCharacter.get()}, {"Replier", quiz.AnswerCharacter.get()}, {"Demo0", quiz.DemoButtons[0]->Animator.get()}};
-    const std::string_view states[] = {ExerciseNames::ItemIntroState, ExerciseNames::AfterAnswerState, AnswerButton::PressTrigger,
-                                       AnswerButton::ReleaseTrigger};
+    const std::pair<const char*, engine::Animator*> watched[] = {{"Asker", quiz.QuestionCharacter.get()},
+                                                                 {"Replier", quiz.AnswerCharacter.get()},
+                                                                 {"Demo0", quiz.DemoButtons[0]->Animator.get()}};
+    const std::string_view states[] = {ExerciseNames::ItemIntroState, ExerciseNames::AfterAnswerState,
+                                       AnswerButton::PressTrigger, AnswerButton::ReleaseTrigger};
     for (const auto& [name, animator] : watched) {
         engine::AnimatorStateInfo info = animator->GetCurrentAnimatorStateInfo(0);
         for (size_t k = 0; k < std::size(states); ++k) {
@@ -281,7 +291,8 @@ constexpr float Tap = 2.f / 60.f;
 void ExpectOnDistinctSlots(const ExerciseScene& scene, const ExerciseScreen& screen) {
     std::set<std::pair<float, float>> slots, taken;
     for (const auto& slot : screen.TargetSlots) slots.insert({slot->position().x, slot->position().y});
-    for (const WorldDragItem* item : scene.items) taken.insert({item->transform()->position().x, item->transform()->position().y});
+    for (const WorldDragItem* item : scene.items)
+        taken.insert({item->transform()->position().x, item->transform()->position().y});
     EXPECT_EQ(taken.size(), scene.items.size());
     for (const auto& place : taken) EXPECT_TRUE(slots.count(place)) << place.first << "," << place.second;
 }
@@ -290,18 +301,33 @@ void ExpectOnDistinctSlots(const ExerciseScene& scene, const ExerciseScreen& scr
 constexpr float Drop = 0.1f;
 
 const Row kRows[] = {
-    {"ShuffledOwnCompletion", {}, {}, [](ExerciseScene& s, Timeline& t) { return BuildShuffled(s, t, true); },
-     {{2.f, 0, 0}, {3.f, 1, 1}}, 4.f,
+    {"ShuffledOwnCompletion",
+     {},
+     {},
+     [](ExerciseScene& s, Timeline& t) { return BuildShuffled(s, t, true); },
+     {{2.f, 0, 0}, {3.f, 1, 1}},
+     4.f,
      {{"own", {3.f + Drop}}, {"completed", {}}, {"correct", {2.f + Drop, 3.f + Drop}}},
      [](ExerciseScene& scene, ExerciseScreen& screen, const Timeline&) {
          ExpectOnDistinctSlots(scene, screen);
          for (MatchPiece* piece : scene.pieces) EXPECT_FALSE(piece->Highlight->activeSelf());
      }},
-    {"ShuffledSharedCompletion", {}, {}, [](ExerciseScene& s, Timeline& t) { return BuildShuffled(s, t, false); },
-     {{2.f, 0, 0}, {3.f, 1, 1}}, 4.f, {{"own", {}}, {"completed", {3.f + Drop}}}, nullptr},
+    {"ShuffledSharedCompletion",
+     {},
+     {},
+     [](ExerciseScene& s, Timeline& t) { return BuildShuffled(s, t, false); },
+     {{2.f, 0, 0}, {3.f, 1, 1}},
+     4.f,
+     {{"own", {}}, {"completed", {3.f + Drop}}},
+     nullptr},
     // Start: the lock is 1.0 + 0.5 + 1.0 s; the turn speaks its prompt at 1.0 and the piece at 2.0.
     // The dog carries the dog's name but the cat is asked for: wrong, the prompt again 0.5 s later.
-    {"SequencedRightNameOnAnotherPiece", {}, {}, BuildSequenced, {{3.f, 1, 1}}, 5.f,
+    {"SequencedRightNameOnAnotherPiece",
+     {},
+     {},
+     BuildSequenced,
+     {{3.f, 1, 1}},
+     5.f,
      {{"wrong", {3.f + Drop}}, {"correct", {}}, {"prompt0", {1.f, 3.5f + Drop}}, {"pieceVoice", {2.f, 4.5f + Drop}}},
      [](ExerciseScene& scene, ExerciseScreen& screen, const Timeline&) {
          EXPECT_TRUE(scene.items[1]->gameObject()->activeSelf());
@@ -310,7 +336,12 @@ const Row kRows[] = {
      }},
     // Each right answer locks for 1.0 + 0.5 + 3.0 s; the next turn starts 2.0 s after it and speaks
     // its prompt 1.0 s later; the completion comes 2.0 s after the third.
-    {"SequencedThreePieces", {}, {}, BuildSequenced, {{3.f, 0, 0}, {8.f, 1, 1}, {13.f, 2, 2}}, 16.f,
+    {"SequencedThreePieces",
+     {},
+     {},
+     BuildSequenced,
+     {{3.f, 0, 0}, {8.f, 1, 1}, {13.f, 2, 2}},
+     16.f,
      {{"correct", {3.f + Drop, 8.f + Drop, 13.f + Drop}},
       {"wrong", {}},
       {"prompt0", {1.f}},
@@ -333,30 +364,52 @@ const Row kRows[] = {
          EXPECT_EQ(pictures.size(), 3u) << "each content is dealt once";
      }},
     // Locked for 30 s, then until the second pass ends at 1 + 1 + 2 × (3 + 12 + 0.5) = 33 s.
-    {"DemoLockedThenAnswered", {}, {}, BuildDemo,
-     {{10.f, 0, 0}, {31.f, 1, 1}, {34.f, 0, 0}, {35.f, 1, 1}, {36.f, 2, 2}, {37.f, 3, 3}}, 38.f,
-     {{"demo", {1.f}}, {"targets-on", {33.f}}, {"correct", {34.f + Drop, 35.f + Drop, 36.f + Drop, 37.f + Drop}},
-      {"completed", {37.f + Drop}}, {"all-off", {37.f + Drop}}},
+    {"DemoLockedThenAnswered",
+     {},
+     {},
+     BuildDemo,
+     {{10.f, 0, 0}, {31.f, 1, 1}, {34.f, 0, 0}, {35.f, 1, 1}, {36.f, 2, 2}, {37.f, 3, 3}},
+     38.f,
+     {{"demo", {1.f}},
+      {"targets-on", {33.f}},
+      {"correct", {34.f + Drop, 35.f + Drop, 36.f + Drop, 37.f + Drop}},
+      {"completed", {37.f + Drop}},
+      {"all-off", {37.f + Drop}}},
      [](ExerciseScene& scene, ExerciseScreen& screen, const Timeline&) {
          EXPECT_TRUE(screen.Pieces.empty());
          EXPECT_EQ(screen.Targets.size(), 4u) << "the pieces empty, not the targets";
          for (MatchPiece* piece : scene.pieces) EXPECT_FALSE(piece->Highlight->activeSelf());
      }},
-    {"CharacterCelebrates", {}, {}, BuildCharacter, {{2.f, 0, 0}, {3.f, 1, 1}}, 4.f,
+    {"CharacterCelebrates",
+     {},
+     {},
+     BuildCharacter,
+     {{2.f, 0, 0}, {3.f, 1, 1}},
+     4.f,
      {{"correct", {2.f + Drop, 3.f + Drop}}, {"completed", {3.f + Drop}}},
      [](ExerciseScene& scene, ExerciseScreen& screen, const Timeline&) {
          auto& character = static_cast<CharacterMatchScreen&>(screen);
          EXPECT_TRUE(character.StartObject->activeSelf());
-         EXPECT_TRUE(character.CharacterAnimator->GetCurrentAnimatorStateInfo(0).IsName(CharacterAnimHelper::CelebrateState));
+         EXPECT_TRUE(
+             character.CharacterAnimator->GetCurrentAnimatorStateInfo(0).IsName(CharacterAnimHelper::CelebrateState));
          ExpectOnDistinctSlots(scene, screen);
      }},
     // The intro unlocks the items at 27.4 + 0.5 + 1.0 + 0.2 × 2 + 0.5 = 29.8 s, but the input stays
     // blocked until 31 s.
-    {"ScriptedLockedForItsDemonstration", {}, {}, BuildScripted, {{30.f, 0, 0}, {31.5f, 0, 0}, {32.5f, 1, 1}}, 33.f,
-     {{"scriptIntro", {1.f}}, {"targets-on", {29.8f}}, {"correct", {31.5f + Drop, 32.5f + Drop}}, {"completed", {32.5f + Drop}}},
+    {"ScriptedLockedForItsDemonstration",
+     {},
+     {},
+     BuildScripted,
+     {{30.f, 0, 0}, {31.5f, 0, 0}, {32.5f, 1, 1}},
+     33.f,
+     {{"scriptIntro", {1.f}},
+      {"targets-on", {29.8f}},
+      {"correct", {31.5f + Drop, 32.5f + Drop}},
+      {"completed", {32.5f + Drop}}},
      [](ExerciseScene& scene, ExerciseScreen& screen, const Timeline&) {
          auto& scripted = static_cast<ScriptedMatchScreen&>(screen);
-         EXPECT_TRUE(scripted.ScreenAnimator->GetCurrentAnimatorStateInfo(0).IsName(CharacterAnimHelper::CelebrateState));
+         EXPECT_TRUE(
+             scripted.ScreenAnimator->GetCurrentAnimatorStateInfo(0).IsName(CharacterAnimHelper::CelebrateState));
          EXPECT_TRUE(scripted.Presenter->GetComponent<engine::Animator>()->GetCurrentAnimatorStateInfo(0).IsName(
              ExerciseNames::ItemIntroState));
          // Each demo character was released at the end of its turn.
@@ -368,14 +421,28 @@ const Row kRows[] = {
      }},
     // Skipped demonstration: the buttons open and the first question is asked at 1.0 + 3.0 s; each
     // prompt locks 2.0 s, each reply 1.0 s, and the next question follows the reply.
-    {"QuizInListOrder", {}, {}, [](ExerciseScene& s, Timeline& t) { return BuildQuiz(s, t, false, true, false); },
-     {{6.5f, RightButton, -1, true}, {10.f, RightButton, -1, true}, {13.5f, RightButton, -1, true}}, 15.f,
-     {{"prompt-Sun", {4.f}}, {"prompt-Moon", {7.5f + Tap}}, {"prompt-Star", {11.f + Tap}}, {"completed", {14.5f + Tap}},
+    {"QuizInListOrder",
+     {},
+     {},
+     [](ExerciseScene& s, Timeline& t) { return BuildQuiz(s, t, false, true, false); },
+     {{6.5f, RightButton, -1, true}, {10.f, RightButton, -1, true}, {13.5f, RightButton, -1, true}},
+     15.f,
+     {{"prompt-Sun", {4.f}},
+      {"prompt-Moon", {7.5f + Tap}},
+      {"prompt-Star", {11.f + Tap}},
+      {"completed", {14.5f + Tap}},
       {"wrong", {}}},
      nullptr},
-    {"QuizWrongAnswerAsksAgain", {}, {}, [](ExerciseScene& s, Timeline& t) { return BuildQuiz(s, t, false, true, false); },
-     {{6.5f, 1, -1, true}, {7.f, 0, -1, true}, {8.5f, 0, -1, true}}, 10.f,
-     {{"wrong", {6.5f + Tap}}, {"prompt-Sun", {4.f, 6.5f + Tap}}, {"correct", {8.5f + Tap}}, {"prompt-Moon", {9.5f + Tap}}},
+    {"QuizWrongAnswerAsksAgain",
+     {},
+     {},
+     [](ExerciseScene& s, Timeline& t) { return BuildQuiz(s, t, false, true, false); },
+     {{6.5f, 1, -1, true}, {7.f, 0, -1, true}, {8.5f, 0, -1, true}},
+     10.f,
+     {{"wrong", {6.5f + Tap}},
+      {"prompt-Sun", {4.f, 6.5f + Tap}},
+      {"correct", {8.5f + Tap}},
+      {"prompt-Moon", {9.5f + Tap}}},
      [](ExerciseScene&, ExerciseScreen& screen, const Timeline& timeline) {
          auto& quiz = static_cast<QuestionQuizScreen&>(screen);
          EXPECT_EQ(quiz.Questions.size(), 2u);
@@ -384,26 +451,59 @@ const Row kRows[] = {
          EXPECT_FALSE(timeline.buttons[0]->IsInteractable()) << "marked right, locked";
      }},
     // Short demonstration: 1.0 + 2.0 s, six points of 34.0 s with 2.8 s of pauses, then 3.0 s.
-    {"QuizShortDemonstration", {}, {}, [](ExerciseScene& s, Timeline& t) { return BuildQuiz(s, t, false, false, false); },
-     {}, 43.f, {{"quizIntro", {3.f}}, {"prompt-Sun", {42.8f}}}, nullptr},
+    {"QuizShortDemonstration",
+     {},
+     {},
+     [](ExerciseScene& s, Timeline& t) { return BuildQuiz(s, t, false, false, false); },
+     {},
+     43.f,
+     {{"quizIntro", {3.f}}, {"prompt-Sun", {42.8f}}},
+     nullptr},
     // Long demonstration: five points of 71.0 s with 6.5 s of pauses; in the first (14.0 s) the
     // asker talks 3.5 s, waits 4.5 s, the replier talks 3.5 s and 2.5 s pass before the release.
-    {"QuizLongDemonstration", {}, {}, [](ExerciseScene& s, Timeline& t) { return BuildQuiz(s, t, false, false, true); },
-     {}, 84.f, {{"quizIntro", {3.f}}, {"prompt-Sun", {83.5f}}},
+    {"QuizLongDemonstration",
+     {},
+     {},
+     [](ExerciseScene& s, Timeline& t) { return BuildQuiz(s, t, false, false, true); },
+     {},
+     84.f,
+     {{"quizIntro", {3.f}}, {"prompt-Sun", {83.5f}}},
      [](ExerciseScene&, ExerciseScreen&, const Timeline& timeline) {
          auto first = [&](const char* event) {
              std::vector<float> times = timeline.TimesOf(event);
              return times.empty() ? -1.f : times.front();
          };
-         EXPECT_NEAR(first("Asker:" "AfterAnswer") - first("Asker:" "ItemIntro"), 3.5f, 0.05f);
-         EXPECT_NEAR(first("Replier:" "ItemIntro") - first("Asker:" "AfterAnswer"), 4.5f, 0.05f);
-         EXPECT_NEAR(first("Replier:" "AfterAnswer") - first("Replier:" "ItemIntro"), 3.5f, 0.05f);
-         EXPECT_NEAR(first("Demo0:" "Release") - first("Replier:" "AfterAnswer"), 2.5f, 0.05f);
-         EXPECT_NEAR(first("Asker:" "ItemIntro"), 3.f, 0.05f);
+         EXPECT_NEAR(first("Asker:"
+                           "AfterAnswer") -
+                         first("Asker:"
+                               "ItemIntro"),
+                     3.5f, 0.05f);
+         EXPECT_NEAR(first("Replier:"
+                           "ItemIntro") -
+                         first("Asker:"
+                               "AfterAnswer"),
+                     4.5f, 0.05f);
+         EXPECT_NEAR(first("Replier:"
+                           "AfterAnswer") -
+                         first("Replier:"
+                               "ItemIntro"),
+                     3.5f, 0.05f);
+         EXPECT_NEAR(first("Demo0:"
+                           "Release") -
+                         first("Replier:"
+                               "AfterAnswer"),
+                     2.5f, 0.05f);
+         EXPECT_NEAR(first("Asker:"
+                           "ItemIntro"),
+                     3.f, 0.05f);
      },
      WatchTalkers},
-    {"QuizAtRandomWithASeed", {}, {}, [](ExerciseScene& s, Timeline& t) { return BuildQuiz(s, t, true, true, false); },
-     {{6.5f, RightButton, -1, true}, {10.f, RightButton, -1, true}, {13.5f, RightButton, -1, true}}, 15.f,
+    {"QuizAtRandomWithASeed",
+     {},
+     {},
+     [](ExerciseScene& s, Timeline& t) { return BuildQuiz(s, t, true, true, false); },
+     {{6.5f, RightButton, -1, true}, {10.f, RightButton, -1, true}, {13.5f, RightButton, -1, true}},
+     15.f,
      {{"completed", {14.5f + Tap}}},
      [](ExerciseScene&, ExerciseScreen&, const Timeline& timeline) {
          std::vector<std::string> asked;
@@ -413,7 +513,12 @@ const Row kRows[] = {
      }},
     // Two stages of two pieces: each stage ends 1.0 + (1.0 + 0.5) + 3.0 + 1.0 s after its last
     // placement, the reveal hidden again when the next one is set up.
-    {"PicturesTwoStages", {}, {}, BuildPictures, {{2.f, 0, 0}, {3.f, 1, 1}, {10.f, 0, 0}, {11.f, 1, 1}}, 18.f,
+    {"PicturesTwoStages",
+     {},
+     {},
+     BuildPictures,
+     {{2.f, 0, 0}, {3.f, 1, 1}, {10.f, 0, 0}, {11.f, 1, 1}},
+     18.f,
      {{"correct", {2.f + Drop, 3.f + Drop, 10.f + Drop, 11.f + Drop}},
       {"stage0", {4.1f + Drop}},
       {"ta-da", {5.5f + Drop, 13.5f + Drop}},
@@ -429,13 +534,17 @@ const Row kRows[] = {
          EXPECT_EQ(pictures.BackgroundImage->sprite->name(), "back1");
      },
      WatchReveal},
-    {"PicturesNeedExactNames", {}, {},
+    {"PicturesNeedExactNames",
+     {},
+     {},
      [](ExerciseScene& s, Timeline& t) {
          ExerciseScreen* screen = BuildPictures(s, t);
          s.pieces[1]->gameObject()->setName(s.items[1]->gameObject()->name() + "s");
          return screen;
      },
-     {{2.f, 1, 1}}, 3.f, {{"wrong", {2.f + Drop}}, {"correct", {}}},
+     {{2.f, 1, 1}},
+     3.f,
+     {{"wrong", {2.f + Drop}}, {"correct", {}}},
      [](ExerciseScene& scene, ExerciseScreen& screen, const Timeline&) {
          EXPECT_TRUE(scene.items[1]->gameObject()->activeSelf());
          EXPECT_EQ(screen.Targets.size(), 2u);
@@ -464,8 +573,8 @@ TEST_P(MatchFamily, PlaysItsTimeline) {
     auto observe = [&] {
         const auto& played = engine::AudioSource::PlayLog();
         for (; logged < played.size(); ++logged) timeline.Add(played[logged].clip);
-        bool allOn = !scene.items.empty() &&
-                     std::all_of(scene.items.begin(), scene.items.end(), [](WorldDragItem* i) { return i->IsInteractable(); });
+        bool allOn = !scene.items.empty() && std::all_of(scene.items.begin(), scene.items.end(),
+                                                         [](WorldDragItem* i) { return i->IsInteractable(); });
         if (allOn && !targetsOn) timeline.Add("targets-on");
         targetsOn = allOn;
         if (row.watch) row.watch(scene, *screen, timeline);
@@ -479,7 +588,9 @@ TEST_P(MatchFamily, PlaysItsTimeline) {
                 AnswerButton* button = a.item == RightButton ? nullptr : timeline.buttons[a.item];
                 if (!button)
                     for (AnswerButton* b : timeline.buttons)
-                        if (b->gameObject()->name().find(static_cast<QuestionQuizScreen*>(screen)->Current.Key) != std::string::npos) button = b;
+                        if (b->gameObject()->name().find(static_cast<QuestionQuizScreen*>(screen)->Current.Key) !=
+                            std::string::npos)
+                            button = b;
                 engine::PointerDriver::Click(ExerciseScene::ScreenOf(button));
             } else {
                 ExerciseScene::DragItemTo(scene.items[a.item], a.piece < 0 ? nullptr : scene.pieces[a.piece]);
@@ -494,7 +605,8 @@ TEST_P(MatchFamily, PlaysItsTimeline) {
     for (const auto& [event, times] : row.expected) {
         std::vector<float> seen = timeline.TimesOf(event);
         ASSERT_EQ(seen.size(), times.size()) << event << ": " << timeline.Dump();
-        for (size_t i = 0; i < times.size(); ++i) EXPECT_NEAR(seen[i], times[i], 0.1f) << event << " #" << i << ": " << timeline.Dump();
+        for (size_t i = 0; i < times.size(); ++i)
+            EXPECT_NEAR(seen[i], times[i], 0.1f) << event << " #" << i << ": " << timeline.Dump();
     }
     if (row.check) row.check(scene, *screen, timeline);
     EXPECT_EQ(log.Count(engine::LogType::Error), 0) << log.All();

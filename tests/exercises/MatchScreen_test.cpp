@@ -121,13 +121,15 @@ TEST_F(MatchExercise, TheItemFollowsThePointerAndHoversThePiecesUnderIt) {
     scene.Build({"Cat"}, {"CatBasket"});
     PastIntro();
     std::vector<std::string> hovered;
-    scene.items[0]->Hovering += [&](WorldDragItem*, MatchPiece* piece) { hovered.push_back(piece->gameObject()->name()); };
+    scene.items[0]->Hovering +=
+        [&](WorldDragItem*, MatchPiece* piece) { hovered.push_back(piece->gameObject()->name()); };
 
     engine::PointerDriver::MoveTo(ExerciseScene::ItemScreen(0));
     engine::PointerDriver::Press();
     Step();
     engine::Vector2 over = ExerciseScene::PieceScreen(0) + engine::Vector2(10, 5);
-    for (int i = 1; i <= 4; ++i) engine::PointerDriver::Hover(ExerciseScene::ItemScreen(0) + (over - ExerciseScene::ItemScreen(0)) * (i / 4.f));
+    for (int i = 1; i <= 4; ++i)
+        engine::PointerDriver::Hover(ExerciseScene::ItemScreen(0) + (over - ExerciseScene::ItemScreen(0)) * (i / 4.f));
     engine::Vector3 at = scene.items[0]->transform()->position();
     EXPECT_NEAR(at.x, over.x, 0.01f);
     EXPECT_NEAR(at.y, over.y, 0.01f);
@@ -146,8 +148,8 @@ TEST_F(MatchExercise, NamesMatchByOrdinalCaseSensitiveContainment) {
         const char* piece;
         const char* target;
         bool right;
-    } cases[] = {{"Cat", "Cat", true}, {"CatBasket", "Cat", true}, {"BigCat", "Cat", true},
-                 {"catBasket", "Cat", false}, {"Ca", "Cat", false}, {"Dog", "Cat", false}};
+    } cases[] = {{"Cat", "Cat", true},        {"CatBasket", "Cat", true}, {"BigCat", "Cat", true},
+                 {"catBasket", "Cat", false}, {"Ca", "Cat", false},       {"Dog", "Cat", false}};
     for (const auto& c : cases) {
         engine::Object piece(c.piece), target(c.target);
         EXPECT_EQ(ExerciseScreen::NameMatches(piece, target), c.right) << c.piece << " / " << c.target;

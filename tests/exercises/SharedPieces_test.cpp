@@ -90,7 +90,8 @@ struct OverlayScene {
 
     OverlayScene() {
         auto* soundGo = engine::GameObject::Create("Sound");
-        for (int i = 0; i < SoundManager::SourceCount; ++i) soundGo->AddComponent<engine::AudioSource>()->setPlayOnAwake(false);
+        for (int i = 0; i < SoundManager::SourceCount; ++i)
+            soundGo->AddComponent<engine::AudioSource>()->setPlayOnAwake(false);
         soundGo->AddComponent<SoundManager>();
         auto* go = engine::GameObject::Create("Feedback");
         go->AddComponent<engine::Animator>()->setRuntimeAnimatorController(OverlayController());

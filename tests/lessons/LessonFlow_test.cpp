@@ -3,12 +3,12 @@
 #include "core/GameManager.h"
 #include "core/GameSignals.h"
 #include "core/HubMenuController.h"
-#include "lessons/PopupPanel.h"
 #include "core/SceneTransitionHub.h"
 #include "core/SectionedInfoPanel.h"
 #include "lessons/CurriculumIndex.h"
 #include "lessons/LessonController.h"
 #include "lessons/LessonRun.h"
+#include "lessons/PopupPanel.h"
 #include "lessons/TargetAsset.h"
 #include "lessons/UserDataStore.h"
 #include "platform/object/GameObject.h"
@@ -70,7 +70,8 @@ protected:
         for (auto& make : makers) {
             LessonNode* node = make(*graph);
             if (previous)
-                previous->GetOutputPort(LessonGraph::OutputPortName)->Connect(node->GetInputPort(LessonGraph::InputPortName));
+                previous->GetOutputPort(LessonGraph::OutputPortName)
+                    ->Connect(node->GetInputPort(LessonGraph::InputPortName));
             previous = node;
             if (out) out->push_back(node);
         }
@@ -131,19 +132,21 @@ TEST_F(LessonFlow, EveryStepKindWalksToTheEndInOrder) {
     index->BuildIndex();
 
     std::vector<LessonNode*> nodes;
-    auto lesson = Lesson("L0", &nodes,
-                         {Make<PassNode>("pass-done"),
-                          Make<TargetNode>("target-done", [&](TargetNode& n) { n.Target = door; }),
-                          Make<InfoPanelNode>("info-done", [&](InfoPanelNode& n) {
-                              n.Target = door;
-                              n.Content = {{"Hello.", {}}};
-                          }),
-                          Make<SignalNode>("signal-done", [&](SignalNode& n) {
-                              n.Target = signalTarget;
-                              n.Id = "bell:ring";
-                          }),
-                          Make<SceneNode>("scene-done", [](SceneNode& n) { n.Scene = 1; }),
-                          Make<UnitNode>("unit-done", [&](UnitNode& n) { n.Element = unit; })});
+    auto lesson =
+        Lesson("L0", &nodes,
+               {Make<PassNode>("pass-done"), Make<TargetNode>("target-done", [&](TargetNode& n) { n.Target = door; }),
+                Make<InfoPanelNode>("info-done",
+                                    [&](InfoPanelNode& n) {
+                                        n.Target = door;
+                                        n.Content = {{"Hello.", {}}};
+                                    }),
+                Make<SignalNode>("signal-done",
+                                 [&](SignalNode& n) {
+                                     n.Target = signalTarget;
+                                     n.Id = "bell:ring";
+                                 }),
+                Make<SceneNode>("scene-done", [](SceneNode& n) { n.Scene = 1; }),
+                Make<UnitNode>("unit-done", [&](UnitNode& n) { n.Element = unit; })});
     controller->Sections = {Section("S0", {lesson})};
     controller->ContinueLesson();
     EXPECT_TRUE(LessonController::Pending.Empty()) << "nothing starts behind the introductions";
@@ -189,7 +192,8 @@ TEST_F(LessonFlow, EveryStepKindWalksToTheEndInOrder) {
     GameSignals::Message->Raise(left + "a");
     GameSignals::Message->Raise(left + "b");
 
-    const std::vector<std::string> expected{"pass-done", "target-done", "info-done", "signal-done", "scene-done", "unit-done"};
+    const std::vector<std::string> expected{"pass-done",   "target-done", "info-done",
+                                            "signal-done", "scene-done",  "unit-done"};
     std::vector<std::string> done;
     for (auto& m : messages)
         if (m.ends_with("-done")) done.push_back(m);
@@ -225,14 +229,17 @@ protected:
     }
     // Starts the unit step at once (resumed at its step, without introductions).
     void StartUnitStep(const std::shared_ptr<CurriculumUnit>& unit) {
-        auto lesson = Lesson("L0", nullptr, {Make<PassNode>("before"),
-                                             Make<UnitNode>("unit-done", [unit](UnitNode& n) { n.Element = unit; }),
-                                             Make<TargetNode>("after")});
+        auto lesson =
+            Lesson("L0", nullptr,
+                   {Make<PassNode>("before"), Make<UnitNode>("unit-done", [unit](UnitNode& n) { n.Element = unit; }),
+                    Make<TargetNode>("after")});
         controller->Sections = {Section("S0", {lesson})};
         Pos().Step = 1;
         controller->ContinueLesson();
     }
-    void Leave(const std::string& key) { GameSignals::Message->Raise(std::string(LessonRun::ContentSceneLeftPrefix) + key); }
+    void Leave(const std::string& key) {
+        GameSignals::Message->Raise(std::string(LessonRun::ContentSceneLeftPrefix) + key);
+    }
     bool Completed() { return Pos().Step == 2; }
 
     std::shared_ptr<CurriculumUnit> units[2][2];
@@ -299,9 +306,9 @@ TEST_F(UnitStep, AUnitWithoutItemsCompletesAtOnce) {
 TEST_F(LessonFlow, ResumesInTheMiddleOfALessonWithoutIntros) {
     auto target = std::make_shared<TargetAsset>("T", 0, 0);
     std::vector<LessonNode*> nodes;
-    auto lesson = Lesson("L0", &nodes, {Make<PassNode>("a"), Make<PassNode>("b"), Make<TargetNode>("c", [&](TargetNode& n) {
-                                            n.Target = target;
-                                        })});
+    auto lesson = Lesson(
+        "L0", &nodes,
+        {Make<PassNode>("a"), Make<PassNode>("b"), Make<TargetNode>("c", [&](TargetNode& n) { n.Target = target; })});
     controller->Sections = {Section("S0", {lesson})};
     Pos().Step = 2;
     controller->ContinueLesson();
@@ -392,8 +399,9 @@ TEST_F(LessonFlow, AnEmptySectionAboveTheCourseIsLockedNotPassed) {
 TEST_F(LessonFlow, SignalStepCompletingInItsOwnAnnouncementKeepsTheNextPendingPair) {
     auto next = std::make_shared<TargetAsset>("Next", 0, 0);
     const std::string id = std::string(LessonRun::StepStartPrefix) + "go";
-    auto lesson = Lesson("L0", nullptr, {Make<SignalNode>("s", [&](SignalNode& n) { n.Id = id; }),
-                                         Make<TargetNode>("t", [&](TargetNode& n) { n.Target = next; })});
+    auto lesson = Lesson("L0", nullptr,
+                         {Make<SignalNode>("s", [&](SignalNode& n) { n.Id = id; }),
+                          Make<TargetNode>("t", [&](TargetNode& n) { n.Target = next; })});
     controller->Sections = {Section("S0", {lesson})};
     Pos().Step = 0;
     controller->ContinueLesson();

@@ -12,8 +12,8 @@
 #include "lessons/UserDataStore.h"
 #include "platform/object/Resources.h"
 #include "server/Service.h"
-#include "tests/core/LocalServiceFixture.h"
 #include "tests/core/CoreTest.h"
+#include "tests/core/LocalServiceFixture.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -32,7 +32,8 @@ protected:
         std::filesystem::create_directories(folder);
         std::ofstream(folder / "catalog.json") << R"({"catalog":"x"})";
         std::ofstream(folder / "catalog.hash") << "h";
-        StartService([](server::Service& s) { ASSERT_TRUE(s.AddAccount("ann", "ann-Secret-41", false, {"course-a"})); });
+        StartService(
+            [](server::Service& s) { ASSERT_TRUE(s.AddAccount("ann", "ann-Secret-41", false, {"course-a"})); });
         AppSettings::ContentServerUrl = service->BaseUrl() + "content/";
         settings = MakeSettings();
 

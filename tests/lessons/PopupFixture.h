@@ -56,8 +56,10 @@ protected:
     // The boot object's audio: music 0 and click 19, with a pool of one-shot players.
     AudioManager* MakeAudio() {
         auto library = std::make_shared<AudioClipLibrary>();
-        library->Entries = {{SoundId::HubMusic, music}, {SoundId::InteractableUsed, click},
-                            {SoundId::EditModeOn, click}, {SoundId::PanelOpenedOrEditOff, click}};
+        library->Entries = {{SoundId::HubMusic, music},
+                            {SoundId::InteractableUsed, click},
+                            {SoundId::EditModeOn, click},
+                            {SoundId::PanelOpenedOrEditOff, click}};
         auto oneShot = std::make_shared<engine::Prefab>("OneShot", [](engine::GameObject& root) {
             auto* source = root.AddComponent<engine::AudioSource>();
             root.AddComponent<PooledAudioSource>()->Source = source;

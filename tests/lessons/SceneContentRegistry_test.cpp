@@ -2,11 +2,11 @@
 // scene travel, and where the guide line leads for targets here, on another floor or in another
 // scene, with the set-up errors it reports.
 #include "core/SceneTransitionHub.h"
-#include "hub/player/PlayerController.h"
-#include "hub/interactables/SpawnPoint.h"
 #include "hub/interactables/HubInteractable.h"
 #include "hub/interactables/InteractableObject.h"
 #include "hub/interactables/InteractablePart.h"
+#include "hub/interactables/SpawnPoint.h"
+#include "hub/player/PlayerController.h"
 #include "lessons/AreaPortal.h"
 #include "lessons/HubStartupHook.h"
 #include "lessons/LessonController.h"
@@ -249,7 +249,8 @@ TEST_F(TargetLocations, InteractableWithoutPartsIsASetUpError) {
         }
         Arrive(0);
         EXPECT_EQ(LevelContentSpawner::TryGetTargetLocation(target.get()), std::nullopt) << c.name;
-        EXPECT_TRUE(log.Contains(engine::StringUtil::Format(LevelContentSpawner::InteractablePartsError, c.name))) << c.name;
+        EXPECT_TRUE(log.Contains(engine::StringUtil::Format(LevelContentSpawner::InteractablePartsError, c.name)))
+            << c.name;
     }
 }
 
@@ -261,7 +262,8 @@ TEST_F(TargetLocations, CurrentSceneTargetHasNoLocationAndSetUpErrorsAreLoggedOn
     // No door of the town leads towards the harbour.
     SceneIndexTarget harbour(2, 0);
     EXPECT_THROW(LevelContentSpawner::GetTargetLocation(harbour), TargetLocationError);
-    for (int frame = 0; frame < 5; ++frame) EXPECT_EQ(LevelContentSpawner::TryGetTargetLocation(&harbour), std::nullopt);
+    for (int frame = 0; frame < 5; ++frame)
+        EXPECT_EQ(LevelContentSpawner::TryGetTargetLocation(&harbour), std::nullopt);
     EXPECT_EQ(log.Count(engine::LogType::Error), 1);
     EXPECT_EQ(LevelContentSpawner::TryGetTargetLocation(&here), std::nullopt);
     EXPECT_EQ(LevelContentSpawner::TryGetTargetLocation(&harbour), std::nullopt);

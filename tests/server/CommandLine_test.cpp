@@ -22,8 +22,7 @@ struct Outcome {
     std::string out, err;
 };
 
-Outcome RunCli(const std::vector<std::string>& args, const std::string& input = {})
-{
+Outcome RunCli(const std::vector<std::string>& args, const std::string& input = {}) {
     std::istringstream in(input);
     std::ostringstream out, err;
     int code = CommandLine::Run(args, in, out, err);
@@ -31,8 +30,7 @@ Outcome RunCli(const std::vector<std::string>& args, const std::string& input = 
 }
 
 bool CanSignIn(const std::filesystem::path& db, const std::string& login, const std::string& password,
-               bool* fullAccess = nullptr)
-{
+               bool* fullAccess = nullptr) {
     server::ServiceOptions options;
     options.dbPath = db;
     options.log = [](std::string_view) {};
@@ -40,18 +38,16 @@ bool CanSignIn(const std::filesystem::path& db, const std::string& login, const 
     httplib::Client client("127.0.0.1", service.Start());
     auto res = client.Post("/api/v1/login", nlohmann::json{{"Login", login}, {"Password", password}}.dump(),
                            "application/json");
-    if (!res || res->status != 200)
-        return false;
-    if (fullAccess)
-        *fullAccess = nlohmann::json::parse(res->body).at("FullAccess").get<bool>();
+    if (!res || res->status != 200) return false;
+    if (fullAccess) *fullAccess = nlohmann::json::parse(res->body).at("FullAccess").get<bool>();
     return true;
 }
 
-TEST(CommandLineTest, AddAccountReadsThePasswordFromInput)
-{
+TEST(CommandLineTest, AddAccountReadsThePasswordFromInput) {
     TempDir dir;
     auto db = (dir.path() / "data" / "server.db").string();
-    Outcome added = RunCli({"add-account", "carol@example.org", "--full-access", "--course", "k1", "--db", db}, "carol-Pw-3\n");
+    Outcome added =
+        RunCli({"add-account", "carol@example.org", "--full-access", "--course", "k1", "--db", db}, "carol-Pw-3\n");
     EXPECT_EQ(added.code, CommandLine::ExitOk) << added.err;
     EXPECT_EQ((added.out + added.err).find("carol-Pw-3"), std::string::npos);
     bool fullAccess = false;
@@ -63,8 +59,7 @@ TEST(CommandLineTest, AddAccountReadsThePasswordFromInput)
     EXPECT_NE(again.err.find("already exists"), std::string::npos);
 }
 
-TEST(CommandLineTest, AddAccountRefusesWhatTheSignInFormRefusesAndNamesTheRule)
-{
+TEST(CommandLineTest, AddAccountRefusesWhatTheSignInFormRefusesAndNamesTheRule) {
     TempDir dir;
     auto db = (dir.path() / "server.db").string();
     struct Case {
@@ -88,8 +83,7 @@ TEST(CommandLineTest, AddAccountRefusesWhatTheSignInFormRefusesAndNamesTheRule)
     }
 }
 
-TEST(CommandLineTest, RefusesEmptyPasswordsAndBadArguments)
-{
+TEST(CommandLineTest, RefusesEmptyPasswordsAndBadArguments) {
     TempDir dir;
     auto db = (dir.path() / "server.db").string();
     for (const std::string& input : {std::string(), std::string("\n"), std::string("\r\n")})
@@ -97,24 +91,21 @@ TEST(CommandLineTest, RefusesEmptyPasswordsAndBadArguments)
     EXPECT_FALSE(CanSignIn(db, "dan@example.org", ""));
 
     const std::vector<std::vector<std::string>> usage = {
-        {"add-account"}, {"add-account", "--db", db}, {"--port", "70000"}, {"--port"}, {"--bogus"},
-        {"add-account", "x", "--port", "1"}, {"serve", "--full-access"},
+        {"add-account"}, {"add-account", "--db", db},         {"--port", "70000"},        {"--port"},
+        {"--bogus"},     {"add-account", "x", "--port", "1"}, {"serve", "--full-access"},
     };
-    for (const auto& args : usage)
-        EXPECT_EQ(RunCli(args).code, CommandLine::ExitUsage) << args.front();
+    for (const auto& args : usage) EXPECT_EQ(RunCli(args).code, CommandLine::ExitUsage) << args.front();
 }
 
-TEST(CommandLineTest, HelpListsEveryCommandAndOption)
-{
+TEST(CommandLineTest, HelpListsEveryCommandAndOption) {
     Outcome help = RunCli({"--help"});
     EXPECT_EQ(help.code, CommandLine::ExitOk);
-    for (const char* word : {"serve", "add-account", "--host", "--port", "--db", "--content", "--seed",
-                             "--full-access", "--course", "server.db"})
+    for (const char* word : {"serve", "add-account", "--host", "--port", "--db", "--content", "--seed", "--full-access",
+                             "--course", "server.db"})
         EXPECT_NE(help.out.find(word), std::string::npos) << word;
 }
 
-TEST(CommandLineTest, DefaultDatabaseLivesInTheUserDataFolder)
-{
+TEST(CommandLineTest, DefaultDatabaseLivesInTheUserDataFolder) {
     setenv("XDG_DATA_HOME", "/srv/data", 1);
     EXPECT_EQ(CommandLine::DefaultDatabasePath(), "/srv/data/lessonhub/server.db");
     unsetenv("XDG_DATA_HOME");
@@ -122,20 +113,18 @@ TEST(CommandLineTest, DefaultDatabaseLivesInTheUserDataFolder)
     EXPECT_EQ(CommandLine::DefaultDatabasePath(), "/home/u/.local/share/lessonhub/server.db");
 }
 
-TEST(CommandLineTest, ExecutableServesSeededAccountsAndStopsOnSigterm)
-{
+TEST(CommandLineTest, ExecutableServesSeededAccountsAndStopsOnSigterm) {
     auto exe = ServerExecutable();
-    if (!std::filesystem::exists(exe))
-        GTEST_SKIP() << "lessonhub-server is not built at " << exe;
+    if (!std::filesystem::exists(exe)) GTEST_SKIP() << "lessonhub-server is not built at " << exe;
     TempDir dir;
     auto seed = dir.path() / "seed.json";
     std::ofstream(seed) << R"([{"Login":"erin@example.org","Password":"erin-Pw-8","Courses":["k2"]}])";
     auto errFile = dir.path() / "stderr.txt";
 
     ServerProcess server;
-    ASSERT_TRUE(StartServerProcess({exe.string(), "--port", "0", "--db", (dir.path() / "s.db").string(), "--seed",
-                                    seed.string()},
-                                   errFile, server));
+    ASSERT_TRUE(StartServerProcess(
+        {exe.string(), "--port", "0", "--db", (dir.path() / "s.db").string(), "--seed", seed.string()}, errFile,
+        server));
     const pid_t pid = server.pid;
     const std::string line = server.firstLine;
     const std::string prefix = "listening on http://127.0.0.1:";
@@ -143,7 +132,8 @@ TEST(CommandLineTest, ExecutableServesSeededAccountsAndStopsOnSigterm)
     int port = std::stoi(line.substr(prefix.size()));
 
     httplib::Client client("127.0.0.1", port);
-    auto res = client.Post("/api/v1/login", R"({"Login":"erin@example.org","Password":"erin-Pw-8"})", "application/json");
+    auto res =
+        client.Post("/api/v1/login", R"({"Login":"erin@example.org","Password":"erin-Pw-8"})", "application/json");
     ASSERT_TRUE(res);
     ASSERT_EQ(res->status, 200);
     std::string key = nlohmann::json::parse(res->body).at("AccountKey");
@@ -162,16 +152,15 @@ TEST(CommandLineTest, ExecutableServesSeededAccountsAndStopsOnSigterm)
     EXPECT_EQ(log.find(key), std::string::npos);
 }
 
-TEST(CommandLineTest, ExecutableAddsAnAccountFromStandardInput)
-{
+TEST(CommandLineTest, ExecutableAddsAnAccountFromStandardInput) {
     auto exe = ServerExecutable();
-    if (!std::filesystem::exists(exe))
-        GTEST_SKIP() << "lessonhub-server is not built at " << exe;
+    if (!std::filesystem::exists(exe)) GTEST_SKIP() << "lessonhub-server is not built at " << exe;
     TempDir dir;
     auto db = dir.path() / "s.db";
     auto out = dir.path() / "out.txt";
-    std::string command = "printf 'fay-Pw-2\\n' | '" + exe.string() + "' add-account fay@example.org --course k3 --db '" +
-                          db.string() + "' > '" + out.string() + "' 2>&1";
+    std::string command = "printf 'fay-Pw-2\\n' | '" + exe.string() +
+                          "' add-account fay@example.org --course k3 --db '" + db.string() + "' > '" + out.string() +
+                          "' 2>&1";
     ASSERT_EQ(std::system(command.c_str()), 0);
     std::ifstream outFile(out);
     std::string printed((std::istreambuf_iterator<char>(outFile)), std::istreambuf_iterator<char>());

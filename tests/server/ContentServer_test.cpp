@@ -8,12 +8,10 @@ namespace {
 
 class ContentServerTest : public ServiceFixture {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         ServiceFixture::SetUp();
         std::filesystem::create_directories(ContentDir() / "bundles" / "hub");
-        for (int i = 0; i < 256 * 40; ++i)
-            binary.push_back(static_cast<char>(i % 256));
+        for (int i = 0; i < 256 * 40; ++i) binary.push_back(static_cast<char>(i % 256));
         std::ofstream(ContentDir() / "bundles" / "hub" / "scene.bundle", std::ios::binary) << binary;
         std::ofstream(ContentDir() / "catalog.json") << R"({"Entries":[]})";
         std::ofstream(dir.path() / "outside.txt") << "private";
@@ -22,8 +20,7 @@ protected:
     std::string binary;
 };
 
-TEST_F(ContentServerTest, FilesAreServedWholeWithTheirLength)
-{
+TEST_F(ContentServerTest, FilesAreServedWholeWithTheirLength) {
     auto res = Call("GET", "/content/bundles/hub/scene.bundle");
     ASSERT_TRUE(res);
     ASSERT_EQ(res->status, 200);
@@ -37,8 +34,7 @@ TEST_F(ContentServerTest, FilesAreServedWholeWithTheirLength)
     EXPECT_EQ(catalog->get_header_value("Content-Type"), "application/json");
 }
 
-TEST_F(ContentServerTest, NothingOutsideTheFolderIsReachable)
-{
+TEST_F(ContentServerTest, NothingOutsideTheFolderIsReachable) {
     std::filesystem::create_symlink(dir.path() / "outside.txt", ContentDir() / "link.txt");
     std::filesystem::create_directory_symlink(dir.path(), ContentDir() / "up");
     const std::vector<std::string> paths = {
@@ -63,8 +59,7 @@ TEST_F(ContentServerTest, NothingOutsideTheFolderIsReachable)
     }
 }
 
-TEST_F(ContentServerTest, WithoutAContentFolderNothingIsServed)
-{
+TEST_F(ContentServerTest, WithoutAContentFolderNothingIsServed) {
     client.reset();
     service->Stop();
     auto options = Options();

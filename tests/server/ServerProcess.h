@@ -37,15 +37,13 @@ inline bool StartServerProcess(std::vector<std::string> args, const std::filesys
     posix_spawn_file_actions_addclose(&actions, outPipe[0]);
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, stderrPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     std::vector<char*> argv;
-    for (std::string& a : args)
-        argv.push_back(a.data());
+    for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
     const bool started = posix_spawn(&out.pid, args[0].c_str(), &actions, nullptr, argv.data(), environ) == 0;
     posix_spawn_file_actions_destroy(&actions);
     close(outPipe[1]);
     char c = 0;
-    while (started && read(outPipe[0], &c, 1) == 1 && c != '\n')
-        out.firstLine += c;
+    while (started && read(outPipe[0], &c, 1) == 1 && c != '\n') out.firstLine += c;
     close(outPipe[0]);
     return started;
 }

@@ -26,26 +26,22 @@ using namespace std::chrono_literals;
 using nlohmann::json;
 using Clock = std::chrono::steady_clock;
 
-long ResidentKiB()
-{
+long ResidentKiB() {
     std::ifstream status("/proc/self/status");
     std::string line;
     while (std::getline(status, line))
-        if (line.rfind("VmRSS:", 0) == 0)
-            return std::stol(line.substr(6));
+        if (line.rfind("VmRSS:", 0) == 0) return std::stol(line.substr(6));
     return 0;
 }
 
-long MillisecondsSince(Clock::time_point start)
-{
+long MillisecondsSince(Clock::time_point start) {
     return static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count());
 }
 
 class ServiceFaultTest : public ServiceFixture {
 protected:
     // Serves again with changed options, on a fresh port.
-    void Restart(const std::function<void(server::ServiceOptions&)>& change)
-    {
+    void Restart(const std::function<void(server::ServiceOptions&)>& change) {
         client.reset();
         service->Stop();
         service.reset();
@@ -57,45 +53,37 @@ protected:
     }
 
     static std::string Request(const std::string& method, const std::string& target, const std::string& body = {},
-                               const std::string& fields = {})
-    {
+                               const std::string& fields = {}) {
         std::string text = method + " " + target + " HTTP/1.1\r\nHost: 127.0.0.1\r\n" + fields;
         if (!body.empty() || method == "PUT" || method == "POST")
             text += "Content-Length: " + std::to_string(body.size()) + "\r\n";
         return text + "\r\n" + body;
     }
 
-    std::optional<RawResponse> Exchange(const std::string& text, std::chrono::milliseconds within = 5000ms)
-    {
+    std::optional<RawResponse> Exchange(const std::string& text, std::chrono::milliseconds within = 5000ms) {
         RawConnection connection(port);
-        if (!connection.Send(text))
-            return std::nullopt;
+        if (!connection.Send(text)) return std::nullopt;
         return connection.ReadResponse(within);
     }
 
     // Sends the start, then the filler over and over until the service answers or stops reading.
     static std::optional<RawResponse> SendUntilAnswered(RawConnection& connection, const std::string& start,
-                                                        const std::string& filler, size_t maxBytes, size_t& sent)
-    {
+                                                        const std::string& filler, size_t maxBytes, size_t& sent) {
         sent = 0;
         std::optional<RawResponse> answer;
-        if (!connection.Send(start))
-            return answer;
+        if (!connection.Send(start)) return answer;
         auto deadline = Clock::now() + 10s;
         while (sent < maxBytes && Clock::now() < deadline && !answer) {
-            if (!connection.SendWithin(filler, 2000ms))
-                break;
+            if (!connection.SendWithin(filler, 2000ms)) break;
             sent += filler.size();
             answer = connection.ReadResponse(0ms);
         }
-        if (!answer)
-            answer = connection.ReadResponse(3000ms);
+        if (!answer) answer = connection.ReadResponse(3000ms);
         return answer;
     }
 };
 
-TEST_F(ServiceFaultTest, BodiesOverTheLimitAreRefusedWhateverTheFraming)
-{
+TEST_F(ServiceFaultTest, BodiesOverTheLimitAreRefusedWhateverTheFraming) {
     std::string key = SignIn("ann@example.org", AnnPassword);
     const std::string kept = R"({"Profile":{"Id":"Ann"}})";
     ASSERT_EQ(Call("PUT", "/api/v1/account/" + key, kept)->status, 200);
@@ -105,10 +93,9 @@ TEST_F(ServiceFaultTest, BodiesOverTheLimitAreRefusedWhateverTheFraming)
     std::string piece(64 * 1024, 'x');
     std::string chunk = "10000\r\n" + piece + "\r\n";
     size_t sent = 0;
-    auto answer = SendUntilAnswered(chunked,
-                                    "PUT /api/v1/account/" + key +
-                                        " HTTP/1.1\r\nHost: t\r\nTransfer-Encoding: chunked\r\n\r\n",
-                                    chunk, 64u << 20, sent);
+    auto answer = SendUntilAnswered(
+        chunked, "PUT /api/v1/account/" + key + " HTTP/1.1\r\nHost: t\r\nTransfer-Encoding: chunked\r\n\r\n", chunk,
+        64u << 20, sent);
     ASSERT_TRUE(answer);
     EXPECT_EQ(answer->status, 413);
     EXPECT_EQ(json::parse(answer->body).at("Heading"), "Request too large");
@@ -117,8 +104,8 @@ TEST_F(ServiceFaultTest, BodiesOverTheLimitAreRefusedWhateverTheFraming)
 
     // Without a length or chunking a request has no body: the bytes after it are a broken request.
     RawConnection lengthless(port);
-    ASSERT_TRUE(lengthless.Send("PUT /api/v1/account/" + key + " HTTP/1.1\r\nHost: t\r\n\r\n" +
-                                std::string(64 * 1024, 'y')));
+    ASSERT_TRUE(
+        lengthless.Send("PUT /api/v1/account/" + key + " HTTP/1.1\r\nHost: t\r\n\r\n" + std::string(64 * 1024, 'y')));
     auto first = lengthless.ReadResponse(3000ms);
     ASSERT_TRUE(first);
     EXPECT_EQ(first->status, 400);
@@ -129,11 +116,9 @@ TEST_F(ServiceFaultTest, BodiesOverTheLimitAreRefusedWhateverTheFraming)
     EXPECT_EQ(service->StoredUserRecord("ann@example.org"), kept);
 }
 
-TEST_F(ServiceFaultTest, OversizedHeadersAndTargetsAreRefused)
-{
+TEST_F(ServiceFaultTest, OversizedHeadersAndTargetsAreRefused) {
     std::string manyFields;
-    for (int i = 0; i < 101; ++i)
-        manyFields += "X-F" + std::to_string(i) + ": v\r\n";
+    for (int i = 0; i < 101; ++i) manyFields += "X-F" + std::to_string(i) + ": v\r\n";
     struct Row {
         const char* what;
         std::string request;
@@ -144,7 +129,8 @@ TEST_F(ServiceFaultTest, OversizedHeadersAndTargetsAreRefused)
         {"101 fields", Request("GET", "/account-page", {}, manyFields), 431},
         {"a 9 KiB target", Request("GET", "/content/" + std::string(9 * 1024, 'a')), 414},
         {"a 20 KiB target", Request("GET", "/content/" + std::string(20 * 1024, 'a')), 431},
-        {"100 fields with Host", Request("GET", "/account-page", {}, manyFields.substr(0, manyFields.rfind("X-F99"))), 200},
+        {"100 fields with Host", Request("GET", "/account-page", {}, manyFields.substr(0, manyFields.rfind("X-F99"))),
+         200},
     };
     for (const Row& row : rows) {
         auto answer = Exchange(row.request);
@@ -158,16 +144,14 @@ TEST_F(ServiceFaultTest, OversizedHeadersAndTargetsAreRefused)
     RawConnection endless(port);
     size_t sent = 0;
     std::string lines;
-    for (int i = 0; i < 8192; ++i)
-        lines += "X-A: b\r\n";
+    for (int i = 0; i < 8192; ++i) lines += "X-A: b\r\n";
     auto answer = SendUntilAnswered(endless, "GET /account-page HTTP/1.1\r\n", lines, 256u << 20, sent);
     ASSERT_TRUE(answer);
     EXPECT_EQ(answer->status, 431);
     EXPECT_LT(sent, 16u << 20);
 }
 
-TEST_F(ServiceFaultTest, SlowHeadersFromManyClientsDoNotDelayOthers)
-{
+TEST_F(ServiceFaultTest, SlowHeadersFromManyClientsDoNotDelayOthers) {
     std::string key = SignIn("bob", BobPassword);
     std::vector<std::unique_ptr<RawConnection>> slow;
     for (int i = 0; i < 50; ++i) {
@@ -180,8 +164,7 @@ TEST_F(ServiceFaultTest, SlowHeadersFromManyClientsDoNotDelayOthers)
     ASSERT_TRUE(normal.Send(Request("GET", "/api/v1/account/" + key)));
     ASSERT_TRUE(normal.ReadResponse(2000ms));
     for (int round = 0; round < 3; ++round) {
-        for (auto& connection : slow)
-            connection->Send("a");
+        for (auto& connection : slow) connection->Send("a");
         auto start = Clock::now();
         ASSERT_TRUE(normal.Send(Request("GET", "/api/v1/account/" + key)));
         auto answer = normal.ReadResponse(2000ms);
@@ -193,8 +176,7 @@ TEST_F(ServiceFaultTest, SlowHeadersFromManyClientsDoNotDelayOthers)
         EXPECT_FALSE(connection->ClosedWithin(0ms)) << "a slow client within its deadline stays connected";
 }
 
-TEST_F(ServiceFaultTest, APortInUseIsRefusedNotShared)
-{
+TEST_F(ServiceFaultTest, APortInUseIsRefusedNotShared) {
     server::ServiceOptions options = Options();
     options.dbPath = dir.path() / "other.db";
     options.port = port;
@@ -208,17 +190,17 @@ TEST_F(ServiceFaultTest, APortInUseIsRefusedNotShared)
 
     std::istringstream in;
     std::ostringstream out, err;
-    int code = server::CommandLine::Run({"serve", "--port", std::to_string(port), "--db", options.dbPath.string()},
-                                        in, out, err);
+    int code = server::CommandLine::Run({"serve", "--port", std::to_string(port), "--db", options.dbPath.string()}, in,
+                                        out, err);
     EXPECT_EQ(code, server::CommandLine::ExitFailed);
     EXPECT_NE(err.str().find("port " + std::to_string(port) + " is in use"), std::string::npos) << err.str();
     EXPECT_EQ(Call("GET", "/account-page")->status, 200) << "the first server goes on serving";
 }
 
-TEST_F(ServiceFaultTest, RepeatedWrongPasswordsAreThrottledWithoutHashing)
-{
+TEST_F(ServiceFaultTest, RepeatedWrongPasswordsAreThrottledWithoutHashing) {
     for (int i = 0; i < 5; ++i)
-        ASSERT_EQ(Call("POST", "/api/v1/login", LoginBody("ann@example.org", "wrong-" + std::to_string(i)))->status, 401);
+        ASSERT_EQ(Call("POST", "/api/v1/login", LoginBody("ann@example.org", "wrong-" + std::to_string(i)))->status,
+                  401);
 
     // The right password is not even checked now: only refusing before any hash gives 429 here.
     for (const char* password : {"wrong-5", AnnPassword}) {
@@ -233,15 +215,13 @@ TEST_F(ServiceFaultTest, RepeatedWrongPasswordsAreThrottledWithoutHashing)
     EXPECT_FALSE(SignIn("bob", BobPassword).empty()) << "another login from the same address is not held up";
 }
 
-TEST_F(ServiceFaultTest, AfterTheWindowTheRightPasswordSignsIn)
-{
+TEST_F(ServiceFaultTest, AfterTheWindowTheRightPasswordSignsIn) {
     // The window is the test's own clock: long enough that five hashes on a busy machine fit in it.
     Restart([](server::ServiceOptions& options) { options.signInWindow = 4000ms; });
     auto first = Clock::now();
     for (int i = 0; i < 5; ++i)
         ASSERT_EQ(Call("POST", "/api/v1/login", LoginBody("ann@example.org", "wrong"))->status, 401);
-    if (Clock::now() - first > 3500ms)
-        GTEST_SKIP() << "the machine is too busy for a 4 s window";
+    if (Clock::now() - first > 3500ms) GTEST_SKIP() << "the machine is too busy for a 4 s window";
     auto refused = Call("POST", "/api/v1/login", LoginBody("ann@example.org", AnnPassword));
     ASSERT_EQ(refused->status, 429);
     std::this_thread::sleep_for(std::chrono::seconds(std::stoi(refused->get_header_value("Retry-After"))) + 100ms);
@@ -250,8 +230,7 @@ TEST_F(ServiceFaultTest, AfterTheWindowTheRightPasswordSignsIn)
         << "a success forgets the failures before it";
 }
 
-TEST_F(ServiceFaultTest, FailuresAreAlsoCountedPerAddress)
-{
+TEST_F(ServiceFaultTest, FailuresAreAlsoCountedPerAddress) {
     Restart([](server::ServiceOptions& options) {
         options.signInFailuresPerAddress = 4;
         options.signInWindow = 10000ms;
@@ -262,8 +241,7 @@ TEST_F(ServiceFaultTest, FailuresAreAlsoCountedPerAddress)
     EXPECT_EQ(Call("GET", "/account-page")->status, 200);
 }
 
-TEST_F(ServiceFaultTest, WaitingForAHashSlotIsBoundedAndKeyedRoutesDoNotWait)
-{
+TEST_F(ServiceFaultTest, WaitingForAHashSlotIsBoundedAndKeyedRoutesDoNotWait) {
     std::string key = SignIn("bob", BobPassword);
     std::vector<std::unique_ptr<server::Credentials::HashSlot>> held;
     for (int i = 0; i < server::Credentials::MaxConcurrentHashes; ++i)
@@ -295,13 +273,11 @@ TEST_F(ServiceFaultTest, WaitingForAHashSlotIsBoundedAndKeyedRoutesDoNotWait)
     EXPECT_FALSE(SignIn("ann@example.org", AnnPassword).empty()) << "a busy answer is not a failed sign-in";
 }
 
-TEST_F(ServiceFaultTest, RangesFollowRfc9110)
-{
+TEST_F(ServiceFaultTest, RangesFollowRfc9110) {
     std::ofstream(ContentDir() / "six.txt", std::ios::binary) << "abcdef";
     std::filesystem::create_directories(ContentDir() / "folder");
     std::string overlapping = "bytes=";
-    for (int i = 0; i < 1000; ++i)
-        overlapping += "0-5,";
+    for (int i = 0; i < 1000; ++i) overlapping += "0-5,";
     overlapping.pop_back();
     struct Row {
         std::string range;
@@ -327,9 +303,7 @@ TEST_F(ServiceFaultTest, RangesFollowRfc9110)
         ASSERT_TRUE(answer) << row.range.substr(0, 40);
         EXPECT_EQ(answer->status, row.status) << row.range.substr(0, 40);
         EXPECT_EQ(answer->Header("Content-Range"), row.contentRange) << row.range.substr(0, 40);
-        if (row.status != 416) {
-            EXPECT_EQ(answer->body, row.body) << row.range.substr(0, 40);
-        }
+        if (row.status != 416) { EXPECT_EQ(answer->body, row.body) << row.range.substr(0, 40); }
     }
 
     RawConnection connection(port);
@@ -348,8 +322,7 @@ TEST_F(ServiceFaultTest, RangesFollowRfc9110)
         EXPECT_EQ(Exchange(Request("GET", path))->status, 404) << path;
 }
 
-TEST_F(ServiceFaultTest, KeysNeverReachTheLogWhateverThePathSpelling)
-{
+TEST_F(ServiceFaultTest, KeysNeverReachTheLogWhateverThePathSpelling) {
     std::string key = SignIn("ann@example.org", AnnPassword);
     std::string escapedKey;
     for (char c : key) {
@@ -383,17 +356,14 @@ TEST_F(ServiceFaultTest, KeysNeverReachTheLogWhateverThePathSpelling)
     for (const Row& row : rows) {
         auto answer = Exchange(Request("GET", row.target));
         ASSERT_TRUE(answer) << row.target;
-        if (row.status) {
-            EXPECT_EQ(answer->status, row.status) << row.target;
-        }
+        if (row.status) { EXPECT_EQ(answer->status, row.status) << row.target; }
     }
     std::string log = LogText();
     EXPECT_EQ(log.find(key), std::string::npos) << log;
     EXPECT_NE(log.find("GET /api/v1/account/*** 200"), std::string::npos) << log;
 }
 
-TEST_F(ServiceFaultTest, ARecordTheGameCouldNotReadIsRefusedAndTheStoredOneKept)
-{
+TEST_F(ServiceFaultTest, ARecordTheGameCouldNotReadIsRefusedAndTheStoredOneKept) {
     std::string key = SignIn("ann@example.org", AnnPassword);
     const std::string kept = R"({"Profile":{"Id":"Ann","Points":3},"Extra":[1,{"x":null}]})";
     ASSERT_EQ(Call("PUT", "/api/v1/account/" + key, kept)->status, 200) << "unknown fields are the game's to ignore";
@@ -423,8 +393,7 @@ TEST_F(ServiceFaultTest, ARecordTheGameCouldNotReadIsRefusedAndTheStoredOneKept)
     EXPECT_EQ(signIn->status, 400) << "a sign-in body is one JSON value too";
 }
 
-TEST_F(ServiceFaultTest, MethodsAndPathsOutsideTheRoutes)
-{
+TEST_F(ServiceFaultTest, MethodsAndPathsOutsideTheRoutes) {
     std::string key = SignIn("bob", BobPassword);
     struct Row {
         std::string request;
@@ -453,8 +422,7 @@ TEST_F(ServiceFaultTest, MethodsAndPathsOutsideTheRoutes)
     }
 }
 
-TEST_F(ServiceFaultTest, DeadlinesCloseSlowAndIdleConnections)
-{
+TEST_F(ServiceFaultTest, DeadlinesCloseSlowAndIdleConnections) {
     Restart([](server::ServiceOptions& options) {
         options.http.headerTimeout = 500ms;
         options.http.idleTimeout = 300ms;
@@ -484,8 +452,7 @@ TEST_F(ServiceFaultTest, DeadlinesCloseSlowAndIdleConnections)
     EXPECT_EQ(Exchange(Request("GET", "/account-page"))->status, 200);
 }
 
-TEST_F(ServiceFaultTest, ConnectionCapsCloseNewConnectionsAtOnce)
-{
+TEST_F(ServiceFaultTest, ConnectionCapsCloseNewConnectionsAtOnce) {
     Restart([](server::ServiceOptions& options) {
         options.http.maxConnectionsPerAddress = 3;
         options.http.maxConnections = 5;
@@ -496,8 +463,7 @@ TEST_F(ServiceFaultTest, ConnectionCapsCloseNewConnectionsAtOnce)
         open.back()->Send("GET /account-page HTTP/1.1\r\n");
         return open.back().get();
     };
-    for (int i = 0; i < 3; ++i)
-        openFrom("127.0.0.1");
+    for (int i = 0; i < 3; ++i) openFrom("127.0.0.1");
     std::this_thread::sleep_for(50ms);
     EXPECT_TRUE(openFrom("127.0.0.1")->ClosedWithin(1000ms)) << "a fourth from one address";
     open.pop_back();
@@ -512,8 +478,7 @@ TEST_F(ServiceFaultTest, ConnectionCapsCloseNewConnectionsAtOnce)
     EXPECT_TRUE(openFrom("127.0.0.4")->ClosedWithin(1000ms)) << "a sixth in all";
 }
 
-TEST_F(ServiceFaultTest, StopAnswersWhatWasReadAndClosesTheRestWithinASecond)
-{
+TEST_F(ServiceFaultTest, StopAnswersWhatWasReadAndClosesTheRestWithinASecond) {
     std::vector<std::unique_ptr<RawConnection>> slow;
     for (int i = 0; i < 20; ++i) {
         slow.push_back(std::make_unique<RawConnection>(port));
@@ -535,16 +500,13 @@ TEST_F(ServiceFaultTest, StopAnswersWhatWasReadAndClosesTheRestWithinASecond)
     ASSERT_TRUE(answer) << "a request already read is answered";
     EXPECT_EQ(answer->status, 200);
     EXPECT_EQ(service->StoredUserRecord("bob"), R"({"Profile":{"Id":"Bob"}})");
-    for (auto& connection : slow)
-        EXPECT_TRUE(connection->ClosedWithin(500ms));
+    for (auto& connection : slow) EXPECT_TRUE(connection->ClosedWithin(500ms));
     EXPECT_TRUE(idle.ClosedWithin(500ms));
 }
 
-TEST_F(ServiceFaultTest, SigtermEndsTheExecutableWithinASecondWhateverItsClientsDo)
-{
+TEST_F(ServiceFaultTest, SigtermEndsTheExecutableWithinASecondWhateverItsClientsDo) {
     auto exe = ServerExecutable();
-    if (!std::filesystem::exists(exe))
-        GTEST_SKIP() << "lessonhub-server is not built at " << exe;
+    if (!std::filesystem::exists(exe)) GTEST_SKIP() << "lessonhub-server is not built at " << exe;
     ServerProcess server;
     ASSERT_TRUE(StartServerProcess({exe.string(), "--port", "0", "--db", (dir.path() / "exe.db").string()}, "/dev/null",
                                    server));
@@ -554,7 +516,8 @@ TEST_F(ServiceFaultTest, SigtermEndsTheExecutableWithinASecondWhateverItsClients
     std::vector<std::unique_ptr<RawConnection>> clients;
     for (int i = 0; i < 30; ++i) {
         clients.push_back(std::make_unique<RawConnection>(served));
-        clients.back()->Send(i % 2 ? "GET /account-page HTTP/1.1\r\nX-Slow: " : "PUT /x HTTP/1.1\r\nContent-Length: 9000\r\n\r\n{");
+        clients.back()->Send(i % 2 ? "GET /account-page HTTP/1.1\r\nX-Slow: "
+                                   : "PUT /x HTTP/1.1\r\nContent-Length: 9000\r\n\r\n{");
     }
     RawConnection idle(served);
     ASSERT_TRUE(idle.Send(Request("GET", "/account-page")));
@@ -569,8 +532,7 @@ TEST_F(ServiceFaultTest, SigtermEndsTheExecutableWithinASecondWhateverItsClients
     EXPECT_TRUE(idle.ClosedWithin(100ms));
 }
 
-TEST_F(ServiceFaultTest, ADatabaseOthersCouldReadIsTightened)
-{
+TEST_F(ServiceFaultTest, ADatabaseOthersCouldReadIsTightened) {
     client.reset();
     service.reset();
     auto db = dir.path() / "server.db";
@@ -582,13 +544,12 @@ TEST_F(ServiceFaultTest, ADatabaseOthersCouldReadIsTightened)
     EXPECT_NE(LogText().find("tightened to 0600"), std::string::npos) << LogText();
 }
 
-TEST_F(ServiceFaultTest, DisplayNamesMustBeUtf8)
-{
+TEST_F(ServiceFaultTest, DisplayNamesMustBeUtf8) {
     EXPECT_THROW(service->AddAccount("gil", "gil-Pw-1", false, {}, "G\xFFl"), std::invalid_argument);
     std::istringstream in("hal-Secret-2\n");
     std::ostringstream out, err;
-    int code = server::CommandLine::Run({"add-account", "hal@example.org", "--info", "H\xC3", "--db", (dir.path() / "cli.db").string()},
-                                        in, out, err);
+    int code = server::CommandLine::Run(
+        {"add-account", "hal@example.org", "--info", "H\xC3", "--db", (dir.path() / "cli.db").string()}, in, out, err);
     EXPECT_EQ(code, server::CommandLine::ExitFailed);
     EXPECT_NE(err.str().find("UTF-8"), std::string::npos) << err.str();
 

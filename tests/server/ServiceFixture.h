@@ -21,8 +21,7 @@ protected:
     static constexpr const char* AnnPassword = "ann-Secret-41";
     static constexpr const char* BobPassword = "bob-Secret-77";
 
-    void SetUp() override
-    {
+    void SetUp() override {
         std::filesystem::create_directories(ContentDir());
         service = std::make_unique<server::Service>(Options());
         ASSERT_TRUE(service->AddAccount("ann@example.org", AnnPassword, false, {"course-a", "course-b"}, "Ann"));
@@ -31,15 +30,12 @@ protected:
         client = MakeClient();
     }
 
-    void TearDown() override
-    {
+    void TearDown() override {
         client.reset();
-        if (service)
-            service->Stop();
+        if (service) service->Stop();
     }
 
-    virtual server::ServiceOptions Options()
-    {
+    virtual server::ServiceOptions Options() {
         server::ServiceOptions options;
         options.dbPath = dir.path() / "server.db";
         options.contentDir = ContentDir();
@@ -52,8 +48,7 @@ protected:
 
     std::filesystem::path ContentDir() const { return dir.path() / "content"; }
 
-    std::unique_ptr<httplib::Client> MakeClient() const
-    {
+    std::unique_ptr<httplib::Client> MakeClient() const {
         auto made = std::make_unique<httplib::Client>("127.0.0.1", port);
         made->set_connection_timeout(5, 0);
         made->set_read_timeout(10, 0);
@@ -61,8 +56,7 @@ protected:
     }
 
     static httplib::Result Call(httplib::Client& with, const std::string& method, const std::string& path,
-                                const std::string& body = {})
-    {
+                                const std::string& body = {}) {
         httplib::Request req;
         req.method = method;
         req.path = path;
@@ -72,32 +66,26 @@ protected:
         return with.send(req);
     }
 
-    httplib::Result Call(const std::string& method, const std::string& path, const std::string& body = {})
-    {
+    httplib::Result Call(const std::string& method, const std::string& path, const std::string& body = {}) {
         return Call(*client, method, path, body);
     }
 
-    static std::string LoginBody(const std::string& login, const std::string& password)
-    {
+    static std::string LoginBody(const std::string& login, const std::string& password) {
         return nlohmann::json{{"Login", login}, {"Password", password}}.dump();
     }
 
     // Signs in and returns the account key; fails the test when the sign-in fails.
-    std::string SignIn(const std::string& login, const std::string& password)
-    {
+    std::string SignIn(const std::string& login, const std::string& password) {
         auto res = Call("POST", "/api/v1/login", LoginBody(login, password));
         EXPECT_TRUE(res);
-        if (!res || res->status != 200)
-            return {};
+        if (!res || res->status != 200) return {};
         return nlohmann::json::parse(res->body).at("AccountKey").get<std::string>();
     }
 
-    std::string LogText()
-    {
+    std::string LogText() {
         std::lock_guard lock(logMutex);
         std::string all;
-        for (const std::string& line : logLines)
-            all += line + "\n";
+        for (const std::string& line : logLines) all += line + "\n";
         return all;
     }
 

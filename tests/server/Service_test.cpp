@@ -14,8 +14,7 @@ using nlohmann::json;
 
 class ServiceTest : public ServiceFixture {};
 
-TEST_F(ServiceTest, SignInAnswersWithAccountAndAFreshKeyEachTime)
-{
+TEST_F(ServiceTest, SignInAnswersWithAccountAndAFreshKeyEachTime) {
     auto res = Call("POST", "/api/v1/login", LoginBody("ann@example.org", AnnPassword));
     ASSERT_TRUE(res);
     ASSERT_EQ(res->status, 200);
@@ -39,8 +38,7 @@ TEST_F(ServiceTest, SignInAnswersWithAccountAndAFreshKeyEachTime)
     EXPECT_EQ(json::parse(Call("POST", "/api/v1/login", LoginBody("bob", BobPassword))->body).at("FullAccess"), true);
 }
 
-TEST_F(ServiceTest, BodiesAreReadWhateverTheirDeclaredType)
-{
+TEST_F(ServiceTest, BodiesAreReadWhateverTheirDeclaredType) {
     auto res = client->Post("/api/v1/login", LoginBody("bob", BobPassword), "text/plain");
     ASSERT_TRUE(res);
     ASSERT_EQ(res->status, 200);
@@ -51,8 +49,7 @@ TEST_F(ServiceTest, BodiesAreReadWhateverTheirDeclaredType)
     EXPECT_EQ(service->StoredUserRecord("bob"), R"({"A":1})");
 }
 
-TEST_F(ServiceTest, FailedSignInsGiveOneAnswerWhetherTheLoginExistsOrNot)
-{
+TEST_F(ServiceTest, FailedSignInsGiveOneAnswerWhetherTheLoginExistsOrNot) {
     const std::vector<std::string> bodies = {
         LoginBody("ann@example.org", "wrong"),
         LoginBody("ann@example.org", ""),
@@ -74,12 +71,12 @@ TEST_F(ServiceTest, FailedSignInsGiveOneAnswerWhetherTheLoginExistsOrNot)
     EXPECT_EQ(answers.begin()->find("INVALID_ACCOUNT_KEY"), std::string::npos);
 }
 
-TEST_F(ServiceTest, UserRecordComesBackByteForByte)
-{
+TEST_F(ServiceTest, UserRecordComesBackByteForByte) {
     std::string key = SignIn("ann@example.org", AnnPassword);
-    const std::string record = "{ \"Profile\": {\"Id\":\"Ann \\u00e9\", \"Points\": 12, \"Flags\":[\"b\",\"a\"]},\n"
-                               "  \"Courses\":[{\"CourseKey\":\"course-a\",\"PlayerPosition\":{\"x\":1.50,\"y\":0,\"z\":-2e3}}],"
-                               "\"Zeta\":1,\"Alpha\":\"\xC3\xA9\" }";
+    const std::string record =
+        "{ \"Profile\": {\"Id\":\"Ann \\u00e9\", \"Points\": 12, \"Flags\":[\"b\",\"a\"]},\n"
+        "  \"Courses\":[{\"CourseKey\":\"course-a\",\"PlayerPosition\":{\"x\":1.50,\"y\":0,\"z\":-2e3}}],"
+        "\"Zeta\":1,\"Alpha\":\"\xC3\xA9\" }";
     auto put = Call("PUT", "/api/v1/account/" + key, record);
     ASSERT_TRUE(put);
     ASSERT_EQ(put->status, 200);
@@ -98,8 +95,7 @@ TEST_F(ServiceTest, UserRecordComesBackByteForByte)
     EXPECT_EQ(service->StoredUserRecord("ann@example.org"), replacement) << "a write replaces the record whole";
 }
 
-TEST_F(ServiceTest, AKeyReachesOnlyItsOwnAccount)
-{
+TEST_F(ServiceTest, AKeyReachesOnlyItsOwnAccount) {
     std::string annKey = SignIn("ann@example.org", AnnPassword);
     std::string bobKey = SignIn("bob", BobPassword);
     ASSERT_EQ(Call("PUT", "/api/v1/account/" + annKey, R"({"Owner":"ann"})")->status, 200);
@@ -112,8 +108,7 @@ TEST_F(ServiceTest, AKeyReachesOnlyItsOwnAccount)
     EXPECT_EQ(service->StoredUserRecord("bob"), std::nullopt);
 }
 
-TEST_F(ServiceTest, UnknownOrRevokedKeysGetTheMarker)
-{
+TEST_F(ServiceTest, UnknownOrRevokedKeysGetTheMarker) {
     std::string annKey = SignIn("ann@example.org", AnnPassword);
     std::string unknownKey = server::Credentials::NewAccountKey();
     std::string revokedKey = SignIn("bob", BobPassword);
@@ -142,15 +137,10 @@ TEST_F(ServiceTest, UnknownOrRevokedKeysGetTheMarker)
     EXPECT_EQ(service->StoredUserRecord("ann@example.org"), std::nullopt);
 }
 
-TEST_F(ServiceTest, MissingDotAndNestedKeySegmentsAreRefused)
-{
+TEST_F(ServiceTest, MissingDotAndNestedKeySegmentsAreRefused) {
     const std::vector<std::pair<std::string, int>> cases = {
-        {"/api/v1/account/", 404},
-        {"/api/v1/account", 404},
-        {"/api/v1/account/.", 400},
-        {"/api/v1/account/..", 400},
-        {"/api/v1/account/a/b", 404},
-        {"/api/v1/nothing/abc", 404},
+        {"/api/v1/account/", 404},   {"/api/v1/account", 404},     {"/api/v1/account/.", 400},
+        {"/api/v1/account/..", 400}, {"/api/v1/account/a/b", 404}, {"/api/v1/nothing/abc", 404},
         {"/elsewhere", 404},
     };
     for (const auto& [path, status] : cases) {
@@ -161,11 +151,10 @@ TEST_F(ServiceTest, MissingDotAndNestedKeySegmentsAreRefused)
     }
 }
 
-TEST_F(ServiceTest, WrongMethodsAre405)
-{
+TEST_F(ServiceTest, WrongMethodsAre405) {
     std::string key = SignIn("ann@example.org", AnnPassword);
     const std::vector<std::pair<std::string, std::string>> cases = {
-        {"GET", "/api/v1/login"},          {"PUT", "/api/v1/login"},
+        {"GET", "/api/v1/login"},           {"PUT", "/api/v1/login"},
         {"POST", "/api/v1/account/" + key}, {"DELETE", "/api/v1/account/" + key},
         {"GET", "/api/v1/status/" + key},   {"GET", "/api/v1/action/" + key},
         {"PUT", "/account-page"},           {"DELETE", "/content/a.txt"},
@@ -177,8 +166,7 @@ TEST_F(ServiceTest, WrongMethodsAre405)
     }
 }
 
-TEST_F(ServiceTest, MalformedBodiesAre400AndStoreNothing)
-{
+TEST_F(ServiceTest, MalformedBodiesAre400AndStoreNothing) {
     std::string key = SignIn("ann@example.org", AnnPassword);
     ASSERT_EQ(Call("PUT", "/api/v1/account/" + key, R"({"Good":true})")->status, 200);
     const std::string deep = std::string(100, '[') + std::string(100, ']');
@@ -208,8 +196,7 @@ TEST_F(ServiceTest, MalformedBodiesAre400AndStoreNothing)
     EXPECT_TRUE(service->StatusReports("ann@example.org").empty());
 }
 
-TEST_F(ServiceTest, BodiesOverOneMebibyteAre413)
-{
+TEST_F(ServiceTest, BodiesOverOneMebibyteAre413) {
     std::string key = SignIn("ann@example.org", AnnPassword);
     const size_t limit = 1024 * 1024;
     auto recordOfSize = [](size_t size) { return "{\"Pad\":\"" + std::string(size - 10, 'x') + "\"}"; };
@@ -229,8 +216,7 @@ TEST_F(ServiceTest, BodiesOverOneMebibyteAre413)
     EXPECT_EQ(service->StoredUserRecord("ann@example.org"), atLimit);
 }
 
-TEST_F(ServiceTest, ConcurrentWritesEndWithOneCompleteRecord)
-{
+TEST_F(ServiceTest, ConcurrentWritesEndWithOneCompleteRecord) {
     std::string key = SignIn("ann@example.org", AnnPassword);
     constexpr int writers = 8;
     constexpr int writesEach = 15;
@@ -245,31 +231,30 @@ TEST_F(ServiceTest, ConcurrentWritesEndWithOneCompleteRecord)
                 std::string text = record.dump();
                 sent[w].push_back(text);
                 auto res = Call(*own, "PUT", "/api/v1/account/" + key, text);
-                if (!res || res->status != 200)
-                    ++failures[w];
+                if (!res || res->status != 200) ++failures[w];
             }
         });
     }
-    for (std::thread& t : threads)
-        t.join();
+    for (std::thread& t : threads) t.join();
 
-    for (int w = 0; w < writers; ++w)
-        EXPECT_EQ(failures[w], 0) << "writer " << w;
+    for (int w = 0; w < writers; ++w) EXPECT_EQ(failures[w], 0) << "writer " << w;
     std::optional<std::string> stored = service->StoredUserRecord("ann@example.org");
     ASSERT_TRUE(stored);
     std::set<std::string> all;
-    for (const auto& list : sent)
-        all.insert(list.begin(), list.end());
+    for (const auto& list : sent) all.insert(list.begin(), list.end());
     EXPECT_EQ(all.count(*stored), 1u) << "the stored record is one of the writes, whole";
     json final = json::parse(*stored);
     EXPECT_EQ(final.at("Seq"), writesEach - 1) << "each writer's own writes land in order";
 }
 
-TEST_F(ServiceTest, StatusReportsAreStoredPerAccount)
-{
+TEST_F(ServiceTest, StatusReportsAreStoredPerAccount) {
     std::string key = SignIn("ann@example.org", AnnPassword);
-    ASSERT_EQ(Call("PUT", "/api/v1/status/" + key, R"({"Id":"lesson-3","FirstFlag":false,"SecondFlag":true,"Value":4})")->status, 200);
-    ASSERT_EQ(Call("PUT", "/api/v1/status/" + key, R"({"Id":"lesson-4","FirstFlag":true,"SecondFlag":false,"Value":0})")->status, 200);
+    ASSERT_EQ(Call("PUT", "/api/v1/status/" + key, R"({"Id":"lesson-3","FirstFlag":false,"SecondFlag":true,"Value":4})")
+                  ->status,
+              200);
+    ASSERT_EQ(Call("PUT", "/api/v1/status/" + key, R"({"Id":"lesson-4","FirstFlag":true,"SecondFlag":false,"Value":0})")
+                  ->status,
+              200);
 
     auto reports = service->StatusReports("ann@example.org");
     ASSERT_EQ(reports.size(), 2u);
@@ -281,8 +266,7 @@ TEST_F(ServiceTest, StatusReportsAreStoredPerAccount)
     EXPECT_TRUE(service->StatusReports("bob").empty());
 }
 
-TEST_F(ServiceTest, ServerActionResetsProgressAndAnswersWithText)
-{
+TEST_F(ServiceTest, ServerActionResetsProgressAndAnswersWithText) {
     std::string key = SignIn("ann@example.org", AnnPassword);
     ASSERT_EQ(Call("PUT", "/api/v1/account/" + key, R"({"Profile":{"Id":"Ann"}})")->status, 200);
 
@@ -297,8 +281,7 @@ TEST_F(ServiceTest, ServerActionResetsProgressAndAnswersWithText)
     EXPECT_EQ(Call("GET", "/api/v1/account/" + key)->status, 200) << "the key stays valid";
 }
 
-TEST_F(ServiceTest, WebPagesAreServed)
-{
+TEST_F(ServiceTest, WebPagesAreServed) {
     for (const char* path : {"/account-page", "/courses-page"}) {
         auto res = Call("GET", path);
         ASSERT_TRUE(res);
@@ -308,8 +291,7 @@ TEST_F(ServiceTest, WebPagesAreServed)
     }
 }
 
-TEST_F(ServiceTest, LogShowsRequestsButNeverPasswordsOrKeys)
-{
+TEST_F(ServiceTest, LogShowsRequestsButNeverPasswordsOrKeys) {
     std::string key = SignIn("ann@example.org", AnnPassword);
     Call("POST", "/api/v1/login", LoginBody("ann@example.org", "wrong-Guess-9"));
     Call("PUT", "/api/v1/account/" + key, "{}");
@@ -325,8 +307,7 @@ TEST_F(ServiceTest, LogShowsRequestsButNeverPasswordsOrKeys)
         EXPECT_EQ(log.find(secret), std::string::npos) << log;
 }
 
-TEST_F(ServiceTest, StoresNoPasswordOrKeyInClear)
-{
+TEST_F(ServiceTest, StoresNoPasswordOrKeyInClear) {
     std::string key = SignIn("ann@example.org", AnnPassword);
     client.reset();
     service.reset(); // closing folds the write-ahead log into the file
@@ -341,8 +322,7 @@ TEST_F(ServiceTest, StoresNoPasswordOrKeyInClear)
               std::filesystem::perms::none);
 }
 
-TEST_F(ServiceTest, AccountsKeysAndRecordsOutliveARestart)
-{
+TEST_F(ServiceTest, AccountsKeysAndRecordsOutliveARestart) {
     std::string key = SignIn("ann@example.org", AnnPassword);
     ASSERT_EQ(Call("PUT", "/api/v1/account/" + key, R"({"Kept":1})")->status, 200);
     client.reset();
@@ -360,8 +340,7 @@ TEST_F(ServiceTest, AccountsKeysAndRecordsOutliveARestart)
     EXPECT_FALSE(service->AddAccount("ann@example.org", "another-one")) << "a login is taken once";
 }
 
-TEST_F(ServiceTest, AddAccountRefusesEmptyPasswordAndUnprintableLogin)
-{
+TEST_F(ServiceTest, AddAccountRefusesEmptyPasswordAndUnprintableLogin) {
     EXPECT_THROW(service->AddAccount("carol", ""), std::invalid_argument);
     EXPECT_THROW(service->AddAccount("", "pw"), std::invalid_argument);
     EXPECT_THROW(service->AddAccount("car\nol", "pw"), std::invalid_argument);
@@ -369,8 +348,7 @@ TEST_F(ServiceTest, AddAccountRefusesEmptyPasswordAndUnprintableLogin)
     EXPECT_FALSE(SignIn("carol", "carol-pw").empty());
 }
 
-TEST_F(ServiceTest, SeedFileAddsNewLoginsAndKeepsExistingOnes)
-{
+TEST_F(ServiceTest, SeedFileAddsNewLoginsAndKeepsExistingOnes) {
     auto seed = dir.path() / "seed.json";
     std::ofstream(seed) << R"([{"Login":"dora@example.org","Password":"dora-Pw-5","FullAccess":true,"Courses":["k1"]},
                                {"Login":"ann@example.org","Password":"changed-Pw"}])";
@@ -380,7 +358,10 @@ TEST_F(ServiceTest, SeedFileAddsNewLoginsAndKeepsExistingOnes)
     EXPECT_EQ(LogText().find("dora-Pw-5"), std::string::npos);
 
     const std::vector<std::string> badSeeds = {
-        "not json", R"({"Login":"x"})", R"([{"Login":"x"}])", R"([{"Login":"x","Password":""}])",
+        "not json",
+        R"({"Login":"x"})",
+        R"([{"Login":"x"}])",
+        R"([{"Login":"x","Password":""}])",
         R"([{"Login":"x@example.org","Password":"p-long-pw","Courses":"k"}])",
         R"([{"Login":"x@example.org","Password":"p-long-pw","FullAccess":"yes"}])",
     };
@@ -408,8 +389,7 @@ TEST_F(ServiceTest, SeedFileAddsNewLoginsAndKeepsExistingOnes)
 
 // Throwaway accounts may hash at libsodium's minimum cost; the default stays at the interactive
 // cost, and either hash checks only its own password.
-TEST(CredentialsTest, HashCostsAreWrittenInTheHashAndChecked)
-{
+TEST(CredentialsTest, HashCostsAreWrittenInTheHashAndChecked) {
     std::string cheap = server::Credentials::HashPassword("throwaway-Pw-1", server::HashCost::Minimum);
     std::string full = server::Credentials::HashPassword("throwaway-Pw-1");
     EXPECT_NE(cheap.find("$m=8,"), std::string::npos) << cheap;

@@ -7,8 +7,7 @@
 namespace lh::test {
 
 // Runs the input hooks every millisecond until `done` holds or `limit` passes; true if it held.
-bool StepFramesUntil(const std::function<bool()>& done,
-                     std::chrono::milliseconds limit = std::chrono::seconds(5));
+bool StepFramesUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = std::chrono::seconds(5));
 // Runs the input hooks every millisecond for `duration`.
 void StepFramesFor(std::chrono::milliseconds duration);
 

@@ -155,8 +155,8 @@ std::string ReceivedRequest::Header(std::string_view name) const {
 bool ReceivedRequest::HasHeader(std::string_view name) const { return HeaderCount(name) > 0; }
 
 size_t ReceivedRequest::HeaderCount(std::string_view name) const {
-    return static_cast<size_t>(std::count_if(headers.begin(), headers.end(),
-                                             [&](const auto& h) { return EqualsIgnoreCase(h.first, name); }));
+    return static_cast<size_t>(
+        std::count_if(headers.begin(), headers.end(), [&](const auto& h) { return EqualsIgnoreCase(h.first, name); }));
 }
 
 TestHttpServer::TestHttpServer() {
@@ -273,7 +273,8 @@ void TestHttpServer::Serve(int fd) {
         while ((headEnd = buffer.find("\r\n\r\n")) == std::string::npos) {
             // Not HTTP at all (a TLS hello, say): drop it rather than wait for a head that never comes.
             bool notHttp = !buffer.empty() && !std::isupper(static_cast<unsigned char>(buffer[0]));
-            if (notHttp || stop_ || buffer.size() > kMaxHead || std::chrono::steady_clock::now() - lastActivity > kIdleLimit) {
+            if (notHttp || stop_ || buffer.size() > kMaxHead ||
+                std::chrono::steady_clock::now() - lastActivity > kIdleLimit) {
                 close(fd);
                 return;
             }

@@ -1,8 +1,8 @@
 // The photo panel as a hub panel: open and close show its root and hold the player, and every
 // close tells its listeners the learner is done.
 #include "core/GameManager.h"
-#include "hub/player/PlayerController.h"
 #include "hub/avatar/ProfilePhotoPanel.h"
+#include "hub/player/PlayerController.h"
 #include "tests/support/EngineTest.h"
 
 #include <gtest/gtest.h>

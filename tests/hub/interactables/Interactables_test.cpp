@@ -51,8 +51,7 @@ protected:
         EngineTest::TearDown();
     }
 
-    template <class T>
-    T* Place(const std::string& name, Vector3 at = {0, 0.5f, 1}) {
+    template <class T> T* Place(const std::string& name, Vector3 at = {0, 0.5f, 1}) {
         auto* go = engine::GameObject::Create(name);
         go->transform()->setPosition(at);
         go->AddComponent<engine::BoxCollider>()->size = {0.5f, 0.5f, 0.5f};

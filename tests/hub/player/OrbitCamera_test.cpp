@@ -1,7 +1,7 @@
 #include "tests/hub/HubPlayerTest.h"
 
-#include "hub/player/OrbitCamera.h"
 #include "hub/avatar/ProfilePhotoPanel.h"
+#include "hub/player/OrbitCamera.h"
 #include "platform/math/Mathf.h"
 #include "platform/render/Camera.h"
 #include "platform/scene/SceneManager.h"
@@ -43,10 +43,12 @@ protected:
 };
 
 TEST_F(Rig, TheYawFollowsAtItsSpeedWithinTheBoundedLagTheShortWay) {
-    struct Row { float fromYaw, heading, expected; };
+    struct Row {
+        float fromYaw, heading, expected;
+    };
     // follow step 9 degrees per frame, lag at most 30
-    for (Row row : {Row{0, 20, 9}, Row{0, 100, 79}, Row{0, -100, -79}, Row{350, 10, 359}, Row{10, 350, 1},
-                    Row{0, 5, 5}, Row{170, -170, 179}}) {
+    for (Row row : {Row{0, 20, 9}, Row{0, 100, 79}, Row{0, -100, -79}, Row{350, 10, 359}, Row{10, 350, 1}, Row{0, 5, 5},
+                    Row{170, -170, 179}}) {
         SCOPED_TRACE(testing::Message() << row.fromYaw << " -> " << row.heading);
         rig->Yaw = row.fromYaw;
         Heading(row.heading);
@@ -66,7 +68,11 @@ TEST_F(Rig, WithNothingInTheWayTheCameraSitsAtTheFullDistanceBehindThePivot) {
 
 TEST_F(Rig, AWallBetweenPlayerAndCameraPullsItInToAGapInFrontOfTheHit) {
     controller->radius = 0.02f; // lets the nearest wall stand right behind the avatar
-    struct Row { float wallZ; int layer; float expectedDistance; };
+    struct Row {
+        float wallZ;
+        int layer;
+        float expectedDistance;
+    };
     // A wall 0.2 thick across the line behind the player; its near face at wallZ + 0.1.
     for (Row row : {Row{-2.1f, 0, 1.9f}, Row{-4.1f, 0, 3.9f}, Row{-2.1f, 8, 5.f}, Row{-2.1f, 30, 5.f},
                     Row{-0.13f, 0, 0.f} /* nearer than the gap: at the pivot, never behind it */}) {
@@ -158,7 +164,8 @@ TEST_F(Rig, WhileThePhotoPanelIsOpenItFramesTheAvatarAndTheNearClipFollows) {
     EXPECT_EQ(view->nearClipPlane, ProfilePhotoPanel::FramingNearClip);
     EXPECT_EQ(rig->Yaw, yaw); // the orbit is skipped entirely
     const engine::Transform* avatar = player->transform();
-    const Vector3 expected = avatar->position() + avatar->forward() * 3.f + avatar->rotation() * Vector3(-0.9f, 0.65f, -1.1f);
+    const Vector3 expected =
+        avatar->position() + avatar->forward() * 3.f + avatar->rotation() * Vector3(-0.9f, 0.65f, -1.1f);
     EXPECT_LT(Vector3::Distance(rig->transform()->position(), expected), 1e-3f);
     EXPECT_LT(Vector3::Distance(rig->transform()->forward(), -avatar->forward()), 1e-3f);
 

@@ -1,17 +1,17 @@
 #include "tests/hub/HubPlayerTest.h"
 
 #include "core/CursorFollower.h"
+#include "core/GameManager.h"
 #include "core/SectionedInfoPanel.h"
 #include "lessons/InteractionPrompt.h"
-#include "core/GameManager.h"
 #include "platform/render/ParticleSystem.h"
 
 #include <algorithm>
 #include <vector>
 
+using engine::InputDevice;
 using engine::KeyCode;
 using engine::Vector3;
-using engine::InputDevice;
 
 namespace lh::test {
 namespace {
@@ -105,7 +105,10 @@ TEST_F(Player, TheGraceCountsTheFirstAirborneFifteenHundredthsAsGroundedOnce) {
     floor->gameObject()->SetActive(false);
     MakePlayer({0, 50, 0});
     // Frame by frame in the air: airborne time 1/16, 2/16 count as grounded, 3/16 does not.
-    struct Row { int frame; bool grounded; };
+    struct Row {
+        int frame;
+        bool grounded;
+    };
     for (Row row : {Row{1, true}, Row{2, true}, Row{3, false}, Row{4, false}}) {
         Step(1, kDt);
         EXPECT_EQ(player->Grounded, row.grounded) << "frame " << row.frame;
@@ -155,7 +158,10 @@ float JumpPeak(HubPlayerTest& t, PlayerController* player, int holdFrames, bool 
 }
 
 TEST_F(Player, TheJumpNeedsItsUnlockAndUnlockedInput) {
-    struct Row { bool unlocked, locked; bool jumps; };
+    struct Row {
+        bool unlocked, locked;
+        bool jumps;
+    };
     for (Row row : {Row{false, false, false}, Row{true, true, false}, Row{true, false, true}}) {
         SCOPED_TRACE(testing::Message() << "unlocked " << row.unlocked << " locked " << row.locked);
         engine::Runtime::Reset();

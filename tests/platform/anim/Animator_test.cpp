@@ -204,13 +204,13 @@ TEST_F(AnimatorTest, BoolConditionTransitions) {
 TEST_F(AnimatorTest, EventsFireWhenPlaybackPassesTheirTimes) {
     Step(1, Dt); // frame 1
     anim->Play("Land");
-    Step(1, Dt);            // frame 2: 0.1
+    Step(1, Dt); // frame 2: 0.1
     EXPECT_TRUE(EventLog::Lines().empty());
-    Step(2, Dt);            // frame 4: 0.3, passes 0.25
+    Step(2, Dt); // frame 4: 0.3, passes 0.25
     EXPECT_EQ(EventLog::Joined(), "Step@4");
-    Step(5, Dt);            // frame 9: 0.8, passes 0.75
+    Step(5, Dt); // frame 9: 0.8, passes 0.75
     EXPECT_EQ(EventLog::Joined(), "Step@4 Settle@9");
-    Step(10, Dt);           // past the end: a non-looping state fires nothing more
+    Step(10, Dt); // past the end: a non-looping state fires nothing more
     EXPECT_EQ(EventLog::Lines().size(), 2u);
 }
 

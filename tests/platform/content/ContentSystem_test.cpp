@@ -29,8 +29,10 @@ const std::string BundleBody = R"({"objects":["Board","Counter"]})";
 
 std::string Catalog(const std::string& bundleHash, const std::string& bundleId = "{RemoteRoot}/bundles/math_1.bundle") {
     return R"({
-  "properties": {"RemoteRoot": ")" + std::string(RemoteRoot) + R"("},
-  "bundles": [ {"name": "math", "file": "math_1.bundle", "hash": ")" + bundleHash + R"(", "internalId": ")" + bundleId + R"("} ],
+  "properties": {"RemoteRoot": ")" +
+           std::string(RemoteRoot) + R"("},
+  "bundles": [ {"name": "math", "file": "math_1.bundle", "hash": ")" +
+           bundleHash + R"(", "internalId": ")" + bundleId + R"("} ],
   "entries": [
     {"keys": ["Counting", "lesson-17"], "type": "Scene", "internalId": "Assets/Content/Math/Counting.scene", "bundle": "math"},
     {"keys": ["Letters"], "type": "Scene", "internalId": "Assets/Content/Words/Letters.scene", "bundle": "math"},
@@ -234,9 +236,8 @@ TEST_F(ContentSystemTest, TheBundleIsDownloadedOnceAndKeptInTheCache) {
     for (int round = 0; round < 3; ++round) {
         // Two scenes of the same bundle at once share one download.
         auto a = ContentSystem::LoadSceneAsync("Counting");
-        engine::ContentSceneRegistry::Register("Letters", [](engine::Scene&, const engine::ContentBundle& b) {
-            EventLog::Add("letters " + b.text());
-        });
+        engine::ContentSceneRegistry::Register(
+            "Letters", [](engine::Scene&, const engine::ContentBundle& b) { EventLog::Add("letters " + b.text()); });
         auto b = ContentSystem::LoadSceneAsync("Letters");
         ASSERT_TRUE(StepUntilDone(a));
         ASSERT_TRUE(StepUntilDone(b));

@@ -1,8 +1,8 @@
 // Delegate identity and the multicast rules of events.
 #include <stdexcept>
 
-#include "tests/support/EngineTest.h"
 #include "platform/events/Event.h"
+#include "tests/support/EngineTest.h"
 
 using namespace engine;
 
@@ -53,7 +53,7 @@ TEST_F(Events, DelegateBoundToADestroyedObjectDoesNothing) {
     bound();
     EXPECT_EQ(c->hits, 1);
     Object::DestroyImmediate(c->gameObject());
-    hit();   // would be a call into freed memory
+    hit(); // would be a call into freed memory
     bound();
     EXPECT_EQ(lambdaCalls, 1);
     EXPECT_TRUE(hit.IsOrphaned());
@@ -91,7 +91,7 @@ TEST_F(Events, RaiseUsesASnapshotAndAThrowStopsIt) {
     Action<> second = [&] { trace += "second "; };
     Action<> first = [&] {
         trace += "first ";
-        ev -= second;                      // removed for the next raise only
+        ev -= second; // removed for the next raise only
         ev += Action<>([&] { trace += "added "; });
     };
     ev += first;

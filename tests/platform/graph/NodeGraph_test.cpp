@@ -126,17 +126,20 @@ TEST_F(NodeGraphTest, SaveAndLoadRoundTrip) {
 
 TEST_F(NodeGraphTest, FieldsAreWrittenInTheirDeclaredOrderAndIndentedOnRequest) {
     NodeGraph g;
-    auto r = g.LoadFromJson(R"({"name":"G","nodes":[{"id":"a","kind":"InfoNode","fields":{"ListKind":2,"Message":"x","Message":"y \"q\""}}]})",
-                            factory);
+    auto r = g.LoadFromJson(
+        R"({"name":"G","nodes":[{"id":"a","kind":"InfoNode","fields":{"ListKind":2,"Message":"x","Message":"y \"q\""}}]})",
+        factory);
     ASSERT_TRUE(r.ok()) << r.error;
-    EXPECT_EQ(g.SaveToJson(factory), R"({"name":"G","nodes":[{"id":"n1","kind":"InfoNode","name":"InfoNode",)"
-                                     R"("position":{"x":0,"y":0},"fields":{"Message":"y \"q\"","ListKind":2}}],"connections":[]})");
-    EXPECT_EQ(g.SaveToJson(factory, true), "{\n    \"name\": \"G\",\n    \"nodes\": [\n        {\n            \"id\": \"n1\",\n"
-                                           "            \"kind\": \"InfoNode\",\n            \"name\": \"InfoNode\",\n"
-                                           "            \"position\": {\n                \"x\": 0,\n                \"y\": 0\n            },\n"
-                                           "            \"fields\": {\n                \"Message\": \"y \\\"q\\\"\",\n"
-                                           "                \"ListKind\": 2\n            }\n        }\n    ],\n"
-                                           "    \"connections\": []\n}");
+    EXPECT_EQ(g.SaveToJson(factory),
+              R"({"name":"G","nodes":[{"id":"n1","kind":"InfoNode","name":"InfoNode",)"
+              R"("position":{"x":0,"y":0},"fields":{"Message":"y \"q\"","ListKind":2}}],"connections":[]})");
+    EXPECT_EQ(g.SaveToJson(factory, true),
+              "{\n    \"name\": \"G\",\n    \"nodes\": [\n        {\n            \"id\": \"n1\",\n"
+              "            \"kind\": \"InfoNode\",\n            \"name\": \"InfoNode\",\n"
+              "            \"position\": {\n                \"x\": 0,\n                \"y\": 0\n            },\n"
+              "            \"fields\": {\n                \"Message\": \"y \\\"q\\\"\",\n"
+              "                \"ListKind\": 2\n            }\n        }\n    ],\n"
+              "    \"connections\": []\n}");
 }
 
 TEST_F(NodeGraphTest, UnknownKindFailsNamingItAndLeavesTheGraphAsItWas) {
@@ -144,7 +147,8 @@ TEST_F(NodeGraphTest, UnknownKindFailsNamingItAndLeavesTheGraphAsItWas) {
     ASSERT_TRUE(g.LoadFromJson(kLesson, factory).ok());
     Ref<Node> kept = g.GetNode(0);
 
-    auto r = g.LoadFromJson(R"({"name": "B", "nodes": [{"id": "x", "kind": "PassNode"}, {"id": "y", "kind": "TeleportNode"}]})", factory);
+    auto r = g.LoadFromJson(
+        R"({"name": "B", "nodes": [{"id": "x", "kind": "PassNode"}, {"id": "y", "kind": "TeleportNode"}]})", factory);
     EXPECT_FALSE(r.ok());
     EXPECT_EQ(r.status, GraphLoadStatus::UnknownKind);
     EXPECT_EQ(r.kind, "TeleportNode");
@@ -166,13 +170,14 @@ TEST_F(NodeGraphTest, BadFieldValueFailsNamingTheField) {
 
 TEST_F(NodeGraphTest, DanglingConnectionsAreDroppedWithAWarning) {
     NodeGraph g;
-    auto r = g.LoadFromJson(R"({"name": "G", "nodes": [{"id": "a", "kind": "PassNode"}, {"id": "b", "kind": "PassNode"}],
+    auto r =
+        g.LoadFromJson(R"({"name": "G", "nodes": [{"id": "a", "kind": "PassNode"}, {"id": "b", "kind": "PassNode"}],
       "connections": [{"from": "a", "fromPort": "exit", "to": "ghost", "toPort": "enter"},
                       {"from": "a", "fromPort": "nope", "to": "b", "toPort": "enter"},
                       {"from": "a", "fromPort": "exit", "to": "b", "toPort": "exit"},
                       {"from": "a", "fromPort": "exit", "to": "b", "toPort": "enter"},
                       {"from": "a", "fromPort": "exit", "to": "b", "toPort": "enter"}]})",
-                            factory);
+                       factory);
     ASSERT_TRUE(r.ok()) << r.error;
     EXPECT_EQ(r.warnings.size(), 4u);
     EXPECT_EQ(log.Count(LogType::Warning), 4);

@@ -17,9 +17,9 @@ namespace {
 using InputAxes = lh::test::InputFixture;
 
 struct AxisFrame {
-    char keys;      // before the frame: 'r' right held, 'l' left held, 'b' both, '-' none
-    float value;    // GetAxis("Horizontal")
-    float raw;      // GetAxisRaw("Horizontal")
+    char keys;   // before the frame: 'r' right held, 'l' left held, 'b' both, '-' none
+    float value; // GetAxis("Horizontal")
+    float raw;   // GetAxisRaw("Horizontal")
 };
 
 void HoldHorizontal(char keys) {
@@ -30,8 +30,8 @@ void HoldHorizontal(char keys) {
 TEST_F(InputAxes, HorizontalEasesInFallsBackAndSnapsOnReversal) {
     // 0.1 s frames: sensitivity and gravity 3 move the value by 0.3 per frame.
     const std::vector<AxisFrame> frames{
-        {'r', 0.3f, 1}, {'r', 0.6f, 1}, {'r', 0.9f, 1}, {'r', 1.f, 1},   {'r', 1.f, 1},
-        {'-', 0.7f, 0}, {'-', 0.4f, 0}, {'r', 0.7f, 1}, {'l', -0.3f, -1}, // snap to 0, then one step
+        {'r', 0.3f, 1},   {'r', 0.6f, 1},  {'r', 0.9f, 1}, {'r', 1.f, 1},    {'r', 1.f, 1},
+        {'-', 0.7f, 0},   {'-', 0.4f, 0},  {'r', 0.7f, 1}, {'l', -0.3f, -1}, // snap to 0, then one step
         {'l', -0.6f, -1}, {'b', -0.3f, 0}, {'-', 0.f, 0},  {'-', 0.f, 0},
     };
     for (size_t i = 0; i < frames.size(); ++i) {

@@ -253,8 +253,12 @@ TEST_F(InputTest, NoSimulationWhenSwitchedOff) {
 }
 
 TEST_F(InputTest, SetTouchesShowsExactlyThenCarriesOn) {
-    Touch a{.fingerId = 4, .position = {10, 20}, .deltaPosition = {1, 2}, .deltaTime = 0.1f,
-            .phase = TouchPhase::Moved, .tapCount = 2};
+    Touch a{.fingerId = 4,
+            .position = {10, 20},
+            .deltaPosition = {1, 2},
+            .deltaTime = 0.1f,
+            .phase = TouchPhase::Moved,
+            .tapCount = 2};
     Touch b{.fingerId = 9, .position = {30, 40}, .deltaPosition = {}, .deltaTime = 0.f, .phase = TouchPhase::Ended};
     InputDevice::SetTouches({a, b});
     StepInputFrame();

@@ -15,9 +15,35 @@ std::string Mutated(std::mt19937& rng) {
     static const std::string base =
         R"({"Id":"u-1","Name":"Zo\u00eb \"x\" 😀","Coins":-12,"Big":123456789012345678901234,"F":1.5e-3,)"
         R"("Arr":[1,2.0,-0,true,false,null,{"a":[[]],"b":{}}],"S":"\\\/\b\f\n\r\t","U":18446744073709551615})";
-    static const std::string pieces[] = {"{", "}", "[", "]", "\"", ",", ":", "0", "7", "-", "+", ".", "e", " ", "\n",
-                                         "\\", "\\u", "d800", "\\udc00", "\x01", std::string(1, '\0'), "\xff", "\xc3",
-                                         "\xed\xa0\x80", "\xef\xbb\xbf", "tru", "null", "1e400", "-9223372036854775809"};
+    static const std::string pieces[] = {"{",
+                                         "}",
+                                         "[",
+                                         "]",
+                                         "\"",
+                                         ",",
+                                         ":",
+                                         "0",
+                                         "7",
+                                         "-",
+                                         "+",
+                                         ".",
+                                         "e",
+                                         " ",
+                                         "\n",
+                                         "\\",
+                                         "\\u",
+                                         "d800",
+                                         "\\udc00",
+                                         "\x01",
+                                         std::string(1, '\0'),
+                                         "\xff",
+                                         "\xc3",
+                                         "\xed\xa0\x80",
+                                         "\xef\xbb\xbf",
+                                         "tru",
+                                         "null",
+                                         "1e400",
+                                         "-9223372036854775809"};
     std::string s = base;
     for (int k = 1 + static_cast<int>(rng() % 3); k > 0; --k) {
         size_t at = rng() % 8 == 0 ? s.size() : rng() % (s.size() + 1); // the end is where a NUL may be taken
@@ -40,9 +66,7 @@ TEST(JsonDocument, AcceptsWhatTheEarlierReaderAcceptedWithTheSameValues) {
         bool before = true;
         try {
             expected = nlohmann::ordered_json::parse(text);
-        } catch (const nlohmann::json::exception&) {
-            before = false;
-        }
+        } catch (const nlohmann::json::exception&) { before = false; }
         JsonDocument doc;
         std::string error;
         bool now = doc.Parse(text, error);

@@ -56,8 +56,7 @@ struct Vec2Like {
 
 } // namespace
 
-template <>
-struct engine::JsonTraits<Vec2Like> {
+template <> struct engine::JsonTraits<Vec2Like> {
     static void Write(JsonWriter& w, const Vec2Like& v) {
         w.BeginArray();
         w.Float(v.a);
@@ -93,16 +92,18 @@ Profile Sample() {
 TEST(JsonUtility, WritesCompactFieldsInDeclarationOrder) {
     Profile p = Sample();
     p.Home.reset();
-    EXPECT_EQ(JsonUtility::ToJson(p),
-              R"({"Name":"Zoë \"Z\" \\ line\nnext\t\u0001","Points":9007199254740993,"Ratio":0.25,)"
-              R"("Where":{"x":1.5,"y":-2,"z":0.1},"Lessons":[{"Id":"a","Score":10,"Done":true,"Type":3,"Attempts":[1,2]},)"
-              R"({"Id":"b","Score":-1,"Done":false,"Type":9,"Attempts":[]}],"Tags":["x","日本語","emoji 😀"]})");
+    EXPECT_EQ(
+        JsonUtility::ToJson(p),
+        R"({"Name":"Zoë \"Z\" \\ line\nnext\t\u0001","Points":9007199254740993,"Ratio":0.25,)"
+        R"("Where":{"x":1.5,"y":-2,"z":0.1},"Lessons":[{"Id":"a","Score":10,"Done":true,"Type":3,"Attempts":[1,2]},)"
+        R"({"Id":"b","Score":-1,"Done":false,"Type":9,"Attempts":[]}],"Tags":["x","日本語","emoji 😀"]})");
 }
 
 TEST(JsonUtility, PrettyPrintIndentsByFourSpaces) {
     Lesson l{"a", 1, true, Kind::None, {}};
-    EXPECT_EQ(JsonUtility::ToJson(l, true),
-              "{\n    \"Id\": \"a\",\n    \"Score\": 1,\n    \"Done\": true,\n    \"Type\": 0,\n    \"Attempts\": []\n}");
+    EXPECT_EQ(
+        JsonUtility::ToJson(l, true),
+        "{\n    \"Id\": \"a\",\n    \"Score\": 1,\n    \"Done\": true,\n    \"Type\": 0,\n    \"Attempts\": []\n}");
     Lesson back = JsonUtility::FromJson<Lesson>(JsonUtility::ToJson(l, true)).value();
     EXPECT_EQ(back.Id, "a");
 }
@@ -145,7 +146,7 @@ TEST(JsonUtility, OptionalRecordIsAbsentWhenMissingOrNullAndLeftOutWhenWritten) 
 }
 
 TEST(JsonUtility, FloatsWriteShortestTextThatReadsBackExactly) {
-    const float values[] = {0.1f, 1.f, -0.f, 1e-7f, 3.4e38f, 16777217.f, 0.3333333f, 1.17549435e-38f,
+    const float values[] = {0.1f,   1.f,         -0.f,  1e-7f, 3.4e38f, 16777217.f, 0.3333333f, 1.17549435e-38f,
                             1e-45f, 123456.789f, -2.5f, 100.f};
     for (float f : values) {
         auto text = JsonUtility::ToJson(Scalar{f});
@@ -166,11 +167,13 @@ TEST(JsonUtility, NonFiniteFloatsRoundTripAsWords) {
 
 TEST(JsonUtility, InvalidUtf8InARecordIsWrittenAsReplacementCharacters) {
     Lesson l;
-    l.Id = "a\xff" "b\xc3";
+    l.Id = "a\xff"
+           "b\xc3";
     auto text = JsonUtility::ToJson(l);
     auto back = JsonUtility::FromJson<Lesson>(text);
     ASSERT_TRUE(back) << back.error();
-    EXPECT_EQ(back->Id, "a\xEF\xBF\xBD" "b\xEF\xBF\xBD");
+    EXPECT_EQ(back->Id, "a\xEF\xBF\xBD"
+                        "b\xEF\xBF\xBD");
 }
 
 TEST(JsonUtility, EscapedUnicodeInInputIsDecoded) {
@@ -200,7 +203,8 @@ TEST(JsonUtility, BadTextsGiveErrorsNamingTheProblem) {
         {R"({"Points":1.5})", "at Points: expected an integer, got a fraction"},
         {R"({"Where":{"y":true}})", "at Where.y: expected a number, got boolean"},
         {R"({"Where":[1,2,3]})", "at Where: expected an object, got array"},
-        {R"({"Lessons":[{"Id":"a"},{"Score":2147483648}]})", "at Lessons[1].Score: the number 2147483648 is out of range"},
+        {R"({"Lessons":[{"Id":"a"},{"Score":2147483648}]})",
+         "at Lessons[1].Score: the number 2147483648 is out of range"},
         {R"({"Lessons":[{"Done":1}]})", "at Lessons[0].Done: expected a boolean"},
         {R"({"Lessons":{"Id":"a"}})", "at Lessons: expected an array, got object"},
         {R"({"Lessons":[{"Attempts":[1,"2"]}]})", "at Lessons[0].Attempts[1]: expected an integer"},
@@ -208,7 +212,7 @@ TEST(JsonUtility, BadTextsGiveErrorsNamingTheProblem) {
         {R"({"Home":{"x":1e39}})", "at Home.x: the number is out of range"},
         {R"({"Name":null})", "at Name: expected a string, got null"},
         {R"({"Name":"x",})", "at byte 12"},
-        {"\xEF\xBB\xBF{,}", "at byte 4"}, // offsets count the byte order mark
+        {"\xEF\xBB\xBF{,}", "at byte 4"},            // offsets count the byte order mark
         {"\xEF\xBB\xBF\xEF\xBB\xBF{}", "at byte 3"}, // only one is skipped
         {R"({"Name":"x"} {})", "at byte 13"},
         {R"({"Points":123456789012345678901234})", "at Points: the number is out of range"},
@@ -298,7 +302,8 @@ TEST(JsonUtility, AcceptsAndRefusesTheSameTextsAsBefore) {
 }
 
 TEST(JsonUtility, AnIntegerBeyond64BitsReadsAsANumber) {
-    auto r = JsonUtility::FromJson<Profile>(R"({"Ratio":-123456789012345678901234567890,"Points":-9223372036854775808})");
+    auto r =
+        JsonUtility::FromJson<Profile>(R"({"Ratio":-123456789012345678901234567890,"Points":-9223372036854775808})");
     ASSERT_TRUE(r) << r.error();
     EXPECT_EQ(r->Ratio, -1.2345678901234568e29);
     EXPECT_EQ(r->Points, INT64_MIN);
@@ -318,7 +323,8 @@ TEST(JsonUtility, NestingDeeperThan1024IsRefusedWithItsOffset) {
 
 TEST(JsonUtility, ARepeatedKeyCountsOnceWithItsLastValue) {
     // The first value would fail; a nested record takes the last value alone, not a merge.
-    auto r = JsonUtility::FromJson<Profile>(R"({"Name":5,"Where":{"x":1,"y":2},"Name":"last","Where":{"z":3},"Where":{"y":4}})");
+    auto r = JsonUtility::FromJson<Profile>(
+        R"({"Name":5,"Where":{"x":1,"y":2},"Name":"last","Where":{"z":3},"Where":{"y":4}})");
     ASSERT_TRUE(r) << r.error();
     EXPECT_EQ(r->Name, "last");
     EXPECT_EQ(r->Where.x, 0.f);

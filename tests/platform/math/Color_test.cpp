@@ -16,8 +16,8 @@ TEST(Color, ToBytesClampsScalesAndRoundsHalfToEven) {
         float channel;
         uint8_t byte;
     } cases[] = {
-        {0.0f, 0}, {1.0f, 255}, {2.0f, 255}, {-1.0f, 0}, {0.5f, 128}, {0.2f, 51}, {1.0f / 255.0f, 1},
-        {std::numeric_limits<float>::quiet_NaN(), 0},
+        {0.0f, 0},   {1.0f, 255}, {2.0f, 255},        {-1.0f, 0},
+        {0.5f, 128}, {0.2f, 51},  {1.0f / 255.0f, 1}, {std::numeric_limits<float>::quiet_NaN(), 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.channel);

@@ -19,8 +19,8 @@ struct RoundCase {
 
 TEST(Mathf, RoundsHalfToEvenAndFloorsTowardsNegativeInfinity) {
     const RoundCase cases[] = {
-        {10.5f, 10.0f, 10, 11}, {11.5f, 12.0f, 11, 12},  {-10.5f, -10.0f, -11, -10}, {-11.5f, -12.0f, -12, -11},
-        {-0.5f, 0.0f, -1, 0},   {0.5f, 0.0f, 0, 1},      {2.4f, 2.0f, 2, 3},         {2.6f, 3.0f, 2, 3},
+        {10.5f, 10.0f, 10, 11}, {11.5f, 12.0f, 11, 12}, {-10.5f, -10.0f, -11, -10}, {-11.5f, -12.0f, -12, -11},
+        {-0.5f, 0.0f, -1, 0},   {0.5f, 0.0f, 0, 1},     {2.4f, 2.0f, 2, 3},         {2.6f, 3.0f, 2, 3},
         {-2.6f, -3.0f, -3, -2}, {7.0f, 7.0f, 7, 7},
     };
     for (const RoundCase& c : cases) {
@@ -46,7 +46,7 @@ TEST(Mathf, DeltaAngleWrapsIntoMinus180To180Inclusive) {
     const struct {
         float current, target, delta;
     } cases[] = {
-        {1080.0f, 90.0f, 90.0f}, {0.0f, -180.0f, 180.0f}, {0.0f, 180.0f, 180.0f}, {10.0f, 350.0f, -20.0f},
+        {1080.0f, 90.0f, 90.0f}, {0.0f, -180.0f, 180.0f}, {0.0f, 180.0f, 180.0f},  {10.0f, 350.0f, -20.0f},
         {350.0f, 10.0f, 20.0f},  {0.0f, 540.0f, 180.0f},  {-90.0f, 90.0f, 180.0f}, {45.0f, 45.0f, 0.0f},
     };
     for (const auto& c : cases) {

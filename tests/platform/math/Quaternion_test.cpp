@@ -16,8 +16,8 @@ void ExpectNear(const Vector3& actual, const Vector3& expected, float tolerance 
 }
 
 void ExpectSameRotation(const Quaternion& a, const Quaternion& b) {
-    EXPECT_LT(Quaternion::Angle(a, b), 1e-2f) << "(" << a.x << "," << a.y << "," << a.z << "," << a.w << ") vs ("
-                                              << b.x << "," << b.y << "," << b.z << "," << b.w << ")";
+    EXPECT_LT(Quaternion::Angle(a, b), 1e-2f) << "(" << a.x << "," << a.y << "," << a.z << "," << a.w << ") vs (" << b.x
+                                              << "," << b.y << "," << b.z << "," << b.w << ")";
 }
 
 TEST(Quaternion, DefaultIsAllZeroAndIdentityIsNot) {

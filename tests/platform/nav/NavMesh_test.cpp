@@ -60,7 +60,10 @@ TEST_F(NavMeshTest, TargetAcrossTheGapGivesAPartialPathToTheNearestEdge) {
 }
 
 TEST_F(NavMeshTest, TargetsOffTheMeshGiveAnInvalidPath) {
-    struct Case { Vector3 from, to; const char* what; };
+    struct Case {
+        Vector3 from, to;
+        const char* what;
+    };
     const Case cases[] = {
         {{15, 0, 5}, {60, 0, 60}, "target far from any floor"},
         {{60, 0, 60}, {15, 0, 5}, "source far from any floor"},

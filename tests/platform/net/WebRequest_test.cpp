@@ -63,22 +63,22 @@ TEST_P(ServerBehaviour, GivesItsResult) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, ServerBehaviour,
-    ::testing::Values(
-        ServerCase{"Ok", Reply(200, "hello"), WebRequestResult::Success, 200, "hello", ""},
-        ServerCase{"NoContent", Reply(204), WebRequestResult::Success, 204, "", ""},
-        ServerCase{"NotFoundKeepsErrorBody", Reply::Status(404, R"({"error":"missing"})"),
-                   WebRequestResult::ProtocolError, 404, R"({"error":"missing"})", "HTTP/1.1 404 Not Found"},
-        ServerCase{"ServerErrorKeepsErrorBody", Reply::Status(500, "oops"), WebRequestResult::ProtocolError, 500,
-                   "oops", "HTTP/1.1 500 Internal Server Error"},
-        ServerCase{"ClosedBeforeAnswer", Reply::CloseBeforeAnswer(), WebRequestResult::ConnectionError, 0, "",
-                   "Received no data in response"},
-        // The status line arrived, so the code is kept; the partial body is never passed on.
-        ServerCase{"CutBody", Reply::CutBody("the full text of the answer", 8), WebRequestResult::ConnectionError,
-                   200, "", "Failed to receive data"},
-        ServerCase{"ResetMidBody", Reply::ResetMidBody(std::string(4000, 'x'), 100),
-                   WebRequestResult::ConnectionError, 200, "", "Failed to receive data"},
-        ServerCase{"StatusBeyondHttp", Reply::Status(600, "odd"), WebRequestResult::ProtocolError, 600, "odd",
-                   "HTTP/1.1 600 Status"}),
+    ::testing::Values(ServerCase{"Ok", Reply(200, "hello"), WebRequestResult::Success, 200, "hello", ""},
+                      ServerCase{"NoContent", Reply(204), WebRequestResult::Success, 204, "", ""},
+                      ServerCase{"NotFoundKeepsErrorBody", Reply::Status(404, R"({"error":"missing"})"),
+                                 WebRequestResult::ProtocolError, 404, R"({"error":"missing"})",
+                                 "HTTP/1.1 404 Not Found"},
+                      ServerCase{"ServerErrorKeepsErrorBody", Reply::Status(500, "oops"),
+                                 WebRequestResult::ProtocolError, 500, "oops", "HTTP/1.1 500 Internal Server Error"},
+                      ServerCase{"ClosedBeforeAnswer", Reply::CloseBeforeAnswer(), WebRequestResult::ConnectionError, 0,
+                                 "", "Received no data in response"},
+                      // The status line arrived, so the code is kept; the partial body is never passed on.
+                      ServerCase{"CutBody", Reply::CutBody("the full text of the answer", 8),
+                                 WebRequestResult::ConnectionError, 200, "", "Failed to receive data"},
+                      ServerCase{"ResetMidBody", Reply::ResetMidBody(std::string(4000, 'x'), 100),
+                                 WebRequestResult::ConnectionError, 200, "", "Failed to receive data"},
+                      ServerCase{"StatusBeyondHttp", Reply::Status(600, "odd"), WebRequestResult::ProtocolError, 600,
+                                 "odd", "HTTP/1.1 600 Status"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Over HTTP/1.1 libcurl itself refuses a two-digit status, but an HTTP/2 peer may send any number
@@ -93,8 +93,7 @@ TEST(WebRequest, OnlyAFinalAnswerOf200To399IsASuccess) {
         {400, WebRequestResult::ProtocolError}, {599, WebRequestResult::ProtocolError},
         {600, WebRequestResult::ProtocolError}, {-1, WebRequestResult::ProtocolError},
     };
-    for (auto [status, result] : cases)
-        EXPECT_EQ(engine::detail::ResultOfHttpStatus(status), result) << status;
+    for (auto [status, result] : cases) EXPECT_EQ(engine::detail::ResultOfHttpStatus(status), result) << status;
 }
 
 TEST(WebRequest, RefusedConnectionIsConnectionError) {
@@ -161,13 +160,13 @@ TEST(WebRequest, ManyAtOnceAllComplete) {
     std::vector<std::unique_ptr<WebRequest>> requests;
     std::vector<std::shared_ptr<engine::WebRequestAsyncOperation>> ops;
     for (int i = 0; i < 12; ++i) {
-        srv.On("GET", "/n/" + std::to_string(i), Reply(200, "body " + std::to_string(i)).Delay(std::chrono::milliseconds(10 * (i % 3))));
+        srv.On("GET", "/n/" + std::to_string(i),
+               Reply(200, "body " + std::to_string(i)).Delay(std::chrono::milliseconds(10 * (i % 3))));
         requests.push_back(WebRequest::Get(srv.Url("/n/" + std::to_string(i))));
         ops.push_back(requests.back()->SendWebRequest());
     }
-    ASSERT_TRUE(StepFramesUntil([&] {
-        return std::all_of(ops.begin(), ops.end(), [](auto& op) { return op->isDone(); });
-    }));
+    ASSERT_TRUE(
+        StepFramesUntil([&] { return std::all_of(ops.begin(), ops.end(), [](auto& op) { return op->isDone(); }); }));
     for (int i = 0; i < 12; ++i) {
         EXPECT_EQ(requests[i]->result(), WebRequestResult::Success);
         EXPECT_EQ(Body(*requests[i]), "body " + std::to_string(i));

@@ -108,7 +108,8 @@ struct SelfWatcher : MonoBehaviour {
     Ref<SelfWatcher> self;
     Ref<GameObject> object;
     void Report(const char* when) {
-        EventLog::Add(std::string(when) + (self ? " self alive" : " self gone") + (object ? " object alive" : " object gone"));
+        EventLog::Add(std::string(when) + (self ? " self alive" : " self gone") +
+                      (object ? " object alive" : " object gone"));
     }
     void OnDisable() override { Report("OnDisable"); }
     void OnDestroy() override { Report("OnDestroy"); }
@@ -255,7 +256,8 @@ TEST_F(Lifecycle, SingleLoadKeepsPersistentRootsAndOrdersTheEvents) {
         Object::DontDestroyOnLoad(keep);
     });
     SceneRegistry::Register("second", [](Scene&) { GameObject::Create("new")->AddComponent<Quiet>(); });
-    SceneManager::activeSceneChanged().Add([](Scene a, Scene b) { EventLog::Add("active " + a.name() + "->" + b.name()); });
+    SceneManager::activeSceneChanged().Add(
+        [](Scene a, Scene b) { EventLog::Add("active " + a.name() + "->" + b.name()); });
     SceneManager::sceneLoaded().Add([](Scene s, LoadSceneMode) { EventLog::Add("loaded " + s.name()); });
     SceneManager::sceneUnloaded().Add([](Scene s) { EventLog::Add("unloaded " + s.name()); });
     Runtime::Boot("first");

@@ -20,8 +20,8 @@ protected:
         engine::Physics::ResetSettings();
     }
 
-    static engine::BoxCollider* Box(const std::string& name, engine::Vector3 pos, engine::Vector3 size,
-                                    int layer = 0, bool trigger = false) {
+    static engine::BoxCollider* Box(const std::string& name, engine::Vector3 pos, engine::Vector3 size, int layer = 0,
+                                    bool trigger = false) {
         auto* go = engine::GameObject::Create(name);
         go->transform()->setPosition(pos);
         go->setLayer(layer);

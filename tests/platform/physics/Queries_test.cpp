@@ -36,7 +36,8 @@ TEST_F(Queries, RayAgainstEachShape) {
         const char* name;
         float distance;
     };
-    for (const Case& c : {Case{0, "box", 4.f}, Case{10, "sphere", 4.f}, Case{20, "capsule", 4.5f}, Case{30, "wall", 5.f}}) {
+    for (const Case& c :
+         {Case{0, "box", 4.f}, Case{10, "sphere", 4.f}, Case{20, "capsule", 4.5f}, Case{30, "wall", 5.f}}) {
         RaycastHit hit;
         ASSERT_TRUE(Physics::Raycast({c.x, 0, 0}, {0, 0, 1}, hit)) << c.name;
         EXPECT_EQ(hit.collider()->gameObject()->name(), c.name);
@@ -75,7 +76,7 @@ TEST_F(Queries, LayerMasksAndTriggerInteraction) {
     auto first = [](int32_t mask, QueryTriggerInteraction q) {
         RaycastHit hit;
         return Physics::Raycast({0, 0, -5}, {0, 0, 1}, hit, 100.f, mask, q) ? hit.collider()->gameObject()->name()
-                                                                           : std::string("-");
+                                                                            : std::string("-");
     };
     int32_t notCharacters = ~(LayerMask::Bit(30) | LayerMask::Bit(31));
     struct Case {
@@ -208,8 +209,8 @@ TEST_F(Queries, SphereCasts) {
     EXPECT_TRUE(hit.normal == Vector3::up());
     EXPECT_TRUE(hit.point == Vector3(-2, 0, 0));
     // A sideways sweep is stopped by the step's face, its edge caught by the sphere's side.
-    ASSERT_TRUE(Physics::SphereCast({0, 0.75f, 0}, 0.5f, Vector3::right(), hit, 5.f,
-                                    Physics::DefaultRaycastLayers, QueryTriggerInteraction::Ignore));
+    ASSERT_TRUE(Physics::SphereCast({0, 0.75f, 0}, 0.5f, Vector3::right(), hit, 5.f, Physics::DefaultRaycastLayers,
+                                    QueryTriggerInteraction::Ignore));
     EXPECT_EQ(hit.collider()->gameObject()->name(), "step");
     EXPECT_NEAR(hit.distance, 2.5f - std::sqrt(0.5f * 0.5f - 0.25f * 0.25f), 1e-3f);
     // The zone holds the start: SphereCast skips it, SphereCastAll lists it first at distance 0.
@@ -224,7 +225,8 @@ TEST_F(Queries, SphereCasts) {
     EXPECT_EQ(all[1].collider(), floor);
     EXPECT_NEAR(all[1].distance, 0.55f, 1e-3f);
     EXPECT_EQ(Physics::SphereCastAll({0, 0.75f, 0}, 0.2f, Vector3::down(), 5.f, Physics::AllLayers,
-                                     QueryTriggerInteraction::Ignore).size(),
+                                     QueryTriggerInteraction::Ignore)
+                  .size(),
               1u);
 }
 

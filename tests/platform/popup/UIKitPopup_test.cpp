@@ -18,8 +18,8 @@ protected:
         EngineTest::SetUp();
         UIKitPopupManager::Clear();
         UIKitPopupManager::Register("Rate", std::make_shared<engine::Prefab>("RatePopup", [](GameObject& root) {
-            root.AddComponent<UIKitPopup>()->showDuration = 0.3f;
-        }));
+                                        root.AddComponent<UIKitPopup>()->showDuration = 0.3f;
+                                    }));
     }
 };
 

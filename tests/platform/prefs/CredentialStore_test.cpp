@@ -103,11 +103,13 @@ TEST_F(CredentialStoreTest, NoValueEverReachesTheLog) {
         CredentialStore::Delete("AccountKey");
     }
     engine::AtomicFile::SetFailureForTests(std::nullopt);
-    CredentialStore::Set("Bad", "\xff" "not-utf8-secret");
+    CredentialStore::Set("Bad", "\xff"
+                                "not-utf8-secret");
 
     // A corrupt file holding the secrets, read with nothing stored to mask them.
     ::chmod(FilePath().c_str(), 0644);
-    ASSERT_TRUE(engine::File::WriteAllText(FilePath(), std::string("{\"AccountKey\":\"") + Secret + "\",\"x\":\"" + second));
+    ASSERT_TRUE(
+        engine::File::WriteAllText(FilePath(), std::string("{\"AccountKey\":\"") + Secret + "\",\"x\":\"" + second));
     CredentialStore::ReloadForTests();
     EXPECT_FALSE(CredentialStore::Has("AccountKey"));
 
@@ -130,7 +132,9 @@ TEST_F(CredentialStoreTest, TheFileKeepsItsOrderOnARewrite) {
     ::chmod(FilePath().c_str(), 0600);
     EXPECT_EQ(CredentialStore::Get("zz"), std::optional<std::string>("three"));
     ASSERT_TRUE(CredentialStore::Set("mm", "four"));
-    EXPECT_EQ(engine::File::ReadAllText(FilePath()), std::optional<std::string>(R"({"zz":"three","aa":"two","mm":"four"})" "\n"));
+    EXPECT_EQ(engine::File::ReadAllText(FilePath()),
+              std::optional<std::string>(R"({"zz":"three","aa":"two","mm":"four"})"
+                                         "\n"));
 }
 
 } // namespace

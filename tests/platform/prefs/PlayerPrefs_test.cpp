@@ -1,7 +1,7 @@
+#include "platform/log/Debug.h"
 #include "platform/prefs/AtomicFile.h"
 #include "platform/prefs/Files.h"
 #include "platform/prefs/PlayerPrefs.h"
-#include "platform/log/Debug.h"
 #include "platform/runtime/Application.h"
 #include "platform/runtime/FrameHooks.h"
 #include "tests/support/TempDir.h"
@@ -123,11 +123,11 @@ TEST_F(PlayerPrefsTest, AFailedWriteKeepsTheOldFileAndTheChangesPending) {
 }
 
 TEST_F(PlayerPrefsTest, ACorruptFileIsSetAsideAndTheStoreStartsEmpty) {
-    const char* bad[] = {"{ not json", "[1,2]", R"({"k":{"t":"int","v":"x"}})", R"({"k":{"t":"blob","v":1}})",
-                         R"({"k":5})", "",
-                         // Out of range, also where 64-bit wrapping would land in range.
-                         R"({"k":{"t":"int","v":18446744073709551615}})", R"({"k":{"t":"int","v":18446744071562067968}})",
-                         R"({"k":{"t":"int","v":2147483648}})", R"({"k":{"t":"float","v":3.5e38}})"};
+    const char* bad[] = {
+        "{ not json", "[1,2]", R"({"k":{"t":"int","v":"x"}})", R"({"k":{"t":"blob","v":1}})", R"({"k":5})", "",
+        // Out of range, also where 64-bit wrapping would land in range.
+        R"({"k":{"t":"int","v":18446744073709551615}})", R"({"k":{"t":"int","v":18446744071562067968}})",
+        R"({"k":{"t":"int","v":2147483648}})", R"({"k":{"t":"float","v":3.5e38}})"};
     int n = 0;
     for (const char* text : bad) {
         ++n;
@@ -155,7 +155,8 @@ TEST_F(PlayerPrefsTest, InvalidUtf8IsStoredWithReplacementsAndStillFound) {
 }
 
 TEST_F(PlayerPrefsTest, TheFileKeepsItsOrderAndARepeatedKeyItsLastValue) {
-    ASSERT_TRUE(engine::File::WriteAllText(FilePath(), "\xEF\xBB\xBF" R"({"zeta":{"t":"int","v":1},"alpha":{"t":"string","v":"a"},
+    ASSERT_TRUE(engine::File::WriteAllText(FilePath(), "\xEF\xBB\xBF"
+                                                       R"({"zeta":{"t":"int","v":1},"alpha":{"t":"string","v":"a"},
         "zeta":{"t":"int","v":-2147483648},"mid":{"t":"float","v":3.4028235e+38}})"));
     PlayerPrefs::ReloadForTests();
     EXPECT_EQ(PlayerPrefs::GetInt("zeta"), INT32_MIN);

@@ -50,14 +50,14 @@ TEST_F(CameraTest, BehindTheCameraDepthIsNegativeAndXYMirror) {
 }
 
 TEST_F(CameraTest, ScreenWorldRayRoundTrips) {
-    struct Case { bool ortho; Vector3 euler; Vector3 screen; };
+    struct Case {
+        bool ortho;
+        Vector3 euler;
+        Vector3 screen;
+    };
     const Case cases[] = {
-        {false, {0, 0, 0}, {960, 540, 5}},
-        {false, {0, 0, 0}, {0, 0, 0.3f}},
-        {false, {20, 30, 0}, {100, 900, 12}},
-        {false, {-10, 200, 15}, {1919, 1, 40}},
-        {true, {0, 0, 0}, {960, 540, 5}},
-        {true, {35, -60, 0}, {300, 700, 8}},
+        {false, {0, 0, 0}, {960, 540, 5}},      {false, {0, 0, 0}, {0, 0, 0.3f}}, {false, {20, 30, 0}, {100, 900, 12}},
+        {false, {-10, 200, 15}, {1919, 1, 40}}, {true, {0, 0, 0}, {960, 540, 5}}, {true, {35, -60, 0}, {300, 700, 8}},
         {true, {0, 90, 10}, {1800, 50, 1}},
     };
     for (const Case& c : cases) {

@@ -27,8 +27,9 @@ Texture2D Gradient(int w, int h, TextureFormat format) {
     Texture2D tex(w, h, format);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
-            tex.SetPixel(x, y, Color32(static_cast<uint8_t>(x * 17), static_cast<uint8_t>(y * 29),
-                                       static_cast<uint8_t>((x + y) * 7), static_cast<uint8_t>(255 - x * 3)));
+            tex.SetPixel(x, y,
+                         Color32(static_cast<uint8_t>(x * 17), static_cast<uint8_t>(y * 29),
+                                 static_cast<uint8_t>((x + y) * 7), static_cast<uint8_t>(255 - x * 3)));
     return tex;
 }
 

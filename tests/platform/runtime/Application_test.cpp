@@ -85,8 +85,9 @@ TEST_F(ApplicationTest, QuitRunsHandlersOnceInOrder) {
 TEST_F(ApplicationTest, OpenUrlHandsOnlyWebLinksToTheHandler) {
     std::vector<std::string> opened;
     Application::SetUrlHandler([&](const std::string& url) { opened.push_back(url); });
-    const char* refused[] = {"file:///etc/passwd", "javascript:alert(1)", "mailto:a@b.c", "ftp://x", "",
-                             "http:/x", "//host/path", "https://ok.test/\nInjected", "-http://x"};
+    const char* refused[] = {
+        "file:///etc/passwd", "javascript:alert(1)",        "mailto:a@b.c", "ftp://x", "", "http:/x",
+        "//host/path",        "https://ok.test/\nInjected", "-http://x"};
     engine::LogCapture cap;
     for (const char* url : refused) EXPECT_FALSE(Application::OpenURL(url)) << url;
     EXPECT_EQ(cap.Count(engine::LogType::Warning), static_cast<int>(std::size(refused)));

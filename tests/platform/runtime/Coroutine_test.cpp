@@ -145,9 +145,7 @@ struct Nested : MonoBehaviour {
         EventLog::Add("outer after");
         try {
             co_await Failing();
-        } catch (const std::exception& e) {
-            EventLog::Add(std::string("caught ") + e.what());
-        }
+        } catch (const std::exception& e) { EventLog::Add(std::string("caught ") + e.what()); }
     }
     Coroutine Uncaught() {
         co_await NextFrame{};
@@ -322,7 +320,7 @@ TEST_F(Coroutines, ThePassSurvivesKillsAndLeavesAnywhereInIt) {
     }
     Step(6);
     for (int i = 0; i < kTicks; ++i) {
-        int expected = 7; // at the start, then once in each of 6 frames
+        int expected = 7;           // at the start, then once in each of 6 frames
         if (i == 20) expected = 4;  // killed at frame 3 after it ran
         if (i == 250) expected = 3; // killed at frame 3 before it ran
         if (i == 280) expected = 4; // killed at frame 4 after it moved

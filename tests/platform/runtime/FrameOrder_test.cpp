@@ -44,10 +44,8 @@ struct Maker : MonoBehaviour {
     }
     void Act() {
         if (!std::exchange(armed, false)) return;
-        if (moment == Moment::EnableInUpdate)
-            disabled->setEnabled(true);
-        else
-            GameObject::Create("child")->AddComponent<Recorder>();
+        if (moment == Moment::EnableInUpdate) disabled->setEnabled(true);
+        else GameObject::Create("child")->AddComponent<Recorder>();
         EventLog::Add("made");
     }
 };
@@ -126,8 +124,9 @@ TEST_F(FrameOrder, DestroyLandsAfterLateUpdateAndBeforeRendering) {
         Object::Destroy(rb.get());
     });
     Step();
-    EXPECT_EQ(EventLog::Joined(), "a.Update b.Update a.LateUpdate b.LateUpdate late: victim alive "
-                                  "a.OnDisable a.OnDestroy render: a gone eof: a gone, b alive b.OnDisable b.OnDestroy");
+    EXPECT_EQ(EventLog::Joined(),
+              "a.Update b.Update a.LateUpdate b.LateUpdate late: victim alive "
+              "a.OnDisable a.OnDestroy render: a gone eof: a gone, b alive b.OnDisable b.OnDestroy");
     EXPECT_FALSE(rb);
 }
 

@@ -23,10 +23,10 @@ TEST(StringUtil, OrdinalComparisons) {
 
 TEST(StringUtil, TrimTakesTheWholeWhiteSpaceSet) {
     EXPECT_EQ(S::Trim("  a b \t\r\n"), "a b");
-    EXPECT_EQ(S::Trim("\u00A0name\u00A0"), "name");   // no-break space
-    EXPECT_EQ(S::Trim("\u3000名前\u3000 "), "名前");   // ideographic space
+    EXPECT_EQ(S::Trim("\u00A0name\u00A0"), "name");  // no-break space
+    EXPECT_EQ(S::Trim("\u3000名前\u3000 "), "名前"); // ideographic space
     EXPECT_EQ(S::Trim("\u2003x\u2029"), "x");
-    EXPECT_EQ(S::Trim("\u200Bx"), "\u200Bx");          // zero width space is not white space
+    EXPECT_EQ(S::Trim("\u200Bx"), "\u200Bx"); // zero width space is not white space
     EXPECT_EQ(S::TrimStart(" x "), "x ");
     EXPECT_EQ(S::TrimEnd(" x\u00A0"), " x");
     EXPECT_EQ(S::Trim(" \u00A0 "), "");
@@ -58,7 +58,10 @@ TEST(StringUtil, ReplaceAndCase) {
     EXPECT_EQ(S::Replace("abc", "", "x"), "abc");
     EXPECT_EQ(S::ToLowerInvariant("ÄÖÜ Straße ABC Ω Ж"), "äöü straße abc ω ж");
     EXPECT_EQ(S::ToUpperInvariant("äöü straße ÿ"), "ÄÖÜ STRAßE Ÿ");
-    EXPECT_EQ(S::ToLowerInvariant("A\xFF" "B"), "a\xFF" "b"); // undecodable bytes kept as they are
+    EXPECT_EQ(S::ToLowerInvariant("A\xFF"
+                                  "B"),
+              "a\xFF"
+              "b"); // undecodable bytes kept as they are
     EXPECT_EQ(S::Length("Zoë😀"), 5);
 }
 
@@ -75,8 +78,12 @@ TEST(StringUtil, EqualsIgnoreCaseAsciiFoldsOnlyAsciiLetters) {
         {"", "", true},
         {"abc", "abcd", false},
         {"[", "{", false},               // 0x5B and 0x7B differ by 0x20 but are not letters
-        {"\xC3\xA9", "\xC3\x89", false},   // é and É (UTF-8): not folded
-        {"\xC3" "a", "\xE3" "a", false}, // bytes that are Latin-1 case pairs, here different UTF-8 leads
+        {"\xC3\xA9", "\xC3\x89", false}, // é and É (UTF-8): not folded
+        {"\xC3"
+         "a",
+         "\xE3"
+         "a",
+         false}, // bytes that are Latin-1 case pairs, here different UTF-8 leads
     };
     for (const auto& c : cases) EXPECT_EQ(S::EqualsIgnoreCaseAscii(c.a, c.b), c.equal) << c.a << " / " << c.b;
 }
@@ -115,13 +122,29 @@ TEST(StringUtil, TryParseIntAsInt32TryParse) {
         int32_t value;
     };
     const Case cases[] = {
-        {"0", true, 0},          {"42", true, 42},         {"-17", true, -17},   {"+5", true, 5},
-        {"  12 \t\n", true, 12}, {"007", true, 7},         {"-0", true, 0},
-        {"2147483647", true, 2147483647},                  {"-2147483648", true, INT32_MIN},
-        {"2147483648", false, 0}, {"-2147483649", false, 0}, {"99999999999999999999", false, 0},
-        {"", false, 0},          {"   ", false, 0},        {"-", false, 0},      {"+-1", false, 0},
-        {"1 2", false, 0},       {"1.0", false, 0},        {"0x10", false, 0},   {"1e3", false, 0},
-        {"١٢", false, 0},        {"\u00A012", false, 0},   {"12abc", false, 0},
+        {"0", true, 0},
+        {"42", true, 42},
+        {"-17", true, -17},
+        {"+5", true, 5},
+        {"  12 \t\n", true, 12},
+        {"007", true, 7},
+        {"-0", true, 0},
+        {"2147483647", true, 2147483647},
+        {"-2147483648", true, INT32_MIN},
+        {"2147483648", false, 0},
+        {"-2147483649", false, 0},
+        {"99999999999999999999", false, 0},
+        {"", false, 0},
+        {"   ", false, 0},
+        {"-", false, 0},
+        {"+-1", false, 0},
+        {"1 2", false, 0},
+        {"1.0", false, 0},
+        {"0x10", false, 0},
+        {"1e3", false, 0},
+        {"١٢", false, 0},
+        {"\u00A012", false, 0},
+        {"12abc", false, 0},
     };
     for (const auto& c : cases) {
         int32_t v = 99;
@@ -132,9 +155,17 @@ TEST(StringUtil, TryParseIntAsInt32TryParse) {
 
 TEST(StringUtil, InvariantFloats) {
     const std::pair<float, const char*> floats[] = {
-        {0.f, "0"},         {1.f, "1"},          {0.1f, "0.1"},        {-2.5f, "-2.5"},     {0.2f, "0.2"},
-        {1234567.f, "1234567"}, {1e7f, "1E+07"}, {3.4028235e38f, "3.4028235E+38"},      {0.0001f, "0.0001"},
-        {0.00001f, "1E-05"}, {1.0f / 3.0f, "0.33333334"},
+        {0.f, "0"},
+        {1.f, "1"},
+        {0.1f, "0.1"},
+        {-2.5f, "-2.5"},
+        {0.2f, "0.2"},
+        {1234567.f, "1234567"},
+        {1e7f, "1E+07"},
+        {3.4028235e38f, "3.4028235E+38"},
+        {0.0001f, "0.0001"},
+        {0.00001f, "1E-05"},
+        {1.0f / 3.0f, "0.33333334"},
     };
     for (auto [v, text] : floats) EXPECT_EQ(S::FormatFloatInvariant(v), text) << text;
     EXPECT_EQ(S::FormatDoubleInvariant(0.1), "0.1");
@@ -159,7 +190,8 @@ TEST(StringUtil, InvariantFloats) {
     EXPECT_TRUE(std::isinf(f));
     EXPECT_TRUE(S::TryParseFloat("-infinity", f));
     EXPECT_TRUE(std::isinf(f) && f < 0);
-    for (const char* bad : {"", ".", "1,5", "e5", "1e", "0x1p3", "1.2.3", "abc"}) EXPECT_FALSE(S::TryParseFloat(bad, f)) << bad;
+    for (const char* bad : {"", ".", "1,5", "e5", "1e", "0x1p3", "1.2.3", "abc"})
+        EXPECT_FALSE(S::TryParseFloat(bad, f)) << bad;
     // Round trip through the text form.
     for (float v : {0.1f, 1.0f / 3.0f, 123.456f, 1e-6f, 7e20f}) {
         ASSERT_TRUE(S::TryParseFloat(S::FormatFloatInvariant(v), f));
@@ -177,7 +209,8 @@ TEST(StringUtil, InvariantFloats) {
 
 namespace {
 enum class Mode : int32_t { Off = 0, Walk = 1, Run = 2, Fly = 4 };
-constexpr EnumName<Mode> kModeNames[] = {{Mode::Off, "Off"}, {Mode::Walk, "Walk"}, {Mode::Run, "Run"}, {Mode::Fly, "Fly"}};
+constexpr EnumName<Mode> kModeNames[] = {
+    {Mode::Off, "Off"}, {Mode::Walk, "Walk"}, {Mode::Run, "Run"}, {Mode::Fly, "Fly"}};
 } // namespace
 
 TEST(StringUtil, EnumParseIsCaseSensitiveAndTakesNumbers) {

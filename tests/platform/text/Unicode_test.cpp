@@ -12,26 +12,66 @@ TEST(Unicode, CategoriesOfTheCharactersTheSystemAsksAbout) {
         UC category;
     };
     const Case cases[] = {
-        {U'@', UC::OtherPunctuation},  {U'.', UC::OtherPunctuation},     {U'!', UC::OtherPunctuation},
-        {U'_', UC::ConnectorPunctuation}, {U'-', UC::DashPunctuation},   {U'(', UC::OpenPunctuation},
-        {U']', UC::ClosePunctuation},  {U'$', UC::CurrencySymbol},       {U'+', UC::MathSymbol},
-        {U'<', UC::MathSymbol},        {U'|', UC::MathSymbol},           {U'~', UC::MathSymbol},
-        {U'^', UC::ModifierSymbol},    {U'`', UC::ModifierSymbol},       {U'A', UC::UppercaseLetter},
-        {U'z', UC::LowercaseLetter},   {U'7', UC::DecimalDigitNumber},   {U' ', UC::SpaceSeparator},
-        {U'\t', UC::Control},          {0xA0, UC::SpaceSeparator},       {U'©', UC::OtherSymbol},
-        {U'®', UC::OtherSymbol},       {U'°', UC::OtherSymbol},          {U'×', UC::MathSymbol},
-        {U'÷', UC::MathSymbol},        {U'¬', UC::MathSymbol},           {U'´', UC::ModifierSymbol},
-        {U'«', UC::InitialQuotePunctuation}, {U'»', UC::FinalQuotePunctuation}, {U'¿', UC::OtherPunctuation},
-        {U'ß', UC::LowercaseLetter},   {U'Ł', UC::UppercaseLetter},      {U'ǅ', UC::TitlecaseLetter},
-        {U'Ω', UC::UppercaseLetter},   {U'ж', UC::LowercaseLetter},      {U'Ж', UC::UppercaseLetter},
-        {U'€', UC::CurrencySymbol},    {U'£', UC::CurrencySymbol},       {U'₹', UC::CurrencySymbol},
-        {U'—', UC::DashPunctuation},   {U'“', UC::InitialQuotePunctuation}, {U'…', UC::OtherPunctuation},
-        {U'™', UC::OtherSymbol},       {U'ℕ', UC::UppercaseLetter},      {U'→', UC::MathSymbol},
-        {U'↕', UC::OtherSymbol},       {U'∑', UC::MathSymbol},           {U'☺', UC::OtherSymbol},
-        {U'✓', UC::OtherSymbol},       {U'😀', UC::OtherSymbol},        {U'🚀', UC::OtherSymbol},
-        {U'🧡', UC::OtherSymbol},     {U'中', UC::OtherLetter},          {U'あ', UC::OtherLetter},
-        {0x3000, UC::SpaceSeparator},  {0xD800, UC::Surrogate},          {0xE000, UC::PrivateUse},
-        {0x0301, UC::NonSpacingMark},  {0x0378, UC::OtherNotAssigned},   {0x10FFFF, UC::OtherNotAssigned},
+        {U'@', UC::OtherPunctuation},
+        {U'.', UC::OtherPunctuation},
+        {U'!', UC::OtherPunctuation},
+        {U'_', UC::ConnectorPunctuation},
+        {U'-', UC::DashPunctuation},
+        {U'(', UC::OpenPunctuation},
+        {U']', UC::ClosePunctuation},
+        {U'$', UC::CurrencySymbol},
+        {U'+', UC::MathSymbol},
+        {U'<', UC::MathSymbol},
+        {U'|', UC::MathSymbol},
+        {U'~', UC::MathSymbol},
+        {U'^', UC::ModifierSymbol},
+        {U'`', UC::ModifierSymbol},
+        {U'A', UC::UppercaseLetter},
+        {U'z', UC::LowercaseLetter},
+        {U'7', UC::DecimalDigitNumber},
+        {U' ', UC::SpaceSeparator},
+        {U'\t', UC::Control},
+        {0xA0, UC::SpaceSeparator},
+        {U'©', UC::OtherSymbol},
+        {U'®', UC::OtherSymbol},
+        {U'°', UC::OtherSymbol},
+        {U'×', UC::MathSymbol},
+        {U'÷', UC::MathSymbol},
+        {U'¬', UC::MathSymbol},
+        {U'´', UC::ModifierSymbol},
+        {U'«', UC::InitialQuotePunctuation},
+        {U'»', UC::FinalQuotePunctuation},
+        {U'¿', UC::OtherPunctuation},
+        {U'ß', UC::LowercaseLetter},
+        {U'Ł', UC::UppercaseLetter},
+        {U'ǅ', UC::TitlecaseLetter},
+        {U'Ω', UC::UppercaseLetter},
+        {U'ж', UC::LowercaseLetter},
+        {U'Ж', UC::UppercaseLetter},
+        {U'€', UC::CurrencySymbol},
+        {U'£', UC::CurrencySymbol},
+        {U'₹', UC::CurrencySymbol},
+        {U'—', UC::DashPunctuation},
+        {U'“', UC::InitialQuotePunctuation},
+        {U'…', UC::OtherPunctuation},
+        {U'™', UC::OtherSymbol},
+        {U'ℕ', UC::UppercaseLetter},
+        {U'→', UC::MathSymbol},
+        {U'↕', UC::OtherSymbol},
+        {U'∑', UC::MathSymbol},
+        {U'☺', UC::OtherSymbol},
+        {U'✓', UC::OtherSymbol},
+        {U'😀', UC::OtherSymbol},
+        {U'🚀', UC::OtherSymbol},
+        {U'🧡', UC::OtherSymbol},
+        {U'中', UC::OtherLetter},
+        {U'あ', UC::OtherLetter},
+        {0x3000, UC::SpaceSeparator},
+        {0xD800, UC::Surrogate},
+        {0xE000, UC::PrivateUse},
+        {0x0301, UC::NonSpacingMark},
+        {0x0378, UC::OtherNotAssigned},
+        {0x10FFFF, UC::OtherNotAssigned},
         {0x110000, UC::OtherNotAssigned},
     };
     for (const auto& c : cases)
@@ -39,9 +79,12 @@ TEST(Unicode, CategoriesOfTheCharactersTheSystemAsksAbout) {
 }
 
 TEST(Unicode, PredicatesGroupTheCategories) {
-    for (char32_t cp : {U'$', U'+', U'^', U'`', U'|', U'~', U'€', U'©', U'×', U'😀'}) EXPECT_TRUE(Unicode::IsSymbol(cp)) << static_cast<uint32_t>(cp);
-    for (char32_t cp : {U'@', U'.', U'!', U'-', U'_', U'a', U'1', U' '}) EXPECT_FALSE(Unicode::IsSymbol(cp)) << static_cast<uint32_t>(cp);
-    for (char32_t cp : {U'@', U'.', U'-', U'_', U'«', U'…'}) EXPECT_TRUE(Unicode::IsPunctuation(cp)) << static_cast<uint32_t>(cp);
+    for (char32_t cp : {U'$', U'+', U'^', U'`', U'|', U'~', U'€', U'©', U'×', U'😀'})
+        EXPECT_TRUE(Unicode::IsSymbol(cp)) << static_cast<uint32_t>(cp);
+    for (char32_t cp : {U'@', U'.', U'!', U'-', U'_', U'a', U'1', U' '})
+        EXPECT_FALSE(Unicode::IsSymbol(cp)) << static_cast<uint32_t>(cp);
+    for (char32_t cp : {U'@', U'.', U'-', U'_', U'«', U'…'})
+        EXPECT_TRUE(Unicode::IsPunctuation(cp)) << static_cast<uint32_t>(cp);
     EXPECT_FALSE(Unicode::IsPunctuation(U'$'));
 
     EXPECT_TRUE(Unicode::IsUpper(U'Ä'));
@@ -71,9 +114,19 @@ TEST(Unicode, Utf16LengthsCountPairsForAstralCharacters) {
         int units;
     };
     const Case cases[] = {
-        {"", 0},         {"abc", 3},      {"é", 1},         {"naïve", 5},  {"€", 1},
-        {"日本語", 3},   {"😀", 2},       {"a😀b", 4},      {"🇩🇪", 4},    {"\xF0\x9D\x84\x9E", 2}, // U+1D11E
-        {"\xFF", 1},     {"\xC3", 1},     {"a\xE2\x82", 3}, // stray bytes count one each
+        {"", 0},
+        {"abc", 3},
+        {"é", 1},
+        {"naïve", 5},
+        {"€", 1},
+        {"日本語", 3},
+        {"😀", 2},
+        {"a😀b", 4},
+        {"🇩🇪", 4},
+        {"\xF0\x9D\x84\x9E", 2}, // U+1D11E
+        {"\xFF", 1},
+        {"\xC3", 1},
+        {"a\xE2\x82", 3},    // stray bytes count one each
         {"\xED\xA0\x80", 3}, // an encoded surrogate is three bad bytes
     };
     for (const auto& c : cases) EXPECT_EQ(Unicode::Utf16Length(c.text), c.units) << c.text;

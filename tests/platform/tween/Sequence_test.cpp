@@ -55,10 +55,10 @@ TEST_F(SequenceTest, AppendJoinIntervalAndCallbacksPlaceOnTheTimeline) {
 TEST_F(SequenceTest, InsertPrependAndJoinAfterAnInterval) {
     Sequence s = DOTween::Sequence();
     s.AppendInterval(1.f)
-        .Join(A(1.f, 0.5f))              // joins the interval's start: 0..0.5, then moved by the prepend
-        .Insert(0.25f, B(1.f, 0.25f))    // 0.25..0.5, moved too
+        .Join(A(1.f, 0.5f))           // joins the interval's start: 0..0.5, then moved by the prepend
+        .Insert(0.25f, B(1.f, 0.25f)) // 0.25..0.5, moved too
         .InsertCallback(0.75f, Mark("at0.75"))
-        .PrependInterval(0.5f);          // everything 0.5 later
+        .PrependInterval(0.5f); // everything 0.5 later
     EXPECT_FLOAT_EQ(s.Duration(), 1.5f);
     StepQ(2);
     EXPECT_EQ(a, 0.f);

@@ -128,9 +128,7 @@ protected:
         if (c.ease != Ease::Unset) t.SetEase(c.ease);
         t.SetDelay(c.delay).SetLoops(c.loops, c.loopType).SetUpdate(c.unscaled);
         if (c.onUpdate) t.OnUpdate([&n] { ++n.updates; });
-        return t.OnStepComplete([&n] { ++n.steps; })
-            .OnComplete([&n] { ++n.completes; })
-            .OnKill([&n] { ++n.kills; });
+        return t.OnStepComplete([&n] { ++n.steps; }).OnComplete([&n] { ++n.completes; }).OnKill([&n] { ++n.kills; });
     }
 
     static Tween Reference(Pose pose, Transform* t, const Vector3& end) {
@@ -138,11 +136,9 @@ protected:
         case Pose::Move:
             return Tween::To([t] { return t->position(); }, [t](Vector3 v) { t->setPosition(v); }, end, 1.f);
         case Pose::LocalMove:
-            return Tween::To([t] { return t->localPosition(); }, [t](Vector3 v) { t->setLocalPosition(v); },
-                             end, 1.f);
+            return Tween::To([t] { return t->localPosition(); }, [t](Vector3 v) { t->setLocalPosition(v); }, end, 1.f);
         case Pose::Scale:
-            return Tween::To([t] { return t->localScale(); }, [t](Vector3 v) { t->setLocalScale(v); }, end,
-                             1.f);
+            return Tween::To([t] { return t->localScale(); }, [t](Vector3 v) { t->setLocalScale(v); }, end, 1.f);
         default: {
             // Angles the shortest way round, from where the twin stands when the tween is made.
             const bool local = pose == Pose::LocalRotate;
@@ -193,8 +189,9 @@ TEST_P(PoseLanes, AgreeWithTheGeneralLane) {
         EXPECT_FALSE(a.IsActive());
         EXPECT_EQ(nFast.completes, 1);
         if (c.loops == 1 && pose <= Pose::Scale) {
-            const Vector3 reached = pose == Pose::Move ? fast->position()
-                                  : pose == Pose::LocalMove ? fast->localPosition() : fast->localScale();
+            const Vector3 reached = pose == Pose::Move        ? fast->position()
+                                    : pose == Pose::LocalMove ? fast->localPosition()
+                                                              : fast->localScale();
             EXPECT_LT(Vector3::Distance(reached, end), 1e-5f) << "lands on the end";
         }
     }
@@ -206,8 +203,7 @@ INSTANTIATE_TEST_SUITE_P(
                       LaneCase{"Yoyo", Ease::Linear, 0.f, 3, LoopType::Yoyo},
                       LaneCase{"Incremental", Ease::InSine, 0.f, 2, LoopType::Incremental},
                       LaneCase{"UnscaledWhileTimeStands", Ease::Unset, 0.2f, 1, LoopType::Restart, true},
-                      LaneCase{"WithAnUpdateCallback", Ease::OutBounce, 0.f, 1, LoopType::Restart, false,
-                               true}),
+                      LaneCase{"WithAnUpdateCallback", Ease::OutBounce, 0.f, 1, LoopType::Restart, false, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A pose tween keeps its own transform in sight even when given another target: the transform's
@@ -263,10 +259,12 @@ TEST_F(ShortcutTest, GenericFadeTiesToItsTarget) {
     struct Faded : Object {
         float alpha = 1.f;
     } graphic;
-    DOFade(&graphic, [&] { return graphic.alpha; }, [&](float a) { graphic.alpha = a; }, 0.f, 0.f);
+    DOFade(
+        &graphic, [&] { return graphic.alpha; }, [&](float a) { graphic.alpha = a; }, 0.f, 0.f);
     StepQ();
     EXPECT_EQ(graphic.alpha, 0.f);
-    DOFade(&graphic, [&] { return graphic.alpha; }, [&](float a) { graphic.alpha = a; }, 1.f, 1.f);
+    DOFade(
+        &graphic, [&] { return graphic.alpha; }, [&](float a) { graphic.alpha = a; }, 1.f, 1.f);
     EXPECT_EQ(DOTween::Kill(&graphic), 1);
 }
 

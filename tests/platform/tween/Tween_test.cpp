@@ -165,8 +165,9 @@ TEST_F(TweenTest, AKilledHandleIsSafeAndItsSlotsAreNotConfused) {
 }
 
 TEST_F(TweenTest, PauseStopsTimeAndPlayResumesWithOnPlay) {
-    Tween t = Plain(1.f, 1.f).SetEase(Ease::Linear).OnPlay([] { EventLog::Add("play"); })
-                  .OnPause([] { EventLog::Add("pause"); });
+    Tween t = Plain(1.f, 1.f).SetEase(Ease::Linear).OnPlay([] { EventLog::Add("play"); }).OnPause([] {
+        EventLog::Add("pause");
+    });
     StepQ();
     t.Pause();
     EXPECT_FALSE(t.IsPlaying());
@@ -185,7 +186,8 @@ TEST_F(TweenTest, UnscaledTweensAndDelayedCallsIgnoreTimeScaleZero) {
     Tween unscaled = Plain(1.f, 1.f).SetUpdate(true).SetEase(Ease::Linear);
     int calls = 0, scaledCalls = 0;
     DOVirtual::DelayedCall(0.5f, [&] { ++calls; });
-    DOVirtual::DelayedCall(0.5f, [&] { ++scaledCalls; }, false);
+    DOVirtual::DelayedCall(
+        0.5f, [&] { ++scaledCalls; }, false);
     StepQ(2);
     EXPECT_EQ(h.value, 0.f);
     EXPECT_NEAR(value, 0.5f, 1e-6f);
@@ -205,8 +207,9 @@ TEST_F(TweenTest, ATweenDiesSilentlyWithItsTargetOrLink) {
     GameObject* linked = GameObject::Create("Linked");
     Holder h;
     Logged(Tween::To(&h, &h.value, 1.f, 1.f).SetTarget(go));
-    Plain(1.f, 1.f).SetLink(linked).OnComplete([] { EventLog::Add("link complete"); })
-        .OnKill([] { EventLog::Add("link kill"); });
+    Plain(1.f, 1.f).SetLink(linked).OnComplete([] { EventLog::Add("link complete"); }).OnKill([] {
+        EventLog::Add("link kill");
+    });
     Tween delayed = DOVirtual::DelayedCall(1.f, [] { EventLog::Add("called"); }).SetLink(go);
     StepQ();
     Object::Destroy(go);
@@ -273,7 +276,8 @@ TEST_F(TweenTest, FunctionPointerTweensTakeTheFastLaneAndStillComplete) {
     static float stored = 0.f;
     stored = 1.f;
     int done = 0;
-    Tween::To(nullptr, [](void*) { return stored; }, [](void*, float v) { stored = v; }, 3.f, 0.5f)
+    Tween::To(
+        nullptr, [](void*) { return stored; }, [](void*, float v) { stored = v; }, 3.f, 0.5f)
         .SetEase(Ease::Linear)
         .OnComplete([&] { ++done; });
     StepQ();

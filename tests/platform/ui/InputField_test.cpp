@@ -118,9 +118,11 @@ TEST_F(InputFields, LimitsContentTypesAndMasking) {
     password->contentType = InputField::ContentType::Password;
     password->characterLimit = 4;
     Focus(password);
-    InputDevice::TypeText("a\xF0\x9F\x98\x80" "bc"); // an emoji counts two units
+    InputDevice::TypeText("a\xF0\x9F\x98\x80"
+                          "bc"); // an emoji counts two units
     Step();
-    EXPECT_EQ(password->text(), "a\xF0\x9F\x98\x80" "b");
+    EXPECT_EQ(password->text(), "a\xF0\x9F\x98\x80"
+                                "b");
     EXPECT_EQ(password->displayText(), "***");
     EXPECT_EQ(label->text(), "***");
     password->setText("123456");

@@ -76,8 +76,8 @@ TEST_F(ColourBlinkRoutineTest, BlinkCountsAreWhatFloat32Gives) {
         int blinks;
     };
     // 5 steps of 0.2f leave just over 0.2f (five blinks); ten steps of 0.1f land just under (eight).
-    const Case cases[] = {{0.f, 1}, {0.5f, 1}, {1.f, 1}, {2.f, 2}, {2.5f, 3}, {3.f, 3}, {4.f, 4},
-                          {5.f, 5}, {6.f, 5}, {9.f, 8}, {10.f, 8}, {20.f, 16}};
+    const Case cases[] = {{0.f, 1}, {0.5f, 1}, {1.f, 1}, {2.f, 2}, {2.5f, 3}, {3.f, 3},
+                          {4.f, 4}, {5.f, 5},  {6.f, 5}, {9.f, 8}, {10.f, 8}, {20.f, 16}};
     for (const Case& c : cases) {
         owner->settings->blinkCount = c.blinkCount;
         const auto shown = Run();

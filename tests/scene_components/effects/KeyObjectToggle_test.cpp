@@ -102,7 +102,8 @@ TEST_F(KeyObjectToggleTest, SpinsThePivotByDegreesPerFrameWhateverTheFrameTime) 
     toggle->spinDegreesPerFrame = 10.f;
     Step(3, 0.1f);
     Step(1, 0.5f);
-    const engine::Quaternion expected = engine::Quaternion::Euler(90.f, 0.f, 0.f) * engine::Quaternion::Euler(0.f, 40.f, 0.f);
+    const engine::Quaternion expected =
+        engine::Quaternion::Euler(90.f, 0.f, 0.f) * engine::Quaternion::Euler(0.f, 40.f, 0.f);
     EXPECT_LT(engine::Quaternion::Angle(pivot->transform()->rotation(), expected), 0.01f);
 
     toggle->spinPivot = false;
