@@ -13,7 +13,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   nlohmann-json3-dev libcurl4-openssl-dev libcpp-httplib-dev libssl-dev zlib1g-dev libbrotli-dev
   libsqlite3-dev libsodium-dev libpng-dev librecast-dev libsimdjson-dev rapidjson-dev libboost-dev
-  python3
+  python3 clang-format git
 )
 # Only the fuzz harnesses (scripts/fuzz.sh) need clang and its libFuzzer runtime.
 if [ "$preset" = fuzz ]; then packages+=(clang libclang-rt-14-dev); fi
