@@ -42,26 +42,26 @@ ByteRange ByteRange::For(std::optional<std::string_view> rangeHeader, uint64_t s
     std::string_view header = Trim(*rangeHeader);
     size_t equals = header.find('=');
     if (equals == std::string_view::npos || !UnitIsBytes(Trim(header.substr(0, equals)))) return whole;
-    std::string_view specs = header.substr(equals + 1);
-    // Empty list elements are allowed by the list syntax; anything else beyond one spec is several.
-    std::string_view spec;
+    std::string_view ranges = header.substr(equals + 1);
+    // Empty list elements are allowed by the list syntax; anything beyond one range is several.
+    std::string_view rangeText;
     int count = 0;
     while (true) {
-        size_t comma = specs.find(',');
-        std::string_view item = Trim(specs.substr(0, comma));
+        size_t comma = ranges.find(',');
+        std::string_view item = Trim(ranges.substr(0, comma));
         if (!item.empty()) {
-            spec = item;
+            rangeText = item;
             ++count;
         }
         if (comma == std::string_view::npos) break;
-        specs.remove_prefix(comma + 1);
+        ranges.remove_prefix(comma + 1);
     }
     if (count != 1) return whole;
 
-    size_t dash = spec.find('-');
+    size_t dash = rangeText.find('-');
     if (dash == std::string_view::npos) return whole;
-    std::string_view firstText = spec.substr(0, dash);
-    std::string_view lastText = spec.substr(dash + 1);
+    std::string_view firstText = rangeText.substr(0, dash);
+    std::string_view lastText = rangeText.substr(dash + 1);
     ByteRange refused{Kind::Unsatisfiable, 0, 0};
     if (firstText.empty()) {
         std::optional<uint64_t> suffix = Number(lastText);
