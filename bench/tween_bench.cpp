@@ -30,6 +30,22 @@ void Report(benchmark::State& state, int n, double tweenTime, double plainTime) 
     state.counters["plain_ns"] = 1e9 * plainTime / (static_cast<double>(state.iterations()) * n);
 }
 
+// Each iteration times one tween frame, then the plain loop's frame, and reports the two.
+template <class PlainFrame> void TimeAgainstPlain(benchmark::State& state, int n, PlainFrame plainFrame) {
+    double tweenTime = 0, plainTime = 0;
+    for (auto _ : state) {
+        auto t0 = Clock::now();
+        DOTween::ManualUpdate(Dt, Dt);
+        benchmark::ClobberMemory();
+        auto t1 = Clock::now();
+        plainFrame();
+        auto t2 = Clock::now();
+        tweenTime += Seconds(t1 - t0);
+        plainTime += Seconds(t2 - t1);
+    }
+    Report(state, n, tweenTime, plainTime);
+}
+
 // ---- float fields ----
 
 struct Owner : Object {
@@ -63,20 +79,9 @@ void BM_FloatTweens(benchmark::State& state) {
     }
     DOTween::ManualUpdate(Dt, Dt); // start-up (start values) outside the timing
 
-    double tweenTime = 0, plainTime = 0;
-    for (auto _ : state) {
-        auto t0 = Clock::now();
-        DOTween::ManualUpdate(Dt, Dt);
-        benchmark::ClobberMemory();
-        auto t1 = Clock::now();
-        PlainFloatFrame(plain);
-        auto t2 = Clock::now();
-        tweenTime += Seconds(t1 - t0);
-        plainTime += Seconds(t2 - t1);
-    }
+    TimeAgainstPlain(state, n, [&] { PlainFloatFrame(plain); });
     benchmark::DoNotOptimize(owner.values.data());
     benchmark::DoNotOptimize(plainOut.data());
-    Report(state, n, tweenTime, plainTime);
     DOTween::KillAll();
 }
 
@@ -152,18 +157,7 @@ template <Lane L> void BM_TransformTweens(benchmark::State& state) {
     DOTween::ManualUpdate(Dt, Dt); // start-up (start values) outside the timing
     PlainTransformFrame<L>(plain);
 
-    double tweenTime = 0, plainTime = 0;
-    for (auto _ : state) {
-        auto t0 = Clock::now();
-        DOTween::ManualUpdate(Dt, Dt);
-        benchmark::ClobberMemory();
-        auto t1 = Clock::now();
-        PlainTransformFrame<L>(plain);
-        auto t2 = Clock::now();
-        tweenTime += Seconds(t1 - t0);
-        plainTime += Seconds(t2 - t1);
-    }
-    Report(state, n, tweenTime, plainTime);
+    TimeAgainstPlain(state, n, [&] { PlainTransformFrame<L>(plain); });
     DOTween::KillAll();
 }
 

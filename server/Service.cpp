@@ -371,8 +371,10 @@ void Service::Handle(HttpRequest request, HttpReply reply) {
         Dispatch(request, res);
         return reply(std::move(res));
     }
-    std::string signInPath = "/" + std::string(R::ApiPathPrefix) + std::string(R::LoginPath);
-    WorkerPool& workers = request.path == signInPath ? *signInWorkers_ : *routeWorkers_;
+    std::string_view path = request.path;
+    bool signIn = StartsWith(path, "/") && StartsWith(path.substr(1), R::ApiPathPrefix) &&
+                  path.substr(1 + R::ApiPathPrefix.size()) == R::LoginPath;
+    WorkerPool& workers = signIn ? *signInWorkers_ : *routeWorkers_;
     workers.Post([this, request = std::move(request), reply = std::move(reply)] {
         HttpResponse res;
         Dispatch(request, res);
@@ -385,12 +387,12 @@ void Service::Dispatch(const HttpRequest& req, HttpResponse& res) {
         std::string_view path = req.path;
         if (path.empty() || path.front() != '/') return Fail(res, 400, "Bad request", "The request has no path.");
         std::string_view method = req.method == "HEAD" ? std::string_view("GET") : std::string_view(req.method);
-        std::string apiPrefix = "/" + std::string(R::ApiPathPrefix);
-        std::string contentPrefix = "/" + std::string(R::ContentPathPrefix);
-        if (StartsWith(path, apiPrefix)) HandleApi(method, path.substr(apiPrefix.size()), req, res);
-        else if (path.substr(1) == R::AccountPagePath) HandlePage(method, "Your lessonhub account", res);
-        else if (path.substr(1) == R::CoursePagePath) HandlePage(method, "lessonhub courses", res);
-        else if (StartsWith(path, contentPrefix)) HandleContent(method, path.substr(contentPrefix.size()), req, res);
+        std::string_view route = path.substr(1);
+        if (StartsWith(route, R::ApiPathPrefix)) HandleApi(method, route.substr(R::ApiPathPrefix.size()), req, res);
+        else if (route == R::AccountPagePath) HandlePage(method, "Your lessonhub account", res);
+        else if (route == R::CoursePagePath) HandlePage(method, "lessonhub courses", res);
+        else if (StartsWith(route, R::ContentPathPrefix))
+            HandleContent(method, route.substr(R::ContentPathPrefix.size()), req, res);
         else FailNotFound(res);
     } catch (const std::exception& e) {
         Log(std::string("request failed: ") + e.what());
