@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/math/Quaternion.h"
 #include "platform/math/Vector3.h"
@@ -19,12 +20,17 @@ class Prefab : public Object {
 public:
     using Builder = std::function<void(GameObject& root)>;
     Prefab(std::string name, Builder build) : Object(std::move(name)), build_(std::move(build)) {}
+    // Setups run on every instance made after they are added, right after the build and before
+    // Awake, so what they add wakes with the rest of the instance.
+    void AddSetup(Builder setup) { setups_.push_back(std::move(setup)); }
     void Build(GameObject& root) const {
         if (build_) build_(root);
+        for (const Builder& setup : setups_) setup(root);
     }
 
 private:
     Builder build_;
+    std::vector<Builder> setups_;
 };
 
 // Named "<prefab>(Clone)" as the engine names clones. Null (logged) for a missing prefab, and when

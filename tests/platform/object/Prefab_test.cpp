@@ -47,6 +47,18 @@ TEST_F(Prefabs, InactivePrefabRootWakesOnActivation) {
     EXPECT_EQ(EventLog::Joined(" | "), "Hidden(Clone).Awake configured=0 | Hidden(Clone).OnEnable");
 }
 
+TEST_F(Prefabs, SetupsReachOnlyLaterInstancesAndWakeWithThem) {
+    auto prefab =
+        std::make_shared<Prefab>("Marker", [](GameObject& root) { root.AddComponent<Part>()->configured = 1; });
+    GameObject* before = Instantiate(prefab);
+    prefab->AddSetup([](GameObject& root) { root.GetComponent<Part>()->configured = 7; });
+    EventLog::Clear();
+    GameObject* after = Instantiate(prefab);
+    EXPECT_EQ(EventLog::Joined(" | "), "Marker(Clone).Awake configured=7 | Marker(Clone).OnEnable");
+    EXPECT_EQ(before->GetComponent<Part>()->configured, 1);
+    EXPECT_EQ(after->GetComponent<Part>()->configured, 7);
+}
+
 TEST_F(Prefabs, MissingPrefabIsLogged) {
     EXPECT_EQ(Instantiate(std::shared_ptr<Prefab>()), nullptr);
     EXPECT_TRUE(log.Contains(LogType::Error, "null"));
