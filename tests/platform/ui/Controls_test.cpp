@@ -106,6 +106,15 @@ TEST_F(Controls, ClampedValues) {
     EXPECT_FLOAT_EQ(image->rectTransform()->rect().height, 32.f);
 }
 
+TEST(SpriteBounds, SpanTheRectInUnitsAroundThePivot) {
+    auto centred = engine::Sprite::Create(nullptr, engine::Rect(0, 0, 200, 100), engine::Vector2(0.5f, 0.5f));
+    EXPECT_EQ(centred->bounds().center, engine::Vector3(0, 0, 0));
+    EXPECT_EQ(centred->bounds().size(), engine::Vector3(2, 1, 0));
+    auto corner = engine::Sprite::Create(nullptr, engine::Rect(0, 0, 200, 100), engine::Vector2(0, 1), 50.f);
+    EXPECT_EQ(corner->bounds().center, engine::Vector3(2, -1, 0));
+    EXPECT_EQ(corner->bounds().size(), engine::Vector3(4, 2, 0));
+}
+
 TEST_F(Controls, SelectionTellsTheOldAndNewObjectAndTurningOffTheSelectedClearsIt) {
     auto* es = GameObject::Create("EventSystem")->AddComponent<engine::EventSystem>();
     EXPECT_EQ(engine::EventSystem::current(), es);
