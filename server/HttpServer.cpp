@@ -17,7 +17,6 @@
 #include <boost/asio/write.hpp>
 #include <boost/beast/core/flat_buffer.hpp>
 #include <boost/beast/core/string.hpp>
-#include <boost/beast/core/tcp_stream.hpp>
 #include <boost/beast/http/error.hpp>
 #include <boost/beast/http/parser.hpp>
 #include <boost/beast/http/read.hpp>
@@ -56,8 +55,8 @@ constexpr size_t BufferSlack = 8 * 1024;
 constexpr std::string_view ContinueLine = "HTTP/1.1 100 Continue\r\n\r\n";
 
 bool IsDisconnect(const beast::error_code& ec) {
-    return ec == http::error::end_of_stream || ec == http::error::partial_message || ec == beast::error::timeout ||
-           ec == asio::error::eof || ec == asio::error::operation_aborted || ec == asio::error::connection_reset ||
+    return ec == http::error::end_of_stream || ec == http::error::partial_message || ec == asio::error::eof ||
+           ec == asio::error::operation_aborted || ec == asio::error::connection_reset ||
            ec == asio::error::broken_pipe || ec == asio::error::bad_descriptor;
 }
 
@@ -124,8 +123,8 @@ private:
 class Connection : public std::enable_shared_from_this<Connection> {
 public:
     Connection(HttpServer::Impl& server, tcp::socket socket, std::string address, uint64_t id)
-        : server_(server), limits_(server.limits), stream_(std::move(socket)), address_(std::move(address)), id_(id),
-          buffer_(server.limits.maxHeaderBytes + BufferSlack) {}
+        : server_(server), limits_(server.limits), socket_(std::move(socket)), timer_(socket_.get_executor()),
+          address_(std::move(address)), id_(id), buffer_(server.limits.maxHeaderBytes + BufferSlack) {}
 
     ~Connection() {
         CloseFile();
@@ -133,7 +132,7 @@ public:
     }
 
     void Begin() {
-        asio::dispatch(stream_.get_executor(), [self = shared_from_this()] {
+        asio::dispatch(socket_.get_executor(), [self = shared_from_this()] {
             self->acceptedAt_ = Clock::now();
             self->ReadRequest();
         });
@@ -141,14 +140,14 @@ public:
 
     // Stop: a connection still reading or idle goes at once; one being answered finishes.
     void StopReading() {
-        asio::post(stream_.get_executor(), [self = shared_from_this()] {
+        asio::post(socket_.get_executor(), [self = shared_from_this()] {
             if (self->state_ == State::Idle || self->state_ == State::Reading || self->state_ == State::Draining)
                 self->Close();
         });
     }
 
     void ForceClose() {
-        asio::post(stream_.get_executor(), [self = shared_from_this()] { self->Close(); });
+        asio::post(socket_.get_executor(), [self = shared_from_this()] { self->Close(); });
     }
 
 private:
@@ -166,8 +165,8 @@ private:
         if (!first_ && buffer_.size() == 0) {
             // Between keep-alive requests: the idle limit runs until the next request's first byte.
             state_ = State::Idle;
-            stream_.expires_after(limits_.idleTimeout);
-            stream_.async_read_some(buffer_.prepare(4096),
+            SetDeadline(Clock::now() + limits_.idleTimeout);
+            socket_.async_read_some(buffer_.prepare(4096),
                                     [self = shared_from_this()](beast::error_code ec, size_t got) {
                                         if (self->state_ == State::Closed) return;
                                         if (ec) return self->Close();
@@ -182,8 +181,8 @@ private:
     // One deadline for the whole header, however it is sliced.
     void ReadHeader(Clock::time_point started) {
         state_ = State::Reading;
-        stream_.expires_at(started + limits_.headerTimeout);
-        http::async_read_header(stream_, buffer_, *parser_,
+        SetDeadline(started + limits_.headerTimeout);
+        http::async_read_header(socket_, buffer_, *parser_,
                                 [self = shared_from_this()](beast::error_code ec, size_t) { self->OnHeader(ec); });
     }
 
@@ -202,8 +201,8 @@ private:
             return Refuse(431);
         if (parser_->is_done()) return OnRequest();
         if (beast::iequals(message[http::field::expect], "100-continue")) {
-            stream_.expires_after(limits_.writeTimeout);
-            asio::async_write(stream_, asio::buffer(ContinueLine.data(), ContinueLine.size()),
+            SetDeadline(Clock::now() + limits_.writeTimeout);
+            asio::async_write(socket_, asio::buffer(ContinueLine.data(), ContinueLine.size()),
                               [self = shared_from_this()](beast::error_code ec, size_t) {
                                   if (self->state_ == State::Closed) return;
                                   if (ec) return self->Close();
@@ -225,8 +224,8 @@ private:
         size_t got = parser_->get().body().size();
         auto allowed = std::chrono::milliseconds(1000) +
                        std::chrono::milliseconds(got * 1000 / std::max<size_t>(1, limits_.minBodyBytesPerSecond));
-        stream_.expires_at(bodyStarted_ + allowed);
-        http::async_read_some(stream_, buffer_, *parser_,
+        SetDeadline(bodyStarted_ + allowed);
+        http::async_read_some(socket_, buffer_, *parser_,
                               [self = shared_from_this()](beast::error_code ec, size_t) { self->OnBody(ec); });
     }
 
@@ -262,12 +261,13 @@ private:
         handed.clientAddress = address_;
         handed.receivedAt = Clock::now();
         state_ = State::Handling;
+        deadline_ = Clock::time_point::max(); // a handler may take its time; the answer's write has a deadline
 
         auto replied = std::make_shared<std::atomic<bool>>(false);
         HttpReply reply = [self = shared_from_this(), replied](HttpResponse response) {
             if (replied->exchange(true)) return;
             // Inline when the handler answered on the connection's own strand, queued otherwise.
-            asio::dispatch(self->stream_.get_executor(),
+            asio::dispatch(self->socket_.get_executor(),
                            [self, response = std::move(response)]() mutable { self->Write(std::move(response)); });
         };
         try {
@@ -320,9 +320,9 @@ private:
 
         if (server_.handlers.answered) server_.handlers.answered(request_, response.status);
         state_ = State::Writing;
-        stream_.expires_after(limits_.writeTimeout);
+        SetDeadline(Clock::now() + limits_.writeTimeout);
         std::array<asio::const_buffer, 2> buffers{asio::buffer(header_), asio::buffer(body_)};
-        asio::async_write(stream_, buffers,
+        asio::async_write(socket_, buffers,
                           [self = shared_from_this()](beast::error_code ec, size_t) { self->OnWritten(ec); });
     }
 
@@ -353,22 +353,22 @@ private:
         }
         fileOffset_ += static_cast<uint64_t>(got);
         fileLeft_ -= static_cast<uint64_t>(got);
-        stream_.expires_after(limits_.writeTimeout);
-        asio::async_write(stream_, asio::buffer(slice_.data(), static_cast<size_t>(got)),
+        SetDeadline(Clock::now() + limits_.writeTimeout);
+        asio::async_write(socket_, asio::buffer(slice_.data(), static_cast<size_t>(got)),
                           [self = shared_from_this()](beast::error_code ec, size_t) { self->OnWritten(ec); });
     }
 
     void Drain() {
         state_ = State::Draining;
         beast::error_code ignored;
-        stream_.socket().shutdown(tcp::socket::shutdown_send, ignored);
-        stream_.expires_after(DrainTime);
+        socket_.shutdown(tcp::socket::shutdown_send, ignored);
+        SetDeadline(Clock::now() + DrainTime);
         slice_.resize(FileSliceBytes);
         DrainMore();
     }
 
     void DrainMore() {
-        stream_.async_read_some(asio::buffer(slice_), [self = shared_from_this()](beast::error_code ec, size_t got) {
+        socket_.async_read_some(asio::buffer(slice_), [self = shared_from_this()](beast::error_code ec, size_t got) {
             if (self->state_ == State::Closed) return;
             self->drained_ += got;
             if (ec || self->drained_ > MaxDrainBytes) return self->Close();
@@ -376,12 +376,38 @@ private:
         });
     }
 
+    // Deadlines move with every request, but the timer is only re-armed when it fires early or a
+    // deadline comes sooner than it is armed for: a keep-alive request costs no timer operation.
+    void SetDeadline(Clock::time_point at) {
+        deadline_ = at;
+        if (!timerArmed_ || at < armedAt_) Arm(at);
+    }
+
+    void Arm(Clock::time_point at) {
+        armedAt_ = at;
+        timerArmed_ = true;
+        timer_.expires_at(at);
+        timer_.async_wait([self = shared_from_this(), generation = ++timerGeneration_](beast::error_code) {
+            self->OnTimer(generation);
+        });
+    }
+
+    void OnTimer(uint64_t generation) {
+        if (generation != timerGeneration_ || state_ == State::Closed) return;
+        timerArmed_ = false;
+        if (deadline_ == Clock::time_point::max()) return;
+        if (Clock::now() >= deadline_) return Close();
+        Arm(deadline_);
+    }
+
     void Close() {
         if (state_ == State::Closed) return;
         state_ = State::Closed;
+        ++timerGeneration_;
+        timer_.cancel();
         beast::error_code ignored;
-        stream_.socket().shutdown(tcp::socket::shutdown_both, ignored);
-        stream_.close();
+        socket_.shutdown(tcp::socket::shutdown_both, ignored);
+        socket_.close(ignored);
         CloseFile();
     }
 
@@ -393,7 +419,12 @@ private:
 
     HttpServer::Impl& server_;
     const HttpLimits& limits_;
-    beast::tcp_stream stream_;
+    tcp::socket socket_;
+    asio::steady_timer timer_;
+    Clock::time_point deadline_ = Clock::time_point::max();
+    Clock::time_point armedAt_{};
+    bool timerArmed_ = false;
+    uint64_t timerGeneration_ = 0;
     std::string address_;
     const uint64_t id_;
     State state_ = State::Reading;

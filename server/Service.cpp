@@ -318,6 +318,7 @@ std::string Service::BaseUrl() const {
 
 int Service::Start() {
     if (Running()) throw std::runtime_error("the service is already running");
+    auto lock = std::make_unique<ServeLock>(options_.dbPath);
     if (!options_.seedFile.empty()) ImportSeed(options_.seedFile);
     Credentials::PrepareDummy(options_.hashCost);
 
@@ -345,6 +346,7 @@ int Service::Start() {
         throw;
     }
     http_ = std::move(http);
+    serveLock_ = std::move(lock);
     Log("listening on " + BaseUrl());
     return port_;
 }
@@ -360,6 +362,7 @@ void Service::Stop() {
     http_.reset();
     signInWorkers_.reset();
     routeWorkers_.reset();
+    serveLock_.reset();
     Log("stopped");
 }
 

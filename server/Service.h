@@ -5,6 +5,7 @@
 #include "server/ContentFolder.h"
 #include "server/Credentials.h"
 #include "server/HttpServer.h"
+#include "server/ServeLock.h"
 #include "server/SignInThrottle.h"
 #include "server/Store.h"
 #include "server/WorkerPool.h"
@@ -64,7 +65,8 @@ public:
     int ImportSeed(const std::filesystem::path& seedFile);
 
     // Binds, serves on background threads and returns the port; throws std::runtime_error when the
-    // address cannot be bound ("port N is in use" when another server holds it).
+    // address cannot be bound ("port N is in use" when another server holds it) or another service
+    // serves the same database file.
     int Start();
     // Stops accepting at once and closes connections still reading or idle; requests already read
     // are answered (within about a second), then the rest are closed.
@@ -100,6 +102,7 @@ private:
     // Sign-ins hash on their own threads, so keyed requests never queue behind them.
     std::unique_ptr<WorkerPool> routeWorkers_;
     std::unique_ptr<WorkerPool> signInWorkers_;
+    std::unique_ptr<ServeLock> serveLock_;
     std::unique_ptr<HttpServer> http_;
     int port_ = 0;
 };

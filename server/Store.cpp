@@ -108,6 +108,8 @@ public:
     explicit Transaction(Store& store) : store_(store) { store_.Execute("BEGIN IMMEDIATE"); }
     ~Transaction() {
         if (!done_) sqlite3_exec(store_.db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        // After the commit is visible: a read that began before it carries the older generation.
+        store_.generation_.fetch_add(1);
     }
     void Commit() {
         store_.Execute("COMMIT");
@@ -245,6 +247,22 @@ template <class Row> AccountInfo ReadAccount(const Row& find) {
 } // namespace
 
 std::optional<AccountInfo> Store::AccountByKeyHash(const std::string& keyHash) {
+    const uint64_t generation = generation_.load();
+    {
+        std::lock_guard lock(rememberedMutex_);
+        auto found = remembered_.find(keyHash);
+        if (found != remembered_.end() && found->second.generation == generation) return found->second.account;
+    }
+    std::optional<AccountInfo> account = ReadAccountByKeyHash(keyHash);
+    if (account) {
+        std::lock_guard lock(rememberedMutex_);
+        if (remembered_.size() >= MaxRemembered) remembered_.clear();
+        remembered_.insert_or_assign(keyHash, RememberedAccount{generation, *account});
+    }
+    return account;
+}
+
+std::optional<AccountInfo> Store::ReadAccountByKeyHash(const std::string& keyHash) {
     std::lock_guard lock(readMutex_);
     Statement find(*this, reader_,
                    "SELECT a.id, a.login, a.full_access, a.courses, a.info, u.json FROM account_keys k "

@@ -2,6 +2,7 @@
 // records and the status reports.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -92,6 +93,7 @@ private:
     class Transaction;
 
     void Execute(const char* sql);
+    std::optional<AccountInfo> ReadAccountByKeyHash(const std::string& keyHash);
     void CreateSchema();
 
     sqlite3* db_ = nullptr;
@@ -100,6 +102,17 @@ private:
     std::mutex readMutex_;
     std::unordered_map<const char*, sqlite3_stmt*> preparedWrites_;
     std::unordered_map<const char*, sqlite3_stmt*> preparedReads_;
+
+    // Keyed reads are answered from memory until the next write of this process; one service owns
+    // its database file (the lock beside it), so no other writer can change what is remembered.
+    struct RememberedAccount {
+        uint64_t generation = 0;
+        AccountInfo account;
+    };
+    static constexpr size_t MaxRemembered = 4096;
+    std::atomic<uint64_t> generation_{1};
+    std::mutex rememberedMutex_;
+    std::unordered_map<std::string, RememberedAccount> remembered_;
 };
 
 } // namespace lh::server

@@ -197,6 +197,25 @@ TEST_F(ServiceFaultTest, APortInUseIsRefusedNotShared) {
     EXPECT_EQ(Call("GET", "/account-page")->status, 200) << "the first server goes on serving";
 }
 
+TEST_F(ServiceFaultTest, ASecondServiceOnTheSameDatabaseIsRefused) {
+    server::ServiceOptions options = Options();
+    options.port = 0;
+    server::Service second(options);
+    try {
+        second.Start();
+        ADD_FAILURE() << "two services serve one database";
+    } catch (const std::runtime_error& e) {
+        EXPECT_EQ(std::string(e.what()),
+                  "the database " + options.dbPath.string() + " is served by another lessonhub-server");
+    }
+    EXPECT_FALSE(second.Running());
+    EXPECT_EQ(Call("GET", "/account-page")->status, 200) << "the first server goes on serving";
+
+    service->Stop();
+    EXPECT_NO_THROW(second.Start()) << "the claim ends with the first service";
+    second.Stop();
+}
+
 TEST_F(ServiceFaultTest, RepeatedWrongPasswordsAreThrottledWithoutHashing) {
     for (int i = 0; i < 5; ++i)
         ASSERT_EQ(Call("POST", "/api/v1/login", LoginBody("ann@example.org", "wrong-" + std::to_string(i)))->status,
@@ -444,6 +463,15 @@ TEST_F(ServiceFaultTest, DeadlinesCloseSlowAndIdleConnections) {
     ASSERT_TRUE(idle.Send(Request("GET", "/account-page")));
     ASSERT_TRUE(idle.ReadResponse(2000ms));
     EXPECT_TRUE(idle.ClosedWithin(1500ms)) << "an idle kept-alive connection is closed";
+
+    // Each request moves the idle deadline: a busy connection outlives many idle timeouts.
+    RawConnection busy(port);
+    for (int i = 0; i < 8; ++i) {
+        ASSERT_TRUE(busy.Send(Request("GET", "/account-page"))) << "request " << i;
+        ASSERT_TRUE(busy.ReadResponse(2000ms)) << "request " << i;
+        EXPECT_FALSE(busy.ClosedWithin(150ms)) << "request " << i;
+    }
+    EXPECT_TRUE(busy.ClosedWithin(1500ms));
 
     RawConnection slowBody(port);
     ASSERT_TRUE(slowBody.Send("PUT /api/v1/account/x HTTP/1.1\r\nHost: t\r\nContent-Length: 100000\r\n\r\n{\"A\":"));

@@ -137,6 +137,26 @@ TEST_F(ServiceTest, UnknownOrRevokedKeysGetTheMarker) {
     EXPECT_EQ(service->StoredUserRecord("ann@example.org"), std::nullopt);
 }
 
+// Keyed reads are remembered between writes: each kind of write must show in the next read.
+TEST_F(ServiceTest, KeyedReadsFollowEveryWrite) {
+    std::string key = SignIn("bob", BobPassword);
+    auto user = [&]() -> json {
+        auto res = Call("GET", "/api/v1/account/" + key);
+        if (!res || res->status != 200) return json("status " + std::to_string(res ? res->status : 0));
+        json account = json::parse(res->body).at("Account");
+        return account.contains("User") ? account.at("User") : json();
+    };
+    EXPECT_EQ(user(), json());
+    ASSERT_EQ(Call("PUT", "/api/v1/account/" + key, R"({"Step":1})")->status, 200);
+    EXPECT_EQ(user(), json({{"Step", 1}}));
+    ASSERT_EQ(Call("PUT", "/api/v1/account/" + key, R"({"Step":2})")->status, 200);
+    EXPECT_EQ(user(), json({{"Step", 2}}));
+    ASSERT_EQ(Call("DELETE", "/api/v1/action/" + key)->status, 200);
+    EXPECT_EQ(user(), json());
+    ASSERT_EQ(service->RevokeKeys("bob"), 1);
+    EXPECT_EQ(user(), json("status 401"));
+}
+
 TEST_F(ServiceTest, MissingDotAndNestedKeySegmentsAreRefused) {
     const std::vector<std::pair<std::string, int>> cases = {
         {"/api/v1/account/", 404},   {"/api/v1/account", 404},     {"/api/v1/account/.", 400},
