@@ -115,49 +115,49 @@ struct CreatureTexts {
     static constexpr std::string_view IdleClipText = ": an idle clip is missing.";
     static constexpr std::string_view WalkClipText = ": a walk clip is missing.";
     static constexpr std::array<std::string_view, 43> ValidationTexts{
-        ": basic clip row ",                              // 1
-        ": hit reaction clip row ",                       // 2
-        ": melee hit reaction clip row ",                 // 3
-        ": ranged hit reaction clip row ",                // 4
-        ": ranged attack clip row ",                      // 5
-        ": ranged clip row ",                             // 6
-        ": melee death clip row ",                        // 7
-        ": ranged death clip row ",                       // 8
-        ": the melee combat idle clip is missing.",       // 9
-        ": the ranged combat idle clip is missing.",      // 10
-        ": melee attack clip row ",                       // 11
-        MeleeMoveClipText,                                // 12
-        ": the melee combat walk clip is missing.",       // 13
-        MeleeMoveClipText,                                // 14
-        MeleeTurnClipText,                                // 15
-        ": the melee combat run clip is missing.",        // 16
-        MeleeTurnClipText,                                // 17
-        ": the melee draw clip is missing.",              // 18
-        ": the melee holster clip is missing.",           // 19
-        RangedMoveClipText,                               // 20
-        ": the ranged combat walk clip is missing.",      // 21
-        RangedMoveClipText,                               // 22
-        RangedTurnClipText,                               // 23
-        ": the ranged combat run clip is missing.",       // 24
-        RangedTurnClipText,                               // 25
-        ": the ranged draw clip is missing.",             // 26
-        ": the ranged holster clip is missing.",          // 27
-        ": secondary attack clip row ",                   // 28
-        ": the melee resume clip is missing.",            // 29
-        ": the melee resume-end clip is missing.",        // 30
-        ": the ranged resume clip is missing.",           // 31
-        ": the ranged resume-end clip is missing.",       // 32
-        ": the death pose clip is missing.",              // 33
-        ": the melee warning clip is missing.",           // 34
-        ": the ranged warning clip is missing.",          // 35
-        IdleClipText,                                     // 36
-        ": the walk start clip is missing.",              // 37
-        IdleClipText,                                     // 38
-        WalkClipText,                                     // 39
-        ": the run clip is missing.",                     // 40
-        WalkClipText,                                     // 41
-        ": the turn left clip is missing.",               // 42
-        ": the turn right clip is missing.",              // 43
+        ": basic clip row ",                         // 1
+        ": hit reaction clip row ",                  // 2
+        ": melee hit reaction clip row ",            // 3
+        ": ranged hit reaction clip row ",           // 4
+        ": ranged attack clip row ",                 // 5
+        ": ranged clip row ",                        // 6
+        ": melee death clip row ",                   // 7
+        ": ranged death clip row ",                  // 8
+        ": the melee combat idle clip is missing.",  // 9
+        ": the ranged combat idle clip is missing.", // 10
+        ": melee attack clip row ",                  // 11
+        MeleeMoveClipText,                           // 12
+        ": the melee combat walk clip is missing.",  // 13
+        MeleeMoveClipText,                           // 14
+        MeleeTurnClipText,                           // 15
+        ": the melee combat run clip is missing.",   // 16
+        MeleeTurnClipText,                           // 17
+        ": the melee draw clip is missing.",         // 18
+        ": the melee holster clip is missing.",      // 19
+        RangedMoveClipText,                          // 20
+        ": the ranged combat walk clip is missing.", // 21
+        RangedMoveClipText,                          // 22
+        RangedTurnClipText,                          // 23
+        ": the ranged combat run clip is missing.",  // 24
+        RangedTurnClipText,                          // 25
+        ": the ranged draw clip is missing.",        // 26
+        ": the ranged holster clip is missing.",     // 27
+        ": secondary attack clip row ",              // 28
+        ": the melee resume clip is missing.",       // 29
+        ": the melee resume-end clip is missing.",   // 30
+        ": the ranged resume clip is missing.",      // 31
+        ": the ranged resume-end clip is missing.",  // 32
+        ": the death pose clip is missing.",         // 33
+        ": the melee warning clip is missing.",      // 34
+        ": the ranged warning clip is missing.",     // 35
+        IdleClipText,                                // 36
+        ": the walk start clip is missing.",         // 37
+        IdleClipText,                                // 38
+        WalkClipText,                                // 39
+        ": the run clip is missing.",                // 40
+        WalkClipText,                                // 41
+        ": the turn left clip is missing.",          // 42
+        ": the turn right clip is missing.",         // 43
     };
 
     // Enters every tag above in the tag table (an undefined tag throws when an object takes it).

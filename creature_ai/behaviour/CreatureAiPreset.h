@@ -54,7 +54,7 @@ public:
     std::shared_ptr<engine::AudioClip> launchSound;
     int32_t impactEffectEnabled = 0;
     int32_t impactSoundEnabled = 0;
-    int32_t flightMode = 0; // a ProjectileFlightMode
+    int32_t flightMode = 0;  // a ProjectileFlightMode
     int32_t abilityKind = 0; // an AbilityKind
     int32_t dotEnabled = 0;
     int32_t healOverTime = 0;

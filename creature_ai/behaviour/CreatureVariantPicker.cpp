@@ -39,14 +39,12 @@ std::optional<int32_t> Choose(const std::vector<Row>& rows, VariantPickMode mode
         if (++cursor == count) cursor = 0;
         return chosen;
     }
-    case VariantPickMode::Random:
-        return engine::Random::Range(0, count);
+    case VariantPickMode::Random: return engine::Random::Range(0, count);
     }
     return std::nullopt;
 }
 
-void PickAbility(CreatureAiSystem& c, const std::vector<AbilityVariant>& rows, VariantPickMode mode,
-                 int32_t& cursor) {
+void PickAbility(CreatureAiSystem& c, const std::vector<AbilityVariant>& rows, VariantPickMode mode, int32_t& cursor) {
     std::optional<int32_t> chosen = Choose(rows, mode, cursor);
     if (!chosen) return;
     const AbilityVariant& row = rows[static_cast<size_t>(*chosen)];

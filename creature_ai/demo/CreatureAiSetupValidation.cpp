@@ -19,7 +19,8 @@ using Rows = std::vector<ClipRow> CreatureAnimationSettings::*;
 using Slot = ClipSlot CreatureAnimationSettings::*;
 
 bool MeleeInUse(const CreatureAiSystem& s) {
-    return s.switchAttackTypeByDistance == 1 || (s.switchAttackTypeByDistance == 0 && s.attackType == AttackType::Melee);
+    return s.switchAttackTypeByDistance == 1 ||
+           (s.switchAttackTypeByDistance == 0 && s.attackType == AttackType::Melee);
 }
 bool RangedInUse(const CreatureAiSystem& s) {
     return s.switchAttackTypeByDistance == 1 ||

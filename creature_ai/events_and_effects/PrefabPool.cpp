@@ -16,8 +16,7 @@
 
 namespace lh::creatures {
 
-PrefabPoolEntry::PrefabPoolEntry(std::shared_ptr<engine::Prefab> prefab, int32_t capacity)
-    : prefab(std::move(prefab)) {
+PrefabPoolEntry::PrefabPoolEntry(std::shared_ptr<engine::Prefab> prefab, int32_t capacity) : prefab(std::move(prefab)) {
     inactiveInstances.reserve(static_cast<size_t>(std::max(capacity, 0)));
 }
 
@@ -85,8 +84,8 @@ engine::GameObject* PrefabPool::Spawn(const std::shared_ptr<engine::Prefab>& pre
 }
 
 engine::GameObject* PrefabPool::SpawnWithLifetime(const std::shared_ptr<engine::Prefab>& prefab,
-                                                  const engine::Vector3& position,
-                                                  const engine::Quaternion& rotation, float lifetime) {
+                                                  const engine::Vector3& position, const engine::Quaternion& rotation,
+                                                  float lifetime) {
     CreatePool(prefab, DefaultPoolCapacity);
     PrefabPoolEntry* entry = prefab ? Find(prefab) : nullptr;
     return entry ? entry->SpawnWithLifetime(position, rotation, lifetime) : nullptr;

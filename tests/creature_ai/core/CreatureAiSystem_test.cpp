@@ -79,8 +79,8 @@ TEST_F(CreatureAiSystemTest, ANewRecordHoldsItsDefaults) {
          }},
         {"name shadow (0.35, -0.35), black",
          [](auto& c) {
-             return c.nameShadowDistance.x == 0.35f && c.nameShadowDistance.y == -0.35f &&
-                    c.nameShadowColor.r == 0.f && c.nameShadowColor.a == 1.f;
+             return c.nameShadowDistance.x == 0.35f && c.nameShadowDistance.y == -0.35f && c.nameShadowColor.r == 0.f &&
+                    c.nameShadowColor.a == 1.f;
          }},
         {"agent values", [](auto& c) { return c.agentAngularSpeed == 2000.f && c.agentAcceleration == 75.f; }},
         {"look-at weights",

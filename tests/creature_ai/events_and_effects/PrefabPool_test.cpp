@@ -74,9 +74,7 @@ TEST_F(PrefabPoolTest, ADestroyedInstanceOnTopIsSkippedByBothSpawns) {
         ASSERT_TRUE(engine::IsAlive(got));
         EXPECT_EQ(got, kept);
         EXPECT_TRUE(got->activeSelf());
-        if (withLifetime) {
-            EXPECT_EQ(got->GetComponent<PoolLifetime>()->lifetime, 7.f);
-        }
+        if (withLifetime) { EXPECT_EQ(got->GetComponent<PoolLifetime>()->lifetime, 7.f); }
         PrefabPool::Despawn(got);
     }
 }
