@@ -8,7 +8,18 @@
 #include <vector>
 
 #include "creature_ai/CreatureTexts.h"
+#include "creature_ai/behaviour/CombatTextManager.h"
+#include "creature_ai/behaviour/CombatTextSettings.h"
+#include "creature_ai/behaviour/CreatureBehaviour.h"
+#include "creature_ai/behaviour/WorldHealthBar.h"
 #include "creature_ai/core/CreatureAiSystem.h"
+#include "creature_ai/demo/ClickMovePlayer.h"
+#include "creature_ai/demo/CreatureHitRelay.h"
+#include "creature_ai/detection_and_setup/CreatureAiSetup.h"
+#include "creature_ai/detection_and_setup/CreatureDetection.h"
+#include "creature_ai/events_and_effects/CreatureAiEvents.h"
+#include "creature_ai/events_and_effects/TargetHealth.h"
+#include "creature_ai/events_and_effects/ThrownProjectile.h"
 #include "platform/object/Tags.h"
 
 namespace {
@@ -161,6 +172,33 @@ TEST_F(CreatureAiSystemTest, TheSharedObjectsAreForgottenWithTheRuntime) {
     ASSERT_TRUE(CreatureAiSystem::sharedPoolParent);
     engine::Runtime::Reset();
     EXPECT_FALSE(CreatureAiSystem::sharedPoolParent);
+}
+
+TEST_F(CreatureAiSystemTest, TheCompanionComponentsSitBesideTheRecordAndLinkToIt) {
+    engine::GameObject* go = creature->gameObject();
+    auto* events = go->AddComponent<CreatureAiEvents>(); // takes the record when it wakes
+    EXPECT_EQ(events->system, creature);
+    creature->detection = go->AddComponent<CreatureDetection>();
+    creature->setup = go->AddComponent<CreatureAiSetup>();
+    creature->behaviour = go->AddComponent<CreatureBehaviour>();
+    EXPECT_TRUE(creature->detection && creature->setup && creature->behaviour);
+    EXPECT_EQ(creature->detection->avoidanceDuration, 1.25f);
+    EXPECT_EQ(creature->detection->playerNoticeReady, 1);
+}
+
+TEST_F(CreatureAiSystemTest, TheLinkedTypesStartWithTheirDefaults) {
+    engine::GameObject* go = creature->gameObject();
+    EXPECT_EQ(go->AddComponent<ThrownProjectile>()->velocityEstimate, engine::Vector3(4.f, 4.f, 4.f));
+    EXPECT_EQ(go->AddComponent<TargetHealth>()->health, 50);
+    EXPECT_EQ(go->AddComponent<CreatureHitRelay>()->health, 100);
+    auto* player = go->AddComponent<ClickMovePlayer>();
+    EXPECT_EQ(player->clickMask, 2);
+    EXPECT_EQ(player->clickInterval, 0.09f);
+    const CombatTextSettings settings;
+    EXPECT_EQ(settings.showCombatText, 1); // 0 shows
+    EXPECT_EQ(settings.fontPop, 1);        // 0 pops
+    EXPECT_EQ(WorldHealthBar::cameraTag, CreatureTexts::CameraTag);
+    EXPECT_FALSE(CombatTextManager::Instance);
 }
 
 } // namespace

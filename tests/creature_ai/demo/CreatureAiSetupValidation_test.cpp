@@ -183,9 +183,7 @@ TEST_F(SetupValidationTest, AttackClipsMustCarryTheirHitEvent) {
     const std::vector<Case> cases{
         {"melee: a ranged-only event fails", [](auto&) {}, {e1 + "1" + rowEnd}},
         {"ranged: a melee-only event fails", [](auto& c) { c.attackType = AttackType::Ranged; }, {e1 + "1" + rowEnd}},
-        {"secondary attacks too",
-         [](auto& c) { c.useSecondaryAttacks = 0; },
-         {e1 + "1" + rowEnd, e2 + "1" + rowEnd}},
+        {"secondary attacks too", [](auto& c) { c.useSecondaryAttacks = 0; }, {e1 + "1" + rowEnd, e2 + "1" + rowEnd}},
         {"secondary by distance with a ranged type",
          [](auto& c) {
              c.attackType = AttackType::Ranged;
