@@ -69,11 +69,29 @@ struct CreatureTexts {
     static constexpr std::string_view SoundSourcePrefabName = "Creatures/SoundSource";
     static constexpr std::string_view DamageOverTimePrefabName = "Creatures/DamageOverTime";
     static constexpr std::string_view TargetPanelResource = "Creatures/TargetPanel";
+    static constexpr std::string_view TargetMarkerResource = "Creatures/TargetMarker";
+    static constexpr std::string_view DemoUiResource = "Creatures/DemoUi";
+    static constexpr std::string_view CameraShakeResource = "Creatures/CameraShake";
 
     // Child and scene objects.
     static constexpr std::string_view PoolParentName = "Pooled Creature Effects";
     static constexpr std::string_view HitPointName = "Hit Point";
     static constexpr std::string_view HeadPointName = "Head Point";
+    static constexpr std::string_view HealthBarHolderName = "Health Bar Holder";
+    static constexpr std::string_view HealthBarFrameChild = "Frame";
+    static constexpr std::string_view HealthBarFillChild = "Fill";
+    static constexpr std::string_view NameTextChild = "Name";
+    static constexpr std::string_view TitleTextChild = "Title";
+    static constexpr std::string_view TitlePrefix = "Level ";
+    static constexpr std::string_view TitleMarker = "#";
+    static constexpr std::string_view TitleSeparator = " ";
+    static constexpr std::string_view TargetNameObjectName = "Target Name";
+    static constexpr std::string_view TargetHealthObjectName = "Target Health";
+    static constexpr std::string_view PlayerHealthObjectName = "Player Health";
+    static constexpr std::string_view PlayerSliderObjectName = "Player Health Slider";
+    static constexpr std::string_view SelectionMarkerName = "Selection Marker";
+    static constexpr std::string_view DestinationMarkerName = "Destination Marker";
+    static constexpr std::string_view CrosshairObjectName = "Crosshair";
 
     // Animation event functions the set-up checks look for on clips.
     static constexpr std::string_view MeleeHitEvent = "MeleeHit";

@@ -15,7 +15,7 @@ class CreatureAiSystem;
 class TargetHealth : public engine::MonoBehaviour {
 public:
     int32_t health = 50;
-    std::vector<std::string> activeEffects; // damage-over-time effects running here
+    std::vector<std::string> activeEffects;     // damage-over-time effects running here
     engine::Ref<CreatureAiSystem> lastAttacker; // whose hit brought health to 0
 };
 
