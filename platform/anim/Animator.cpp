@@ -6,6 +6,7 @@
 #include <cmath>
 #include <string>
 
+#include "platform/anim/AnimationClip.h"
 #include "platform/log/Debug.h"
 #include "platform/object/GameObject.h"
 #include "platform/runtime/FrameHooks.h"
@@ -28,7 +29,12 @@ constexpr std::array<uint32_t, 256> MakeCrcTable() {
 constexpr auto CrcTable = MakeCrcTable();
 
 // An empty state (no clip) lasts one second, as in the engine.
-float Length(const AnimatorState& s) { return s.length > 0.f ? s.length : 1.f; }
+float Length(const AnimatorState& s) {
+    const float length = s.motion ? s.motion->length : s.length;
+    return length > 0.f ? length : 1.f;
+}
+bool Loops(const AnimatorState& s) { return s.motion ? s.motion->loop : s.loop; }
+const std::vector<AnimationEvent>& Events(const AnimatorState& s) { return s.motion ? s.motion->events : s.events; }
 
 // A step this long would fire the events of thousands of loops; later loops are skipped.
 constexpr int MaxLoopsPerStep = 64;
@@ -345,7 +351,7 @@ AnimatorStateInfo Animator::Info(int layer, int state, float seconds) const {
     info.length = s->speed != 0.f ? Length(*s) / std::abs(s->speed) : Mathf::Infinity;
     info.speed = s->speed;
     info.speedMultiplier = 1.f;
-    info.loop = s->loop;
+    info.loop = Loops(*s);
     return info;
 }
 
@@ -398,24 +404,29 @@ void Animator::DispatchEvent(const AnimationEvent& e) {
 }
 
 void Animator::FireEvents(const AnimatorState& s, float from, float to, bool includeStart) {
-    if (s.events.empty() || to < from) return;
+    const std::vector<AnimationEvent>& events = Events(s);
+    if (events.empty() || to < from) return;
     const float len = Length(s);
     const float a = from / len, b = to / len;
+    // A clip's events are timed in seconds; a state's own are normalized.
+    const float toNormalized = s.motion ? 1.f / len : 1.f;
+    const bool loop = Loops(s);
     struct Due {
         float at;
         const AnimationEvent* e;
     };
     std::vector<Due> due;
-    for (const AnimationEvent& e : s.events) {
+    for (const AnimationEvent& e : events) {
+        const float time = e.time * toNormalized;
         auto passes = [&](float at) { return (at > a || (includeStart && at == a)) && at <= b; };
-        if (!s.loop) {
-            if (passes(e.time)) due.push_back({e.time, &e});
+        if (!loop) {
+            if (passes(time)) due.push_back({time, &e});
             continue;
         }
-        int first = std::max(0, static_cast<int>(std::floor(a - e.time)));
-        int last = std::min(static_cast<int>(std::floor(b - e.time)), first + MaxLoopsPerStep);
+        int first = std::max(0, static_cast<int>(std::floor(a - time)));
+        int last = std::min(static_cast<int>(std::floor(b - time)), first + MaxLoopsPerStep);
         for (int k = first; k <= last; ++k)
-            if (passes(static_cast<float>(k) + e.time)) due.push_back({static_cast<float>(k) + e.time, &e});
+            if (passes(static_cast<float>(k) + time)) due.push_back({static_cast<float>(k) + time, &e});
     }
     std::stable_sort(due.begin(), due.end(), [](const Due& x, const Due& y) { return x.at < y.at; });
     for (const Due& d : due) {
@@ -554,7 +565,7 @@ void Animator::CheckTransitions(int layer) {
     const float before = l.prevTime / Length(*s);
     auto exitReady = [&](const AnimatorStateTransition& t) {
         if (!t.hasExitTime) return true;
-        if (!s->loop) return now >= t.exitTime;
+        if (!Loops(*s)) return now >= t.exitTime;
         // A looping state offers the exit once per loop, at the moment it passes the exit point.
         if (t.exitTime >= 1.f) return before < t.exitTime && t.exitTime <= now;
         float point = std::floor(now) + t.exitTime;

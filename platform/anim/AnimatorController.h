@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -10,6 +11,8 @@
 #include "platform/object/Object.h"
 
 namespace engine {
+
+class AnimationClip;
 
 // The engine's numbers.
 enum class AnimatorControllerParameterType : int32_t { Float = 1, Int = 3, Bool = 4, Trigger = 9 };
@@ -47,11 +50,12 @@ struct AnimationEvent {
     AnimationEvent(float time, std::string functionName, float floatParameter = 0.f)
         : time(time), functionName(std::move(functionName)), floatParameter(floatParameter) {}
 
-    float time = 0.f; // normalized time within one loop of the state
+    float time = 0.f; // normalized time within one loop of the state; seconds in a clip's events
     std::string functionName;
     float floatParameter = 0.f;
     int intParameter = 0;
     std::string stringParameter;
+    std::shared_ptr<Object> objectReferenceParameter;
 };
 
 struct AnimatorState {
@@ -62,6 +66,9 @@ struct AnimatorState {
     std::string tag;
     std::vector<AnimatorStateTransition> transitions;
     std::vector<AnimationEvent> events;
+    // With a clip, the state plays for the clip's length, loops as the clip does and fires the
+    // clip's events; `length`, `loop` and `events` above then go unread.
+    std::shared_ptr<AnimationClip> motion;
 };
 
 struct AnimatorControllerLayer {

@@ -1,0 +1,34 @@
+// The scene's combat-text service: floating damage, critical and healing numbers.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "platform/object/GameObject.h"
+#include "platform/object/MonoBehaviour.h"
+#include "platform/object/Object.h"
+#include "platform/runtime/ResetWithRuntime.h"
+
+namespace engine {
+class Prefab;
+class Transform;
+} // namespace engine
+
+namespace lh::creatures {
+
+class CombatTextSettings;
+
+class CombatTextManager : public engine::MonoBehaviour {
+public:
+    std::shared_ptr<engine::Prefab> textPrefab;
+    int32_t currentStyle = 0;
+    engine::Ref<engine::GameObject> textCanvas; // given by the creature set-up
+    std::shared_ptr<CombatTextSettings> settings;
+    engine::Ref<engine::Transform> textContainer;
+
+    // The last manager that woke up; scene-local.
+    static inline engine::Ref<CombatTextManager> Instance;
+    static inline engine::ResetWithRuntime instanceReset_{Instance};
+};
+
+} // namespace lh::creatures

@@ -1,0 +1,24 @@
+// The creature's combat behaviour component: the kind routines, combat entry and exit, death, and
+// the routines that bring a creature back to its out-of-combat life.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/object/MonoBehaviour.h"
+#include "platform/object/Object.h"
+
+namespace lh::creatures {
+
+class CreatureAiSystem;
+
+class CreatureBehaviour : public engine::MonoBehaviour {
+public:
+    engine::Ref<CreatureAiSystem> system;
+    float blockTimer = 0.f;
+    bool retreatCooldown = false; // no new retreat starts while set
+    float freeSpaceBehind = 0.f;
+    bool targetDeathHandled = false;
+    int32_t savedDetectionRadius = 0;
+};
+
+} // namespace lh::creatures

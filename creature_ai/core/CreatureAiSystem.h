@@ -1,0 +1,60 @@
+// The central component of a creature: its settings record and the blackboard that its four
+// companion components read and write directly. The operations live in the files named after them.
+#pragma once
+
+#include "creature_ai/core/CreatureAgentSettings.h"
+#include "creature_ai/core/CreatureAnimationSettings.h"
+#include "creature_ai/core/CreatureAttackSettings.h"
+#include "creature_ai/core/CreatureCombatRoutineSettings.h"
+#include "creature_ai/core/CreatureCombatState.h"
+#include "creature_ai/core/CreatureComponentLinks.h"
+#include "creature_ai/core/CreatureCullingSettings.h"
+#include "creature_ai/core/CreatureDebugSettings.h"
+#include "creature_ai/core/CreatureDetectionSettings.h"
+#include "creature_ai/core/CreatureEventSettings.h"
+#include "creature_ai/core/CreatureHealthBarSettings.h"
+#include "creature_ai/core/CreatureHealthSettings.h"
+#include "creature_ai/core/CreatureLookAtSettings.h"
+#include "creature_ai/core/CreatureMovementSettings.h"
+#include "creature_ai/core/CreatureSoundSettings.h"
+#include "creature_ai/core/CreatureTagSettings.h"
+#include "creature_ai/core/CreatureWanderSettings.h"
+#include "platform/object/GameObject.h"
+#include "platform/object/MonoBehaviour.h"
+#include "platform/object/Object.h"
+#include "platform/runtime/ResetWithRuntime.h"
+
+namespace lh::creatures {
+
+// The groups are plain structs so that every routine names a field as `system->maxHealth`.
+class CreatureAiSystem : public engine::MonoBehaviour,
+                         public CreatureComponentLinks,
+                         public CreatureCombatState,
+                         public CreatureHealthSettings,
+                         public CreatureAttackSettings,
+                         public CreatureWanderSettings,
+                         public CreatureMovementSettings,
+                         public CreatureDetectionSettings,
+                         public CreatureCombatRoutineSettings,
+                         public CreatureLookAtSettings,
+                         public CreatureCullingSettings,
+                         public CreatureHealthBarSettings,
+                         public CreatureAnimationSettings,
+                         public CreatureSoundSettings,
+                         public CreatureEventSettings,
+                         public CreatureTagSettings,
+                         public CreatureDebugSettings,
+                         public CreatureAgentSettings {
+public:
+    // Row 0 of the tag relations is the player, an enemy until a scene says otherwise.
+    CreatureAiSystem() { tagRelations.emplace_back(std::string(CreatureTexts::PlayerTag), 0); }
+
+    // Parent of every creature's pooled effects and projectiles; made by the first creature set-up.
+    static inline engine::Ref<engine::GameObject> sharedPoolParent;
+    static inline engine::ResetWithRuntime sharedPoolParentReset_{sharedPoolParent};
+    // The combat-text root made by the first combat-text set-up, shared with the text manager.
+    static inline engine::Ref<engine::GameObject> sharedCombatTextObject;
+    static inline engine::ResetWithRuntime sharedCombatTextObjectReset_{sharedCombatTextObject};
+};
+
+} // namespace lh::creatures

@@ -1,0 +1,24 @@
+// The creature's head look-at weights and limits.
+#pragma once
+
+#include <cstdint>
+
+namespace lh::creatures {
+
+struct CreatureLookAtSettings {
+    float combatHeadWeight = 0.5f;
+    float combatBodyWeight = 0.35f;
+    float idleLookWeight = 0.85f;
+    float idleBodyWeight = 0.08f;
+    int32_t lookAtDistance = 15;
+    float lookHeightOffset = 0.f;
+    float lookHeightAtRange = 0.f;
+    int32_t lookAtEnabled = 0;
+    float lookAtSpeed = 1.25f;
+    int32_t lookAtAngleLimitIdle = 75;
+    int32_t lookAtAngleLimitCombat = 45;
+    int32_t lookAtAngleLimit = 0;
+    float lookWeight = 0.f;
+};
+
+} // namespace lh::creatures

@@ -1,0 +1,33 @@
+// An animation clip asset: its length, whether it loops, and the events it fires by function name.
+// An Animator state whose motion is a clip plays for the clip's length and fires the clip's events.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/anim/AnimatorController.h"
+#include "platform/object/Object.h"
+
+namespace engine {
+
+class AnimationClip : public Object {
+public:
+    explicit AnimationClip(std::string name = "New Animation", float length = 1.f, bool loop = false)
+        : Object(std::move(name)), length(length), loop(loop) {}
+
+    float length = 1.f; // seconds at speed 1; 0 plays as one second, as an empty state does
+    bool loop = false;
+    // Event times are in seconds into the clip, as the engine's clip events are.
+    std::vector<AnimationEvent> events;
+
+    void AddEvent(AnimationEvent e) { events.push_back(std::move(e)); }
+    // True when some event of the clip calls `functionName`.
+    bool HasEvent(std::string_view functionName) const {
+        for (const AnimationEvent& e : events)
+            if (e.functionName == functionName) return true;
+        return false;
+    }
+};
+
+} // namespace engine
