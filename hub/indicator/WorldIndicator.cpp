@@ -56,7 +56,8 @@ PrefabElement InstantiateOn(const std::shared_ptr<engine::Prefab>& prefab, engin
         e.group->blocksRaycasts = false;
         e.group->interactable = false;
     }
-    engine::Transform* first = e.instance->transform()->childCount() > 0 ? e.instance->transform()->GetChild(0) : nullptr;
+    engine::Transform* first =
+        e.instance->transform()->childCount() > 0 ? e.instance->transform()->GetChild(0) : nullptr;
     if (first) {
         e.child = first->gameObject();
         e.childRect = dynamic_cast<engine::RectTransform*>(first);
@@ -95,8 +96,8 @@ GameObject* WorldIndicator::FindOneTagged(const std::string& tag,
         Debug::LogError(std::string(forCamera ? NoCameraError : NoCanvasError) + tag + " (on " + self + ")");
         return nullptr;
     }
-    Debug::LogError(std::string(forCamera ? ManyCamerasError : ManyCanvasesError) + tag + " (on " + self + "): " +
-                    std::to_string(found.size()) + " found");
+    Debug::LogError(std::string(forCamera ? ManyCamerasError : ManyCanvasesError) + tag + " (on " + self +
+                    "): " + std::to_string(found.size()) + " found");
     for (GameObject* candidate : found)
         Debug::LogError(std::string(forCamera ? CameraCandidateError : CanvasCandidateError) + candidate->name() +
                         " carries the tag " + tag);

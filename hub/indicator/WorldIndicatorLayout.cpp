@@ -126,9 +126,7 @@ bool WorldIndicator::ViewSize(Vector2& view) const {
         view = Vector2(static_cast<float>(cam->pixelWidth()), static_cast<float>(cam->pixelHeight()));
         return true;
     }
-    case RenderMode::WorldSpace:
-        view = canvasRect ? canvasRect->sizeDelta() : Vector2(0.f, 0.f);
-        return true;
+    case RenderMode::WorldSpace: view = canvasRect ? canvasRect->sizeDelta() : Vector2(0.f, 0.f); return true;
     }
     return false;
 }
