@@ -89,8 +89,8 @@ TEST_F(WorldIndicatorTest, TheLabelLeavesOutWhatItsHideSettingsSay) {
     WorldIndicator* indicator = MakeTarget("Bell", {0, 0, 12.7f});
     indicator->labelText.clear();
     indicator->labelAlignment = WorldIndicator::LabelAlignment::Right;
-    for (const Row& row : {Row{false, false, "Bell\n12m"}, Row{true, false, "12m"}, Row{false, true, "Bell"},
-                           Row{true, true, ""}}) {
+    for (const Row& row :
+         {Row{false, false, "Bell\n12m"}, Row{true, false, "12m"}, Row{false, true, "Bell"}, Row{true, true, ""}}) {
         SCOPED_TRACE(row.text);
         indicator->hideNameOnscreen = row.hideName;
         indicator->hideDistanceOnscreen = row.hideDistance;
@@ -114,8 +114,9 @@ TEST_F(WorldIndicatorTest, LabelAlignmentsMapToTheTextKitsNumbers) {
         WorldIndicator::LabelAlignment alignment;
         int32_t number;
     };
-    for (Row row : {Row{WorldIndicator::LabelAlignment::Left, 513}, Row{WorldIndicator::LabelAlignment::Center, 514},
-                    Row{WorldIndicator::LabelAlignment::Right, 516}, Row{static_cast<WorldIndicator::LabelAlignment>(5), 516}}) {
+    for (Row row :
+         {Row{WorldIndicator::LabelAlignment::Left, 513}, Row{WorldIndicator::LabelAlignment::Center, 514},
+          Row{WorldIndicator::LabelAlignment::Right, 516}, Row{static_cast<WorldIndicator::LabelAlignment>(5), 516}}) {
         indicator->labelAlignment = row.alignment;
         Step();
         EXPECT_EQ(static_cast<int32_t>(indicator->labelTextComponent->alignment), row.number);

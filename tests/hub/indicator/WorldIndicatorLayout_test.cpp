@@ -42,7 +42,10 @@ TEST_F(EdgeLayout, TheBoxSitsOnTheTargetInViewAndOnTheEdgeTowardsItOutOfView) {
         {"straight ahead", {0, 0, 10}, true, {Cx, Cy, 1.f}},
         {"in view, off centre", AtScreen(400.f, 300.f), true, {400.f, 300.f, 1.f}},
         {"far right, a little above", farRight, false, {Cx + Bx, Cy + Bx * 300.f / 4000.f, 0.f}},
-        {"far left, a little below", AtScreen(Cx - 4000.f, Cy - 300.f), false, {Cx - Bx, Cy - Bx * 300.f / 4000.f, 0.f}},
+        {"far left, a little below",
+         AtScreen(Cx - 4000.f, Cy - 300.f),
+         false,
+         {Cx - Bx, Cy - Bx * 300.f / 4000.f, 0.f}},
         {"directly above", AtScreen(Cx, Cy + 5000.f), false, {Cx, Cy + By, 0.f}},
         {"directly below", AtScreen(Cx, Cy - 5000.f), false, {Cx, Cy - By, 0.f}},
         // Behind the camera to the right: the box shows on the right, where the target is.
