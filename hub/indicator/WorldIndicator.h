@@ -322,6 +322,11 @@ private:
     bool InstantiateEdgePrefab(const std::shared_ptr<engine::Prefab>& prefab);
     void RemoveNamed(const std::string& name);
 
+    // The target seen by the camera this frame, projected once for both kinds: its position, its
+    // viewport point and its screen point (depth in z, unclamped).
+    engine::Vector3 frameTarget_, frameViewport_, frameScreen_;
+    float frameDistance_ = 0.f;
+
     // Names kept once built, so the per-frame step looks nothing up by name and builds no names.
     std::string edgeRootName_, pointerRootName_;
     // The edge and side the out-of-view box was last logged on (0 none): logged when they change.

@@ -20,6 +20,12 @@ const Vector3 Hidden(0.f, 0.f, 0.f);
 // Both bounds excluded; an empty window (far equal to near) shows nothing.
 bool InWindow(float d, float nearBound, float farBound) { return nearBound < d && d < farBound; }
 
+// Moving an element to the place it already has changes nothing; the check spares the sibling
+// list's erase and insert every frame.
+void PlaceAmongSiblings(engine::Transform& t, int index) {
+    if (t.GetSiblingIndex() != index) t.SetSiblingIndex(index);
+}
+
 engine::Quaternion AboutViewAxis(float degrees) { return engine::Quaternion::Euler(0.f, 0.f, degrees); }
 
 engine::TextAlignmentOptions AlignmentOf(WorldIndicator::LabelAlignment a, engine::TextAlignmentOptions current) {
@@ -144,7 +150,7 @@ void WorldIndicator::UpdateEdgeIcon() {
     if (!iconBuilt || !rect || !image) return;
 
     image->raycastTarget = raycastTarget;
-    rect->SetSiblingIndex(iconSiblingIndex);
+    PlaceAmongSiblings(*rect, iconSiblingIndex);
     if (!InWindow(distance, nearDistance, farDistance)) {
         rect->setLocalScale(Hidden);
         return;
@@ -175,7 +181,7 @@ void WorldIndicator::UpdateEdgePrefab() {
     if (!showPrefab || !prefabBuilt) return;
     engine::GameObject* instance = prefabInstance.get();
     if (!instance) return;
-    instance->transform()->SetSiblingIndex(prefabSiblingIndex);
+    PlaceAmongSiblings(*instance->transform(), prefabSiblingIndex);
     if (!InWindow(distance, nearDistance, farDistance)) {
         instance->transform()->setLocalScale(Hidden);
         return;
@@ -224,7 +230,7 @@ void WorldIndicator::UpdateEdgeLabel() {
     engine::TextLabel* text = labelTextComponent.get();
     if (!go || !text) return;
 
-    go->transform()->SetSiblingIndex(labelSiblingIndex);
+    PlaceAmongSiblings(*go->transform(), labelSiblingIndex);
     text->raycastTarget = raycastTarget;
     if (!InWindow(distance, nearDistance, farDistance)) {
         text->setText(std::string());
@@ -273,7 +279,7 @@ void WorldIndicator::UpdatePointerImage() {
     if (!pointerImageBuilt || !rect || !image) return;
 
     image->raycastTarget = pointerRaycastTarget;
-    rect->SetSiblingIndex(pointerImageSiblingIndex);
+    PlaceAmongSiblings(*rect, pointerImageSiblingIndex);
     if (!InWindow(pointerDistance, pointerNearDistance, pointerFarDistance)) {
         rect->setLocalScale(Hidden);
         return;
@@ -301,7 +307,7 @@ void WorldIndicator::UpdatePointerPrefab() {
     engine::Transform* t = instance->transform();
 
     if (image) image->raycastTarget = pointerRaycastTarget;
-    t->SetSiblingIndex(pointerPrefabSiblingIndex);
+    PlaceAmongSiblings(*t, pointerPrefabSiblingIndex);
     if (!InWindow(pointerDistance, pointerNearDistance, pointerFarDistance)) {
         t->setLocalScale(Hidden);
         return;

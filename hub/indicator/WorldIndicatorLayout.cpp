@@ -49,6 +49,14 @@ void WorldIndicator::WorldIndicatorLayout() {
     engine::Camera* cam = targetCamera.get();
     if (!cam || !canvas) return;
 
+    // One projection serves both kinds: a screen point is the viewport point in pixels.
+    if (showEdgeIndicator || showPointer) {
+        frameTarget_ = transform()->position();
+        frameViewport_ = cam->WorldToViewportPoint(frameTarget_);
+        frameScreen_ = cam->ViewportToScreenPoint(frameViewport_);
+        frameDistance_ = DistanceBetween(cam->transform()->position(), frameTarget_);
+    }
+
     if (!showEdgeIndicator) {
         TearDownEdge();
     } else {
@@ -78,7 +86,7 @@ void WorldIndicator::WorldIndicatorLayout() {
             labelGuard = 0;
         }
 
-        distance = DistanceBetween(cam->transform()->position(), transform()->position());
+        distance = frameDistance_;
         distanceWhole = Truncated(distance);
         if (edgeRootBuilt && edgeRoot) PlaceEdgeRoot();
         UpdateEdgeIcon();
@@ -105,7 +113,7 @@ void WorldIndicator::WorldIndicatorLayout() {
         RemovePointerPrefab();
         pointerPrefabGuard = 0;
     }
-    pointerDistance = std::trunc(DistanceBetween(cam->transform()->position(), transform()->position()));
+    pointerDistance = std::trunc(frameDistance_);
     if (pointerRootBuilt && pointerRoot) PlacePointer();
     UpdatePointerImage();
     UpdatePointerPrefab();
@@ -166,21 +174,20 @@ void WorldIndicator::PlaceEdgeRoot() {
     }
     root->setLocalScale(Vector3(1.f, 1.f, 1.f));
 
-    const Vector3 target = transform()->position();
     const RenderMode mode = c->renderMode;
     switch (mode) {
     case RenderMode::ScreenSpaceOverlay:
-        screenPoint = cam->WorldToScreenPoint(target);
+        screenPoint = frameScreen_;
         if (screenPoint.z > 1.f) screenPoint.z = 1.f;
         break;
     case RenderMode::ScreenSpaceCamera:
-        cameraScreenPoint = cam->WorldToScreenPoint(target);
+        cameraScreenPoint = frameScreen_;
         root->setPosition(cam->ScreenToWorldPoint(Vector3(cameraScreenPoint.x, cameraScreenPoint.y, c->planeDistance)));
         break;
     case RenderMode::WorldSpace: {
         const Vector2 size = canvasRect ? canvasRect->sizeDelta() : Vector2(0.f, 0.f);
         canvasHalfSize = Vector3(size.x / 2.f, size.y / 2.f, 0.f);
-        viewportPoint = cam->WorldToViewportPoint(target);
+        viewportPoint = frameViewport_;
         canvasPoint = Vector3(viewportPoint.x * size.x, viewportPoint.y * size.y, 0.f);
         root->setLocalPosition(canvasPoint - canvasHalfSize);
         break;
@@ -268,24 +275,23 @@ void WorldIndicator::PlacePointer() {
     root->setLocalScale(Vector3(1.f, 1.f, 1.f));
     if (engine::Image* bar = pointerBar.get()) bar->setEnabled(showPointerBar);
 
-    const Vector3 target = transform()->position();
     const RenderMode mode = c->renderMode;
     const bool known = mode == RenderMode::ScreenSpaceOverlay || mode == RenderMode::ScreenSpaceCamera ||
                        mode == RenderMode::WorldSpace;
     const Vector2 canvasSize = canvasRect ? canvasRect->sizeDelta() : Vector2(0.f, 0.f);
     switch (mode) {
     case RenderMode::ScreenSpaceOverlay:
-        pointerOverlayPoint = cam->WorldToScreenPoint(target);
+        pointerOverlayPoint = frameScreen_;
         if (pointerOverlayPoint.z > 1.f) pointerOverlayPoint.z = 1.f;
         break;
     case RenderMode::ScreenSpaceCamera:
-        pointerScreenPoint = cam->WorldToScreenPoint(target);
+        pointerScreenPoint = frameScreen_;
         root->setPosition(
             cam->ScreenToWorldPoint(Vector3(pointerScreenPoint.x, pointerScreenPoint.y, c->planeDistance)));
         break;
     case RenderMode::WorldSpace:
         pointerCanvasHalfSize = Vector3(canvasSize.x / 2.f, canvasSize.y / 2.f, 0.f);
-        pointerScreenPoint = cam->WorldToViewportPoint(target);
+        pointerScreenPoint = frameViewport_;
         pointerCanvasPoint = Vector3(pointerScreenPoint.x * canvasSize.x, pointerScreenPoint.y * canvasSize.y, 0.f);
         root->setLocalPosition(pointerCanvasPoint - pointerCanvasHalfSize);
         break;
@@ -304,7 +310,7 @@ void WorldIndicator::PlacePointer() {
             p = q;
             centre = Vector3(screenW / 2.f, screenH / 2.f, 0.f);
         } else {
-            pointerViewportPoint = cam->WorldToViewportPoint(target);
+            pointerViewportPoint = frameViewport_;
             const Vector3& v = pointerViewportPoint;
             pointerOnScreen = pointerScreenPoint.z > 0.f && v.x > 0.f && v.x < 1.f && v.y > 0.f && v.y < 1.f;
             if (mode == RenderMode::ScreenSpaceCamera) {
