@@ -75,9 +75,8 @@ void PlainStep(std::vector<PlainIndicator>& list, const Matrix4x4& view, const M
     const float margin = 22.f - W * 0.024f;
     for (PlainIndicator& p : list) {
         const Vector3 d = p.target - eye;
-        const float distance = static_cast<float>(std::sqrt(static_cast<double>(d.x) * d.x +
-                                                            static_cast<double>(d.y) * d.y +
-                                                            static_cast<double>(d.z) * d.z));
+        const float distance = static_cast<float>(std::sqrt(
+            static_cast<double>(d.x) * d.x + static_cast<double>(d.y) * d.y + static_cast<double>(d.z) * d.z));
         const Vector4 v = view * Vector4(p.target.x, p.target.y, p.target.z, 1.f);
         const Vector4 clip = projection * v;
         Vector3 s((clip.x / clip.w + 1.f) * 0.5f * W, (clip.y / clip.w + 1.f) * 0.5f * H, std::fmin(-v.z, 1.f));

@@ -109,6 +109,16 @@ INSTANTIATE_TEST_SUITE_P(
                             false}),
     [](const testing::TestParamInfo<TagCase>& info) { return std::string(info.param.name); });
 
+TEST_F(WorldIndicatorTest, ATagTheProjectDoesNotDefineStopsTheStartWithTheEnginesError) {
+    WorldIndicator* indicator = MakeTarget("Bell", {0, 0, 10});
+    indicator->canvasTag = "NoSuchTag";
+    Step(2);
+    EXPECT_EQ(log.Count(LogType::Exception), 1) << log.All();
+    EXPECT_TRUE(log.Contains(LogType::Exception, "NoSuchTag"));
+    EXPECT_FALSE(indicator->canvas);
+    EXPECT_EQ(canvas->transform()->childCount(), 0);
+}
+
 TEST_F(WorldIndicatorTest, TagExistsOnlyForTagsTheProjectDefines) {
     EXPECT_TRUE(WorldIndicator::TagExists("MainCamera"));
     EXPECT_TRUE(WorldIndicator::TagExists(WorldIndicator::DefaultCanvasTag));
