@@ -61,7 +61,7 @@ void RectTransform::setPivot(const Vector2& v) {
 }
 void RectTransform::setSizeDelta(const Vector2& v) {
     // The same size moves nothing: code that sets it every frame costs no walk of the children.
-    if (v == sizeDelta_) return;
+    if (v.x == sizeDelta_.x && v.y == sizeDelta_.y) return;
     KeepAnchoredPositions([&] { sizeDelta_ = v; });
 }
 
