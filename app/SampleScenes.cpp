@@ -25,6 +25,7 @@
 #include "exercises/ProgressIndicator.h"
 #include "exercises/SequencedMatchScreen.h"
 #include "exercises/SoundManager.h"
+#include "hub/indicator/WorldIndicator.h"
 #include "hub/interactables/ContentSceneDoor.h"
 #include "hub/interactables/HubInteractable.h"
 #include "hub/interactables/SpawnPoint.h"
@@ -53,6 +54,7 @@
 #include "platform/object/GameObject.h"
 #include "platform/object/Prefab.h"
 #include "platform/object/Resources.h"
+#include "platform/object/Tags.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CharacterController.h"
 #include "platform/prefs/Files.h"
@@ -292,6 +294,20 @@ std::vector<std::string> NamesIn(const engine::ContentBundle& bundle, const char
     return names;
 }
 
+// The bell, the sample lesson's last target, carries a world indicator on a canvas of its own: a
+// box with its name and distance over it, at the screen edge pointing to it while out of view.
+void MakeWorldIndicator(GameObject& target, Transform* parent) {
+    engine::Tags::Define(std::string(WorldIndicator::DefaultCanvasTag));
+    auto* canvasGo = GameObject::CreateUI("IndicatorCanvas", parent);
+    canvasGo->setTag(std::string(WorldIndicator::DefaultCanvasTag));
+    canvasGo->AddComponent<engine::Canvas>()->sortingOrder = -1; // below the hub's menus
+    canvasGo->AddComponent<engine::CanvasScaler>()->referenceResolution = {1920.f, 1080.f};
+    auto* indicator = target.AddComponent<WorldIndicator>();
+    indicator->showEdgeIndicator = true;
+    indicator->labelText.clear(); // the object's own name
+    indicator->farDistance = 100.f;
+}
+
 } // namespace
 
 // ---- Start -------------------------------------------------------------------------------------
@@ -396,7 +412,7 @@ void SampleScenes::BuildHub(engine::Scene&) {
         std::string(MatchScene);
     MakeInteractable<ContentSceneDoor>("AnimalPen", {0, 0, -6}, "targets/AnimalPen", "")->Key =
         std::string(SequencedMatchScene);
-    MakeInteractable<HubInteractable>("Bell", {-5, 0, -3}, "targets/Bell", "Ring the bell");
+    auto* bell = MakeInteractable<HubInteractable>("Bell", {-5, 0, -3}, "targets/Bell", "Ring the bell");
 
     // The hub root: everything that outlives hub travel.
     auto* rootGo = GameObject::Create("GameManager");
@@ -430,6 +446,7 @@ void SampleScenes::BuildHub(engine::Scene&) {
     auto* tooltip = tooltipGo->AddComponent<HoverTooltip>();
     tooltip->Label = Label("TooltipText", tooltipGo->transform());
     MakeLoadingScreen(canvasGo->transform());
+    MakeWorldIndicator(*bell->gameObject(), rootGo->transform());
 
     auto* guideGo = GameObject::Create("GuideLine");
     guideGo->AddComponent<engine::LineRenderer>();

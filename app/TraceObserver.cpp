@@ -14,6 +14,7 @@
 #include "core/SceneTransitionHub.h"
 #include "exercises/FeedbackFxManager.h"
 #include "exercises/SoundManager.h"
+#include "hub/indicator/WorldIndicator.h"
 #include "lessons/LessonController.h"
 #include "lessons/LessonGraph.h"
 #include "lessons/LessonNode.h"
@@ -79,6 +80,9 @@ void TraceObserver::OnDestroy() {
 
 void TraceObserver::OnHubReady() {
     Trace::Milestone("hub-ready", SceneIdsNameOrNumber(SceneTransitionHub::CurrentSceneIndex));
+    // Searched for once per arrival: the search walks every object.
+    indicator_ = engine::FindObjectOfType<WorldIndicator>();
+    indicatorInView_.reset();
 }
 
 void TraceObserver::OnMessage(const std::string& message) {
@@ -135,6 +139,18 @@ void TraceObserver::LateUpdate() {
     WatchExercise();
     WatchAnswers();
     WatchSaves();
+    WatchIndicator();
+}
+
+// The indicator's box moving between the view and the screen edge as the learner walks and turns;
+// where it starts is not news.
+void TraceObserver::WatchIndicator() {
+    WorldIndicator* indicator = indicator_.get();
+    if (!indicator || !indicator->edgeRootBuilt) return;
+    const bool inView = indicator->onScreen;
+    if (indicatorInView_ && *indicatorInView_ != inView)
+        Trace::Milestone("indicator", indicator->gameObject()->name() + (inView ? " in view" : " at the screen edge"));
+    indicatorInView_ = inView;
 }
 
 void TraceObserver::WatchLessons() {

@@ -20,6 +20,7 @@ class LessonSection;
 class LessonGraph;
 class FeedbackFxManager;
 class LoginFlow;
+class WorldIndicator;
 } // namespace lh
 
 namespace lh::app {
@@ -28,7 +29,7 @@ class TraceObserver : public engine::MonoBehaviour {
 public:
     static constexpr const char* ObjectName = "PlayerTrace";
     // Every milestone a run can show; a script may wait for no other.
-    static constexpr std::array<std::string_view, 19> Milestones{"local-service-started",
+    static constexpr std::array<std::string_view, 20> Milestones{"local-service-started",
                                                                  "signed-in",
                                                                  "sign-in-failed",
                                                                  "catalog-loaded",
@@ -46,7 +47,8 @@ public:
                                                                  "answer-wrong",
                                                                  "exercise-completed",
                                                                  "points",
-                                                                 "saved"};
+                                                                 "saved",
+                                                                 "indicator"};
     static bool IsMilestone(std::string_view name);
 
     // The record the service stored since the last call (none when no save came); asked after
@@ -77,6 +79,7 @@ private:
     void WatchAnswers();
     void WatchSaves();
     void WatchSignIn();
+    void WatchIndicator();
 
     bool signedIn_ = false, catalog_ = false, accountData_ = false, nameAsked_ = false, courseChoice_ = false;
     engine::Ref<LessonController> lessons_;
@@ -92,6 +95,9 @@ private:
     size_t errorsBeforeMessage_ = 0;
     bool signInAnswered_ = false;
     std::optional<UserData> signInRecord_;
+    // The hub's world indicator and whether its box was last in view (none before its first frame).
+    engine::Ref<WorldIndicator> indicator_;
+    std::optional<bool> indicatorInView_;
 };
 
 } // namespace lh::app

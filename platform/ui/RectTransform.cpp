@@ -60,6 +60,8 @@ void RectTransform::setPivot(const Vector2& v) {
     KeepAnchoredPositions([&] { pivot_ = v; });
 }
 void RectTransform::setSizeDelta(const Vector2& v) {
+    // The same size moves nothing: code that sets it every frame costs no walk of the children.
+    if (v.x == sizeDelta_.x && v.y == sizeDelta_.y) return;
     KeepAnchoredPositions([&] { sizeDelta_ = v; });
 }
 

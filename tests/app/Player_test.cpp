@@ -144,6 +144,7 @@ TEST_F(SampleRuns, TheMainRoadPassesWithItsMilestonesInOrder) {
                                       "exercise-completed",
                                       "points",
                                       "content-scene-left",
+                                      "indicator",
                                       "content-scene-entered",
                                       "answer-right",
                                       "answer-right",

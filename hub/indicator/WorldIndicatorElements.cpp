@@ -1,0 +1,331 @@
+// The world indicator's carried elements, restyled every frame: the edge icon, prefab and label,
+// the pointer image and prefab, each shown inside its distance window, faded and scaled by
+// distance, and the edge elements in their in-view or out-of-view look.
+#include <cstdio>
+#include <string>
+
+#include "hub/indicator/WorldIndicator.h"
+#include "platform/math/Mathf.h"
+#include "platform/math/Quaternion.h"
+
+namespace lh {
+
+using engine::Vector2;
+using engine::Vector3;
+
+namespace {
+
+const Vector3 Hidden(0.f, 0.f, 0.f);
+
+// Both bounds excluded; an empty window (far equal to near) shows nothing.
+bool InWindow(float d, float nearBound, float farBound) { return nearBound < d && d < farBound; }
+
+// Moving an element to the place it already has changes nothing; the check spares the sibling
+// list's erase and insert every frame.
+void PlaceAmongSiblings(engine::Transform& t, int index) {
+    if (t.GetSiblingIndex() != index) t.SetSiblingIndex(index);
+}
+
+engine::Quaternion AboutViewAxis(float degrees) { return engine::Quaternion::Euler(0.f, 0.f, degrees); }
+
+engine::TextAlignmentOptions AlignmentOf(WorldIndicator::LabelAlignment a, engine::TextAlignmentOptions current) {
+    switch (a) {
+    case WorldIndicator::LabelAlignment::Left: return engine::TextAlignmentOptions::Left;
+    case WorldIndicator::LabelAlignment::Center: return engine::TextAlignmentOptions::Center;
+    case WorldIndicator::LabelAlignment::Right: return engine::TextAlignmentOptions::Right;
+    }
+    return current;
+}
+
+} // namespace
+
+// ---- distance routines ---------------------------------------------------------------------------
+
+void WorldIndicator::FadeEdgeIcon() {
+    if (InWindow(distance, nearDistance, farDistance)) {
+        distanceRange = farDistance - nearDistance;
+        iconColor.a = 1.f - (distance - nearDistance) / distanceRange;
+    } else {
+        iconColor.a = 0.f;
+    }
+    if (engine::Image* image = iconImage.get()) image->color = iconColor;
+}
+
+void WorldIndicator::FadeEdgePrefab() {
+    engine::CanvasGroup* group = prefabGroup.get();
+    if (!group) return;
+    if (InWindow(distance, nearDistance, farDistance)) {
+        distanceRange = farDistance - nearDistance;
+        group->setAlpha(1.f - (distance - nearDistance) / distanceRange);
+    } else {
+        group->setAlpha(0.f);
+    }
+}
+
+void WorldIndicator::FadePointerImage() {
+    if (InWindow(pointerDistance, pointerNearDistance, pointerFarDistance)) {
+        pointerDistanceRange = pointerFarDistance - pointerNearDistance;
+        pointerImageColorNow.a = 1.f - (pointerDistance - pointerNearDistance) / pointerDistanceRange;
+    } else {
+        pointerImageColorNow.a = 0.f;
+    }
+    if (engine::Image* image = pointerImage.get()) image->color = pointerImageColorNow;
+}
+
+void WorldIndicator::FadePointerPrefab() {
+    engine::CanvasGroup* group = pointerPrefabGroup.get();
+    if (!group) return;
+    if (InWindow(pointerDistance, pointerNearDistance, pointerFarDistance)) {
+        pointerDistanceRange = pointerFarDistance - pointerNearDistance;
+        group->setAlpha(1.f - (pointerDistance - pointerNearDistance) / pointerDistanceRange);
+    } else {
+        group->setAlpha(0.f);
+    }
+}
+
+void WorldIndicator::ScaleEdgeIcon(Vector2 size, bool grow) {
+    engine::RectTransform* rect = iconRect.get();
+    if (!rect) return;
+    if (!InWindow(distance, nearDistance, farDistance)) {
+        rect->setLocalScale(Hidden);
+        return;
+    }
+    distanceRange = farDistance - nearDistance;
+    const float t = (distance - nearDistance) / distanceRange;
+    const float f = grow ? t : 1.f - t;
+    iconDistanceScale = Vector2(size.x * f, size.y * f);
+    rect->setLocalScale(Vector3(iconDistanceScale.x, iconDistanceScale.y, 0.f));
+}
+
+void WorldIndicator::ScaleEdgePrefab(float scale, bool grow) {
+    engine::GameObject* instance = prefabInstance.get();
+    if (!instance) return;
+    if (!InWindow(distance, nearDistance, farDistance)) {
+        instance->transform()->setLocalScale(Hidden);
+        return;
+    }
+    distanceRange = farDistance - nearDistance;
+    const float t = (distance - nearDistance) / distanceRange;
+    const float f = grow ? t : 1.f - t;
+    prefabDistanceScale = Vector2(scale * f, scale * f);
+    instance->transform()->setLocalScale(Vector3(prefabDistanceScale.x, prefabDistanceScale.y, 0.f));
+}
+
+void WorldIndicator::ScalePointerImage(Vector2 size, bool grow) {
+    engine::RectTransform* rect = pointerImageRect.get();
+    if (!rect) return;
+    if (!InWindow(pointerDistance, pointerNearDistance, pointerFarDistance)) {
+        rect->setLocalScale(Hidden);
+        return;
+    }
+    pointerDistanceRange = pointerFarDistance - pointerNearDistance;
+    const float t = (pointerDistance - pointerNearDistance) / pointerDistanceRange;
+    const float f = grow ? t : 1.f - t;
+    pointerDistanceScale = Vector2(size.x * f, size.y * f);
+    rect->setLocalScale(Vector3(pointerDistanceScale.x, pointerDistanceScale.y, 0.f));
+}
+
+void WorldIndicator::ScalePointerPrefab(float scale, bool grow) {
+    engine::GameObject* instance = pointerPrefabInstance.get();
+    if (!instance) return;
+    if (!InWindow(pointerDistance, pointerNearDistance, pointerFarDistance)) {
+        instance->transform()->setLocalScale(Hidden);
+        return;
+    }
+    pointerDistanceRange = pointerFarDistance - pointerNearDistance;
+    const float t = (pointerDistance - pointerNearDistance) / pointerDistanceRange;
+    const float f = grow ? t : 1.f - t;
+    pointerDistanceScale = Vector2(scale * f, scale * f);
+    instance->transform()->setLocalScale(Vector3(pointerDistanceScale.x, pointerDistanceScale.y, 0.f));
+}
+
+// ---- edge elements -------------------------------------------------------------------------------
+
+void WorldIndicator::UpdateEdgeIcon() {
+    if (!showIcon) return;
+    onscreenIconSize = onscreenSpriteSize * onscreenIconScale;
+    offscreenIconSize = offscreenSpriteSize * offscreenIconScale;
+    engine::RectTransform* rect = iconRect.get();
+    engine::Image* image = iconImage.get();
+    if (!iconBuilt || !rect || !image) return;
+
+    image->raycastTarget = raycastTarget;
+    PlaceAmongSiblings(*rect, iconSiblingIndex);
+    if (!InWindow(distance, nearDistance, farDistance)) {
+        rect->setLocalScale(Hidden);
+        return;
+    }
+
+    const bool in = onScreen;
+    image->sprite = in ? onscreenIconSprite : offscreenIconSprite;
+    iconColor = in ? onscreenIconColor : offscreenIconColor;
+    const Vector2 offset = in ? onscreenIconOffset : offscreenIconOffset;
+    rect->setLocalPosition(Vector3(offset.x, offset.y, 0.f));
+    float rotation = in ? onscreenIconRotation : offscreenIconRotation;
+    if (!in && rotateOffscreenIcon) rotation += pointingAngle * engine::Mathf::Rad2Deg;
+    rect->setLocalRotation(AboutViewAxis(rotation));
+    if (in ? hideIconOnscreen : hideIconOffscreen) {
+        rect->setLocalScale(Hidden);
+        return;
+    }
+
+    if (in ? onscreenIconFade : offscreenIconFade) FadeEdgeIcon();
+    else image->color = iconColor;
+    const Vector2 size = in ? onscreenIconSize : offscreenIconSize;
+    if (in ? onscreenIconScaleByDistance : offscreenIconScaleByDistance)
+        ScaleEdgeIcon(size, in ? onscreenIconGrow : offscreenIconGrow);
+    else rect->setLocalScale(Vector3(size.x, size.y, 0.f));
+}
+
+void WorldIndicator::UpdateEdgePrefab() {
+    if (!showPrefab || !prefabBuilt) return;
+    engine::GameObject* instance = prefabInstance.get();
+    if (!instance) return;
+    PlaceAmongSiblings(*instance->transform(), prefabSiblingIndex);
+    if (!InWindow(distance, nearDistance, farDistance)) {
+        instance->transform()->setLocalScale(Hidden);
+        return;
+    }
+
+    const bool in = onScreen;
+    // The instance changes with the latch only: once per change, never while the state stays.
+    if (in && prefabVariant == 0) {
+        Object::Destroy(instance);
+        const bool complete = InstantiateEdgePrefab(onscreenPrefab);
+        prefabVariant = 1;
+        if (complete) prefabChildImage->raycastTarget = raycastTarget;
+    } else if (!in && prefabVariant == 1) {
+        Object::Destroy(instance);
+        const bool complete = InstantiateEdgePrefab(offscreenPrefab);
+        prefabVariant = 0;
+        if (complete) prefabChildImage->raycastTarget = raycastTarget;
+    }
+    instance = prefabInstance.get();
+    if (!instance) return;
+
+    engine::Transform* t = instance->transform();
+    const Vector2 offset = in ? onscreenPrefabOffset : offscreenPrefabOffset;
+    const engine::Color color = in ? onscreenPrefabColor : offscreenPrefabColor;
+    t->setLocalPosition(Vector3(offset.x, offset.y, 0.f));
+    if (engine::RawImage* image = prefabChildImage.get()) image->color = color;
+    float rotation = in ? onscreenPrefabRotation : offscreenPrefabRotation;
+    if (!in && rotateOffscreenPrefab) rotation += pointingAngle * engine::Mathf::Rad2Deg;
+    t->setLocalRotation(AboutViewAxis(rotation));
+    if (in ? hidePrefabOnscreen : hidePrefabOffscreen) {
+        t->setLocalScale(Hidden);
+        return;
+    }
+
+    if (in ? onscreenPrefabFade : offscreenPrefabFade) FadeEdgePrefab();
+    else if (engine::CanvasGroup* group = prefabGroup.get()) group->setAlpha(color.a);
+    const float scale = in ? onscreenPrefabScale : offscreenPrefabScale;
+    if (in ? onscreenPrefabScaleByDistance : offscreenPrefabScaleByDistance)
+        ScaleEdgePrefab(scale, in ? onscreenPrefabGrow : offscreenPrefabGrow);
+    else t->setLocalScale(Vector3(scale, scale, 0.f));
+}
+
+void WorldIndicator::UpdateEdgeLabel() {
+    if (!showLabel || !labelBuilt) return;
+    engine::GameObject* go = labelObject.get();
+    engine::TextLabel* text = labelTextComponent.get();
+    if (!go || !text) return;
+
+    PlaceAmongSiblings(*go->transform(), labelSiblingIndex);
+    text->raycastTarget = raycastTarget;
+    if (!InWindow(distance, nearDistance, farDistance)) {
+        text->setText(std::string());
+        return;
+    }
+
+    text->font = labelFont;
+    text->fontSize = labelFontSize;
+    text->color = labelColor;
+    text->alignment = AlignmentOf(labelAlignment, text->alignment);
+    text->lineSpacing = labelLineSpacing;
+    if (auto* rect = dynamic_cast<engine::RectTransform*>(go->transform())) {
+        rect->SetSizeWithCurrentAnchors(engine::RectTransform::Axis::Horizontal, labelWidth);
+        rect->SetSizeWithCurrentAnchors(engine::RectTransform::Axis::Vertical, labelHeight);
+    }
+
+    const bool in = onScreen;
+    const Vector2 offset = in ? onscreenLabelOffset : offscreenLabelOffset;
+    go->transform()->setLocalPosition(Vector3(offset.x, offset.y, 0.f));
+    const bool hideName = in ? hideNameOnscreen : hideNameOffscreen;
+    const bool hideDistance = in ? hideDistanceOnscreen : hideDistanceOffscreen;
+
+    // One new string a frame: the only allocation of the step.
+    char digits[16];
+    const int count = std::snprintf(digits, sizeof digits, "%d", static_cast<int>(distanceWhole));
+    const std::string_view whole(digits, count > 0 ? static_cast<size_t>(count) : 0);
+    std::string shown;
+    if (!hideName) {
+        shown.reserve(labelText.size() + LabelSeparator.size() + whole.size() + distanceUnit.size());
+        shown.append(labelText);
+        if (!hideDistance) shown.append(LabelSeparator);
+    } else if (!hideDistance) {
+        shown.reserve(whole.size() + distanceUnit.size());
+    }
+    if (!hideDistance) shown.append(whole).append(distanceUnit);
+    text->setText(std::move(shown));
+}
+
+// ---- pointer elements ----------------------------------------------------------------------------
+
+void WorldIndicator::UpdatePointerImage() {
+    if (!showPointerImage) return;
+    pointerImageSize = pointerSpriteSize * pointerImageScale;
+    engine::RectTransform* rect = pointerImageRect.get();
+    engine::Image* image = pointerImage.get();
+    if (!pointerImageBuilt || !rect || !image) return;
+
+    image->raycastTarget = pointerRaycastTarget;
+    PlaceAmongSiblings(*rect, pointerImageSiblingIndex);
+    if (!InWindow(pointerDistance, pointerNearDistance, pointerFarDistance)) {
+        rect->setLocalScale(Hidden);
+        return;
+    }
+
+    image->sprite = pointerSprite;
+    rect->setLocalPosition(Vector3(0.f, pointerLength * 0.5f, 0.f)); // half way along the bar
+    rect->setLocalRotation(AboutViewAxis(pointerImageRotation));
+    if (pointerImageScaleByDistance) ScalePointerImage(pointerImageSize, pointerImageGrow);
+    else rect->setLocalScale(Vector3(pointerImageSize.x, pointerImageSize.y, 0.f));
+    if (pointerImageFade) {
+        FadePointerImage(); // the colour from creation, only its alpha follows the distance
+    } else {
+        pointerImageColorNow.a = 1.f;
+        image->color = pointerImageColor;
+    }
+    if (pointerOnScreen ? hidePointerImageOnscreen : hidePointerImageOffscreen) rect->setLocalScale(Hidden);
+}
+
+void WorldIndicator::UpdatePointerPrefab() {
+    if (!showPointerPrefab || !pointerPrefabBuilt || !pointerPrefabChildRect) return;
+    engine::GameObject* instance = pointerPrefabInstance.get();
+    if (!instance) return;
+    engine::RawImage* image = pointerPrefabChildImage.get();
+    engine::Transform* t = instance->transform();
+
+    if (image) image->raycastTarget = pointerRaycastTarget;
+    PlaceAmongSiblings(*t, pointerPrefabSiblingIndex);
+    if (!InWindow(pointerDistance, pointerNearDistance, pointerFarDistance)) {
+        t->setLocalScale(Hidden);
+        return;
+    }
+
+    t->setLocalPosition(Vector3(0.f, pointerLength * 0.5f, 0.f));
+    t->setLocalRotation(AboutViewAxis(pointerPrefabRotation));
+    if (image) image->color = pointerPrefabColor;
+    t->setLocalScale(Vector3(pointerPrefabScale, pointerPrefabScale, 0.f));
+    if (pointerOnScreen ? hidePointerPrefabOnscreen : hidePointerPrefabOffscreen) {
+        t->setLocalScale(Hidden);
+        return;
+    }
+
+    if (pointerPrefabFade) FadePointerPrefab();
+    else if (engine::CanvasGroup* group = pointerPrefabGroup.get()) group->setAlpha(pointerPrefabColor.a);
+    if (pointerPrefabScaleByDistance) ScalePointerPrefab(pointerPrefabScale, pointerPrefabGrow);
+    else t->setLocalScale(Vector3(pointerPrefabScale, pointerPrefabScale, 0.f));
+}
+
+} // namespace lh
