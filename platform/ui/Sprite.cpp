@@ -32,8 +32,7 @@ std::vector<Vector2> Sprite::uv() const {
     const float w = texture ? static_cast<float>(texture->width()) : rect.width;
     const float h = texture ? static_cast<float>(texture->height()) : rect.height;
     const Vector2 origin = texture ? Vector2(rect.x, rect.y) : Vector2(0.f, 0.f);
-    for (Vector2& v : out)
-        v = Vector2(w != 0.f ? (origin.x + v.x) / w : 0.f, h != 0.f ? (origin.y + v.y) / h : 0.f);
+    for (Vector2& v : out) v = Vector2(w != 0.f ? (origin.x + v.x) / w : 0.f, h != 0.f ? (origin.y + v.y) / h : 0.f);
     return out;
 }
 

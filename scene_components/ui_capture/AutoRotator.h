@@ -10,8 +10,8 @@ namespace lh {
 
 class AutoRotator : public engine::MonoBehaviour {
 public:
-    engine::Vector3 eulerSpeed;  // degrees per second about x, y and z
-    bool useLocalSpace = false;  // turn the local rotation instead of the world rotation
+    engine::Vector3 eulerSpeed; // degrees per second about x, y and z
+    bool useLocalSpace = false; // turn the local rotation instead of the world rotation
 
     void Awake() override { CachedTransform(transform()); }
     void Update() override;

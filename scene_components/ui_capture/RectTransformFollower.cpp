@@ -77,8 +77,8 @@ void RectTransformFollower::Apply(const Vector3& min, const Vector3& max) {
         const float ratio = then == 0.f ? 1.f : now / then;
         return ratio * baseValue;
     };
-    CachedTransform()->setLocalScale(
-        Vector3(axis(size.x, reference.x, base.x), axis(size.y, reference.y, base.y), axis(size.z, reference.z, base.z)));
+    CachedTransform()->setLocalScale(Vector3(axis(size.x, reference.x, base.x), axis(size.y, reference.y, base.y),
+                                             axis(size.z, reference.z, base.z)));
     if (followPosition) CachedTransform()->setPosition((min + max) * 0.5f + calibration.offset);
 }
 

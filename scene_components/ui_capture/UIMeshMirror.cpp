@@ -270,7 +270,9 @@ bool UIMeshMirror::BuildSimpleQuad(const engine::Sprite* sprite, Geometry& out) 
         const engine::Rect r = sprite->rect;
         const float w = static_cast<float>(sprite->texture->width());
         const float h = static_cast<float>(sprite->texture->height());
-        out.uv = {{r.xMin() / w, r.yMin() / h}, {r.xMin() / w, r.yMax() / h}, {r.xMax() / w, r.yMax() / h},
+        out.uv = {{r.xMin() / w, r.yMin() / h},
+                  {r.xMin() / w, r.yMax() / h},
+                  {r.xMax() / w, r.yMax() / h},
                   {r.xMax() / w, r.yMin() / h}};
     }
     QuadOverCorners(out);

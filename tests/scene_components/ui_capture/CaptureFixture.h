@@ -26,7 +26,8 @@ protected:
     void SetUp() override {
         EngineTest::SetUp();
         for (std::string_view name : {UIMeshMirror::mirrorShaderPrimary, UIMeshMirror::mirrorShaderAlternate})
-            engine::Shader::Register(std::make_shared<engine::Shader>(std::string(name), std::vector<engine::ShaderProperty>{}));
+            engine::Shader::Register(
+                std::make_shared<engine::Shader>(std::string(name), std::vector<engine::ShaderProperty>{}));
         auto* camObject = engine::GameObject::Create("World Camera");
         camObject->transform()->setPosition({0.f, 0.f, -10.f});
         worldCamera = camObject->AddComponent<engine::Camera>();
@@ -51,7 +52,7 @@ protected:
         return go;
     }
     static std::shared_ptr<engine::Sprite> MakeSprite(engine::Rect rect, engine::Vector4 border = {},
-                                                       int textureSize = 64) {
+                                                      int textureSize = 64) {
         auto sprite = engine::Sprite::Create(std::make_shared<engine::Texture2D>(textureSize, textureSize), rect,
                                              {0.5f, 0.5f}, 100.f);
         sprite->border = border;

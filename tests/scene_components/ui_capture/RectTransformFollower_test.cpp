@@ -149,8 +149,7 @@ TEST_F(Rotator, TurnsAboutItsOwnAxesInLocalAndWorldSpaceAlike) {
         results[local ? 0 : 1] = go->transform()->rotation();
     }
     const engine::Quaternion expected = parentTurn * ownTurn * engine::Quaternion::Euler(0.f, 22.5f, 0.f);
-    for (const engine::Quaternion& q : results)
-        EXPECT_GT(std::abs(engine::Quaternion::Dot(q, expected)), 0.99999f);
+    for (const engine::Quaternion& q : results) EXPECT_GT(std::abs(engine::Quaternion::Dot(q, expected)), 0.99999f);
     const engine::Quaternion aboutWorldUp = engine::Quaternion::Euler(0.f, 22.5f, 0.f) * parentTurn * ownTurn;
     EXPECT_LT(std::abs(engine::Quaternion::Dot(results[1], aboutWorldUp)), 0.99f) << "not about the world's axis";
 }

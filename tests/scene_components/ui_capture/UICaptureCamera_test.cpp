@@ -157,8 +157,9 @@ TEST_F(CaptureCamera, TheTextureGlobalIsSetOnlyBeforeTheCanvasCameraRenders) {
     // Added after the component's handler, so it sees what that handler published.
     Camera::onPreRender().Add([&](Camera* cam) {
         if (cam == capture->captureCamera.get())
-            captureRenders.push_back(
-                {cam->enabled(), Shader::GetGlobalTexture(UICaptureCamera::captureTextureProperty) != nullptr, MinDepth()});
+            captureRenders.push_back({cam->enabled(),
+                                      Shader::GetGlobalTexture(UICaptureCamera::captureTextureProperty) != nullptr,
+                                      MinDepth()});
     });
     Step();
     ASSERT_EQ(captureRenders.size(), 1u);

@@ -42,7 +42,8 @@ protected:
 
 TEST_F(MeshMirror, ANineSliceThatFitsSharesItsSixteenVertices) {
     // 64 px texture, 16 px borders; reference and sprite pixels per unit are both 100.
-    Image* image = ImageElement("Panel", {100.f, 80.f}, MakeSprite({0, 0, 64, 64}, {16, 16, 16, 16}), Image::Type::Sliced);
+    Image* image =
+        ImageElement("Panel", {100.f, 80.f}, MakeSprite({0, 0, 64, 64}, {16, 16, 16, 16}), Image::Type::Sliced);
     auto* mirror = image->gameObject()->AddComponent<UIMeshMirror>();
     auto mesh = MeshOf(mirror);
     ASSERT_TRUE(mesh);
@@ -59,7 +60,8 @@ TEST_F(MeshMirror, ANineSliceThatFitsSharesItsSixteenVertices) {
 
 TEST_F(MeshMirror, ANineSliceTooNarrowDrawsTwoHalfColumnsSharingTheMiddle) {
     // 20 wide against 32 of borders: two columns of 10 meeting at x 0, no top, bottom or centre.
-    Image* image = ImageElement("Narrow", {20.f, 80.f}, MakeSprite({0, 0, 64, 64}, {16, 16, 16, 16}), Image::Type::Sliced);
+    Image* image =
+        ImageElement("Narrow", {20.f, 80.f}, MakeSprite({0, 0, 64, 64}, {16, 16, 16, 16}), Image::Type::Sliced);
     auto mesh = MeshOf(image->gameObject()->AddComponent<UIMeshMirror>());
     ASSERT_TRUE(mesh);
     EXPECT_EQ(mesh->vertexCount(), 12);
@@ -108,22 +110,30 @@ TEST_F(MeshMirror, QuadSourcesTakeTheirTextureOrNone) {
         int vertices;
     };
     const std::vector<Case> cases = {
-        {"raw image with a texture", [&](engine::GameObject* go, UIMeshMirror* m) {
+        {"raw image with a texture",
+         [&](engine::GameObject* go, UIMeshMirror* m) {
              go->AddComponent<engine::RawImage>()->texture = cpu;
              m->sourceKind = MirrorSource::RawImage;
-         }, cpu, 4},
-        {"raw image with a render texture", [&](engine::GameObject* go, UIMeshMirror* m) {
+         },
+         cpu, 4},
+        {"raw image with a render texture",
+         [&](engine::GameObject* go, UIMeshMirror* m) {
              go->AddComponent<engine::RawImage>()->texture = target;
              m->sourceKind = MirrorSource::RawImage;
-         }, nullptr, 4},
-        {"own texture", [&](engine::GameObject*, UIMeshMirror* m) {
+         },
+         nullptr, 4},
+        {"own texture",
+         [&](engine::GameObject*, UIMeshMirror* m) {
              m->sourceKind = MirrorSource::Texture;
              m->sourceTexture = target;
-         }, target, 4},
-        {"unknown source", [&](engine::GameObject*, UIMeshMirror* m) {
+         },
+         target, 4},
+        {"unknown source",
+         [&](engine::GameObject*, UIMeshMirror* m) {
              m->sourceKind = static_cast<MirrorSource>(7);
              m->sourceTexture = cpu;
-         }, nullptr, 0},
+         },
+         nullptr, 0},
     };
     for (const Case& c : cases) {
         auto* go = Element(c.name, {30.f, 10.f});
@@ -152,18 +162,26 @@ TEST_F(MeshMirror, AZeroSizeRectRetriesOnceAtTheEndOfTheFrameExceptSliced) {
     auto packed = MakeSprite({0, 0, 64, 64});
     packed->packed = true;
     const std::vector<Case> cases = {
-        {"simple", [&](engine::GameObject* go, UIMeshMirror*) { go->AddComponent<Image>()->sprite = MakeSprite({0, 0, 64, 64}); }, true, 4},
+        {"simple",
+         [&](engine::GameObject* go, UIMeshMirror*) {
+             go->AddComponent<Image>()->sprite = MakeSprite({0, 0, 64, 64});
+         },
+         true, 4},
         {"packed", [&](engine::GameObject* go, UIMeshMirror*) { go->AddComponent<Image>()->sprite = packed; }, true, 4},
-        {"raw image", [&](engine::GameObject* go, UIMeshMirror* m) {
+        {"raw image",
+         [&](engine::GameObject* go, UIMeshMirror* m) {
              go->AddComponent<engine::RawImage>();
              m->sourceKind = MirrorSource::RawImage;
-         }, true, 4},
+         },
+         true, 4},
         {"texture", [&](engine::GameObject*, UIMeshMirror* m) { m->sourceKind = MirrorSource::Texture; }, true, 4},
-        {"sliced", [&](engine::GameObject* go, UIMeshMirror*) {
+        {"sliced",
+         [&](engine::GameObject* go, UIMeshMirror*) {
              auto* image = go->AddComponent<Image>();
              image->sprite = MakeSprite({0, 0, 64, 64}, {8, 8, 8, 8});
              image->type = Image::Type::Sliced;
-         }, false, 0},
+         },
+         false, 0},
     };
     for (const Case& c : cases) {
         auto* go = Element(c.name, {0.f, 0.f});
@@ -184,7 +202,8 @@ TEST_F(MeshMirror, AZeroSizeRectRetriesOnceAtTheEndOfTheFrameExceptSliced) {
 }
 
 TEST_F(MeshMirror, SmallMovesAndTurnsDoNotRebuild) {
-    auto* mirror = ImageElement("Element", {40.f, 20.f}, MakeSprite({0, 0, 64, 64}))->gameObject()->AddComponent<UIMeshMirror>();
+    auto* mirror =
+        ImageElement("Element", {40.f, 20.f}, MakeSprite({0, 0, 64, 64}))->gameObject()->AddComponent<UIMeshMirror>();
     Step();
     engine::RectTransform* rt = Rt(mirror);
     const Vector3 start = rt->position();
@@ -205,7 +224,8 @@ TEST_F(MeshMirror, SmallMovesAndTurnsDoNotRebuild) {
 }
 
 TEST_F(MeshMirror, SizeCountsWhileTrackedOrOutsidePlayMode) {
-    auto* mirror = ImageElement("Element", {40.f, 20.f}, MakeSprite({0, 0, 64, 64}))->gameObject()->AddComponent<UIMeshMirror>();
+    auto* mirror =
+        ImageElement("Element", {40.f, 20.f}, MakeSprite({0, 0, 64, 64}))->gameObject()->AddComponent<UIMeshMirror>();
     Step(); // the capture's first set-up rebuilds its mirrors in full
     engine::RectTransform* rt = Rt(mirror);
     const engine::Ref<engine::GameObject> first = mirror->mirrorObject;
@@ -228,7 +248,8 @@ TEST_F(MeshMirror, SizeCountsWhileTrackedOrOutsidePlayMode) {
 }
 
 TEST_F(MeshMirror, KeywordsPileUpOnAKeptMaterialAndAFullRebuildStartsAfresh) {
-    auto* mirror = ImageElement("Element", {40.f, 20.f}, MakeSprite({0, 0, 64, 64}))->gameObject()->AddComponent<UIMeshMirror>();
+    auto* mirror =
+        ImageElement("Element", {40.f, 20.f}, MakeSprite({0, 0, 64, 64}))->gameObject()->AddComponent<UIMeshMirror>();
     auto material = MaterialOf(mirror);
     EXPECT_EQ(material->shader(), engine::Shader::Find(UIMeshMirror::mirrorShaderPrimary));
     EXPECT_TRUE(material->IsKeywordEnabled(UIMeshMirror::thresholdKeyword));
@@ -306,7 +327,8 @@ TEST_F(MeshMirror, AMissingPieceIsLoggedOnceUntilARebuildSucceeds) {
     };
     const std::vector<Case> cases = {
         {"no image", [](engine::GameObject*, UIMeshMirror*) {}, UIMeshMirror::NoImageError},
-        {"no sprite", [](engine::GameObject* go, UIMeshMirror*) { go->AddComponent<Image>(); }, UIMeshMirror::NoSpriteError},
+        {"no sprite", [](engine::GameObject* go, UIMeshMirror*) { go->AddComponent<Image>(); },
+         UIMeshMirror::NoSpriteError},
         {"no raw image", [](engine::GameObject*, UIMeshMirror* m) { m->sourceKind = MirrorSource::RawImage; },
          UIMeshMirror::NoRawImageError},
     };
