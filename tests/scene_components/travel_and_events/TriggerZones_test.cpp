@@ -211,7 +211,8 @@ protected:
         auto controller = std::make_shared<engine::AnimatorController>("Gate");
         controller->AddState("Idle", 1.f, true);
         controller->AddState("Open", 1.f, true);
-        for (const char* name : {"A", "B"}) controller->AddParameter(name, engine::AnimatorControllerParameterType::Int);
+        for (const char* name : {"A", "B"})
+            controller->AddParameter(name, engine::AnimatorControllerParameterType::Int);
         controller->AddParameter("Lit", engine::AnimatorControllerParameterType::Bool);
         animator = GameObject::Create("Gate")->AddComponent<engine::Animator>();
         animator->setRuntimeAnimatorController(controller);
