@@ -34,7 +34,7 @@ float Material::GetFloat(int id) const {
     return 0.f;
 }
 
-std::shared_ptr<Texture2D> Material::GetTexture(int id) const {
+std::shared_ptr<Texture> Material::GetTexture(int id) const {
     if (auto it = textures_.find(id); it != textures_.end()) return it->second;
     return nullptr;
 }

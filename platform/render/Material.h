@@ -12,6 +12,7 @@
 #include "platform/math/Color.h"
 #include "platform/object/Object.h"
 #include "platform/render/Shader.h"
+#include "platform/render/Texture.h"
 #include "platform/render/Texture2D.h"
 
 namespace engine {
@@ -28,11 +29,11 @@ public:
     const std::shared_ptr<Shader>& shader() const { return shader_; }
     void setShader(std::shared_ptr<Shader> shader) { shader_ = std::move(shader); }
 
-    // "_Color" and "_MainTex".
+    // "_Color" and "_MainTex". Texture slots take any texture: a CPU texture or a render target.
     Color color() const { return GetColor(ColorId()); }
     void setColor(const Color& c) { SetColor(ColorId(), c); }
-    std::shared_ptr<Texture2D> mainTexture() const { return GetTexture(MainTexId()); }
-    void setMainTexture(std::shared_ptr<Texture2D> t) { SetTexture(MainTexId(), std::move(t)); }
+    std::shared_ptr<Texture> mainTexture() const { return GetTexture(MainTexId()); }
+    void setMainTexture(std::shared_ptr<Texture> t) { SetTexture(MainTexId(), std::move(t)); }
 
     // A value never set reads as the shader's default, or white / 0 / null without one.
     void SetColor(std::string_view name, const Color& c) { SetColor(Shader::PropertyToID(name), c); }
@@ -45,14 +46,12 @@ public:
     float GetFloat(int id) const;
     void SetInt(std::string_view name, int v) { SetFloat(name, static_cast<float>(v)); }
     int GetInt(std::string_view name) const { return static_cast<int>(GetFloat(name)); }
-    void SetTexture(std::string_view name, std::shared_ptr<Texture2D> t) {
+    void SetTexture(std::string_view name, std::shared_ptr<Texture> t) {
         SetTexture(Shader::PropertyToID(name), std::move(t));
     }
-    void SetTexture(int id, std::shared_ptr<Texture2D> t) { textures_[id] = std::move(t); }
-    std::shared_ptr<Texture2D> GetTexture(std::string_view name) const {
-        return GetTexture(Shader::PropertyToID(name));
-    }
-    std::shared_ptr<Texture2D> GetTexture(int id) const;
+    void SetTexture(int id, std::shared_ptr<Texture> t) { textures_[id] = std::move(t); }
+    std::shared_ptr<Texture> GetTexture(std::string_view name) const { return GetTexture(Shader::PropertyToID(name)); }
+    std::shared_ptr<Texture> GetTexture(int id) const;
     // The shader declares it, or a value was set on this material.
     bool HasProperty(std::string_view name) const { return HasProperty(Shader::PropertyToID(name)); }
     bool HasProperty(int id) const;
@@ -71,7 +70,7 @@ private:
     std::shared_ptr<Shader> shader_;
     std::map<int, Color> colors_;
     std::map<int, float> floats_;
-    std::map<int, std::shared_ptr<Texture2D>> textures_;
+    std::map<int, std::shared_ptr<Texture>> textures_;
     std::set<std::string, std::less<>> keywords_;
 };
 

@@ -59,6 +59,10 @@ public:
     // Keeps the index format; leaves one empty sub-mesh.
     void Clear();
 
+    // A hint that the mesh is rewritten often; headless it is only remembered.
+    void MarkDynamic() { dynamic_ = true; }
+    bool isDynamic() const { return dynamic_; }
+
 private:
     bool ValidTriangles(std::span<const int> triangles, const char* op) const;
 
@@ -68,6 +72,7 @@ private:
     std::vector<std::vector<int>> subMeshes_;
     Bounds bounds_;
     IndexFormat indexFormat_ = IndexFormat::UInt16;
+    bool dynamic_ = false;
 };
 
 } // namespace engine

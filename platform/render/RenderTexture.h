@@ -4,18 +4,23 @@
 
 #include <memory>
 
-#include "platform/object/Object.h"
+#include "platform/render/Texture.h"
 #include "platform/render/Texture2D.h"
 
 namespace engine {
 
-class RenderTexture : public Object {
-public:
-    RenderTexture(int width, int height, int depth = 24);
+// The engine's numbers; Default is the platform's 32-bit colour format, ARGB32 here.
+enum class RenderTextureFormat : int32_t { ARGB32 = 0, Default = 7 };
 
-    int width() const { return colorBuffer_->width(); }
-    int height() const { return colorBuffer_->height(); }
+class RenderTexture : public Texture {
+public:
+    // The colour buffer keeps alpha, so a clear to a transparent colour reads back transparent.
+    RenderTexture(int width, int height, int depth = 24, RenderTextureFormat format = RenderTextureFormat::Default);
+
+    int width() const override { return colorBuffer_->width(); }
+    int height() const override { return colorBuffer_->height(); }
     int depth() const { return depth_; }
+    RenderTextureFormat format() const { return format_; }
     // The pixels the last render left.
     Texture2D& colorBuffer() { return *colorBuffer_; }
     const Texture2D& colorBuffer() const { return *colorBuffer_; }
@@ -32,6 +37,7 @@ public:
 private:
     std::unique_ptr<Texture2D> colorBuffer_;
     int depth_;
+    RenderTextureFormat format_;
     bool created_ = false;
 };
 

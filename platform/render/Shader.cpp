@@ -40,6 +40,17 @@ std::vector<std::shared_ptr<Shader>>& Registry() {
 // Shaders registered at run time go; the built-in ones come back.
 const ResetWithRuntime registryReset{[] { Registry() = BuiltInShaders(); }};
 
+struct Globals {
+    std::map<int, std::shared_ptr<Texture>> textures;
+    std::map<int, float> floats;
+    std::map<int, Vector4> vectors;
+};
+Globals& G() {
+    static Globals globals;
+    return globals;
+}
+const ResetWithRuntime globalsReset{&Shader::ResetGlobals};
+
 } // namespace
 
 Shader::Shader(std::string name, std::vector<ShaderProperty> properties)
@@ -69,6 +80,23 @@ int Shader::PropertyToID(std::string_view name) {
     ids.emplace(std::string(name), id);
     return id;
 }
+
+void Shader::SetGlobalTexture(int id, std::shared_ptr<Texture> texture) { G().textures[id] = std::move(texture); }
+std::shared_ptr<Texture> Shader::GetGlobalTexture(int id) {
+    auto it = G().textures.find(id);
+    return it != G().textures.end() ? it->second : nullptr;
+}
+void Shader::SetGlobalFloat(int id, float value) { G().floats[id] = value; }
+float Shader::GetGlobalFloat(int id) {
+    auto it = G().floats.find(id);
+    return it != G().floats.end() ? it->second : 0.f;
+}
+void Shader::SetGlobalVector(int id, const Vector4& value) { G().vectors[id] = value; }
+Vector4 Shader::GetGlobalVector(int id) {
+    auto it = G().vectors.find(id);
+    return it != G().vectors.end() ? it->second : Vector4{};
+}
+void Shader::ResetGlobals() { G() = Globals{}; }
 
 const ShaderProperty* Shader::FindProperty(int id) const {
     for (size_t i = 0; i < ids_.size(); ++i)

@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "platform/math/Color.h"
+#include "platform/math/Vector4.h"
 #include "platform/object/Object.h"
+#include "platform/render/Texture.h"
 
 namespace engine {
 
@@ -32,6 +34,28 @@ public:
     static void Register(std::shared_ptr<Shader> shader);
     // The same name always gives the same id for the whole process (ids survive runtime resets).
     static int PropertyToID(std::string_view name);
+
+    // Global properties every shader may read, by name or id. A value never set reads as null / 0 /
+    // zero; a runtime reset forgets them all (ResetGlobals does the same for a test).
+    static void SetGlobalTexture(std::string_view name, std::shared_ptr<Texture> texture) {
+        SetGlobalTexture(PropertyToID(name), std::move(texture));
+    }
+    static void SetGlobalTexture(int id, std::shared_ptr<Texture> texture);
+    static std::shared_ptr<Texture> GetGlobalTexture(std::string_view name) {
+        return GetGlobalTexture(PropertyToID(name));
+    }
+    static std::shared_ptr<Texture> GetGlobalTexture(int id);
+    static void SetGlobalFloat(std::string_view name, float value) { SetGlobalFloat(PropertyToID(name), value); }
+    static void SetGlobalFloat(int id, float value);
+    static float GetGlobalFloat(std::string_view name) { return GetGlobalFloat(PropertyToID(name)); }
+    static float GetGlobalFloat(int id);
+    static void SetGlobalVector(std::string_view name, const Vector4& value) {
+        SetGlobalVector(PropertyToID(name), value);
+    }
+    static void SetGlobalVector(int id, const Vector4& value);
+    static Vector4 GetGlobalVector(std::string_view name) { return GetGlobalVector(PropertyToID(name)); }
+    static Vector4 GetGlobalVector(int id);
+    static void ResetGlobals();
 
     const std::vector<ShaderProperty>& properties() const { return properties_; }
     const ShaderProperty* FindProperty(int id) const;

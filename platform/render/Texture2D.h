@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/math/Color32.h"
+#include "platform/render/Texture.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -17,7 +18,7 @@ enum class TextureFormat : int32_t {
     ARGB32 = 5,
 };
 
-class Texture2D {
+class Texture2D : public Texture {
 public:
     static constexpr int MaxDimension = 16384;
     // Decoding refuses images beyond this many pixels (a small file can announce a huge one).
@@ -27,8 +28,8 @@ public:
     // (opaque black for RGB24).
     Texture2D(int width, int height, TextureFormat format = TextureFormat::RGBA32);
 
-    int width() const { return width_; }
-    int height() const { return height_; }
+    int width() const override { return width_; }
+    int height() const override { return height_; }
     TextureFormat format() const { return format_; }
     bool hasAlpha() const { return format_ != TextureFormat::RGB24; }
 

@@ -29,6 +29,7 @@ struct AppState {
     bool persistentDataReady = false;
     std::string dataPath;
     RuntimePlatform platform = RuntimePlatform::LinuxPlayer;
+    bool editorNotPlaying = false;
     int targetFrameRate = -1;
     bool quitRequested = false;
     int exitCode = 0;
@@ -214,6 +215,10 @@ bool Application::StartProcess(const std::string& absolutePath, const std::vecto
 }
 
 void Application::SetProcessLauncher(ProcessLauncher launcher) { S().launcher = std::move(launcher); }
+
+bool Application::isEditor() { return S().editorNotPlaying; }
+bool Application::isPlaying() { return !S().editorNotPlaying; }
+void Application::SetEditorNotPlaying(bool value) { S().editorNotPlaying = value; }
 
 void Application::ResetForTests() {
     ReapChildren();

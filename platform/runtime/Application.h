@@ -60,8 +60,11 @@ public:
     static RuntimePlatform platform();
     static void SetPlatform(RuntimePlatform value); // the player's build setting, or a test
     static bool isMobilePlatform();
-    static bool isEditor() { return false; }
-    static bool isPlaying() { return true; }
+    // A player plays; tests switch to "in the editor, not playing" to reach edit-time behaviour
+    // (editor messages such as OnValidate are plain methods the test calls). Reset to playing.
+    static bool isEditor();
+    static bool isPlaying();
+    static void SetEditorNotPlaying(bool value);
 
     static int targetFrameRate();
     static void setTargetFrameRate(int fps);
@@ -84,7 +87,7 @@ public:
     using ProcessLauncher = std::function<bool(const std::string& path, const std::vector<std::string>& args)>;
     static void SetProcessLauncher(ProcessLauncher launcher); // empty: the default (posix_spawn)
 
-    // Back to a fresh start: folders, platform, quit state, handlers.
+    // Back to a fresh start: folders, platform, play mode, quit state, handlers.
     static void ResetForTests();
 };
 

@@ -19,6 +19,8 @@ public:
     int sortingOrder = 0;
     bool overrideSorting = false;
     float planeDistance = 100.f;
+    // Sprite pixels per world unit that the canvas's own unit stands for (sliced borders scale by it).
+    float referencePixelsPerUnit = 100.f;
     // The camera of screen-space-camera and world-space canvases; a camera canvas without one
     // behaves as an overlay.
     Ref<Camera> worldCamera;

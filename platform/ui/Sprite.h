@@ -1,12 +1,16 @@
-// A picture for images: a rectangle of a texture, with its pivot and pixels per unit.
+// A picture for images: a rectangle of a texture, with its pivot and pixels per unit, nine-slice
+// borders and the mesh it is drawn with.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/math/Bounds.h"
 #include "platform/math/Rect.h"
 #include "platform/math/Vector2.h"
+#include "platform/math/Vector4.h"
 #include "platform/object/Object.h"
 
 namespace engine {
@@ -28,10 +32,34 @@ public:
         return Bounds(Vector3((0.5f - pivot.x) * w, (0.5f - pivot.y) * h, 0.f), Vector3(w, h, 0.f));
     }
 
+    // The sprite's mesh: vertices in world units around the pivot, 16-bit triangles, uvs of the
+    // texture. Until OverrideGeometry gives another, it is the quad over `rect`.
+    std::vector<Vector2> vertices() const;
+    std::vector<uint16_t> triangles() const;
+    std::vector<Vector2> uv() const;
+    // Vertices in pixels from the rect's lower-left corner, as the engine takes them. A triangle
+    // list that is not whole triangles or names a missing vertex is refused with an error.
+    bool OverrideGeometry(std::vector<Vector2> pixelVertices, std::vector<uint16_t> triangles);
+
+    // The rect, and the rect inside the borders, in uvs of the texture: (xMin, yMin, xMax, yMax).
+    // Zero without a texture.
+    Vector4 outerUV() const;
+    Vector4 innerUV() const;
+
     Rect rect;
     Vector2 pivot{0.5f, 0.5f}; // normalised
     float pixelsPerUnit = 100.f;
     std::shared_ptr<Texture2D> texture;
+    // Nine-slice borders in pixels: x left, y bottom, z right, w top.
+    Vector4 border;
+    // Placed in an atlas: drawn with its own mesh rather than a quad over the rect.
+    bool packed = false;
+
+private:
+    std::vector<Vector2> PixelVertices() const;
+
+    std::vector<Vector2> geometry_; // pixels from the rect's lower-left corner; empty = the quad
+    std::vector<uint16_t> triangles_;
 };
 
 inline std::shared_ptr<Sprite> Sprite::Create(std::shared_ptr<Texture2D> texture, const Rect& rect,

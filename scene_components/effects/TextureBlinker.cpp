@@ -32,7 +32,7 @@ void TextureBlinker::Update() {
     }
 }
 
-void TextureBlinker::SetTextures(std::shared_ptr<engine::Texture2D> open, std::shared_ptr<engine::Texture2D> blink) {
+void TextureBlinker::SetTextures(std::shared_ptr<engine::Texture> open, std::shared_ptr<engine::Texture> blink) {
     openTexture = std::move(open);
     blinkTexture = std::move(blink);
     texturesHandedOver_ = true;

@@ -6,7 +6,7 @@
 #include "platform/object/Object.h"
 #include "platform/render/Material.h"
 #include "platform/render/Renderer.h"
-#include "platform/render/Texture2D.h"
+#include "platform/render/Texture.h"
 
 #include <memory>
 
@@ -18,8 +18,8 @@ public:
     float blinkDuration = 0.15f;
     float minInterval = 3.f;
     float intervalRange = 2.f;
-    std::shared_ptr<engine::Texture2D> blinkTexture;
-    std::shared_ptr<engine::Texture2D> openTexture;
+    std::shared_ptr<engine::Texture> blinkTexture;
+    std::shared_ptr<engine::Texture> openTexture;
     // Runtime: the renderer's own material instance and the time left until the next swap.
     std::shared_ptr<engine::Material> blinkMaterial;
     float timer = 0.f;
@@ -28,7 +28,7 @@ public:
     void Update() override;
 
     // The material keeps what it shows until the next swap; the timer runs on.
-    void SetTextures(std::shared_ptr<engine::Texture2D> open, std::shared_ptr<engine::Texture2D> blink);
+    void SetTextures(std::shared_ptr<engine::Texture> open, std::shared_ptr<engine::Texture> blink);
     float NextInterval() const;
 
 private:

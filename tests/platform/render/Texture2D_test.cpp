@@ -8,6 +8,7 @@
 #include <zlib.h>
 
 #include <atomic>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -23,13 +24,14 @@ using engine::TextureFormat;
 
 namespace {
 
-Texture2D Gradient(int w, int h, TextureFormat format) {
-    Texture2D tex(w, h, format);
+// Textures are engine objects and do not move: the gradient comes on the heap.
+std::unique_ptr<Texture2D> Gradient(int w, int h, TextureFormat format) {
+    auto tex = std::make_unique<Texture2D>(w, h, format);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
-            tex.SetPixel(x, y,
-                         Color32(static_cast<uint8_t>(x * 17), static_cast<uint8_t>(y * 29),
-                                 static_cast<uint8_t>((x + y) * 7), static_cast<uint8_t>(255 - x * 3)));
+            tex->SetPixel(x, y,
+                          Color32(static_cast<uint8_t>(x * 17), static_cast<uint8_t>(y * 29),
+                                  static_cast<uint8_t>((x + y) * 7), static_cast<uint8_t>(255 - x * 3)));
     return tex;
 }
 
@@ -73,8 +75,8 @@ TEST(Texture2D, PixelsWrapOnReadAndIgnoreWritesOutside) {
 TEST(Texture2D, PngRoundTripKeepsEveryPixel) {
     for (TextureFormat format : {TextureFormat::RGBA32, TextureFormat::RGB24}) {
         SCOPED_TRACE(static_cast<int>(format));
-        Texture2D source = Gradient(13, 7, format);
-        std::vector<uint8_t> png = source.EncodeToPNG();
+        auto source = Gradient(13, 7, format);
+        std::vector<uint8_t> png = source->EncodeToPNG();
         ASSERT_GT(png.size(), 8u);
 
         Texture2D loaded(2, 2);
@@ -82,7 +84,7 @@ TEST(Texture2D, PngRoundTripKeepsEveryPixel) {
         EXPECT_EQ(loaded.width(), 13);
         EXPECT_EQ(loaded.height(), 7);
         EXPECT_EQ(loaded.format(), TextureFormat::ARGB32);
-        EXPECT_EQ(loaded.GetPixels32(), source.GetPixels32());
+        EXPECT_EQ(loaded.GetPixels32(), source->GetPixels32());
     }
 }
 
@@ -103,8 +105,8 @@ TEST(Texture2D, PngFileRunsTopRowFirst) {
 }
 
 TEST(Texture2D, BrokenOrTruncatedPngIsAnErrorAndLeavesTheTexture) {
-    Texture2D source = Gradient(32, 32, TextureFormat::RGBA32);
-    std::vector<uint8_t> good = source.EncodeToPNG();
+    auto source = Gradient(32, 32, TextureFormat::RGBA32);
+    std::vector<uint8_t> good = source->EncodeToPNG();
 
     std::vector<std::vector<uint8_t>> broken;
     broken.push_back({});
@@ -160,7 +162,7 @@ void NoteFree(const volatile void*) {}
 // 41 bytes: a 1x1 header, then a text chunk announcing 2 GiB that never comes. libpng only warns
 // about the length and would allocate it all before finding the file short.
 TEST(Texture2D, AChunkLongerThanTheFileIsRefusedBeforeDecoding) {
-    std::vector<uint8_t> png = Gradient(1, 1, TextureFormat::RGBA32).EncodeToPNG();
+    std::vector<uint8_t> png = Gradient(1, 1, TextureFormat::RGBA32)->EncodeToPNG();
     png.resize(33); // signature and header
     const uint32_t claimed = 0x7FFFFFF0u;
     for (int i = 0; i < 4; ++i) png.push_back(static_cast<uint8_t>(claimed >> (24 - 8 * i)));
@@ -184,8 +186,8 @@ TEST(Texture2D, AChunkLongerThanTheFileIsRefusedBeforeDecoding) {
 // Odd ancillary chunks stay libpng's call: a text chunk with a bad checksum and a time stamp of
 // the wrong length are skipped, not fatal.
 TEST(Texture2D, SlightlyOffAncillaryChunksStillLoad) {
-    Texture2D source = Gradient(4, 3, TextureFormat::RGBA32);
-    std::vector<uint8_t> good = source.EncodeToPNG();
+    auto source = Gradient(4, 3, TextureFormat::RGBA32);
+    std::vector<uint8_t> good = source->EncodeToPNG();
     std::vector<uint8_t> png(good.begin(), good.begin() + 33);
     static constexpr uint8_t text[] = {'C', 'o', 'm', 'm', 'e', 'n', 't', 0, 'h', 'i'};
     AppendChunk(png, "tEXt", sizeof text, text, false);
@@ -195,7 +197,7 @@ TEST(Texture2D, SlightlyOffAncillaryChunksStillLoad) {
 
     Texture2D loaded(1, 1);
     ASSERT_TRUE(loaded.LoadImage(png));
-    EXPECT_EQ(loaded.GetPixels32(), source.GetPixels32());
+    EXPECT_EQ(loaded.GetPixels32(), source->GetPixels32());
 }
 
 TEST(Texture2D, OutOfRangeSizeIsLoggedAndClamped) {

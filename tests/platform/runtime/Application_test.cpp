@@ -65,6 +65,15 @@ TEST_F(ApplicationTest, PlatformValuesAndFlags) {
     EXPECT_TRUE(Application::isPlaying());
 }
 
+TEST_F(ApplicationTest, TheEditorNotPlayingSwitchLastsUntilTheReset) {
+    Application::SetEditorNotPlaying(true);
+    EXPECT_TRUE(Application::isEditor());
+    EXPECT_FALSE(Application::isPlaying());
+    Application::ResetForTests();
+    EXPECT_FALSE(Application::isEditor());
+    EXPECT_TRUE(Application::isPlaying());
+}
+
 TEST_F(ApplicationTest, QuitRunsHandlersOnceInOrder) {
     std::vector<int> calls;
     Application::AddQuitHandler([&] { calls.push_back(1); });

@@ -33,7 +33,7 @@ protected:
         blinker->blinkTexture = blink;
     }
 
-    std::shared_ptr<Texture2D> Shown() { return renderer->material()->mainTexture(); }
+    std::shared_ptr<engine::Texture> Shown() { return renderer->material()->mainTexture(); }
 
     // Steps until the shown texture changes; the number of frames it took, or -1.
     int FramesUntilSwap(int limit = 1000) {
