@@ -192,6 +192,12 @@ void RuntimeAccess::SetSceneOfSubtree(Transform* t, int sceneHandle) {
     for (Transform* c : t->children()) SetSceneOfSubtree(c, sceneHandle);
 }
 
+void RuntimeAccess::LeaveScenes(GameObject* root) {
+    if (root->transform_->parent()) return;
+    if (SceneData* s = FindScene(root->sceneHandle_)) std::erase(s->roots, root);
+    SetSceneOfSubtree(root->transform_, 0);
+}
+
 void RuntimeAccess::RefreshActive(GameObject* self) {
     Transform* p = self->transform_->parent();
     bool now = self->activeSelf_ && (!p || p->gameObject()->activeInHierarchy_);

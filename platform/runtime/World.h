@@ -146,6 +146,8 @@ struct RuntimeAccess {
     static Component* Attach(GameObject* go, std::unique_ptr<Component> c, GameObject::DeclaredPasses passes);
     static Transform* ReplaceTransform(GameObject* go, std::unique_ptr<Transform> t);
     static void SetSceneOfSubtree(Transform* t, int sceneHandle);
+    // Takes a root out of its scene: no scene walk, find or load reaches it (prefab templates).
+    static void LeaveScenes(GameObject* root);
     static void AwakeAndEnable(Component* c);
     static void RefreshActive(GameObject* go);
     static void EnableComponent(Component* c);
