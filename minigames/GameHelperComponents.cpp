@@ -12,7 +12,9 @@ void CursorHider::Start() {
     else if (Mode == 1) engine::Cursor::setVisible(false);
 }
 
-void DelayedSceneLoader::Awake() { RegisterMessage(std::string(LoadMethod), [this] { LoadNamedScene(); }); }
+void DelayedSceneLoader::Awake() {
+    RegisterMessage(std::string(LoadMethod), [this] { LoadNamedScene(); });
+}
 
 void DelayedSceneLoader::Start() { Invoke(LoadMethod, Delay); }
 
@@ -25,8 +27,6 @@ void DestroyAfterDelay::Start() { engine::Object::Destroy(gameObject(), Delay); 
 
 std::string GamePaths::LevelsPath() { return engine::Application::dataPath() + "/" + std::string(LevelsFolder); }
 std::string GamePaths::ShapesPath() { return engine::Application::dataPath() + "/" + std::string(ShapesFolder); }
-std::string GamePaths::PicturesPath() {
-    return engine::Application::dataPath() + "/" + std::string(PicturesFolder);
-}
+std::string GamePaths::PicturesPath() { return engine::Application::dataPath() + "/" + std::string(PicturesFolder); }
 
 } // namespace lh

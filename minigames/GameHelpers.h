@@ -58,8 +58,7 @@ public:
     // Ordinal comparison of the names: negative, zero or positive.
     static int CompareByName(const engine::GameObject* a, const engine::GameObject* b);
     static engine::GameObject* FindChildWithTag(const engine::Transform* parent, std::string_view tag);
-    static std::vector<engine::GameObject*> FindChildrenWithTag(const engine::Transform* parent,
-                                                                std::string_view tag);
+    static std::vector<engine::GameObject*> FindChildrenWithTag(const engine::Transform* parent, std::string_view tag);
     static void ShowChildren(const engine::Transform* parent);
     static void HideChildren(const engine::Transform* parent);
 

@@ -132,7 +132,8 @@ void BezierPathSmoother::SamplePoints(const std::vector<Vector3>& sourcePoints, 
 }
 
 void BezierPathSmoother::AppendUniform(const Vector3* p, std::vector<Vector3>& out) {
-    for (int j = 1; j <= 10; ++j) out.push_back(CalculateBezierPoint(static_cast<float>(j) / 10.f, p[0], p[1], p[2], p[3]));
+    for (int j = 1; j <= 10; ++j)
+        out.push_back(CalculateBezierPoint(static_cast<float>(j) / 10.f, p[0], p[1], p[2], p[3]));
 }
 
 std::vector<Vector3> BezierPathSmoother::GetDrawingPointsUniform() const {

@@ -100,7 +100,8 @@ void DrawnLineAnimator::Update() {
     if (line && index_ < count - 1) {
         engine::LineRenderer* renderer = line->lineRenderer();
         if (Vector2::Distance(Vector2(current_), Vector2(target_)) > ArrivalDistance) {
-            current_ = Vector3(Vector2::MoveTowards(Vector2(current_), Vector2(target_), engine::Time::deltaTime() * speed));
+            current_ =
+                Vector3(Vector2::MoveTowards(Vector2(current_), Vector2(target_), engine::Time::deltaTime() * speed));
             current_.z = line->depth;
             if (renderer) renderer->SetPosition(index_ + 1, current_);
             return;

@@ -24,8 +24,8 @@ LevelSet* LevelSet::get_Current() {
 LevelEntry* LevelSet::get_CurrentLevel() {
     const int index = LevelEntry::CurrentIndex;
     if (index < 0 || index >= static_cast<int>(Levels.size())) {
-        engine::Debug::LogWarning(engine::StringUtil::Format(MissingLevelWarning, index,
-                                                             static_cast<int>(Levels.size()), name()));
+        engine::Debug::LogWarning(
+            engine::StringUtil::Format(MissingLevelWarning, index, static_cast<int>(Levels.size()), name()));
         return nullptr;
     }
     return &Levels[static_cast<size_t>(index)];

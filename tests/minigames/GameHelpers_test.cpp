@@ -1,7 +1,6 @@
 // The mini-games' shared helpers: conversions, centroid, side test, rectangle resize, colour texts.
 #include "minigames/GameHelpers.h"
 
-
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/object/GameObject.h"
@@ -22,8 +21,8 @@ TEST_F(Helpers, ConversionsAndSmallMaths) {
     struct StarCase {
         int in, stored, read;
     };
-    for (StarCase c : {StarCase{0, 0, 0}, StarCase{1, 1, 1}, StarCase{3, 3, 3}, StarCase{4, -1, 0},
-                       StarCase{-1, -1, 0}}) {
+    for (StarCase c :
+         {StarCase{0, 0, 0}, StarCase{1, 1, 1}, StarCase{3, 3, 3}, StarCase{4, -1, 0}, StarCase{-1, -1, 0}}) {
         EXPECT_EQ(GameHelpers::ToStarCount(c.in), c.stored) << c.in;
         EXPECT_EQ(GameHelpers::StarsFromInt(c.in), c.read) << c.in;
     }

@@ -29,22 +29,21 @@ TEST_P(SmootherCounts, DrawingPointCount) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, SmootherCounts,
-    ::testing::Values(
-        // The top-level split always happens; straight halves are not split again.
-        CountCase{"TwoPointsOneApart", {{0, 0, 0}, {1, 0, 0}}, 3},
-        // Closer than 0.1: just the two ends.
-        CountCase{"TwoPointsCloserThanTheStop", {{0, 0, 0}, {0.05f, 0, 0}}, 2},
-        CountCase{"ThreeCollinear", {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}}, 5},
-        CountCase{"OnePoint", {{4, 4, 0}}, 0}, CountCase{"NoPoints", {}, 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Table, SmootherCounts,
+                         ::testing::Values(
+                             // The top-level split always happens; straight halves are not split again.
+                             CountCase{"TwoPointsOneApart", {{0, 0, 0}, {1, 0, 0}}, 3},
+                             // Closer than 0.1: just the two ends.
+                             CountCase{"TwoPointsCloserThanTheStop", {{0, 0, 0}, {0.05f, 0, 0}}, 2},
+                             CountCase{"ThreeCollinear", {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}}, 5},
+                             CountCase{"OnePoint", {{4, 4, 0}}, 0}, CountCase{"NoPoints", {}, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(BezierPathSmoother, ThreePointExampleControlPoints) {
     BezierPathSmoother smoother;
     smoother.Interpolate({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}}, 0.3f);
-    const std::vector<Vector3> expected{{0, 0, 0},      {0.3f, 0, 0},      {0.7879f, -0.2121f, 0}, {1, 0, 0},
-                                        {1.2121f, 0.2121f, 0}, {1, 0.7f, 0}, {1, 1, 0}};
+    const std::vector<Vector3> expected{
+        {0, 0, 0}, {0.3f, 0, 0}, {0.7879f, -0.2121f, 0}, {1, 0, 0}, {1.2121f, 0.2121f, 0}, {1, 0.7f, 0}, {1, 1, 0}};
     ASSERT_EQ(smoother.ControlPoints.size(), expected.size());
     for (size_t i = 0; i < expected.size(); ++i) {
         EXPECT_NEAR(smoother.ControlPoints[i].x, expected[i].x, 1e-4f) << i;
