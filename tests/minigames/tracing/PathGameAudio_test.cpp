@@ -76,7 +76,7 @@ TEST_F(Audio, PlaySfxCutsTheRunningEffectOnlyWhenAskedTo) {
     EXPECT_EQ(sfx->activeOneShots(), 1); // the long one was cut
     audio->PlaySfx(nullptr, true);
     EXPECT_EQ(sfx->activeOneShots(), 1); // no clip: not even the stop
-    audio->PlayClip7(); // Clip7 is not set
+    audio->PlayClip7();                  // Clip7 is not set
     EXPECT_EQ(sfx->activeOneShots(), 1);
 }
 

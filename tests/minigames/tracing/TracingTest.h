@@ -28,7 +28,8 @@ protected:
 
     // A traceable level piece.
     static std::shared_ptr<engine::Prefab> LevelPrefab(const std::string& name) {
-        return std::make_shared<engine::Prefab>(name, [](engine::GameObject& root) { root.AddComponent<TraceGroup>(); });
+        return std::make_shared<engine::Prefab>(name,
+                                                [](engine::GameObject& root) { root.AddComponent<TraceGroup>(); });
     }
 
     // A set named `objectName`, woken after `configure` filled its fields.
