@@ -61,24 +61,25 @@ std::vector<Vector3> BezierPathSmoother::GetDrawingPoints() const {
     if (CurveCount <= 0) return out;
     out.reserve(static_cast<size_t>(CurveCount) * 4 + 1);
     for (int i = 0; i < CurveCount; ++i) {
-        const Vector3 start = CalculateBezierPoint(i, 0.f);
-        const Vector3 end = CalculateBezierPoint(i, 1.f);
+        const Vector3* curve = &ControlPoints[static_cast<size_t>(i) * 3];
+        const Vector3 start = CalculateBezierPoint(0.f, curve[0], curve[1], curve[2], curve[3]);
+        const Vector3 end = CalculateBezierPoint(1.f, curve[0], curve[1], curve[2], curve[3]);
         if (i == 0) out.push_back(start); // later curves start where the previous one ended
-        AppendDrawingPoints(i, 0.f, 1.f, start, end, out);
+        AppendDrawingPoints(curve, 0.f, 1.f, start, end, out);
         out.push_back(end);
     }
     return out;
 }
 
-void BezierPathSmoother::AppendDrawingPoints(int curveIndex, float t0, float t1, const Vector3& left,
-                                             const Vector3& right, std::vector<Vector3>& out) const {
+void BezierPathSmoother::AppendDrawingPoints(const Vector3* curve, float t0, float t1, const Vector3& left,
+                                             const Vector3& right, std::vector<Vector3>& out) {
     if ((left - right).sqrMagnitude() < MinSplitSqrDistance) return;
     const float tm = (t0 + t1) / 2.f;
-    const Vector3 mid = CalculateBezierPoint(curveIndex, tm);
+    const Vector3 mid = CalculateBezierPoint(tm, curve[0], curve[1], curve[2], curve[3]);
     if (!ShouldSplit(left, mid, right, tm)) return;
-    AppendDrawingPoints(curveIndex, t0, tm, left, mid, out);
+    AppendDrawingPoints(curve, t0, tm, left, mid, out);
     out.push_back(mid);
-    AppendDrawingPoints(curveIndex, tm, t1, mid, right, out);
+    AppendDrawingPoints(curve, tm, t1, mid, right, out);
 }
 
 std::vector<Vector3> BezierPathSmoother::FindSegmentPoints(int curveIndex) const {

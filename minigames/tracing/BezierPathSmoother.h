@@ -44,8 +44,8 @@ public:
 
 private:
     // The subdivision of FindDrawingPoints, appended in order of t.
-    void AppendDrawingPoints(int curveIndex, float t0, float t1, const engine::Vector3& left,
-                             const engine::Vector3& right, std::vector<engine::Vector3>& out) const;
+    static void AppendDrawingPoints(const engine::Vector3* curve, float t0, float t1, const engine::Vector3& left,
+                                    const engine::Vector3& right, std::vector<engine::Vector3>& out);
     static void AppendUniform(const engine::Vector3* p, std::vector<engine::Vector3>& out);
 };
 
