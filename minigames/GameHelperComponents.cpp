@@ -1,7 +1,6 @@
 #include "minigames/GameHelperComponents.h"
 
 #include "platform/input/Cursor.h"
-#include "platform/object/GameObject.h"
 #include "platform/runtime/Application.h"
 #include "platform/scene/SceneManager.h"
 
@@ -22,8 +21,6 @@ void DelayedSceneLoader::LoadNamedScene() {
     if (SceneName.empty()) return;
     engine::SceneManager::LoadScene(SceneName);
 }
-
-void DestroyAfterDelay::Start() { engine::Object::Destroy(gameObject(), Delay); }
 
 std::string GamePaths::LevelsPath() { return engine::Application::dataPath() + "/" + std::string(LevelsFolder); }
 std::string GamePaths::ShapesPath() { return engine::Application::dataPath() + "/" + std::string(ShapesFolder); }

@@ -1,5 +1,6 @@
-// The mini-games' tiny scene pieces: the cursor switch, the timed scene change, the timed self
-// destruction, and the table of fixed paths.
+// The mini-games' tiny scene pieces: the cursor switch, the timed scene change and the table of
+// fixed paths. Their timed self-destruction is the scene components' DestroyAfterDelay
+// (scene_components/effects/StartupUtilities.h).
 #pragma once
 
 #include <string>
@@ -27,13 +28,6 @@ public:
     void Start() override;
     // Replaces the current scene by SceneName; nothing when the name is empty.
     void LoadNamedScene();
-};
-
-class DestroyAfterDelay : public engine::MonoBehaviour {
-public:
-    float Delay = 0.f;
-
-    void Start() override;
 };
 
 // Fixed paths of the mini-games' files; nothing of the system reads them.
