@@ -92,6 +92,9 @@ struct World {
     // Deferred Awake/OnEnable while a scene or prefab is being built
     int batchDepth = 0;
     std::vector<Ref<Component>> batchQueue;
+    // Where each outermost batch's entries begin: a batch ended inside another's flush (an
+    // Instantiate in an Awake) wakes only its own entries.
+    std::vector<size_t> batchStarts;
 
     // Scenes
     std::vector<std::unique_ptr<SceneData>> scenes; // load order; the persistent scene is kept last

@@ -123,3 +123,34 @@ TEST_F(Prefabs, TheTemplateIsBuiltOnceAsleepAndOutsideEveryScene) {
 }
 
 } // namespace
+
+namespace {
+
+struct Spawner : MonoBehaviour {
+    std::shared_ptr<Prefab> prefab;
+    void Awake() override {
+        EventLog::Add(name() + ".Awake");
+        GameObject* clone = Instantiate(prefab);
+        EventLog::Add(std::string("instantiated ") + (clone ? clone->name() : "none"));
+    }
+};
+
+struct Named : MonoBehaviour {
+    void Awake() override { EventLog::Add(name() + ".Awake"); }
+};
+
+// The scene's own objects wake in their order; a prefab made in an Awake wakes before Instantiate
+// returns, without waking the scene's later objects early.
+TEST_F(Prefabs, AnInstanceMadeInAnAwakeOfASceneBuildWakesAloneAndAtOnce) {
+    auto prefab = std::make_shared<Prefab>("Piece", [](GameObject& root) { root.AddComponent<Named>(); });
+    SceneRegistry::Register("Board", [prefab](Scene&) {
+        GameObject::Create("First")->AddComponent<Named>();
+        GameObject::Create("Spawner")->AddComponent<Spawner>()->prefab = prefab;
+        GameObject::Create("Last")->AddComponent<Named>();
+    });
+    Runtime::Boot("Board");
+    EXPECT_EQ(EventLog::Joined(" | "),
+              "First.Awake | Spawner.Awake | Piece(Clone).Awake | instantiated Piece(Clone) | Last.Awake");
+}
+
+} // namespace
