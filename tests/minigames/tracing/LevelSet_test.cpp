@@ -78,6 +78,11 @@ TEST_F(Sets, CurrentLevelIsNoneOutsideTheList) {
     EXPECT_EQ(log.Count(engine::LogType::Warning), 1);
     LevelSet::CurrentSetName = "Nowhere";
     EXPECT_EQ(LevelSet::get_Current(), nullptr);
+
+    set->Levels[0].Stars = 3;
+    set->Levels[0].ResetProgress();
+    EXPECT_FALSE(set->Levels[0].Locked); // the first level opens again
+    EXPECT_EQ(set->Levels[0].Stars, 0);
 }
 
 TEST_F(Sets, InstancesMadeAfterTheWakeUpCarryTheirLevelIndex) {

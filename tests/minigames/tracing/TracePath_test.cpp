@@ -73,6 +73,10 @@ TEST_F(Paths, ADestroyedWaypointIsDroppedByTheNextBuild) {
     EXPECT_EQ(path->Points, (std::vector<Vector3>{{0, 0, 0}, {2, 0, 0}}));
     path->SetWaypointActive(true, -1);
     path->SetWaypointActive(true, 2);
+    EXPECT_FALSE(path->Waypoints[0]->gameObject()->activeSelf());
+    EXPECT_FALSE(path->Waypoints[1]->gameObject()->activeSelf());
+    path->SetWaypointActive(true, 1);
+    EXPECT_TRUE(path->Waypoints[1]->gameObject()->activeSelf());
 }
 
 TEST_F(Paths, AnEmptyPathHasAZeroCentre) {
