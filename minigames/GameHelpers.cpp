@@ -131,6 +131,7 @@ void GameHelpers::SetSize(engine::RectTransform* rect, const Vector2& size) {
 }
 
 engine::Rect GameHelpers::GetScreenRect(const engine::RectTransform* rect) {
+    if (!engine::IsAlive(rect)) return engine::Rect();
     const Vector3 position = rect->position();
     const Vector3 scale = rect->lossyScale();
     const engine::Rect r = rect->rect();

@@ -65,6 +65,7 @@ public:
     static void CopyRectTransform(const engine::RectTransform* from, engine::RectTransform* to);
     // Resizes around the pivot: the pivot's point stays where it is.
     static void SetSize(engine::RectTransform* rect, const engine::Vector2& size);
+    // An empty rectangle for a missing transform.
     static engine::Rect GetScreenRect(const engine::RectTransform* rect);
     // The larger pixel side of the main camera (of the screen without one) over 1000.
     static float GetScreenScale();
