@@ -21,6 +21,9 @@ struct AudioPlayRecord {
     int frame = 0;
 };
 
+// How a 3D sound fades with distance.
+enum class AudioRolloffMode : int32_t { Logarithmic = 0, Linear = 1, Custom = 2 };
+
 class AudioSource : public Behaviour {
 public:
     AudioClip* clip() const { return clip_.get(); }
@@ -64,6 +67,8 @@ public:
     void setMinDistance(float d) { minDistance_ = d < 0.f ? 0.f : d; }
     float maxDistance() const { return maxDistance_; }
     void setMaxDistance(float d) { maxDistance_ = d < 0.f ? 0.f : d; }
+    AudioRolloffMode rolloffMode() const { return rolloffMode_; }
+    void setRolloffMode(AudioRolloffMode mode) { rolloffMode_ = mode; }
     int priority() const { return priority_; }
     void setPriority(int p) { priority_ = p < 0 ? 0 : (p > 256 ? 256 : p); }
     // Plays the clip whenever the source becomes enabled and active, as the engine does.
@@ -119,6 +124,7 @@ private:
     float minDistance_ = 1.f;
     float maxDistance_ = 500.f;
     int priority_ = 128;
+    AudioRolloffMode rolloffMode_ = AudioRolloffMode::Logarithmic;
     bool playOnAwake_ = true;
     bool ignoreListenerPause_ = false;
     int playCount_ = 0;

@@ -192,6 +192,12 @@ void RuntimeAccess::SetSceneOfSubtree(Transform* t, int sceneHandle) {
     for (Transform* c : t->children()) SetSceneOfSubtree(c, sceneHandle);
 }
 
+void RuntimeAccess::LeaveScenes(GameObject* root) {
+    if (root->transform_->parent()) return;
+    if (SceneData* s = FindScene(root->sceneHandle_)) std::erase(s->roots, root);
+    SetSceneOfSubtree(root->transform_, 0);
+}
+
 void RuntimeAccess::RefreshActive(GameObject* self) {
     Transform* p = self->transform_->parent();
     bool now = self->activeSelf_ && (!p || p->gameObject()->activeInHierarchy_);
@@ -495,17 +501,22 @@ void DestroyNow(Object* obj) {
     }
 }
 
-void BeginBatch() { ++W().batchDepth; }
+void BeginBatch() {
+    World& w = W();
+    if (w.batchDepth++ == 0) w.batchStarts.push_back(w.batchQueue.size());
+}
 
 void EndBatch() {
     World& w = W();
     if (--w.batchDepth > 0) return;
-    // Awake/OnEnable of everything built, in the order it was added. A flush may add more.
-    for (size_t i = 0; i < w.batchQueue.size(); ++i) {
+    const size_t start = w.batchStarts.back();
+    w.batchStarts.pop_back();
+    // Awake/OnEnable of everything this batch built, in the order it was added. A flush may add more.
+    for (size_t i = start; i < w.batchQueue.size(); ++i) {
         Ref<Component> r = w.batchQueue[i];
         if (Component* c = r.get()) RuntimeAccess::AwakeAndEnable(c);
     }
-    w.batchQueue.clear();
+    w.batchQueue.resize(start);
 }
 
 } // namespace detail

@@ -25,6 +25,22 @@ GameObject* Build(const Prefab* prefab, Transform* parent, const Vector3* positi
 }
 } // namespace
 
+GameObject* Prefab::Template() const {
+    if (GameObject* built = template_.get()) return built;
+    detail::BeginBatch();
+    GameObject* root = GameObject::Create(name());
+    // Inactive before the build and after it, so the batch's end wakes nothing of it.
+    root->SetActive(false);
+    try {
+        Build(*root);
+    } catch (...) { Debug::LogException(std::current_exception()); }
+    root->SetActive(false);
+    detail::RuntimeAccess::LeaveScenes(root);
+    detail::EndBatch();
+    template_ = root->IsAlive() ? root : nullptr;
+    return template_.get();
+}
+
 GameObject* Instantiate(const Prefab* prefab, Transform* parent, bool) {
     return Build(prefab, parent, nullptr, nullptr);
 }

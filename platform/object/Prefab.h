@@ -1,5 +1,6 @@
 // A prefab is a factory: it fills a fresh root object with its children and components.
-// Instantiate builds it and runs Awake (and OnEnable when active) before returning.
+// Instantiate builds it and runs Awake (and OnEnable when active) before returning; Template reads it
+// as the asset itself.
 #pragma once
 
 #include <functional>
@@ -27,10 +28,16 @@ public:
         if (build_) build_(root);
         for (const Builder& setup : setups_) setup(root);
     }
+    // The prefab as an asset to read (names, local poses, components and their fields): built once,
+    // with the setups added so far, named as the prefab, inactive, outside every scene (no find or
+    // scene load reaches it) and never woken; it must not be activated. Gone with the runtime's
+    // reset, after which the next call builds it again. Writes to it reach no instance.
+    GameObject* Template() const;
 
 private:
     Builder build_;
     std::vector<Builder> setups_;
+    mutable Ref<GameObject> template_;
 };
 
 // Named "<prefab>(Clone)" as the engine names clones. Null (logged) for a missing prefab, and when

@@ -18,6 +18,12 @@ void LineRenderer::SetPosition(int index, const Vector3& position) {
     positions_[static_cast<size_t>(index)] = position;
 }
 
+void LineRenderer::setColorGradient(const Gradient& gradient) {
+    colorGradient_ = gradient;
+    startColor = gradient.Evaluate(0.f);
+    endColor = gradient.Evaluate(1.f);
+}
+
 Vector3 LineRenderer::GetPosition(int index) const {
     if (index < 0 || index >= positionCount()) {
         Debug::LogError("LineRenderer.GetPosition: index " + std::to_string(index) + " is out of bounds");

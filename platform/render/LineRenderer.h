@@ -1,9 +1,10 @@
-// A line through a list of points with widths and colours at its ends; headless it keeps the data.
+// A line through a list of points with widths and a colour gradient; headless it keeps the data.
 #pragma once
 
 #include <span>
 #include <vector>
 
+#include "platform/anim/Gradient.h"
 #include "platform/math/Color.h"
 #include "platform/math/Vector3.h"
 #include "platform/render/Renderer.h"
@@ -29,6 +30,9 @@ public:
     float widthMultiplier = 1.f;
     Color startColor = Color::white();
     Color endColor = Color::white();
+    // The colour along the line; setting it also sets startColor and endColor to its two ends.
+    const Gradient& colorGradient() const { return colorGradient_; }
+    void setColorGradient(const Gradient& gradient);
     bool useWorldSpace = true;
     bool loop = false;
 
@@ -38,6 +42,7 @@ public:
 
 private:
     std::vector<Vector3> positions_;
+    Gradient colorGradient_;
 };
 
 } // namespace engine

@@ -92,6 +92,9 @@ struct World {
     // Deferred Awake/OnEnable while a scene or prefab is being built
     int batchDepth = 0;
     std::vector<Ref<Component>> batchQueue;
+    // Where each outermost batch's entries begin: a batch ended inside another's flush (an
+    // Instantiate in an Awake) wakes only its own entries.
+    std::vector<size_t> batchStarts;
 
     // Scenes
     std::vector<std::unique_ptr<SceneData>> scenes; // load order; the persistent scene is kept last
@@ -146,6 +149,8 @@ struct RuntimeAccess {
     static Component* Attach(GameObject* go, std::unique_ptr<Component> c, GameObject::DeclaredPasses passes);
     static Transform* ReplaceTransform(GameObject* go, std::unique_ptr<Transform> t);
     static void SetSceneOfSubtree(Transform* t, int sceneHandle);
+    // Takes a root out of its scene: no scene walk, find or load reaches it (prefab templates).
+    static void LeaveScenes(GameObject* root);
     static void AwakeAndEnable(Component* c);
     static void RefreshActive(GameObject* go);
     static void EnableComponent(Component* c);

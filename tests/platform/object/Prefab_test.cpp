@@ -81,3 +81,76 @@ TEST_F(Prefabs, ResourcesByPathAndType) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(Prefabs, TheTemplateIsBuiltOnceAsleepAndOutsideEveryScene) {
+    int builds = 0;
+    auto prefab = std::make_shared<Prefab>("Level-01", [&builds](GameObject& root) {
+        ++builds;
+        root.AddComponent<Part>()->configured = 4;
+        GameObject::Create("Waypoint", root.transform())->transform()->setLocalPosition({1, 2, 3});
+    });
+    prefab->AddSetup([](GameObject& root) { root.GetComponent<Part>()->configured = 5; });
+    GameObject* asset = prefab->Template();
+    ASSERT_NE(asset, nullptr);
+    EXPECT_EQ(prefab->Template(), asset);
+    EXPECT_EQ(builds, 1);
+    EXPECT_EQ(asset->name(), "Level-01");
+    EXPECT_FALSE(asset->activeSelf());
+    EXPECT_EQ(asset->GetComponent<Part>()->configured, 5);
+    EXPECT_EQ(asset->transform()->Find("Waypoint")->localPosition(), Vector3(1, 2, 3));
+    EXPECT_EQ(EventLog::Joined(), ""); // never woken
+    EXPECT_FALSE(asset->scene().IsValid());
+    EXPECT_EQ(FindObjectOfType<Part>(true), nullptr);
+    EXPECT_EQ(SceneManager::GetActiveScene().rootCount(), 0);
+
+    SceneRegistry::Register("Next", [](Scene&) {});
+    SceneManager::LoadScene("Next");
+    Step();
+    EXPECT_EQ(prefab->Template(), asset); // a load does not reach it
+    // Instances are built afresh and wake as ever.
+    GameObject* clone = Instantiate(prefab);
+    EXPECT_EQ(clone->GetComponent<Part>()->configured, 5);
+    EXPECT_EQ(builds, 2);
+    EXPECT_EQ(EventLog::Joined(" | "), "Level-01(Clone).Awake configured=5 | Level-01(Clone).OnEnable");
+
+    Ref<GameObject> old = asset;
+    Runtime::Reset();
+    EXPECT_FALSE(old);
+    EXPECT_NE(prefab->Template(), nullptr);
+    EXPECT_EQ(builds, 3);
+}
+
+} // namespace
+
+namespace {
+
+struct Spawner : MonoBehaviour {
+    std::shared_ptr<Prefab> prefab;
+    void Awake() override {
+        EventLog::Add(name() + ".Awake");
+        GameObject* clone = Instantiate(prefab);
+        EventLog::Add(std::string("instantiated ") + (clone ? clone->name() : "none"));
+    }
+};
+
+struct Named : MonoBehaviour {
+    void Awake() override { EventLog::Add(name() + ".Awake"); }
+};
+
+// The scene's own objects wake in their order; a prefab made in an Awake wakes before Instantiate
+// returns, without waking the scene's later objects early.
+TEST_F(Prefabs, AnInstanceMadeInAnAwakeOfASceneBuildWakesAloneAndAtOnce) {
+    auto prefab = std::make_shared<Prefab>("Piece", [](GameObject& root) { root.AddComponent<Named>(); });
+    SceneRegistry::Register("Board", [prefab](Scene&) {
+        GameObject::Create("First")->AddComponent<Named>();
+        GameObject::Create("Spawner")->AddComponent<Spawner>()->prefab = prefab;
+        GameObject::Create("Last")->AddComponent<Named>();
+    });
+    Runtime::Boot("Board");
+    EXPECT_EQ(EventLog::Joined(" | "),
+              "First.Awake | Spawner.Awake | Piece(Clone).Awake | instantiated Piece(Clone) | Last.Awake");
+}
+
+} // namespace

@@ -169,6 +169,16 @@ TEST_F(RenderersTest, LineRendererPositionsAndOutOfRange) {
     EXPECT_EQ(line->bounds(), Bounds({1, 1, 1}, {2, 2, 2})); // the new third point is the origin
 }
 
+TEST_F(RenderersTest, LineRendererGradientSetsTheEndColours) {
+    auto* line = GameObject::Create("Line")->AddComponent<LineRenderer>();
+    Gradient gradient;
+    gradient.SetKeys({{Color::red(), 0.f}, {Color::green(), 1.f}}, {{1.f, 0.f}, {0.5f, 1.f}});
+    line->setColorGradient(gradient);
+    EXPECT_EQ(line->colorGradient().colorKeys().size(), 2u);
+    EXPECT_EQ(line->startColor, Color::red());
+    EXPECT_EQ(line->endColor, Color(0, 1, 0, 0.5f));
+}
+
 TEST_F(RenderersTest, ParticleSystemEmitsAtItsRateForItsDuration) {
     auto* ps = GameObject::Create("Fx")->AddComponent<ParticleSystem>();
     ps->main.playOnAwake = false;

@@ -1,4 +1,5 @@
 // Async and additive scene loads: progress held at 0.9, activation, unload and coroutine waits.
+#include "platform/runtime/ResetWithRuntime.h"
 #include "tests/support/EngineTest.h"
 
 using namespace engine;
@@ -22,6 +23,15 @@ struct Loader : MonoBehaviour {
     }
 };
 
+// Writes its wake-up and its end, numbered by wake-up.
+struct Witness : MonoBehaviour {
+    static inline int woken = 0;
+    static inline ResetWithRuntime wokenReset_{woken};
+    int number = 0;
+    void Awake() override { EventLog::Add("awake " + std::to_string(number = ++woken)); }
+    void OnDestroy() override { EventLog::Add("destroy " + std::to_string(number)); }
+};
+
 class SceneLoads : public lh::test::EngineTest {
 protected:
     void SetUp() override {
@@ -33,6 +43,7 @@ protected:
         });
         SceneRegistry::Register("hub", [](Scene&) { GameObject::Create("hub object"); });
         SceneRegistry::Register("extra", [](Scene&) { GameObject::Create("extra object"); });
+        SceneRegistry::Register("witnessed", [](Scene&) { GameObject::Create("witness")->AddComponent<Witness>(); });
         Runtime::Boot("boot");
     }
 };
@@ -61,6 +72,15 @@ TEST_F(SceneLoads, AdditiveLoadAndUnload) {
     EXPECT_EQ(SceneManager::sceneCount(), 1);
     // The only loaded scene cannot be unloaded.
     EXPECT_EQ(SceneManager::UnloadSceneAsync("boot"), nullptr);
+}
+
+// Registries keyed by object name (level sets) rely on the old object's end coming first.
+TEST_F(SceneLoads, ASingleLoadEndsTheOldScenesObjectsBeforeTheNewOnesWake) {
+    SceneManager::LoadScene("witnessed");
+    Step();
+    SceneManager::LoadScene("witnessed");
+    Step();
+    EXPECT_EQ(EventLog::Joined(" | "), "awake 1 | destroy 1 | awake 2");
 }
 
 TEST_F(SceneLoads, UnknownSceneIsReportedAndNothingChanges) {
