@@ -13,7 +13,7 @@ using namespace lh;
 
 class PhotoPanel : public lh::test::EngineTest {};
 
-TEST_F(PhotoPanel, OpenHoldsThePlayerAndEveryCloseReleasesItAndRaisesDone) {
+TEST_F(PhotoPanel, OpenHoldsThePlayerAndEveryCloseReleasesItAndRaisesClosed) {
     auto* manager = engine::GameObject::Create("HubRoot")->AddComponent<GameManager>();
     manager->Player = engine::GameObject::Create("Player")->AddComponent<PlayerController>();
     auto* go = engine::GameObject::Create("PhotoPanel");
@@ -22,7 +22,7 @@ TEST_F(PhotoPanel, OpenHoldsThePlayerAndEveryCloseReleasesItAndRaisesDone) {
     auto* panel = go->AddComponent<ProfilePhotoPanel>();
     panel->Root = root;
     int done = 0;
-    panel->Done.Add([&done] { ++done; });
+    panel->Closed.Add([&done] { ++done; });
 
     panel->Open();
     EXPECT_TRUE(panel->IsOpen());
