@@ -31,7 +31,9 @@ bool CameraSnapshot::CaptureToFile(engine::Camera* camera, const std::string& pa
 
     const std::vector<uint8_t> png = picture.EncodeToPNG();
     const bool written = !png.empty() && engine::File::WriteAllBytes(path, png);
-    if (!written) engine::Debug::LogError("CameraSnapshot: the picture could not be written to " + path + "; the earlier one is kept");
+    if (!written)
+        engine::Debug::LogError("CameraSnapshot: the picture could not be written to " + path +
+                                "; the earlier one is kept");
     cameraObject->SetActive(false);
     return written;
 }

@@ -22,8 +22,7 @@ struct AvatarSelection;
 
 class AvatarCustomizer : public engine::MonoBehaviour {
 public:
-    static constexpr std::string_view InvalidAvatarCategoryMessage =
-        "Avatar category must be between 0 and 7.";
+    static constexpr std::string_view InvalidAvatarCategoryMessage = "Avatar category must be between 0 and 7.";
     static constexpr int CategoryCount = 8;
     // Spawn indices of the level content spawner that dress the avatar on arrival.
     static constexpr int DefaultLookSpawnIndex = 8;

@@ -87,7 +87,8 @@ void AvatarRig::Apply() {
     Activate(option);
 
     if (BodyRenderer)
-        if (auto* skinned = BodyRenderer->GetComponent<engine::SkinnedMeshRenderer>()) skinned->sharedMesh = set.BodyMesh;
+        if (auto* skinned = BodyRenderer->GetComponent<engine::SkinnedMeshRenderer>())
+            skinned->sharedMesh = set.BodyMesh;
 
     if (engine::Animator* animator = owner ? owner->GetComponentInChildren<engine::Animator>() : nullptr)
         animator->avatar = set.AnimationAvatar;
