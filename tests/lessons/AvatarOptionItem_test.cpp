@@ -52,8 +52,8 @@ TEST_F(OptionItems, PressingTheOtherBodyRunsItsStepsInOrder) {
     std::vector<std::string> seen;
     GameSignals::DataChanged->AddListener([&] {
         const bool redrawn = partItems[1]->Preview->sprite == customizer->OtherBodyIcons.Category5Icons[1];
-        seen.push_back(std::to_string(Record().Category0) + "/" + std::to_string(panel->OutfitList->Items.size()) + "/" +
-                       std::to_string(Record().Category5) + (redrawn ? "/new" : "/old"));
+        seen.push_back(std::to_string(Record().Category0) + "/" + std::to_string(panel->OutfitList->Items.size()) +
+                       "/" + std::to_string(Record().Category5) + (redrawn ? "/new" : "/old"));
     });
     BodyItem(1)->Toggle->setIsOn(true);
 

@@ -28,7 +28,8 @@ struct LookCase {
     int warnings;
 };
 
-AvatarSelection Make(int body, int part, int faceVariant, int outfit, int option, int tone, int faceColour, int partTex) {
+AvatarSelection Make(int body, int part, int faceVariant, int outfit, int option, int tone, int faceColour,
+                     int partTex) {
     AvatarSelection r;
     r.Category0 = body;
     r.Category5 = part;
@@ -46,8 +47,8 @@ TEST_F(Customizer, ApplyShowsWhatTheRecordAddresses) {
         {"tone, face colour and variant pick the face; outfit and tone the outfit", Make(0, 1, 1, 3, 0, 2, 1, 2), false,
          19, 17, 1, 2, 0},
         {"body 1 reads every list of the second set", Make(1, 2, 1, 3, 1, 2, 1, 3), true, 19, 17, 2, 3, 0},
-        {"a marked option object forces part 0; the texture follows category 7", Make(0, 2, 0, 0, MarkedOption, 0, 0, 3),
-         false, 0, 0, 0, 3, 0},
+        {"a marked option object forces part 0; the texture follows category 7",
+         Make(0, 2, 0, 0, MarkedOption, 0, 0, 3), false, 0, 0, 0, 3, 0},
         {"a part texture past its list skips that step only", Make(0, 1, 0, 1, 0, 1, 0, 9), false, 8, 6, 1, -1, 1},
     };
     for (const LookCase& c : cases) {

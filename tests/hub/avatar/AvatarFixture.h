@@ -55,7 +55,8 @@ protected:
         set.OutfitTextures = MakeTextures(20);
         set.PartTextures = MakeTextures(4);
         for (int i = 0; i < Parts; ++i)
-            set.PartObjects.emplace_back(WithMaterial(engine::GameObject::Create(name + "Part" + std::to_string(i), parent)));
+            set.PartObjects.emplace_back(
+                WithMaterial(engine::GameObject::Create(name + "Part" + std::to_string(i), parent)));
         for (int i = 0; i < OptionObjects; ++i) {
             auto* option = engine::GameObject::Create(name + "Option" + std::to_string(i), parent);
             if (i == MarkedOption) option->AddComponent<AvatarPartMarker>();

@@ -49,7 +49,8 @@ protected:
         made->PhotoImage = engine::GameObject::Create(name + "Photo", root->transform())->AddComponent<engine::Image>();
         made->PhotoImage->sprite = designed;
         for (int i = 0; i < PhotoPanelTabs::Count; ++i)
-            made->Tabs.Tabs[static_cast<size_t>(i)] = engine::GameObject::Create("Tab" + std::to_string(i), root->transform());
+            made->Tabs.Tabs[static_cast<size_t>(i)] =
+                engine::GameObject::Create("Tab" + std::to_string(i), root->transform());
         made->TabTitle = engine::GameObject::Create("Title", root->transform())->AddComponent<engine::TextLabel>();
         made->OptionItemPrefab = std::make_shared<engine::Prefab>("OptionItem", [](engine::GameObject& item) {
             item.AddComponent<engine::Toggle>()->SetIsOnWithoutNotify(false);
