@@ -20,6 +20,7 @@ class LessonSection;
 class LessonGraph;
 class FeedbackFxManager;
 class LoginFlow;
+class ProfilePhotoPanel;
 } // namespace lh
 
 namespace lh::app {
@@ -28,13 +29,15 @@ class TraceObserver : public engine::MonoBehaviour {
 public:
     static constexpr const char* ObjectName = "PlayerTrace";
     // Every milestone a run can show; a script may wait for no other.
-    static constexpr std::array<std::string_view, 19> Milestones{"local-service-started",
+    static constexpr std::array<std::string_view, 21> Milestones{"local-service-started",
                                                                  "signed-in",
                                                                  "sign-in-failed",
                                                                  "catalog-loaded",
                                                                  "name-asked",
                                                                  "course-choice",
                                                                  "account-data-loaded",
+                                                                 "profile-opened",
+                                                                 "profile-closed",
                                                                  "hub-ready",
                                                                  "step-started",
                                                                  "step-ready",
@@ -77,6 +80,8 @@ private:
     void WatchAnswers();
     void WatchSaves();
     void WatchSignIn();
+    void WatchProfilePhoto();
+    void OnProfileClosed();
 
     bool signedIn_ = false, catalog_ = false, accountData_ = false, nameAsked_ = false, courseChoice_ = false;
     engine::Ref<LessonController> lessons_;
@@ -88,6 +93,8 @@ private:
     std::string lastStored_;
     std::optional<int> savedPoints_;
     engine::Ref<LoginFlow> flow_;
+    engine::Ref<ProfilePhotoPanel> photoPanel_;
+    bool photoOpen_ = false;
     bool messageShown_ = false;
     size_t errorsBeforeMessage_ = 0;
     bool signInAnswered_ = false;

@@ -133,25 +133,13 @@ TEST_F(SampleRuns, TheMainRoadPassesWithItsMilestonesInOrder) {
         << r.message;
     // The milestones of the road, in the order a learner meets them (others fall in between).
     // Two exercises: the fruit stall's match, then the animal pen's sequenced match.
-    std::vector<std::string> expected{"signed-in",
-                                      "catalog-loaded",
-                                      "account-data-loaded",
-                                      "hub-ready",
-                                      "step-started",
-                                      "step-completed",
-                                      "content-scene-entered",
-                                      "answer-right",
-                                      "exercise-completed",
-                                      "points",
-                                      "content-scene-left",
-                                      "content-scene-entered",
-                                      "answer-right",
-                                      "answer-right",
-                                      "exercise-completed",
-                                      "points",
-                                      "content-scene-left",
-                                      "lesson-completed",
-                                      "saved"};
+    std::vector<std::string> expected{"signed-in",          "catalog-loaded",        "account-data-loaded",
+                                      "profile-opened",     "profile-closed",        "hub-ready",
+                                      "step-started",       "step-completed",        "content-scene-entered",
+                                      "answer-right",       "exercise-completed",    "points",
+                                      "content-scene-left", "content-scene-entered", "answer-right",
+                                      "answer-right",       "exercise-completed",    "points",
+                                      "content-scene-left", "lesson-completed",      "saved"};
     auto seen = Milestones();
     size_t at = 0;
     for (auto& m : seen)

@@ -24,7 +24,8 @@ protected:
         animator->setRuntimeAnimatorController(controller);
         appearance = model->AddComponent<AvatarAppearance>();
         appearance->DefaultBody = MakeBody("Default", appearance->DefaultVariants, appearance->DefaultAccessories);
-        appearance->AlternateBody = MakeBody("Alternate", appearance->AlternateVariants, appearance->AlternateAccessories);
+        appearance->AlternateBody =
+            MakeBody("Alternate", appearance->AlternateVariants, appearance->AlternateAccessories);
         for (auto& t : appearance->DefaultTextures) t = std::make_shared<engine::Texture2D>(1, 1);
         for (auto& t : appearance->AlternateTextures) t = std::make_shared<engine::Texture2D>(1, 1);
         appearance->BodyMaterials = {std::make_shared<engine::Material>("Standard"),
@@ -38,7 +39,8 @@ protected:
                                 std::vector<AccessoryGroup>& accessories) {
         auto* body = engine::GameObject::Create(name, model->transform());
         engine::GameObject* parent = body;
-        for (const char* part : {"Root", "Hips", "Spine"}) parent = engine::GameObject::Create(part, parent->transform());
+        for (const char* part : {"Root", "Hips", "Spine"})
+            parent = engine::GameObject::Create(part, parent->transform());
         for (int i = 0; i < 4; ++i) {
             auto* v = engine::GameObject::Create(name + "Variant" + std::to_string(i), body->transform());
             v->SetActive(false);
