@@ -68,8 +68,10 @@ void FillBody(AvatarBodySet& body, const std::string& name, uint8_t shade, Trans
     body.BlinkTextures = Plain(Tones, shade);
     body.OutfitTextures = Plain(5 * Outfits, shade);
     body.PartTextures = Plain(PartTextures, shade);
-    for (int i = 0; i < PartsPerBody; ++i) body.PartObjects.emplace_back(Drawn(name + "Part" + std::to_string(i), parent));
-    for (int i = 0; i < Options; ++i) body.OptionObjects.emplace_back(GameObject::Create(name + "Extra" + std::to_string(i), parent));
+    for (int i = 0; i < PartsPerBody; ++i)
+        body.PartObjects.emplace_back(Drawn(name + "Part" + std::to_string(i), parent));
+    for (int i = 0; i < Options; ++i)
+        body.OptionObjects.emplace_back(GameObject::Create(name + "Extra" + std::to_string(i), parent));
     body.BodyMesh = std::make_shared<engine::Mesh>(name + "Mesh");
     body.AnimationAvatar = std::make_shared<engine::Avatar>(name + "Avatar");
 }
@@ -152,7 +154,8 @@ void MakePanel(PlayerController& player, Transform& canvas) {
     title->raycastTarget = false;
     panel->TabTitle = title;
     for (int i = 0; i < PhotoPanelTabs::Count; ++i)
-        panel->Tabs.Tabs[static_cast<size_t>(i)] = GameObject::CreateUI("PhotoTab" + std::to_string(i), root->transform());
+        panel->Tabs.Tabs[static_cast<size_t>(i)] =
+            GameObject::CreateUI("PhotoTab" + std::to_string(i), root->transform());
 
     panel->OptionItemPrefab = std::make_shared<engine::Prefab>("AvatarOption", [](GameObject& item) {
         item.AddComponent<engine::Image>();
@@ -163,16 +166,19 @@ void MakePanel(PlayerController& player, Transform& canvas) {
 
     auto* bodies = GameObject::CreateUI("BodyOptions", root->transform());
     panel->FirstPresetContainer = bodies->transform();
-    for (int i = 0; i < 2; ++i) OptionItem(*Ui("BodyOption" + std::to_string(i), bodies->transform(), {-120.f + 240.f * i, 100}, {200, 60}), 0);
+    for (int i = 0; i < 2; ++i)
+        OptionItem(*Ui("BodyOption" + std::to_string(i), bodies->transform(), {-120.f + 240.f * i, 100}, {200, 60}), 0);
     auto* tones = GameObject::CreateUI("ToneOptions", root->transform());
     tones->AddComponent<engine::ToggleGroup>();
     panel->SecondPresetContainer = tones->transform();
     for (int i = 0; i < Tones; ++i) {
-        auto* swatch = Ui(SampleAvatar::ToneOptionPrefix + std::to_string(i), tones->transform(), {-250.f + 100.f * i, 0}, {80, 60});
+        auto* swatch = Ui(SampleAvatar::ToneOptionPrefix + std::to_string(i), tones->transform(),
+                          {-250.f + 100.f * i, 0}, {80, 60});
         OptionItem(*swatch, 3)->GetComponent<engine::Toggle>()->setGroup(tones->GetComponent<engine::ToggleGroup>());
     }
 
-    auto* done = Ui(SampleAvatar::PhotoDoneButton, root->transform(), {0, -300}, {240, 60})->AddComponent<engine::Button>();
+    auto* done =
+        Ui(SampleAvatar::PhotoDoneButton, root->transform(), {0, -300}, {240, 60})->AddComponent<engine::Button>();
     done->onClick.AddListener(engine::Action<>(panel, &ProfilePhotoPanel::Close));
     go->SetActive(true);
 }

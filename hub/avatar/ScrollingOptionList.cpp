@@ -29,7 +29,13 @@ void ScrollingOptionList::Refresh() {
 
 void ScrollingOptionList::Clear() {
     engine::Transform* own = transform();
-    for (int i = 0; i < own->childCount(); ++i) engine::Object::Destroy(own->GetChild(i)->gameObject());
+    // Out of the list at once: items made before the frame ends count their places without them.
+    for (int i = own->childCount() - 1; i >= 0; --i) {
+        engine::GameObject* child = own->GetChild(i)->gameObject();
+        child->SetActive(false);
+        child->transform()->SetParent(nullptr, false);
+        engine::Object::Destroy(child);
+    }
     Items.clear();
 }
 

@@ -22,7 +22,8 @@ public:
     void Start() override;
     // Shows the items of the window and no others; each button works only where there is more.
     void Refresh();
-    // Every child object goes (at the frame's end) and the list is emptied.
+    // Every child object leaves the list at once and is destroyed at the frame's end; the list is
+    // emptied.
     void Clear();
     void ResetPosition();
     void Scroll(int delta);

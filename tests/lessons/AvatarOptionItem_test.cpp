@@ -65,6 +65,12 @@ TEST_F(OptionItems, PressingTheOtherBodyRunsItsStepsInOrder) {
     EXPECT_EQ(Record().Category0, 1);
     EXPECT_EQ(ShownIndex(Second().PartObjects), 0);
     EXPECT_EQ(ShownIndex(First().PartObjects), -1);
+
+    // The rebuilt items start once the old ones are gone: their numbers count from 0 again.
+    Step();
+    ASSERT_EQ(panel->OutfitList->transform()->childCount(), 6);
+    EXPECT_EQ(panel->OutfitList->Items[1]->OptionIndex, 1);
+    EXPECT_EQ(panel->OutfitList->Items[1]->Preview->sprite, customizer->OtherBodyIcons.Category1Icons[1]);
 }
 
 TEST_F(OptionItems, PressingTheSavedBodyOnlyStoresAndApplies) {

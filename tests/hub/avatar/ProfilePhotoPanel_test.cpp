@@ -3,6 +3,7 @@
 #include "core/GameManager.h"
 #include "exercises/ProfileTabButton.h"
 #include "hub/avatar/AccessoryItem.h"
+#include "hub/avatar/OptionButtonView.h"
 #include "hub/avatar/OutfitItem.h"
 #include "hub/avatar/ProfilePhotoPanel.h"
 #include "hub/avatar/ScrollingOptionList.h"
@@ -187,6 +188,24 @@ TEST_F(PhotoPanel, AFailedWriteKeepsTheOldPhotoAndStillRaisesClosed) {
     EXPECT_FALSE(panel->PhotoCamera->gameObject()->activeSelf());
     // The reload shows the kept picture again.
     EXPECT_EQ(panel->PhotoImage->sprite->texture->GetPixel(1, 2), shown->texture->GetPixel(1, 2));
+}
+
+TEST_F(PhotoPanel, AnOptionButtonShowsOneOfItsTwoLooksItsIconAndItsNumber) {
+    auto* go = engine::GameObject::Create("OptionButton");
+    auto* view = go->AddComponent<OptionButtonView>();
+    view->UnselectedObject = engine::GameObject::Create("Unselected", go->transform());
+    view->SelectedImage = engine::GameObject::Create("Selected", go->transform())->AddComponent<engine::Image>();
+    view->Label = engine::GameObject::Create("Label", go->transform())->AddComponent<engine::TextLabel>();
+    for (bool selected : {true, false}) {
+        view->SetSelected(selected);
+        EXPECT_EQ(view->SelectedImage->gameObject()->activeSelf(), selected);
+        EXPECT_EQ(view->UnselectedObject->activeSelf(), !selected);
+    }
+    auto icon = std::make_shared<engine::Sprite>("icon");
+    view->SetIcon(icon);
+    EXPECT_EQ(view->SelectedImage->sprite, icon);
+    view->SetLabel(7);
+    EXPECT_EQ(view->Label->text(), "7");
 }
 
 } // namespace
