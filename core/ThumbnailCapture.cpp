@@ -1,4 +1,4 @@
-// The camera thumbnail screen piece.
+// The camera thumbnail screen component.
 #include "core/ThumbnailCapture.h"
 
 #include "core/CameraSnapshot.h"

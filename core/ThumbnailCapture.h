@@ -1,4 +1,4 @@
-// A screen piece that photographs a scene with its own camera into a stored 256 x 256 PNG and shows
+// A screen component that photographs a scene with its own camera into a stored 256 x 256 PNG and shows
 // the stored picture on an image; a button takes a new one.
 #pragma once
 

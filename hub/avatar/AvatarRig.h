@@ -29,8 +29,8 @@ struct AvatarRig {
     // The saved look on the body the record chooses. A value that addresses no entry of its list
     // skips its step with a warning; the look keeps what it had there.
     void Apply();
-    // Part 0, option object 1 and the first outfit texture of the chosen body, whatever the record
-    // says; face, part textures, blink, mesh and animation avatar stay.
+    // The first part object, option object 1 and the first outfit texture of the chosen body,
+    // whatever the record says; face, part textures, blink, mesh and animation avatar stay.
     void ApplyDefaultLook();
     void HideAllParts();
 
