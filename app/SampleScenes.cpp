@@ -3,6 +3,7 @@
 #include "app/SampleScenes.h"
 
 #include "app/CourseEntryNamer.h"
+#include "app/SampleAvatar.h"
 #include "core/AppSettings.h"
 #include "core/AudioManager.h"
 #include "core/AudioSourcePool.h"
@@ -208,7 +209,8 @@ AudioManager* MakeAudio(Transform* parent) {
     library->Entries = {{SoundId::HubMusic, engine::AudioClip::Create("town-music", 60.f)},
                         {SoundId::InfoSection, engine::AudioClip::Create("page-turn", 0.4f)},
                         {SoundId::InteractableUsed, engine::AudioClip::Create("use", 0.3f)},
-                        {SoundId::PanelOpenedOrEditOff, engine::AudioClip::Create("panel", 0.3f)}};
+                        {SoundId::PanelOpenedOrEditOff, engine::AudioClip::Create("panel", 0.3f)},
+                        {SoundId::ProfilePanelOpened, engine::AudioClip::Create("profile-panel", 0.3f)}};
     manager->Library = library;
     manager->Pool = pool;
     return manager;
@@ -447,6 +449,8 @@ void SampleScenes::BuildHub(engine::Scene&) {
     tooltip->Label = Label("TooltipText", tooltipGo->transform());
     MakeLoadingScreen(canvasGo->transform());
     MakeWorldIndicator(*bell->gameObject(), rootGo->transform());
+    // The avatar and its photo panel: a new learner's profile step opens the panel.
+    SampleAvatar::Build(*player, *canvasGo->transform());
 
     auto* guideGo = GameObject::Create("GuideLine");
     guideGo->AddComponent<engine::LineRenderer>();

@@ -15,6 +15,7 @@
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Toggle.h"
 
 namespace lh::app {
 
@@ -177,13 +178,17 @@ bool ScriptDriver::Advance(const ScriptCommand& c) {
     }
     case ScriptAction::Click: {
         auto* button = target_ ? target_->GetComponent<engine::Button>() : nullptr;
-        if (!button) return Fail(c, "'" + c.target + "' is not a button");
+        // A toggle (an option to pick) is clicked as a button is.
+        auto* toggle = target_ && !button ? target_->GetComponent<engine::Toggle>() : nullptr;
+        engine::Selectable* control = button ? static_cast<engine::Selectable*>(button) : toggle;
+        if (!control) return Fail(c, "'" + c.target + "' is not a button or a toggle");
         if (phase_ == 0) {
-            if (!target_->activeInHierarchy() || !button->IsInteractable()) return false;
+            if (!target_->activeInHierarchy() || !control->IsInteractable()) return false;
             auto* es = engine::EventSystem::current();
             // With a pointer module the click goes where a person's would, through the raycasts.
             if (!es || !es->currentInputModule() || !ScreenPointOf(target_.get(), fromX_, fromY_)) {
-                button->Press();
+                if (button) button->Press();
+                else toggle->Press();
                 return true;
             }
             toX_ = fromX_;

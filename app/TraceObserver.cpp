@@ -14,6 +14,7 @@
 #include "core/SceneTransitionHub.h"
 #include "exercises/FeedbackFxManager.h"
 #include "exercises/SoundManager.h"
+#include "hub/avatar/ProfilePhotoPanel.h"
 #include "hub/indicator/WorldIndicator.h"
 #include "lessons/LessonController.h"
 #include "lessons/LessonGraph.h"
@@ -76,6 +77,27 @@ void TraceObserver::OnDestroy() {
     }
     if (auto* feedback = feedback_.get())
         feedback->ExerciseCompleted.RemoveListener(engine::Action<>(this, &TraceObserver::OnExerciseCompleted));
+    if (auto* panel = photoPanel_.get()) panel->Closed.Remove(engine::Action<>(this, &TraceObserver::OnProfileClosed));
+}
+
+// The avatar and photo panel: opened, and closed (a new learner's profile step ends with the close).
+void TraceObserver::WatchProfilePhoto() {
+    ProfilePhotoPanel* panel = ProfilePhotoPanel::Instance.get();
+    if (panel != photoPanel_.get()) {
+        if (auto* old = photoPanel_.get()) old->Closed.Remove(engine::Action<>(this, &TraceObserver::OnProfileClosed));
+        photoPanel_ = panel;
+        photoOpen_ = false;
+        if (panel) panel->Closed.Add(engine::Action<>(this, &TraceObserver::OnProfileClosed));
+    }
+    if (panel && !photoOpen_ && panel->IsOpen()) {
+        photoOpen_ = true;
+        Trace::Milestone("profile-opened");
+    }
+}
+
+void TraceObserver::OnProfileClosed() {
+    photoOpen_ = false;
+    Trace::Milestone("profile-closed");
 }
 
 void TraceObserver::OnHubReady() {
@@ -135,6 +157,7 @@ void TraceObserver::LateUpdate() {
         Trace::Milestone("account-data-loaded",
                          UserDataStore::Token.empty() ? std::string("new learner") : UserDataStore::Token);
     }
+    WatchProfilePhoto();
     WatchLessons();
     WatchExercise();
     WatchAnswers();

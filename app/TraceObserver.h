@@ -21,6 +21,7 @@ class LessonGraph;
 class FeedbackFxManager;
 class LoginFlow;
 class WorldIndicator;
+class ProfilePhotoPanel;
 } // namespace lh
 
 namespace lh::app {
@@ -29,13 +30,15 @@ class TraceObserver : public engine::MonoBehaviour {
 public:
     static constexpr const char* ObjectName = "PlayerTrace";
     // Every milestone a run can show; a script may wait for no other.
-    static constexpr std::array<std::string_view, 20> Milestones{"local-service-started",
+    static constexpr std::array<std::string_view, 22> Milestones{"local-service-started",
                                                                  "signed-in",
                                                                  "sign-in-failed",
                                                                  "catalog-loaded",
                                                                  "name-asked",
                                                                  "course-choice",
                                                                  "account-data-loaded",
+                                                                 "profile-opened",
+                                                                 "profile-closed",
                                                                  "hub-ready",
                                                                  "step-started",
                                                                  "step-ready",
@@ -80,6 +83,8 @@ private:
     void WatchSaves();
     void WatchSignIn();
     void WatchIndicator();
+    void WatchProfilePhoto();
+    void OnProfileClosed();
 
     bool signedIn_ = false, catalog_ = false, accountData_ = false, nameAsked_ = false, courseChoice_ = false;
     engine::Ref<LessonController> lessons_;
@@ -91,6 +96,8 @@ private:
     std::string lastStored_;
     std::optional<int> savedPoints_;
     engine::Ref<LoginFlow> flow_;
+    engine::Ref<ProfilePhotoPanel> photoPanel_;
+    bool photoOpen_ = false;
     bool messageShown_ = false;
     size_t errorsBeforeMessage_ = 0;
     bool signInAnswered_ = false;

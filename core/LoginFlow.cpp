@@ -239,8 +239,8 @@ void LoginFlow::OnNewCourseLoaded() {
     photoPanel_ = panel;
     const engine::Action<> end(&LoginFlow::EndProfileStep);
     // Once, even when an earlier sign-in of this process left its step open on the same panel.
-    panel->Done.Remove(end);
-    panel->Done.Add(end);
+    panel->Closed.Remove(end);
+    panel->Closed.Add(end);
     panel->Open();
 }
 
@@ -252,7 +252,8 @@ void LoginFlow::OnHubLoadedWithoutPose() {
 
 void LoginFlow::EndProfileStep() {
     // Later closes of the panel are the learner's own business, not the end of a sign-in.
-    if (ProfilePhotoPanel* panel = photoPanel_.get()) panel->Done.Remove(engine::Action<>(&LoginFlow::EndProfileStep));
+    if (ProfilePhotoPanel* panel = photoPanel_.get())
+        panel->Closed.Remove(engine::Action<>(&LoginFlow::EndProfileStep));
     photoPanel_ = nullptr;
     UserDataStore::SaveProgress();
     SceneTransitionHub::HubReady.Raise();

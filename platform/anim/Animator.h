@@ -11,6 +11,7 @@
 
 #include "platform/anim/AnimatorController.h"
 #include "platform/anim/AnimatorStateInfo.h"
+#include "platform/anim/Avatar.h"
 #include "platform/math/Mathf.h"
 #include "platform/object/Component.h"
 
@@ -35,6 +36,8 @@ public:
     // Also drops plays not yet applied.
     void Rebind();
 
+    // The skeleton the clips drive; may be cleared and set again (a body swap rebinds that way).
+    std::shared_ptr<Avatar> avatar;
     float speed = 1.f;
     bool applyRootMotion = false;
     AnimatorUpdateMode updateMode = AnimatorUpdateMode::Normal;

@@ -11,6 +11,8 @@
 
 namespace engine {
 
+struct Rect;
+
 // The engine's numbers.
 enum class TextureFormat : int32_t {
     RGB24 = 3,
@@ -41,6 +43,10 @@ public:
     std::vector<Color32> GetPixels32() const;
     // The count must be width * height; otherwise an error is logged and nothing changes.
     void SetPixels32(std::span<const Color32> colors);
+    // Copies the block `source` of the active render texture to (destX, destY) of this texture,
+    // bottom-left origin in both; the parts outside either are skipped. Without an active render
+    // texture (the screen, which headless has no pixels) it logs an error and changes nothing.
+    void ReadPixels(const Rect& source, int destX, int destY, bool recalculateMipMaps = true);
     // Nothing to upload headless; counted so that callers' habits can be checked.
     void Apply() { ++applyCount_; }
     int applyCount() const { return applyCount_; }

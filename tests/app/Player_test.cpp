@@ -136,6 +136,8 @@ TEST_F(SampleRuns, TheMainRoadPassesWithItsMilestonesInOrder) {
     std::vector<std::string> expected{"signed-in",
                                       "catalog-loaded",
                                       "account-data-loaded",
+                                      "profile-opened",
+                                      "profile-closed",
                                       "hub-ready",
                                       "step-started",
                                       "step-completed",

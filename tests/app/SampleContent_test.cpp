@@ -10,6 +10,7 @@
 #include "core/GameSignals.h"
 #include "core/SceneTransitionHub.h"
 #include "core/StartupHooks.h"
+#include "hub/avatar/ProfilePhotoPanel.h"
 #include "lessons/LessonController.h"
 #include "lessons/LessonSection.h"
 #include "lessons/UserData.h"
@@ -17,6 +18,7 @@
 #include "platform/input/InputDevice.h"
 #include "platform/json/JsonUtility.h"
 #include "platform/prefs/Files.h"
+#include "platform/render/Texture2D.h"
 #include "platform/text/StringUtil.h"
 #include "tests/core/CoreTest.h"
 
@@ -120,6 +122,14 @@ TEST_F(SampleRoad, TheSampleScriptPlaysTheMainRoadAndTheServiceKeepsThePositionA
     EXPECT_EQ(course.Position.Step, 0);
     EXPECT_EQ(stored->Profile.Points, 20);
     EXPECT_EQ(stored->Profile.Id, "Mia");
+    // The profile step: the tone picked on the photo panel is saved, and the photo was taken.
+    EXPECT_EQ(stored->Profile.Avatar.Category3, 2);
+    EXPECT_TRUE(app::Trace::Has("profile-closed"));
+    const auto photo = engine::File::ReadAllBytes(ProfilePhotoPanel::PhotoFilePath());
+    ASSERT_TRUE(photo);
+    engine::Texture2D picture(1, 1);
+    ASSERT_TRUE(picture.LoadImage(*photo));
+    EXPECT_EQ(picture.width(), 256);
     EXPECT_EQ(log.Count(engine::LogType::Error), 0);
 }
 

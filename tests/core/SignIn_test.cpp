@@ -450,11 +450,11 @@ TEST_F(CourseStart, ANewCourseAtSectionZeroIsReadyOnceThePhotoPanelCloses) {
     ProfilePhotoPanel* panel = ProfilePhotoPanel::Instance.get();
     Step(5);
     EXPECT_EQ(hubReady, 0) << "the profile step waits for the learner";
-    EXPECT_EQ(panel->Done.Count(), 1u);
+    EXPECT_EQ(panel->Closed.Count(), 1u);
 
     panel->Close();
     EXPECT_EQ(hubReady, 1);
-    EXPECT_FALSE(panel->Done.HasSubscribers());
+    EXPECT_FALSE(panel->Closed.HasSubscribers());
     ASSERT_TRUE(StepWhileWaiting([&] {
         return service->StoredUserRecord("ben@school.example").value_or("").find("course-a") != std::string::npos;
     }));

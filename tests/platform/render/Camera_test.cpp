@@ -156,3 +156,36 @@ TEST_F(CameraTest, RenderFillsTheTargetWithTheClearColourThenTheCallback) {
 }
 
 } // namespace
+
+namespace {
+
+using namespace engine;
+
+// A read-back copies the active render texture's block, clipped to both textures, into an RGB24
+// texture; with no render texture active nothing is read.
+TEST_F(CameraTest, ReadPixelsCopiesFromTheActiveRenderTexture) {
+    auto rt = std::make_shared<RenderTexture>(4, 3);
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 4; ++x) rt->colorBuffer().SetPixel(x, y, Color32(x * 10, y * 10, 7, 128));
+    Texture2D picture(4, 3, TextureFormat::RGB24);
+
+    LogCapture cap;
+    picture.ReadPixels(Rect(0, 0, 4, 3), 0, 0);
+    EXPECT_EQ(cap.Count(LogType::Error), 1);
+    EXPECT_EQ(picture.GetPixel(2, 1), Color32(0, 0, 0, 255));
+
+    RenderTexture::setActive(rt.get());
+    picture.ReadPixels(Rect(0, 0, 4, 3), 0, 0);
+    EXPECT_EQ(picture.GetPixel(3, 2), Color32(30, 20, 7, 255)); // alpha dropped by RGB24
+    EXPECT_EQ(picture.GetPixel(0, 0), Color32(0, 0, 7, 255));
+
+    Texture2D offset(4, 3, TextureFormat::RGB24);
+    offset.ReadPixels(Rect(2, 1, 5, 5), 1, 0); // runs past both textures: the rest is skipped
+    EXPECT_EQ(offset.GetPixel(1, 0), Color32(20, 10, 7, 255));
+    EXPECT_EQ(offset.GetPixel(2, 1), Color32(30, 20, 7, 255));
+    EXPECT_EQ(offset.GetPixel(3, 0), Color32(0, 0, 0, 255));
+    EXPECT_EQ(offset.GetPixel(0, 0), Color32(0, 0, 0, 255));
+    RenderTexture::setActive(nullptr);
+}
+
+} // namespace
