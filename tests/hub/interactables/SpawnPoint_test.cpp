@@ -64,9 +64,17 @@ TEST_F(SpawnPoints, NoUseWhileASceneLoadRuns) {
 
 TEST_F(SpawnPoints, ARoundTripLandsOnTheOtherDoorsPoseEachWay) {
     engine::SceneRegistry::Register(
-        "HubTown", [](engine::Scene&) { Door("TownDoor", 0, 1, {2.f, 0.f, 2.f}, {0.f, 180.f, 0.f}); }, 0);
+        "HubTown",
+        [](engine::Scene&) {
+            Door("TownDoor", 0, 1, {2.f, 0.f, 2.f}, {0.f, 180.f, 0.f});
+        },
+        0);
     engine::SceneRegistry::Register(
-        "HubIsland", [](engine::Scene&) { Door("IslandDoor", 1, 0, {5.f, 0.f, -1.f}, {0.f, 90.f, 0.f}); }, 1);
+        "HubIsland",
+        [](engine::Scene&) {
+            Door("IslandDoor", 1, 0, {5.f, 0.f, -1.f}, {0.f, 90.f, 0.f});
+        },
+        1);
     engine::SceneManager::LoadScene("HubTown");
     Step(2);
 
