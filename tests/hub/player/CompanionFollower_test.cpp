@@ -16,8 +16,8 @@ namespace {
 
 struct FollowCase {
     const char* name;
-    Vector3 player;             // the companion stands at the origin; the player faces +z
-    bool flying;                // flight mode on, the player airborne
+    Vector3 player;              // the companion stands at the origin; the player faces +z
+    bool flying;                 // flight mode on, the player airborne
     std::optional<Vector3> walk; // the destination asked for
     std::optional<Vector3> warp; // where the companion was put
 };
@@ -36,7 +36,8 @@ protected:
         auto* go = engine::GameObject::Create("Companion");
         animator = go->AddComponent<engine::Animator>();
         auto controller = std::make_shared<engine::AnimatorController>("Companion");
-        controller->AddParameter(std::string(CompanionFollower::IdleParam), engine::AnimatorControllerParameterType::Bool);
+        controller->AddParameter(std::string(CompanionFollower::IdleParam),
+                                 engine::AnimatorControllerParameterType::Bool);
         controller->AddState("Walk", 1.f, true);
         animator->setRuntimeAnimatorController(controller);
         agent = go->AddComponent<engine::NavMeshAgent>();
