@@ -60,7 +60,9 @@ protected:
         zone->Layers = layers;
         return zone;
     }
-    static bool Near(const Vector3& a, const Vector3& b) { return Vector3::Distance(a, b) < 0.15f; } // the mesh lies a voxel above the floor
+    static bool Near(const Vector3& a, const Vector3& b) {
+        return Vector3::Distance(a, b) < 0.15f;
+    } // the mesh lies a voxel above the floor
 
     CompanionFollower* companion = nullptr;
 };
