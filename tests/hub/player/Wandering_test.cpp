@@ -69,8 +69,7 @@ TEST_P(SurfaceKinds, SoundAndCooldown) {
 INSTANTIATE_TEST_SUITE_P(Table, SurfaceKinds,
                          ::testing::Values(SurfaceCase{-1, 6, 0.2f}, SurfaceCase{0, 6, 0.2f}, SurfaceCase{1, 7, 0.2f},
                                            SurfaceCase{2, 8, 0.2f}, SurfaceCase{3, 9, 0.2f}, SurfaceCase{4, 10, 0.2f},
-                                           SurfaceCase{5, 11, 0.2f}, SurfaceCase{6, 12, 2.f},
-                                           SurfaceCase{7, 6, 0.2f}),
+                                           SurfaceCase{5, 11, 0.2f}, SurfaceCase{6, 12, 2.f}, SurfaceCase{7, 6, 0.2f}),
                          [](const auto& info) { return "Kind" + std::to_string(info.index); });
 
 TEST_F(Surfaces, TheFirstMarkedHitDecides) {
