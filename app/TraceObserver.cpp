@@ -77,6 +77,11 @@ void TraceObserver::OnDestroy() {
         feedback->ExerciseCompleted.RemoveListener(engine::Action<>(this, &TraceObserver::OnExerciseCompleted));
 }
 
+std::string_view TraceObserver::SceneLoadedPrefix() {
+    const std::string_view format = SceneTransitionHub::SceneLoadedFormat;
+    return format.substr(0, format.find("{0}"));
+}
+
 void TraceObserver::OnHubReady() {
     Trace::Milestone("hub-ready", SceneIdsNameOrNumber(SceneTransitionHub::CurrentSceneIndex));
 }
@@ -90,6 +95,9 @@ void TraceObserver::OnMessage(const std::string& message) {
         Trace::Milestone("content-scene-entered", *key);
     else if (auto key2 = after(SceneTransitionHub::ContentSceneLeftPrefix))
         Trace::Milestone("content-scene-left", *key2);
+    // A hub scene load with a placement (a door, the travel panel); the sign-in's own arrival has
+    // its hub-ready line.
+    else if (auto scene = after(SceneLoadedPrefix())) Trace::Milestone("scene-arrived", *scene);
 }
 
 void TraceObserver::OnNodeCompleted(LessonSection*, LessonGraph*, LessonNode* node) {

@@ -28,7 +28,7 @@ class TraceObserver : public engine::MonoBehaviour {
 public:
     static constexpr const char* ObjectName = "PlayerTrace";
     // Every milestone a run can show; a script may wait for no other.
-    static constexpr std::array<std::string_view, 19> Milestones{"local-service-started",
+    static constexpr std::array<std::string_view, 20> Milestones{"local-service-started",
                                                                  "signed-in",
                                                                  "sign-in-failed",
                                                                  "catalog-loaded",
@@ -36,6 +36,7 @@ public:
                                                                  "course-choice",
                                                                  "account-data-loaded",
                                                                  "hub-ready",
+                                                                 "scene-arrived",
                                                                  "step-started",
                                                                  "step-ready",
                                                                  "step-completed",
@@ -48,6 +49,8 @@ public:
                                                                  "points",
                                                                  "saved"};
     static bool IsMilestone(std::string_view name);
+    // The text before the scene name in the placement's loaded message.
+    static std::string_view SceneLoadedPrefix();
 
     // The record the service stored since the last call (none when no save came); asked after
     // every frame.

@@ -97,7 +97,8 @@ void ObjectInfoPanel::BuildVariantButtons() {
         engine::Ref<engine::GameObject> variantRef = variant;
         engine::Ref<engine::Button> cloneRef = clone;
         clone->onClick.AddListener(engine::Action<>([self, state, variantRef, cloneRef] {
-            if (ObjectInfoPanel* panel = self.get()) panel->OnVariantButtonClicked(state, variantRef.get(), cloneRef.get());
+            if (ObjectInfoPanel* panel = self.get())
+                panel->OnVariantButtonClicked(state, variantRef.get(), cloneRef.get());
         }));
         if (variant == active) {
             SetMarker(clone, true);

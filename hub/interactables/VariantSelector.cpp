@@ -9,9 +9,7 @@ namespace lh {
 
 void VariantSelector::OnEnable() { EditModeChanged.Add(engine::Action<bool>(this, &VariantSelector::SetEditable)); }
 
-void VariantSelector::OnDisable() {
-    EditModeChanged.Remove(engine::Action<bool>(this, &VariantSelector::SetEditable));
-}
+void VariantSelector::OnDisable() { EditModeChanged.Remove(engine::Action<bool>(this, &VariantSelector::SetEditable)); }
 
 std::string VariantSelector::EntryKey() const { return Target ? Target->name() : std::string(); }
 

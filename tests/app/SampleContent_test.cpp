@@ -7,6 +7,7 @@
 #include "app/ScriptDriver.h"
 #include "app/Trace.h"
 #include "app/TraceObserver.h"
+#include "core/CompanionSpawner.h"
 #include "core/GameSignals.h"
 #include "core/SceneTransitionHub.h"
 #include "core/StartupHooks.h"
@@ -17,6 +18,7 @@
 #include "platform/input/InputDevice.h"
 #include "platform/json/JsonUtility.h"
 #include "platform/prefs/Files.h"
+#include "platform/scene/SceneManager.h"
 #include "platform/text/StringUtil.h"
 #include "tests/core/CoreTest.h"
 
@@ -121,6 +123,18 @@ TEST_F(SampleRoad, TheSampleScriptPlaysTheMainRoadAndTheServiceKeepsThePositionA
     EXPECT_EQ(stored->Profile.Points, 20);
     EXPECT_EQ(stored->Profile.Id, "Mia");
     EXPECT_EQ(log.Count(engine::LogType::Error), 0);
+
+    // The island trip: through its doors and back, with the companion taken along from the island.
+    std::vector<std::string> arrivals;
+    for (const app::Trace::Line& line : app::Trace::Lines())
+        if (line.milestone == "scene-arrived") arrivals.push_back(line.detail);
+    EXPECT_EQ(arrivals, (std::vector<std::string>{"HubIsland", "HubTown"}));
+    EXPECT_EQ(engine::SceneManager::GetActiveScene().name(), "HubTown");
+    CompanionSpawner* spawner = CompanionSpawner::Instance.get();
+    ASSERT_TRUE(spawner && spawner->Spawned);
+    EXPECT_LT(engine::Vector3::Distance(spawner->Spawned->transform()->position(),
+                                        PlayerController::Instance->transform()->position()),
+              3.f);
 }
 
 } // namespace

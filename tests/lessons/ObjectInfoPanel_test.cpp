@@ -48,7 +48,8 @@ protected:
         panel->Root = engine::GameObject::Create("PanelObject", panelGo->transform());
         panel->Root->SetActive(false);
         panel->ButtonContainer = engine::GameObject::Create("Buttons", panel->Root->transform())->transform();
-        panel->TitleLabel = engine::GameObject::Create("Title", panel->Root->transform())->AddComponent<engine::TextLabel>();
+        panel->TitleLabel =
+            engine::GameObject::Create("Title", panel->Root->transform())->AddComponent<engine::TextLabel>();
         panel->VariantButtonPrefab = std::make_shared<engine::Prefab>("VariantButton", [](engine::GameObject& go) {
             go.AddComponent<engine::Button>();
             auto* view = go.AddComponent<VariantButtonView>();
