@@ -87,8 +87,8 @@ void SampleScenes::BuildIsland(engine::Scene&) {
     // Using the stand picks the default companion, as the companion catalog would.
     auto* stand = Usable("CompanionStand", {4, 0, 2})->AddComponent<HubInteractable>();
     stand->Label = "Take the companion along";
-    stand->OnInteract.AddListener(engine::Action<>(
-        [] { GameSignals::Message->Raise(std::string(CompanionSpawner::ResetCompanionMessage)); }));
+    stand->OnInteract.AddListener(
+        engine::Action<>([] { GameSignals::Message->Raise(std::string(CompanionSpawner::ResetCompanionMessage)); }));
 
     // A shortcut across the island.
     auto* portal = Usable("IslandPortal", {7, 0, -6});
