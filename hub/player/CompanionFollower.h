@@ -19,6 +19,7 @@ class CompanionFollower : public engine::MonoBehaviour {
 public:
     // The animator flag, shared with the wandering characters.
     static constexpr std::string_view IdleParam = "Idle";
+    // outlives resets: the hash of a constant name
     static inline const int IdleParamId = engine::Animator::StringToHash(IdleParam);
     // The flag is up while the agent is closer than this to its destination.
     static constexpr float IdleDistance = 0.5f;
