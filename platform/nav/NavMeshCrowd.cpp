@@ -77,10 +77,13 @@ void NavMeshCrowd::StepAll() {
         if (crowds[c]->data() == active || crowds[c]->agentCount() == 0) continue;
         std::vector<Ref<NavMeshAgent>> moving = crowds[c]->agents_;
         for (const Ref<NavMeshAgent>& ref : moving) {
-            if (NavMeshAgent* agent = ref.get()) {
-                agent->Leave();
-                if (active) agent->Join();
-            }
+            NavMeshAgent* agent = ref.get();
+            if (!agent) continue;
+            const bool walking = agent->hasDestination_ && !agent->arrived_;
+            const Vector3 destination = agent->destination_;
+            agent->Leave();
+            // The walk goes on where the new mesh allows it.
+            if (active && agent->Join() && walking) agent->SetDestination(destination);
         }
     }
     std::erase_if(crowds, [&](const std::shared_ptr<NavMeshCrowd>& crowd) {

@@ -134,4 +134,17 @@ TEST_F(NavMeshAgentTest, WarpDropsThePath) {
     EXPECT_NEAR(agent->transform()->position().z, 2.f, 0.05f);
 }
 
+TEST_F(NavMeshAgentTest, ANewlyActiveMeshTakesTheAgentsOverAndTheirWalkGoesOn) {
+    NavMeshAgent* agent = MakeAgent({2, 0, 8.5f});
+    ASSERT_TRUE(agent->SetDestination({18, 0, 8.5f}));
+    Step(5);
+    NavMeshGeometry open;
+    open.AddFloor(0, 0, 20, 10);
+    ASSERT_TRUE(NavMesh::Build(open.vertices(), open.triangles()));
+    Step();
+    EXPECT_TRUE(agent->hasPath() || agent->pathPending());
+    ASSERT_TRUE(StepUntil([&] { return agent->velocity().magnitude() == 0.f; }, 1200));
+    EXPECT_NEAR(agent->transform()->position().x, 18.f, 0.1f);
+}
+
 } // namespace
