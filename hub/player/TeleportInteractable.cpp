@@ -11,7 +11,7 @@ namespace lh {
 void TeleportInteractable::OnTriggerEnter(engine::Collider* other) {
     if (!other || !Layers.Contains(other->gameObject()->layer())) return;
     if (!Destination) {
-        engine::Debug::LogWarning("Teleport without a destination: no teleport from " + gameObject()->name());
+        engine::Debug::LogWarning(std::string(NoDestinationLog) + gameObject()->name());
         return;
     }
     PlayerController::PendingAction.Add(

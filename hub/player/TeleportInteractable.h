@@ -9,12 +9,16 @@
 #include "platform/physics/ITriggerReceiver.h"
 #include "platform/physics/LayerMask.h"
 
+#include <string_view>
+
 namespace lh {
 
 struct PlayerTeleport;
 
 class TeleportInteractable : public engine::MonoBehaviour, public engine::ITriggerReceiver {
 public:
+    static constexpr std::string_view NoDestinationLog = "Teleport without a destination: no teleport from ";
+
     engine::Ref<engine::Transform> Destination;
     engine::LayerMask Layers;
 
