@@ -25,6 +25,8 @@ void RegisterSampleContent() {
     // Hub scenes sit at their SceneId value in the build list; the start screen follows them.
     engine::SceneRegistry::Register(std::string(SampleScenes::HubScene), &SampleScenes::BuildHub,
                                     static_cast<int>(SceneId::HubTown));
+    engine::SceneRegistry::Register(std::string(SampleScenes::IslandScene), &SampleScenes::BuildIsland,
+                                    static_cast<int>(SceneId::HubIsland));
     engine::SceneRegistry::Register(std::string(StartScene), &SampleScenes::BuildStart, SceneIds::Count);
     engine::ContentSceneRegistry::Register(std::string(SampleScenes::MatchScene), &SampleScenes::BuildMatch);
     engine::ContentSceneRegistry::Register(std::string(SampleScenes::SequencedMatchScene),

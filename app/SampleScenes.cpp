@@ -210,7 +210,9 @@ AudioManager* MakeAudio(Transform* parent) {
                         {SoundId::InfoSection, engine::AudioClip::Create("page-turn", 0.4f)},
                         {SoundId::InteractableUsed, engine::AudioClip::Create("use", 0.3f)},
                         {SoundId::PanelOpenedOrEditOff, engine::AudioClip::Create("panel", 0.3f)},
-                        {SoundId::ProfilePanelOpened, engine::AudioClip::Create("profile-panel", 0.3f)}};
+                        {SoundId::ProfilePanelOpened, engine::AudioClip::Create("profile-panel", 0.3f)},
+                        {SoundId::SpawnDoor, engine::AudioClip::Create("door", 0.5f)},
+                        {SoundId::TriggerZone, engine::AudioClip::Create("portal", 0.5f)}};
     manager->Library = library;
     manager->Pool = pool;
     return manager;
@@ -424,6 +426,7 @@ void SampleScenes::BuildHub(engine::Scene&) {
 
     PlayerController* player = MakePlayer(rootGo->transform());
     root->Player = player;
+    AddIslandTrip(player);
 
     auto* cameraGo = GameObject::Create("MainCamera", rootGo->transform());
     cameraGo->setTag(engine::Camera::MainCameraTag);

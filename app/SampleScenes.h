@@ -1,5 +1,5 @@
-// The builders of the sample content's scenes: the start screen, the town hub, and the fruit and
-// animal matching exercises (content scenes built from their bundles).
+// The builders of the sample content's scenes: the start screen, the town hub, the island hub, and
+// the fruit and animal matching exercises (content scenes built from their bundles).
 #pragma once
 
 #include <memory>
@@ -14,13 +14,15 @@ struct ContentBundle;
 
 namespace lh {
 class LessonSection;
-}
+class PlayerController;
+} // namespace lh
 
 namespace lh::app {
 
 class SampleScenes {
 public:
     static constexpr std::string_view HubScene = "HubTown";
+    static constexpr std::string_view IslandScene = "HubIsland";
     static constexpr std::string_view MatchScene = "MatchFruit";
     static constexpr std::string_view SequencedMatchScene = "MatchAnimals";
     // The groups that hold the sequenced match's items and pieces (they share their names).
@@ -30,6 +32,9 @@ public:
 
     static void BuildStart(engine::Scene& scene);
     static void BuildHub(engine::Scene& scene);
+    static void BuildIsland(engine::Scene& scene);
+    // The town's door to the island, and the companion spawner on the hub player.
+    static void AddIslandTrip(PlayerController* player);
     // The bundle names the items and their pieces; a bundle without them builds an empty board.
     static void BuildMatch(engine::Scene& scene, const engine::ContentBundle& bundle);
     // The bundle names the animals; each is an item, a piece of the same name and a turn.

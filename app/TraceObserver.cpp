@@ -100,6 +100,11 @@ void TraceObserver::OnProfileClosed() {
     Trace::Milestone("profile-closed");
 }
 
+std::string_view TraceObserver::SceneLoadedPrefix() {
+    const std::string_view format = SceneTransitionHub::SceneLoadedFormat;
+    return format.substr(0, format.find("{0}"));
+}
+
 void TraceObserver::OnHubReady() {
     Trace::Milestone("hub-ready", SceneIdsNameOrNumber(SceneTransitionHub::CurrentSceneIndex));
     // Searched for once per arrival: the search walks every object.
@@ -116,6 +121,9 @@ void TraceObserver::OnMessage(const std::string& message) {
         Trace::Milestone("content-scene-entered", *key);
     else if (auto key2 = after(SceneTransitionHub::ContentSceneLeftPrefix))
         Trace::Milestone("content-scene-left", *key2);
+    // A hub scene load with a placement (a door, the travel panel); the sign-in's own arrival has
+    // its hub-ready line.
+    else if (auto scene = after(SceneLoadedPrefix())) Trace::Milestone("scene-arrived", *scene);
 }
 
 void TraceObserver::OnNodeCompleted(LessonSection*, LessonGraph*, LessonNode* node) {

@@ -30,7 +30,7 @@ class TraceObserver : public engine::MonoBehaviour {
 public:
     static constexpr const char* ObjectName = "PlayerTrace";
     // Every milestone a run can show; a script may wait for no other.
-    static constexpr std::array<std::string_view, 22> Milestones{"local-service-started",
+    static constexpr std::array<std::string_view, 23> Milestones{"local-service-started",
                                                                  "signed-in",
                                                                  "sign-in-failed",
                                                                  "catalog-loaded",
@@ -40,6 +40,7 @@ public:
                                                                  "profile-opened",
                                                                  "profile-closed",
                                                                  "hub-ready",
+                                                                 "scene-arrived",
                                                                  "step-started",
                                                                  "step-ready",
                                                                  "step-completed",
@@ -53,6 +54,8 @@ public:
                                                                  "saved",
                                                                  "indicator"};
     static bool IsMilestone(std::string_view name);
+    // The text before the scene name in the placement's loaded message.
+    static std::string_view SceneLoadedPrefix();
 
     // The record the service stored since the last call (none when no save came); asked after
     // every frame.

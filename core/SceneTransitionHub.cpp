@@ -47,16 +47,15 @@ void HideHub() {
     if (GameManager* root = GameManager::Instance.get()) root->Hide();
 }
 
-// The miss is logged once, by the position lookup.
-const SpawnPoint* FindSpawnPoint(int spawnId, int sceneIndex, int variant, bool logMiss) {
+const SpawnPoint* FindSpawnPoint(const SceneTransitionHub::SpawnPointQuery& query, bool logMiss) {
     for (const engine::Ref<SpawnPoint>& ref : SpawnPoint::All) {
         const SpawnPoint* point = ref.get();
-        if (!point || point->SpawnId != spawnId) continue;
-        if (variant != 0 ? point->LinkedScene == variant : point->HomeScene == sceneIndex) return point;
+        if (!point || point->LinkedScene != query.FromScene) continue;
+        if (query.SpawnId != 0 ? point->SpawnId == query.SpawnId : point->HomeScene == query.ToScene) return point;
     }
     if (logMiss)
-        engine::Debug::LogError(
-            engine::StringUtil::Format(SceneTransitionHub::NoSpawnPointLog, spawnId, sceneIndex, variant));
+        engine::Debug::LogError(engine::StringUtil::Format(SceneTransitionHub::NoSpawnPointLog, query.SpawnId,
+                                                           query.FromScene, query.ToScene));
     return nullptr;
 }
 
@@ -81,20 +80,23 @@ void SceneTransitionHub::LoadSceneAt(int sceneIndex, engine::Vector3 position, e
         [rotation]() -> std::optional<engine::Quaternion> { return rotation; }, std::move(onDone));
 }
 
-void SceneTransitionHub::LoadSceneAtSpawnPoint(int spawnId, int sceneIndex, int variant, engine::Action<> onDone) {
+std::optional<engine::Vector3> SceneTransitionHub::SpawnPointQuery::GetPosition() const {
+    const SpawnPoint* point = FindSpawnPoint(*this, true);
+    if (!point) return std::nullopt;
+    return point->SpawnPosition;
+}
+
+std::optional<engine::Quaternion> SceneTransitionHub::SpawnPointQuery::GetRotation() const {
+    const SpawnPoint* point = FindSpawnPoint(*this, false);
+    if (!point) return std::nullopt;
+    return engine::Quaternion::Euler(point->SpawnRotation);
+}
+
+void SceneTransitionHub::LoadSceneAtSpawnPoint(int fromScene, int sceneIndex, int spawnId, engine::Action<> onDone) {
+    const SpawnPointQuery query{spawnId, fromScene, sceneIndex};
     // Looked up when the placement asks, after the new scene's points have registered.
     LoadScene(
-        sceneIndex,
-        [=]() -> std::optional<engine::Vector3> {
-            const SpawnPoint* point = FindSpawnPoint(spawnId, sceneIndex, variant, true);
-            if (!point) return std::nullopt;
-            return point->SpawnPosition;
-        },
-        [=]() -> std::optional<engine::Quaternion> {
-            const SpawnPoint* point = FindSpawnPoint(spawnId, sceneIndex, variant, false);
-            if (!point) return std::nullopt;
-            return engine::Quaternion::Euler(point->SpawnRotation);
-        },
+        sceneIndex, [query] { return query.GetPosition(); }, [query] { return query.GetRotation(); },
         std::move(onDone));
 }
 

@@ -30,7 +30,7 @@ public:
     static constexpr std::string_view UnknownSceneLog = "Scene travel: no hub scene has the number ";
     static constexpr std::string_view UnknownBuiltInSceneLog = "Scene travel: no built-in scene has the number ";
     static constexpr std::string_view NoSpawnPointLog =
-        "Scene travel: no spawn point matches id {0} (scene {1}, variant {2}).";
+        "Scene travel: no spawn point matches id {0} (from scene {1} to scene {2}).";
     static constexpr std::string_view ContentSceneFailedLog =
         "Scene travel: the content scene did not open; back to the hub: ";
     static constexpr std::string_view EnterBuiltInSceneLog = "Entering the built-in scene ";
@@ -49,14 +49,26 @@ public:
     static inline engine::Event<> HubReady;
     static inline bool IsLoading = false;
 
+    // The arrival lookup in SpawnPoint::All, asked when the placement runs (the new scene's points
+    // registered): with a spawn id, the first point of that id linked to the scene left; with id
+    // 0, the first door of the new scene that leads back to the scene left.
+    struct SpawnPointQuery {
+        int SpawnId = 0;
+        int FromScene = 0;
+        int ToScene = 0;
+
+        // A miss logs NoSpawnPointLog (once per placement: the position is asked first).
+        std::optional<engine::Vector3> GetPosition() const;
+        std::optional<engine::Quaternion> GetRotation() const;
+    };
+
     // A hub scene load with the loading screen, then the player placed at the getters' pose.
     static void LoadScene(int sceneIndex, PositionGetter position, RotationGetter rotation,
                           engine::Action<> onDone = {});
     static void LoadSceneAt(int sceneIndex, engine::Vector3 position, engine::Quaternion rotation,
                             engine::Action<> onDone = {});
-    // The pose of the first registered spawn point with that id and, with variant 0, that scene
-    // index, otherwise that variant.
-    static void LoadSceneAtSpawnPoint(int spawnId, int sceneIndex, int variant, engine::Action<> onDone = {});
+    // Arrival at the spawn point that SpawnPointQuery{spawnId, fromScene, sceneIndex} finds.
+    static void LoadSceneAtSpawnPoint(int fromScene, int sceneIndex, int spawnId, engine::Action<> onDone = {});
     // The load alone: IsLoading stays set for the caller to clear.
     static void LoadSceneRoutine(int sceneIndex, engine::Action<> onLoaded);
 

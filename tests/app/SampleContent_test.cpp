@@ -7,6 +7,7 @@
 #include "app/ScriptDriver.h"
 #include "app/Trace.h"
 #include "app/TraceObserver.h"
+#include "core/CompanionSpawner.h"
 #include "core/GameSignals.h"
 #include "core/SceneTransitionHub.h"
 #include "core/StartupHooks.h"
@@ -19,6 +20,7 @@
 #include "platform/json/JsonUtility.h"
 #include "platform/prefs/Files.h"
 #include "platform/render/Texture2D.h"
+#include "platform/scene/SceneManager.h"
 #include "platform/text/StringUtil.h"
 #include "tests/core/CoreTest.h"
 
@@ -131,6 +133,18 @@ TEST_F(SampleRoad, TheSampleScriptPlaysTheMainRoadAndTheServiceKeepsThePositionA
     ASSERT_TRUE(picture.LoadImage(*photo));
     EXPECT_EQ(picture.width(), 256);
     EXPECT_EQ(log.Count(engine::LogType::Error), 0);
+
+    // The island trip: through its doors and back, with the companion taken along from the island.
+    std::vector<std::string> arrivals;
+    for (const app::Trace::Line& line : app::Trace::Lines())
+        if (line.milestone == "scene-arrived") arrivals.push_back(line.detail);
+    EXPECT_EQ(arrivals, (std::vector<std::string>{"HubIsland", "HubTown"}));
+    EXPECT_EQ(engine::SceneManager::GetActiveScene().name(), "HubTown");
+    CompanionSpawner* spawner = CompanionSpawner::Instance.get();
+    ASSERT_TRUE(spawner && spawner->Spawned);
+    EXPECT_LT(engine::Vector3::Distance(spawner->Spawned->transform()->position(),
+                                        PlayerController::Instance->transform()->position()),
+              3.f);
 }
 
 } // namespace

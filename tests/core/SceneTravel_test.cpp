@@ -63,38 +63,44 @@ TEST_F(SceneTravel, ReleaseComesAfterATenthOfASecondEvenWithTimeStopped) {
 
 struct SpawnCase {
     const char* name;
-    int spawnId, sceneIndex, variant;
+    int fromScene, sceneIndex, spawnId;
     Vector3 expected;
 };
 
 class SpawnPointArrival : public lh::test::TravelTest, public ::testing::WithParamInterface<SpawnCase> {};
 
-TEST_P(SpawnPointArrival, FindsTheFirstPointMatchingIdAndSceneOrVariant) {
+// Island points as (home, linked, id): with id 0 the door of the new scene back to the one left,
+// with an id that id linked to the one left, whatever its home; the first match wins.
+TEST_P(SpawnPointArrival, FindsTheFirstPointByIdOrByTheDoorBack) {
     islandPoints = {
-        {1, 0, 2, {9.f, 0.f, 9.f}, {}}, // right scene, wrong id
-        {2, 5, 3, {5.f, 0.f, 5.f}, {}}, // variant 5, other scene
-        {1, 0, 3, {1.f, 0.f, 2.f}, {0.f, 90.f, 0.f}},
-        {1, 5, 3, {7.f, 0.f, 7.f}, {}}, // later match for both
+        {1, 3, 0, {9.f, 0.f, 9.f}, {}},               // a door to another scene
+        {4, 0, 7, {5.f, 0.f, 5.f}, {0.f, 90.f, 0.f}}, // id 7 from 0, standing elsewhere
+        {1, 2, 0, {1.f, 0.f, 2.f}, {0.f, 90.f, 0.f}}, // the island's door back to 2
+        {1, 2, 0, {7.f, 0.f, 7.f}, {}},               // a later twin
+        {1, 0, 7, {3.f, 0.f, 8.f}, {}},               // a later id 7 from 0
+        {1, 2, 7, {6.f, 0.f, 1.f}, {}},               // id 7, linked elsewhere
     };
     const SpawnCase& c = GetParam();
-    SceneTransitionHub::LoadSceneAtSpawnPoint(c.spawnId, c.sceneIndex, c.variant);
+    SceneTransitionHub::LoadSceneAtSpawnPoint(c.fromScene, c.sceneIndex, c.spawnId);
     ASSERT_TRUE(StepUntil([] { return !SceneTransitionHub::IsLoading; }));
     EXPECT_TRUE(Near(PlayerPosition(), c.expected)) << c.name;
-    if (c.variant == 0) { EXPECT_TRUE(Near(player->transform()->forward(), {1.f, 0.f, 0.f})); }
+    // Rotation (0, 90, 0) faces +x.
+    EXPECT_TRUE(Near(player->transform()->forward(), {1.f, 0.f, 0.f})) << c.name;
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, SpawnPointArrival,
-                         ::testing::Values(SpawnCase{"variant 0 matches the scene", 3, 1, 0, {1.f, 0.f, 2.f}},
-                                           SpawnCase{"a variant matches the variant", 3, 1, 5, {5.f, 0.f, 5.f}}),
-                         [](const auto& info) { return info.index == 0 ? "SceneIndex" : "Variant"; });
+INSTANTIATE_TEST_SUITE_P(
+    Table, SpawnPointArrival,
+    ::testing::Values(SpawnCase{"id 0 finds the door back", 2, 1, 0, {1.f, 0.f, 2.f}},
+                      SpawnCase{"an id finds its point linked to the scene left", 0, 1, 7, {5.f, 0.f, 5.f}}),
+    [](const auto& info) { return info.index == 0 ? "DoorBack" : "ById"; });
 
 TEST_F(SceneTravel, NoMatchingSpawnPointLogsKeepsThePoseAndStillArrives) {
     RecordTravelEvents();
     player->transform()->setPosition({3.f, 0.f, 3.f});
-    SceneTransitionHub::LoadSceneAtSpawnPoint(42, 1, 0);
+    SceneTransitionHub::LoadSceneAtSpawnPoint(0, 1, 42);
     ASSERT_TRUE(StepUntil([] { return !SceneTransitionHub::IsLoading; }));
     EXPECT_TRUE(Near(PlayerPosition(), {3.f, 0.f, 3.f}));
-    EXPECT_TRUE(log.Contains(engine::LogType::Error, "no spawn point matches id 42 (scene 1, variant 0)"));
+    EXPECT_TRUE(log.Contains(engine::LogType::Error, "no spawn point matches id 42 (from scene 0 to scene 1)"));
     EXPECT_TRUE(log.Contains(engine::LogType::Error, lh::PlayerSpawner::NoPoseLog));
     EXPECT_EQ(EventLog::Joined(", "), "started 1, message SceneLoaded:HubIsland, arrived");
 }
