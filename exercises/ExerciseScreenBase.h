@@ -91,7 +91,8 @@ protected:
             co_await engine::WaitForSeconds{stepSeconds};
         }
     }
-    template <class Element> static void SetAllInteractable(const std::vector<engine::Ref<Element>>& items, bool value) {
+    template <class Element>
+    static void SetAllInteractable(const std::vector<engine::Ref<Element>>& items, bool value) {
         for (const auto& item : items)
             if (Element* e = item.get()) e->SetInteractable(value);
     }
