@@ -21,7 +21,8 @@ std::shared_ptr<engine::AnimatorController> SwatchController() {
     static auto controller = [] {
         auto c = std::make_shared<engine::AnimatorController>("Swatch");
         c->AddState("Idle", 1.f, true);
-        for (auto name : {ExerciseNames::ItemIntroState, ExerciseNames::AfterAnswerState}) c->AddState(std::string(name), 0.5f);
+        for (auto name : {ExerciseNames::ItemIntroState, ExerciseNames::AfterAnswerState})
+            c->AddState(std::string(name), 0.5f);
         c->AddParameter(std::string(SwatchSelection::HighlightBool), engine::AnimatorControllerParameterType::Bool);
         return c;
     }();
@@ -53,9 +54,8 @@ protected:
         ClearEvents();
         scene.Build({}, {});
         scene.fx->ExerciseCompleted.AddListener(engine::Action<>([this] { completedAt = engine::Time::time(); }));
-        marker = std::make_shared<engine::Prefab>("Marker", [](GameObject& root) {
-            root.AddComponent<engine::ParticleSystem>()->main.playOnAwake = false;
-        });
+        marker = std::make_shared<engine::Prefab>(
+            "Marker", [](GameObject& root) { root.AddComponent<engine::ParticleSystem>()->main.playOnAwake = false; });
     }
     void TearDown() override {
         ClearEvents();
@@ -98,8 +98,10 @@ protected:
         GameObject* go = GameObject::CreateUI(name, parent);
         auto* picture = go->AddComponent<DotPicture>();
         for (DraggableItem* dot : Dots(go->transform(), dotCount, name + "-dot")) picture->Dots.emplace_back(dot);
-        for (auto* image : {&picture->OutlineImage, &picture->ColorImage, &picture->FilledImage, &picture->PaintImage}) {
-            auto* img = ExerciseScene::Ui(name + "-image", go->transform(), {0, 300}, {50, 50})->GetComponent<engine::Image>();
+        for (auto* image :
+             {&picture->OutlineImage, &picture->ColorImage, &picture->FilledImage, &picture->PaintImage}) {
+            auto* img =
+                ExerciseScene::Ui(name + "-image", go->transform(), {0, 300}, {50, 50})->GetComponent<engine::Image>();
             img->raycastTarget = false;
             *image = img;
         }
@@ -153,7 +155,9 @@ protected:
         engine::PointerDriver::Release();
         Step();
     }
-    int LineObjects() const { return static_cast<int>(lineParent->GetComponentsInChildren<engine::UILineRenderer>(true).size()) - 1; }
+    int LineObjects() const {
+        return static_cast<int>(lineParent->GetComponentsInChildren<engine::UILineRenderer>(true).size()) - 1;
+    }
 
     ExerciseScene scene;
     std::shared_ptr<engine::Prefab> marker;
@@ -360,8 +364,8 @@ protected:
             decoy = Dots(root->transform(), 1, "Decoy").front();
             static_cast<engine::RectTransform*>(decoy->transform())->setAnchoredPosition({0, -400});
             hints = GameObject::Create("Hints", root->transform());
-            for (auto path : {ItemBoardManager::DragHintAPath, ItemBoardManager::DragHintBPath,
-                              ItemBoardManager::IdleHintPath})
+            for (auto path :
+                 {ItemBoardManager::DragHintAPath, ItemBoardManager::DragHintBPath, ItemBoardManager::IdleHintPath})
                 GameObject::Create(std::string(path), hints->transform());
             status = GameObject::Create("Status", root->transform());
             for (auto path : {ItemBoardManager::DonePartPath, ItemBoardManager::PlayPartPath})
@@ -369,7 +373,8 @@ protected:
             auto* character = GameObject::Create("Character");
             character->AddComponent<engine::Animator>()->setRuntimeAnimatorController(ItemController());
             auto* hand = GameObject::Create("Hand", character->transform());
-            overlay = ExerciseScene::Ui("Overlay", scene.canvas->transform(), {0, 0}, {10, 10})->GetComponent<engine::Image>();
+            overlay = ExerciseScene::Ui("Overlay", scene.canvas->transform(), {0, 0}, {10, 10})
+                          ->GetComponent<engine::Image>();
             overlay->raycastTarget = false;
             overlay->color = engine::Color(0, 0, 0, 0);
             celebration = GameObject::Create("Celebration")->AddComponent<engine::ParticleSystem>();
