@@ -30,7 +30,8 @@ LinePairScreen::LinePairScreen() {
 }
 
 void LinePairScreen::Awake() {
-    auto wire = [this](const std::vector<engine::Ref<AnswerButton>>& buttons, void (LinePairScreen::*handler)(AnswerButton*)) {
+    auto wire = [this](const std::vector<engine::Ref<AnswerButton>>& buttons,
+                       void (LinePairScreen::*handler)(AnswerButton*)) {
         for (const auto& entry : buttons) {
             AnswerButton* button = entry.get();
             if (!button) continue;

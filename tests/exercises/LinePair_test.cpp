@@ -81,7 +81,8 @@ protected:
     }
     void Tap(const AnswerButton* button) { engine::PointerDriver::Click(ExerciseScene::ScreenOf(button)); }
     int LineObjects() const {
-        return static_cast<int>(lineTemplate->transform()->parent()->GetComponentsInChildren<engine::UILineRenderer>().size()) -
+        return static_cast<int>(
+                   lineTemplate->transform()->parent()->GetComponentsInChildren<engine::UILineRenderer>().size()) -
                1;
     }
 
@@ -115,7 +116,8 @@ TEST_F(LinePair, ASourceMatchesATargetWhoseNameItContains) {
         ASSERT_NE(screen->CurrentLine, nullptr);
         EXPECT_EQ(screen->PickedSource.get(), sources[0]);
         EXPECT_FALSE(sources[0]->IsInteractable());
-        EXPECT_EQ(screen->CurrentLine->transform()->GetSiblingIndex(), lineTemplate->transform()->GetSiblingIndex() + 1);
+        EXPECT_EQ(screen->CurrentLine->transform()->GetSiblingIndex(),
+                  lineTemplate->transform()->GetSiblingIndex() + 1);
         // Point 1 where the tap was, point 0 on the pointer.
         EXPECT_EQ(screen->CurrentLine->Points[1], ExerciseScene::ItemOffset(0));
         engine::PointerDriver::Hover(ExerciseScene::Centre + Vector2(10, 20));
