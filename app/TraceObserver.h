@@ -28,7 +28,7 @@ class TraceObserver : public engine::MonoBehaviour {
 public:
     static constexpr const char* ObjectName = "PlayerTrace";
     // Every milestone a run can show; a script may wait for no other.
-    static constexpr std::array<std::string_view, 19> Milestones{"local-service-started",
+    static constexpr std::array<std::string_view, 20> Milestones{"local-service-started",
                                                                  "signed-in",
                                                                  "sign-in-failed",
                                                                  "catalog-loaded",
@@ -44,6 +44,7 @@ public:
                                                                  "content-scene-left",
                                                                  "answer-right",
                                                                  "answer-wrong",
+                                                                 "line-joined",
                                                                  "exercise-completed",
                                                                  "points",
                                                                  "saved"};

@@ -80,7 +80,8 @@ engine::Coroutine MovingTargetScreen::SlideInAnswers() {
         const engine::Vector3 goal = answer->transform()->localPosition() + engine::Vector3(SlideDistance, 0.f, 0.f);
         while (answer && (goal - answer->transform()->localPosition()).sqrMagnitude() >= CloseEnough) {
             engine::Transform* t = answer->transform();
-            t->setLocalPosition(engine::Vector3::MoveTowards(t->localPosition(), goal, MoveSpeed * engine::Time::deltaTime()));
+            t->setLocalPosition(
+                engine::Vector3::MoveTowards(t->localPosition(), goal, MoveSpeed * engine::Time::deltaTime()));
             co_await engine::NextFrame{};
         }
         co_await engine::WaitForSeconds{0.05f};

@@ -36,7 +36,8 @@ private:
 };
 
 struct CloneLog {
-    static constexpr std::string_view NotCopyableLog = "Instantiate: a component type cannot be copied; no clone made: ";
+    static constexpr std::string_view NotCopyableLog =
+        "Instantiate: a component type cannot be copied; no clone made: ";
 };
 
 // Named "<name>(Clone)", under `parent` with the original's local pose (or, without a parent, as a
