@@ -123,12 +123,13 @@ TEST_F(LinePair, ASourceMatchesATargetWhoseNameItContains) {
         engine::PointerDriver::Hover(ExerciseScene::Centre + Vector2(10, 20));
         EXPECT_EQ(screen->CurrentLine->Points[0], Vector2(10, 20));
 
-        engine::UILineRenderer* line = screen->CurrentLine.get();
+        engine::Ref<engine::UILineRenderer> line = screen->CurrentLine;
         Tap(targets[0]);
         EXPECT_EQ(screen->CurrentLine, nullptr);
         EXPECT_TRUE(scene.sound->VoiceSource()->isPlaying()) << "the target speaks";
         if (c.right) {
             EXPECT_EQ(LineObjects(), 1) << "the pair stays joined";
+            ASSERT_TRUE(line);
             EXPECT_EQ(line->Points[0], ExerciseScene::PieceOffset(0)) << "on the target, in the drawing area";
             EXPECT_TRUE(screen->Targets.empty());
             EXPECT_FALSE(targets[0]->IsInteractable());

@@ -313,6 +313,12 @@ TEST_F(LineScreens, ThePaintScreenAlternatesLabelsAndCompletesAfterTheLastPaintT
         engine::Button* paintButton = screen->PaintButton.get();
         ASSERT_NE(paintButton, nullptr);
         EXPECT_TRUE(paintButton->interactable());
+        if (!screen->SelectedSwatch()) {
+            const engine::Color before = picture->PaintImage->color;
+            paintButton->Press();
+            EXPECT_EQ(picture->PaintImage->color, before) << "a tap with no swatch chosen does nothing";
+            EXPECT_TRUE(paintButton->interactable());
+        }
         swatches[1]->Button->Press();
         EXPECT_EQ(screen->SelectedSwatch(), swatches[1]);
         EXPECT_FALSE(swatches[1]->IsInteractable()) << "the chosen swatch locks";
