@@ -31,6 +31,7 @@ void RegisterSampleContent() {
     engine::ContentSceneRegistry::Register(std::string(SampleScenes::MatchScene), &SampleScenes::BuildMatch);
     engine::ContentSceneRegistry::Register(std::string(SampleScenes::SequencedMatchScene),
                                            &SampleScenes::BuildSequencedMatch);
+    engine::ContentSceneRegistry::Register(std::string(SampleScenes::DotsScene), &SampleScenes::BuildConnectDots);
 }
 
 } // namespace lh::app

@@ -19,6 +19,9 @@
 #include "core/PooledAudioSource.h"
 #include "core/SectionedInfoPanel.h"
 #include "core/TapInteractionInput.h"
+#include "exercises/ConnectDotsScreen.h"
+#include "exercises/DotPicture.h"
+#include "exercises/DraggableItem.h"
 #include "exercises/ExerciseNames.h"
 #include "exercises/ExerciseSessionController.h"
 #include "exercises/FeedbackFxManager.h"
@@ -76,6 +79,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/TextLabel.h"
 #include "platform/ui/Toggle.h"
+#include "platform/ui/UILineRenderer.h"
 
 namespace lh::app {
 
@@ -416,6 +420,7 @@ void SampleScenes::BuildHub(engine::Scene&) {
         std::string(MatchScene);
     MakeInteractable<ContentSceneDoor>("AnimalPen", {0, 0, -6}, "targets/AnimalPen", "")->Key =
         std::string(SequencedMatchScene);
+    MakeInteractable<ContentSceneDoor>("DotBoard", {-6, 0, -8}, "targets/DotBoard", "")->Key = std::string(DotsScene);
     auto* bell = MakeInteractable<HubInteractable>("Bell", {-5, 0, -3}, "targets/Bell", "Ring the bell");
 
     // The hub root: everything that outlives hub travel.
@@ -598,6 +603,60 @@ void SampleScenes::BuildSequencedMatch(engine::Scene&, const engine::ContentBund
                                     engine::AudioClip::Create(names[i] + "-answer", 0.8f)});
     }
     screenGo->SetActive(true);
+}
+
+// ---- The dot picture ---------------------------------------------------------------------------
+
+void SampleScenes::BuildConnectDots(engine::Scene&, const engine::ContentBundle& bundle) {
+    // The dots in drawing order on a zigzag, so a straight drag between two passes over no other.
+    const std::vector<std::string> dotNames = NamesIn(bundle, "dots");
+    if (dotNames.size() < 2)
+        engine::Debug::LogError("Sample content: the dot bundle " + bundle.name + " names fewer than two dots.");
+    const auto animations = ExerciseAnimations();
+    const auto sparkle = SparklePrefab();
+    Transform* canvas = BuildExerciseScene(sparkle, animations);
+    // Each joined line is heard on the loop channel.
+    if (auto* sound = GameObject::Find("Sound")) {
+        auto sources = sound->GetComponents<engine::AudioSource>();
+        auto lineClip = engine::AudioClip::Create(std::string(DotsLineClip), 0.3f);
+        if (sources.size() >= SoundManager::SourceCount) sources[3]->setClip(lineClip);
+        sound->GetComponent<SoundManager>()->LoopClip = lineClip;
+    }
+
+    GameObject* screenGo = Box(std::string(DotsScreenName), canvas, {0, 0}, {1920, 1080});
+    screenGo->GetComponent<engine::Image>()->raycastTarget = false;
+    GameObject* lines = Panel("Lines", screenGo->transform());
+    auto* lineTemplate = Panel("Line", lines->transform())->AddComponent<engine::UILineRenderer>();
+    lineTemplate->raycastTarget = false;
+
+    GameObject* pictureGo = Panel(std::string(DotsPictureName), screenGo->transform());
+    pictureGo->AddComponent<engine::Animator>()->setRuntimeAnimatorController(animations);
+    auto* picture = pictureGo->AddComponent<DotPicture>();
+    picture->Animator = pictureGo->GetComponent<engine::Animator>();
+    picture->NameClip = engine::AudioClip::Create("star", 0.8f);
+    for (auto* image : {&picture->OutlineImage, &picture->FilledImage, &picture->ColorImage}) {
+        auto* img = Box("Shape", pictureGo->transform(), {0, 0}, {600, 400})->GetComponent<engine::Image>();
+        img->raycastTarget = false;
+        *image = img;
+    }
+    for (size_t i = 0; i < dotNames.size(); ++i) {
+        const float x = -300.f + 200.f * static_cast<float>(i);
+        auto* dot = ExerciseElement<DraggableItem>(dotNames[i], pictureGo->transform(), {x, i % 2 ? 150.f : -150.f},
+                                                   animations);
+        GameObject::CreateUI("Label", dot->transform())->AddComponent<engine::Text>()->raycastTarget = false;
+        picture->Dots.emplace_back(dot);
+    }
+
+    auto* celebration = GameObject::Create("Celebration")->AddComponent<engine::ParticleSystem>();
+    celebration->main.playOnAwake = false;
+    // Added last, so it wakes after its dots have found their labels.
+    auto* screen = screenGo->AddComponent<ConnectDotsScreen>();
+    screen->MarkerPrefab = std::make_shared<engine::Prefab>(
+        "DotMarker", [](GameObject& root) { root.AddComponent<engine::ParticleSystem>()->main.playOnAwake = false; });
+    screen->EffectPrefab = sparkle;
+    screen->LinePrefab = lineTemplate;
+    screen->LineParent = lines;
+    screen->Celebration = celebration;
 }
 
 // ---- Catalogue ---------------------------------------------------------------------------------

@@ -1,5 +1,5 @@
-// The builders of the sample content's scenes: the start screen, the town hub, the island hub, and
-// the fruit and animal matching exercises (content scenes built from their bundles).
+// The builders of the sample content's scenes: the start screen, the town hub, the island hub, the
+// fruit and animal matching exercises and the dot picture (content scenes built from their bundles).
 #pragma once
 
 #include <memory>
@@ -28,6 +28,11 @@ public:
     // The groups that hold the sequenced match's items and pieces (they share their names).
     static constexpr std::string_view SequencedItemsGroup = "Items";
     static constexpr std::string_view SequencedPiecesGroup = "Pieces";
+    // The dot picture: a connect-the-dots screen whose dots the bundle names.
+    static constexpr std::string_view DotsScene = "ConnectDots";
+    static constexpr std::string_view DotsScreenName = "DotsScreen";
+    static constexpr std::string_view DotsPictureName = "Star";
+    static constexpr std::string_view DotsLineClip = "line";
     static constexpr std::string_view CatalogueFile = "lessons/catalogue.json";
 
     static void BuildStart(engine::Scene& scene);
@@ -39,6 +44,8 @@ public:
     static void BuildMatch(engine::Scene& scene, const engine::ContentBundle& bundle);
     // The bundle names the animals; each is an item, a piece of the same name and a turn.
     static void BuildSequencedMatch(engine::Scene& scene, const engine::ContentBundle& bundle);
+
+    static void BuildConnectDots(engine::Scene& scene, const engine::ContentBundle& bundle);
 
     // The lesson catalogue read from the data folder; a broken file gives no sections (logged).
     static std::vector<std::shared_ptr<LessonSection>> LoadCatalogue();

@@ -227,7 +227,8 @@ void TraceObserver::WatchExercise() {
     points_ = points;
 }
 
-// Right and wrong answers are heard: the exercise's sound manager plays its correct or wrong clip.
+// Right and wrong answers are heard: the exercise's sound manager plays its correct or wrong clip;
+// so are joined lines, on its loop channel.
 void TraceObserver::WatchAnswers() {
     const auto& log = engine::AudioSource::PlayLog();
     if (log.size() < playLogSeen_) playLogSeen_ = 0;
@@ -237,6 +238,9 @@ void TraceObserver::WatchAnswers() {
         const std::string& clip = log[playLogSeen_].clip;
         if (sound->CorrectClip && clip == sound->CorrectClip->name()) Trace::Milestone("answer-right");
         else if (sound->WrongClip && clip == sound->WrongClip->name()) Trace::Milestone("answer-wrong");
+        // A line-drawing screen plays the loop channel's own clip for every line it joins.
+        else if (engine::AudioSource* loop = sound->LoopSource(); loop && loop->clip() && clip == loop->clip()->name())
+            Trace::Milestone("line-joined");
     }
 }
 

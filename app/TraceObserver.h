@@ -30,7 +30,7 @@ class TraceObserver : public engine::MonoBehaviour {
 public:
     static constexpr const char* ObjectName = "PlayerTrace";
     // Every milestone a run can show; a script may wait for no other.
-    static constexpr std::array<std::string_view, 23> Milestones{"local-service-started",
+    static constexpr std::array<std::string_view, 24> Milestones{"local-service-started",
                                                                  "signed-in",
                                                                  "sign-in-failed",
                                                                  "catalog-loaded",
@@ -49,6 +49,7 @@ public:
                                                                  "content-scene-left",
                                                                  "answer-right",
                                                                  "answer-wrong",
+                                                                 "line-joined",
                                                                  "exercise-completed",
                                                                  "points",
                                                                  "saved",

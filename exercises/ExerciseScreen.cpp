@@ -1,11 +1,9 @@
-// The shared shape of the exercise screens.
+// The shared shape of the drag family.
 #include "exercises/ExerciseScreen.h"
 
 #include "exercises/AnswerShuffler.h"
 #include "exercises/ExerciseNames.h"
 #include "exercises/FeedbackFxManager.h"
-#include "exercises/IdleHintController.h"
-#include "exercises/ProgressIndicator.h"
 #include "exercises/SoundManager.h"
 #include "platform/object/GameObject.h"
 
@@ -20,15 +18,6 @@ void ExerciseScreen::Awake() {
         item->Hovering += engine::Action<WorldDragItem*, MatchPiece*>(this, &ExerciseScreen::OnItemSecondary);
         item->Dropped += engine::Action<WorldDragItem*, MatchPiece*>(this, &ExerciseScreen::OnItemAnswered);
     }
-}
-
-void ExerciseScreen::Start() {
-    if (SoundManager* sound = SoundManager::Instance.get())
-        sound->FadeMusic(Config.MusicLevel, Config.MusicFadeSeconds);
-    StartCoroutine(OpeningRoutine());
-    if (Config.HintRestartDelay >= 0.f)
-        if (IdleHintController* hints = IdleHintController::Instance.get())
-            hints->RestartAfter(Config.HintRestartDelay, false);
 }
 
 namespace {
@@ -76,21 +65,6 @@ void ExerciseScreen::PlayPieceHighlights() {
     }
 }
 
-bool ExerciseScreen::NameMatches(const engine::Object& piece, const engine::Object& target) {
-    return piece.name().find(target.name()) != std::string::npos;
-}
-
-float ExerciseScreen::VoiceSeconds(std::initializer_list<const engine::AudioClip*> clips, float margin) {
-    float total = margin;
-    for (const engine::AudioClip* clip : clips)
-        if (clip) total += clip->length();
-    return total;
-}
-
-bool ExerciseScreen::NameEquals(const engine::Object& piece, const engine::Object& target) {
-    return piece.name() == target.name();
-}
-
 bool ExerciseScreen::IsCorrect(WorldDragItem& target, MatchPiece& piece) const {
     if (Config.ExactNames) return NameEquals(*piece.gameObject(), *target.gameObject());
     return NameMatches(*piece.gameObject(), *target.gameObject());
@@ -105,11 +79,6 @@ void ExerciseScreen::OnItemAnswered(WorldDragItem* target, MatchPiece* piece) {
 }
 
 void ExerciseScreen::OnItemSecondary(WorldDragItem*, MatchPiece*) {}
-
-void ExerciseScreen::BlockInput(float seconds) const {
-    if (seconds <= 0.f) return;
-    if (FeedbackFxManager* fx = FeedbackFxManager::Instance.get()) fx->BlockInputFor(seconds);
-}
 
 void ExerciseScreen::OnCorrectAnswer(WorldDragItem& target, MatchPiece& piece) {
     SoundManager* sound = SoundManager::Instance.get();
@@ -129,52 +98,13 @@ void ExerciseScreen::OnCorrectAnswer(WorldDragItem& target, MatchPiece& piece) {
     BlockInput(Config.CorrectLockSeconds);
 }
 
-void ExerciseScreen::Celebrate() {
-    for (auto& character : Characters)
-        if (CharacterAnimHelper* c = character.get()) c->Celebrate();
-}
-
 void ExerciseScreen::OnWrongAnswer(WorldDragItem&, MatchPiece& piece) {
     if (SoundManager* sound = SoundManager::Instance.get()) {
         sound->PlayWrong();
         sound->PlayOneShot(piece.VoiceClip);
     }
-    if (Config.MarkWrongAnswers)
-        if (ProgressIndicator* indicator = ProgressIndicator::Instance.get()) indicator->Advance();
+    MarkWrongAnswer();
     BlockInput(Config.WrongLockSeconds);
-}
-
-void ExerciseScreen::CheckCompletion() {
-    if (!IsDone() || completionRaised_) return;
-    if (Config.CompletionDelay < 0.f) {
-        if (Config.LockTargetsOnCompletion) SetTargetsInteractable(false);
-        RaiseCompleted();
-        return;
-    }
-    // Marked now, so a further answer during the wait cannot complete twice.
-    completionRaised_ = true;
-    StartCoroutine(CompleteAfter(Config.CompletionDelay));
-}
-
-void ExerciseScreen::RaiseCompleted() {
-    completionRaised_ = true;
-    AnnounceCompletion();
-}
-
-void ExerciseScreen::AnnounceCompletion() {
-    if (FeedbackFxManager* fx = FeedbackFxManager::Instance.get()) fx->RaiseExerciseCompleted();
-}
-
-engine::Coroutine ExerciseScreen::CompleteAfter(float seconds) {
-    SetTargetsInteractable(false);
-    co_await engine::WaitForSeconds{seconds};
-    RaiseCompleted();
-}
-
-engine::Coroutine ExerciseScreen::SpeakAndWait(std::shared_ptr<engine::AudioClip> clip) {
-    if (!clip) co_return;
-    if (SoundManager* sound = SoundManager::Instance.get()) sound->PlayVoice(clip);
-    co_await engine::WaitForSeconds{clip->length()};
 }
 
 } // namespace lh

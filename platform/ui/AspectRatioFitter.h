@@ -1,5 +1,6 @@
-// Keeps a rectangle at an aspect ratio by one of the engine's modes. Headless, it keeps its mode
-// and ratio for the code that sets them; nothing is laid out from them.
+// Keeps a rectangle at an aspect ratio by one of the engine's modes. Headless, envelope-parent
+// (mode 4) is laid out: the rectangle covers its parent at the ratio, centred; the other modes
+// keep their settings for the code that sets them and lay nothing out.
 #pragma once
 
 #include <cstdint>
@@ -21,6 +22,13 @@ public:
 
     AspectMode aspectMode = AspectMode::None;
     float aspectRatio = 1.f;
+
+    // Laid out when enabled and again after every frame's updates, so a mode set after adding the
+    // fitter, or a parent that changed size, shows by the frame's end.
+    void OnEnable() override { UpdateRect(); }
+    void LateUpdate() override { UpdateRect(); }
+    // Lays the rectangle out now; nothing without a RectTransform, or with a ratio that is not positive.
+    void UpdateRect();
 };
 
 } // namespace engine

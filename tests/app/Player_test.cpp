@@ -128,11 +128,12 @@ TEST_F(SampleRuns, TheMainRoadPassesWithItsMilestonesInOrder) {
     auto r = Player::Run(Sample());
     ASSERT_EQ(r.exitCode, 0) << r.message;
     EXPECT_NE(
-        r.message.find("course-a from section 0 lesson 0 step 0 to section 0 lesson 1 step 0, points +20, total 20"),
+        r.message.find("course-a from section 0 lesson 0 step 0 to section 0 lesson 1 step 0, points +30, total 30"),
         std::string::npos)
         << r.message;
     // The milestones of the road, in the order a learner meets them (others fall in between).
-    // Two exercises: the fruit stall's match, then the animal pen's sequenced match.
+    // Three exercises: the fruit stall's match, the animal pen's sequenced match, then the dot
+    // board's three lines.
     std::vector<std::string> expected{"signed-in",
                                       "catalog-loaded",
                                       "account-data-loaded",
@@ -150,6 +151,13 @@ TEST_F(SampleRuns, TheMainRoadPassesWithItsMilestonesInOrder) {
                                       "content-scene-entered",
                                       "answer-right",
                                       "answer-right",
+                                      "exercise-completed",
+                                      "points",
+                                      "content-scene-left",
+                                      "content-scene-entered",
+                                      "line-joined",
+                                      "line-joined",
+                                      "line-joined",
                                       "exercise-completed",
                                       "points",
                                       "content-scene-left",
@@ -261,7 +269,7 @@ TEST(ReturningAccount, PassesOnlyWhenThisRunAdvancedIt) {
 
     Road again = play(dir.path() / "sign-in.script");
     EXPECT_EQ(again.exitCode, 1) << again.output;
-    EXPECT_NE(again.output.find("nothing advanced (points +0, total 20)"), std::string::npos) << again.output;
+    EXPECT_NE(again.output.find("nothing advanced (points +0, total 30)"), std::string::npos) << again.output;
     EXPECT_EQ(again.output.find("points:"), std::string::npos) << "the points the learner brings are no change";
 
     Road returning = play(std::filesystem::path(LH_SAMPLE_CONTENT_DIR) / "returning.script");
