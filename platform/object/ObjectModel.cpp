@@ -169,7 +169,10 @@ Transform* RuntimeAccess::ReplaceTransform(GameObject* go, std::unique_ptr<Trans
     old->children_.clear();
     old->parent_ = nullptr;
     if (fresh->parent_) std::replace(fresh->parent_->children_.begin(), fresh->parent_->children_.end(), old, fresh);
-    for (Transform* child : fresh->children_) child->parent_ = fresh;
+    for (Transform* child : fresh->children_) {
+        child->parent_ = fresh;
+        child->MarkPoseChanged();
+    }
     for (auto& c : go->components_) {
         if (c.get() != old) continue;
         old->MarkDestroyed();
@@ -462,6 +465,7 @@ void RuntimeAccess::DestroyGameObjectNow(GameObject* root) {
     if (Transform* p = root->transform_->parent_) {
         p->RemoveChild(root->transform_);
         root->transform_->parent_ = nullptr;
+        root->transform_->MarkPoseChanged();
     } else if (SceneData* s = FindScene(root->sceneHandle_)) {
         std::erase(s->roots, root);
     }

@@ -36,6 +36,7 @@ void Transform::SetParent(Transform* p, bool worldPositionStays) {
         std::erase(s->roots, go);
     }
     parent_ = p;
+    MarkPoseChanged();
     if (p) {
         p->children_.push_back(this);
         RuntimeAccess::SetSceneOfSubtree(this, p->gameObject()->scene().handle());
@@ -52,6 +53,7 @@ void Transform::SetParent(Transform* p, bool worldPositionStays) {
         Vector3 ps = p ? p->lossyScale() : Vector3(1, 1, 1);
         auto safeDiv = [](float a, float b) { return b != 0.f ? a / b : a; };
         localScale_ = Vector3(safeDiv(worldScale.x, ps.x), safeDiv(worldScale.y, ps.y), safeDiv(worldScale.z, ps.z));
+        MarkPoseChanged();
     }
 
     // A new parent can change whether this subtree is active.
@@ -145,9 +147,15 @@ void Transform::DetachChildren() {
 
 // ---- Pose --------------------------------------------------------------------------------------
 
-void Transform::setLocalRotation(const Quaternion& q) { localRotation_ = Quaternion::Normalize(q); }
+void Transform::setLocalRotation(const Quaternion& q) {
+    localRotation_ = Quaternion::Normalize(q);
+    MarkPoseChanged();
+}
 Vector3 Transform::localEulerAngles() const { return localRotation_.eulerAngles(); }
-void Transform::setLocalEulerAngles(const Vector3& e) { localRotation_ = Quaternion::Euler(e.x, e.y, e.z); }
+void Transform::setLocalEulerAngles(const Vector3& e) {
+    localRotation_ = Quaternion::Euler(e.x, e.y, e.z);
+    MarkPoseChanged();
+}
 
 Vector3 Transform::position() const {
     if (!parent_) return localPosition_;
@@ -156,6 +164,7 @@ Vector3 Transform::position() const {
 
 void Transform::setPosition(const Vector3& p) {
     localPosition_ = parent_ ? parent_->worldToLocalMatrix().MultiplyPoint3x4(p) : p;
+    MarkPoseChanged();
     hasChanged = true;
 }
 
@@ -167,6 +176,7 @@ Quaternion Transform::rotation() const {
 void Transform::setRotation(const Quaternion& q) {
     Quaternion n = Quaternion::Normalize(q);
     localRotation_ = parent_ ? Quaternion::Inverse(parent_->rotation()) * n : n;
+    MarkPoseChanged();
     hasChanged = true;
 }
 
@@ -185,6 +195,7 @@ void Transform::SetPositionAndRotation(const Vector3& p, const Quaternion& q) {
 
 void Transform::SetLocalPositionAndRotation(const Vector3& p, const Quaternion& q) {
     localPosition_ = p;
+    MarkPoseChanged();
     setLocalRotation(q);
 }
 
@@ -195,12 +206,36 @@ void Transform::setForward(const Vector3& v) { setRotation(Quaternion::LookRotat
 void Transform::setRight(const Vector3& v) { setRotation(Quaternion::FromToRotation(Vector3(1, 0, 0), v)); }
 void Transform::setUp(const Vector3& v) { setRotation(Quaternion::FromToRotation(Vector3(0, 1, 0), v)); }
 
-Matrix4x4 Transform::localToWorldMatrix() const {
-    Matrix4x4 local = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
-    return parent_ ? parent_->localToWorldMatrix() * local : local;
+void Transform::MarkPoseChanged() {
+    if (worldStale_) return;
+    std::vector<Transform*> pending{this};
+    while (!pending.empty()) {
+        Transform* t = pending.back();
+        pending.pop_back();
+        if (t->worldStale_) continue;
+        t->worldStale_ = true;
+        for (Transform* c : t->children_) pending.push_back(c);
+    }
 }
 
-Matrix4x4 Transform::worldToLocalMatrix() const { return localToWorldMatrix().inverse(); }
+Matrix4x4 Transform::localToWorldMatrix() const {
+    if (worldStale_) {
+        Matrix4x4 local = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
+        world_ = parent_ ? parent_->localToWorldMatrix() * local : local;
+        worldStale_ = false;
+        inverseStale_ = true;
+    }
+    return world_;
+}
+
+Matrix4x4 Transform::worldToLocalMatrix() const {
+    if (worldStale_) localToWorldMatrix();
+    if (inverseStale_) {
+        worldInverse_ = world_.inverse();
+        inverseStale_ = false;
+    }
+    return worldInverse_;
+}
 
 Vector3 Transform::TransformPoint(const Vector3& p) const { return localToWorldMatrix().MultiplyPoint3x4(p); }
 Vector3 Transform::InverseTransformPoint(const Vector3& p) const { return worldToLocalMatrix().MultiplyPoint3x4(p); }

@@ -36,11 +36,17 @@ public:
 
     // Local pose
     Vector3 localPosition() const { return localPosition_; }
-    void setLocalPosition(const Vector3& p) { localPosition_ = p; }
+    void setLocalPosition(const Vector3& p) {
+        localPosition_ = p;
+        MarkPoseChanged();
+    }
     Quaternion localRotation() const { return localRotation_; }
     void setLocalRotation(const Quaternion& q);
     Vector3 localScale() const { return localScale_; }
-    void setLocalScale(const Vector3& s) { localScale_ = s; }
+    void setLocalScale(const Vector3& s) {
+        localScale_ = s;
+        MarkPoseChanged();
+    }
     Vector3 localEulerAngles() const;
     void setLocalEulerAngles(const Vector3& e);
 
@@ -84,12 +90,20 @@ public:
 private:
     friend struct detail::RuntimeAccess;
     void RemoveChild(Transform* child);
+    // The world matrices are kept until this transform's pose or any ancestor's changes: a change
+    // marks the subtree, stopping where a mark already stands (below a marked transform every one
+    // is marked).
+    void MarkPoseChanged();
 
     Vector3 localPosition_{0, 0, 0};
     Quaternion localRotation_{0, 0, 0, 1};
     Vector3 localScale_{1, 1, 1};
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
+    mutable Matrix4x4 world_;
+    mutable Matrix4x4 worldInverse_;
+    mutable bool worldStale_ = true;
+    mutable bool inverseStale_ = true;
 };
 
 } // namespace engine

@@ -1,6 +1,9 @@
 // Local and world poses through a hierarchy.
 #include "tests/support/EngineTest.h"
 
+#include <functional>
+#include <vector>
+
 using namespace engine;
 
 namespace {
@@ -28,6 +31,63 @@ TEST_F(Transforms, WorldPoseThroughParents) {
     ExpectNear(child->lossyScale(), Vector3(2, 2, 2));
     child->setPosition(Vector3(10, 4, 0));
     ExpectNear(child->localPosition(), Vector3(0, 2, 0));
+}
+
+// World matrices are remembered between changes: every way of changing an ancestor's pose, or the
+// ancestry itself, must reach a grandchild whose world pose was read before.
+TEST_F(Transforms, AChangeAboveReachesWorldPosesReadBefore) {
+    struct Case {
+        const char* change;
+        std::function<void(Transform& root, Transform& middle, Transform& other)> apply;
+        Vector3 expected;
+    };
+    const std::vector<Case> cases = {
+        {"root local position",
+         [](Transform& r, Transform&, Transform&) {
+             r.setLocalPosition({0, 5, 0});
+         },
+         {1, 6, 0}},
+        {"root world position",
+         [](Transform& r, Transform&, Transform&) {
+             r.setPosition({0, 0, 3});
+         },
+         {1, 1, 3}},
+        {"root local scale",
+         [](Transform& r, Transform&, Transform&) {
+             r.setLocalScale({2, 2, 2});
+         },
+         {2, 2, 0}},
+        {"root local rotation",
+         [](Transform& r, Transform&, Transform&) { r.setLocalRotation(Quaternion::Euler(0, 0, 90)); },
+         {-1, 1, 0}},
+        {"root euler angles",
+         [](Transform& r, Transform&, Transform&) {
+             r.setEulerAngles({0, 0, 90});
+         },
+         {-1, 1, 0}},
+        {"middle translated",
+         [](Transform&, Transform& m, Transform&) {
+             m.Translate({0, 0, 2});
+         },
+         {1, 1, 2}},
+        {"middle reparented", [](Transform&, Transform& m, Transform& o) { m.SetParent(&o, false); }, {11, 1, 0}},
+        {"middle rotated", [](Transform&, Transform& m, Transform&) { m.Rotate(0, 0, 90); }, {0, 2, 0}},
+    };
+    for (const Case& c : cases) {
+        auto* root = GameObject::Create("root")->transform();
+        auto* middle = GameObject::Create("middle", root)->transform();
+        middle->setLocalPosition({0, 1, 0});
+        auto* leaf = GameObject::Create("leaf", middle)->transform();
+        leaf->setLocalPosition({1, 0, 0});
+        auto* other = GameObject::Create("other")->transform();
+        other->setPosition({10, 0, 0});
+        ExpectNear(leaf->position(), Vector3(1, 1, 0));
+        ExpectNear(leaf->InverseTransformPoint(Vector3(1, 1, 0)), Vector3(0, 0, 0));
+        c.apply(*root, *middle, *other);
+        SCOPED_TRACE(c.change);
+        ExpectNear(leaf->position(), c.expected);
+        ExpectNear(leaf->InverseTransformPoint(c.expected), Vector3(0, 0, 0));
+    }
 }
 
 TEST_F(Transforms, SetParentKeepsOrResetsTheWorldPose) {
