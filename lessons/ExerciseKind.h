@@ -42,10 +42,10 @@ enum class ExerciseKind : int32_t {
 inline constexpr int ExerciseKindCount = 24;
 
 inline constexpr std::array<std::string_view, ExerciseKindCount> ExerciseKindNames = {
-    "WebLink",       "MediaLink",    "TapAnswer",    "PickByName",  "Match",         "SequencedMatch",
-    "DragAndDrop",   "ConnectDots",  "LinePairing",  "PathBoard",   "PictureQuiz",   "PictureChoice",
-    "FloatingItems", "LetterHunt",   "QuestionQuiz", "PictureStage", "MovingTarget", "NameReveal",
-    "ColourPaint",   "QuestionPaint", "SwatchPaint", "CountPaint",  "ItemBoard",     "MiniGame",
+    "WebLink",       "MediaLink",     "TapAnswer",    "PickByName",   "Match",        "SequencedMatch",
+    "DragAndDrop",   "ConnectDots",   "LinePairing",  "PathBoard",    "PictureQuiz",  "PictureChoice",
+    "FloatingItems", "LetterHunt",    "QuestionQuiz", "PictureStage", "MovingTarget", "NameReveal",
+    "ColourPaint",   "QuestionPaint", "SwatchPaint",  "CountPaint",   "ItemBoard",    "MiniGame",
 };
 
 // By member name, case-sensitive; none for any other text.

@@ -40,7 +40,8 @@ void SetShown(const engine::Ref<engine::GameObject>& object, bool shown) {
 
 InfoLinksPage::InfoLinksPage() {
     IconTable.reserve(ExerciseKindCount);
-    for (int kind = 0; kind < ExerciseKindCount; ++kind) IconTable.push_back({static_cast<ExerciseKind>(kind), nullptr});
+    for (int kind = 0; kind < ExerciseKindCount; ++kind)
+        IconTable.push_back({static_cast<ExerciseKind>(kind), nullptr});
 }
 
 void InfoLinksPage::Start() {

@@ -71,7 +71,8 @@ template <class T> T* PersistentHolder::Get() {
     return clone ? clone->GetComponent<T>() : nullptr;
 }
 
-template <class T> T* PersistentHolder::Spawn(const std::shared_ptr<engine::Prefab>& prefab, engine::Transform* parent) {
+template <class T>
+T* PersistentHolder::Spawn(const std::shared_ptr<engine::Prefab>& prefab, engine::Transform* parent) {
     PersistentHolder* holder = For(prefab);
     PooledObject* clone = holder ? holder->Take() : nullptr;
     if (!clone) return nullptr;

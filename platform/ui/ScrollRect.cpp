@@ -209,7 +209,8 @@ void ScrollRect::LateUpdate() {
     if (dragging_ && inertia && dt > 0.f) {
         Vector2 now = c->anchoredPosition();
         Vector2 dragVelocity = {(now.x - prevPosition_.x) / dt, (now.y - prevPosition_.y) / dt};
-        velocity_ = {Mathf::Lerp(velocity_.x, dragVelocity.x, dt * 10.f), Mathf::Lerp(velocity_.y, dragVelocity.y, dt * 10.f)};
+        velocity_ = {Mathf::Lerp(velocity_.x, dragVelocity.x, dt * 10.f),
+                     Mathf::Lerp(velocity_.y, dragVelocity.y, dt * 10.f)};
     }
     const bool changed = !hasPrevData_ || ViewBounds() != prevViewBounds_ || ContentBounds() != prevContentBounds_ ||
                          c->anchoredPosition().x != prevPosition_.x || c->anchoredPosition().y != prevPosition_.y;

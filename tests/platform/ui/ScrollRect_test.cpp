@@ -14,8 +14,8 @@ namespace {
 
 using engine::GameObject;
 using engine::RectTransform;
-using engine::ScrollRect;
 using engine::Scrollbar;
+using engine::ScrollRect;
 using engine::Vector2;
 
 // Keeps the bars' handles at a fixed length, as a derived view may.
