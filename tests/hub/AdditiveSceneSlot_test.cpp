@@ -77,7 +77,8 @@ TEST_F(SlotTest, AFailedLoadLeavesTheSlotEmptyAndSaysSoAndAnUnloadThenOnlyWarnsA
     user->StartCoroutine(user->LoadThenUnload(slot, "NoSuchScene"));
     ASSERT_TRUE(StepUntil([&] { return user->loadedAt >= 0.f; }));
     EXPECT_FALSE(user->hadScene);
-    EXPECT_TRUE(log.Contains(engine::LogType::Error, std::string(AdditiveSceneSlot::LoadFailedMessage) + "NoSuchScene"));
+    EXPECT_TRUE(
+        log.Contains(engine::LogType::Error, std::string(AdditiveSceneSlot::LoadFailedMessage) + "NoSuchScene"));
 
     const float from = user->loadedAt;
     ASSERT_TRUE(StepUntil([&] { return user->unloadedAt >= 0.f; }));

@@ -57,7 +57,8 @@ TEST(CsvParserTest, TheFieldListIsReusedAndAMissingFileDeliversNothing) {
     EXPECT_TRUE(same);
 
     int rows = 0;
-    CsvParser::ParseFile("/nonexistent/table.csv", CsvRowHandler([&](int, const std::vector<std::string>&) { ++rows; }));
+    CsvParser::ParseFile("/nonexistent/table.csv",
+                         CsvRowHandler([&](int, const std::vector<std::string>&) { ++rows; }));
     EXPECT_EQ(rows, 0);
 }
 
@@ -77,9 +78,7 @@ TEST(CsvRecordListTest, ItemOutOfRangeAndAnEmptySetRaiseAndChangeNothing) {
     try {
         list.SetAll({});
         ADD_FAILURE();
-    } catch (const std::invalid_argument& e) {
-        EXPECT_EQ(std::string(e.what()), CsvRecordList<int>::CsvEmptySetText);
-    }
+    } catch (const std::invalid_argument& e) { EXPECT_EQ(std::string(e.what()), CsvRecordList<int>::CsvEmptySetText); }
     EXPECT_EQ(list.Count(), 2);
     list.SetAll({3, 2, 1});
     EXPECT_EQ(list.Count(), 3);

@@ -80,11 +80,10 @@ TEST_F(RecyclingListTest, TheCellsCoverTheVisibleRangeAtEachPosition) {
         std::vector<int> cells;
     };
     const Case cases[] = {
-        {0.f, Range(0, 7)},     // end 400 / 50 = 8
-        {75.f, Range(1, 9)},    // first 1, last ceil(475 / 50) = 10
-        {4900.f, Range(98, 99)},
-        {6000.f, {}},           // past the content: first and last clamp to Count
-        {-120.f, Range(0, 5)},  // pulled down: first 0, last ceil(280 / 50)
+        {0.f, Range(0, 7)},                    // end 400 / 50 = 8
+        {75.f, Range(1, 9)},                   // first 1, last ceil(475 / 50) = 10
+        {4900.f, Range(98, 99)}, {6000.f, {}}, // past the content: first and last clamp to Count
+        {-120.f, Range(0, 5)},                 // pulled down: first 0, last ceil(280 / 50)
         {0.f, Range(0, 7)},
     };
     for (const Case& c : cases) {
@@ -151,16 +150,13 @@ TEST_F(RecyclingListTest, ACellsClickReachesTheListWithItsRecordAndAPrototypeWit
     EXPECT_EQ(clicks, (std::vector<std::string>{"3"}));
 
     RecyclingScrollRect* bare = MakeList();
-    bare->Initialize(0, std::make_shared<engine::Prefab>("Plain", [](GameObject& root) {
-                         root.AddComponent<RectTransform>();
-                     }),
-                     {300, 40}, 10.f);
+    bare->Initialize(
+        0, std::make_shared<engine::Prefab>("Plain", [](GameObject& root) { root.AddComponent<RectTransform>(); }),
+        {300, 40}, 10.f);
     try {
         bare->ReloadData(5);
         ADD_FAILURE();
-    } catch (const std::logic_error& e) {
-        EXPECT_EQ(std::string(e.what()), CellPool::MissingCellMessage);
-    }
+    } catch (const std::logic_error& e) { EXPECT_EQ(std::string(e.what()), CellPool::MissingCellMessage); }
 }
 
 TEST_F(RecyclingListTest, AHorizontalListPlacesCellsFromTheLeftAndReadsTheNegatedPosition) {

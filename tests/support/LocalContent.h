@@ -29,8 +29,9 @@ public:
             if (!entries.empty()) entries += ",";
             entries += R"({"keys":[")" + name + R"("],"type":"Scene","internalId":"Assets/Content/)" + name +
                        R"(.scene","bundle":"scenes"})";
-            engine::ContentSceneRegistry::Register(
-                name, [name](engine::Scene&, const engine::ContentBundle&) { engine::GameObject::Create(name + "Root"); });
+            engine::ContentSceneRegistry::Register(name, [name](engine::Scene&, const engine::ContentBundle&) {
+                engine::GameObject::Create(name + "Root");
+            });
         }
         const std::string catalog = R"({"bundles":[{"name":"scenes","file":"scenes.bundle","hash":")" +
                                     engine::ContentHash::Of(bundle) + R"(","internalId":")" + bundlePath +
