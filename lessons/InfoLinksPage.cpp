@@ -54,6 +54,7 @@ void InfoLinksPage::Start() {
     ParseTable(3, TableAsset3);
 
     if (RecordList) {
+        RecordList->SetUpIfNeeded(); // its anchors first, so "the top" below is the list's top
         RecordList->CellBinder.Set(engine::Action<IRecyclingCell&, int>(this, &InfoLinksPage::BindCell));
         RecordList->CellClicked.Set(
             engine::Action<IRecyclingCell&, const CellRecordPtr&>(this, &InfoLinksPage::OnRowClicked));

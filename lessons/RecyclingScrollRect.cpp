@@ -27,13 +27,17 @@ void RecyclingScrollRect::SetUp() {
     Controller = std::make_unique<RecyclingListController>(*this);
 }
 
+bool RecyclingScrollRect::SetUpIfNeeded() {
+    if (Controller) return true;
+    if (!Prototype) return false;
+    SetUp();
+    return true;
+}
+
 void RecyclingScrollRect::ReloadData(int count) {
-    if (!Controller) {
-        if (!Prototype) {
-            engine::Debug::LogWarning("A recycling list without a cell prototype cannot show records");
-            return;
-        }
-        SetUp();
+    if (!SetUpIfNeeded()) {
+        engine::Debug::LogWarning("A recycling list without a cell prototype cannot show records");
+        return;
     }
     Controller->ReloadData(count);
 }

@@ -41,6 +41,9 @@ public:
     // Takes every cell back and binds the visible range of `count` records. Sets the list up first
     // when it has not started yet (a screen's Start may run before the list's).
     void ReloadData(int count);
+    // Sets the list up unless it is already (its Start, Initialize or a reload did); false without
+    // a prototype. A screen that places the content before the list has started calls it first.
+    bool SetUpIfNeeded();
 
 private:
     friend class RecyclingListController;

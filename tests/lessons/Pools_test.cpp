@@ -33,7 +33,9 @@ protected:
         engine::SceneManager::LoadScene("A");
         Step();
     }
-    static std::string CloneName(int i) { return "Bubble(Clone)" + std::string(PoolCloneSeparator) + std::to_string(i); }
+    static std::string CloneName(int i) {
+        return "Bubble(Clone)" + std::string(PoolCloneSeparator) + std::to_string(i);
+    }
     static int Holders(const std::string& prefabName) {
         int n = 0;
         for (GameObject* go : GameObject::AllInHierarchyOrder(true))
