@@ -26,45 +26,51 @@ void CellLayout::SetVisibleRange(int first, int end) {
     for (int i = shownFirst_; i < shownEnd_; ++i) {
         if (i >= first && i < end) continue;
         engine::Ref<IRecyclingCell>& slot = CellsByIndex[static_cast<size_t>(i)];
-        if (IRecyclingCell* cell = slot.get()) Recycled.push_back(cell);
+        if (slot) Recycled.push_back(std::move(slot)); // handles move: no lookup of the object behind
         slot = nullptr;
     }
     for (int i = first; i < end; ++i) {
         engine::Ref<IRecyclingCell>& slot = CellsByIndex[static_cast<size_t>(i)];
         if (slot) continue;
-        IRecyclingCell* cell = nullptr;
         if (!Recycled.empty()) {
-            cell = Recycled.back();
+            slot = std::move(Recycled.back());
             Recycled.pop_back();
         } else {
-            cell = pool_->Get();
-            if (!cell->ClickHandler()) cell->SetClickHandler(CellClicked);
+            IRecyclingCell* made = pool_->Get();
+            if (!made->ClickHandler()) made->SetClickHandler(CellClicked);
+            slot = made;
         }
+        IRecyclingCell* cell = slot.get();
+        if (!cell) continue;
         Place(*cell, i);
-        slot = cell;
         CellBound(*cell, i);
     }
-    for (IRecyclingCell* cell : Recycled) pool_->Return(cell);
+    for (engine::Ref<IRecyclingCell>& cell : Recycled) pool_->Return(cell.get());
     Recycled.clear();
     shownFirst_ = first;
     shownEnd_ = end;
 }
 
+namespace {
+// A recycled cell is already shaped: only a new one is changed (each change re-places its children).
+void Shape(engine::RectTransform* rt, engine::Vector2 anchorMin, engine::Vector2 anchorMax, engine::Vector2 pivot,
+           engine::Vector2 sizeDelta) {
+    if (rt->anchorMin() != anchorMin) rt->setAnchorMin(anchorMin);
+    if (rt->anchorMax() != anchorMax) rt->setAnchorMax(anchorMax);
+    if (rt->pivot() != pivot) rt->setPivot(pivot);
+    if (rt->sizeDelta() != sizeDelta) rt->setSizeDelta(sizeDelta);
+}
+} // namespace
+
 void VerticalCellLayout::Place(IRecyclingCell& cell, int index) const {
     engine::RectTransform* rt = cell.GetTransform();
-    rt->setAnchorMin({0.f, 1.f});
-    rt->setAnchorMax({1.f, 1.f});
-    rt->setPivot({0.f, 1.f});
-    rt->setSizeDelta({0.f, rt->sizeDelta().y});
+    Shape(rt, {0.f, 1.f}, {1.f, 1.f}, {0.f, 1.f}, {0.f, rt->sizeDelta().y});
     rt->setAnchoredPosition({0.f, -static_cast<float>(index) * step_.y});
 }
 
 void HorizontalCellLayout::Place(IRecyclingCell& cell, int index) const {
     engine::RectTransform* rt = cell.GetTransform();
-    rt->setAnchorMin({0.f, 0.f});
-    rt->setAnchorMax({0.f, 1.f});
-    rt->setPivot({0.f, 0.f});
-    rt->setSizeDelta({rt->sizeDelta().x, 0.f});
+    Shape(rt, {0.f, 0.f}, {0.f, 1.f}, {0.f, 0.f}, {rt->sizeDelta().x, 0.f});
     rt->setAnchoredPosition({static_cast<float>(index) * step_.x, 0.f});
 }
 

@@ -38,7 +38,7 @@ private:
     CellPool* pool_; // on a child of the scroll rect that owns this layout
     int count_ = 0;
     std::vector<engine::Ref<IRecyclingCell>> CellsByIndex;
-    std::vector<IRecyclingCell*> Recycled; // emptied within each SetVisibleRange
+    std::vector<engine::Ref<IRecyclingCell>> Recycled; // emptied within each SetVisibleRange
     // The indices that may hold cells: only these are visited when the range moves.
     int shownFirst_ = 0, shownEnd_ = 0;
 };

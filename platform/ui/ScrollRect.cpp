@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "platform/math/Mathf.h"
+#include "platform/math/Quaternion.h"
 #include "platform/runtime/Time.h"
 #include "platform/ui/PointerEventData.h"
 #include "platform/ui/RectTransformUtility.h"
@@ -65,39 +66,48 @@ ScrollRect::Bounds2 ScrollRect::ViewBounds() const {
     return {{r.xMin(), r.yMin()}, {r.xMax(), r.yMax()}};
 }
 
-ScrollRect::Bounds2 ScrollRect::ContentBounds() const {
+ScrollRect::Bounds2 ScrollRect::ContentBounds(const Bounds2& viewBounds) const {
     RectTransform* c = content.get();
     RectTransform* view = viewRect();
     if (!c || !view) return {};
-    std::array<Vector3, 4> corners;
-    c->GetWorldCorners(corners);
-    Vector2 min{std::numeric_limits<float>::max(), std::numeric_limits<float>::max()};
-    Vector2 max{-min.x, -min.y};
-    for (const Vector3& world : corners) {
-        Vector3 p = view->InverseTransformPoint(world);
-        min = {std::fmin(min.x, p.x), std::fmin(min.y, p.y)};
-        max = {std::fmax(max.x, p.x), std::fmax(max.y, p.y)};
+    Vector2 min, max;
+    const Rect r = c->rect();
+    if (c->parent() == view && c->localRotation() == Quaternion::identity()) {
+        // The usual set-up, the content straight under the viewport: no matrices needed.
+        const Vector3 at = c->localPosition(), scale = c->localScale();
+        const float x0 = at.x + r.xMin() * scale.x, x1 = at.x + r.xMax() * scale.x;
+        const float y0 = at.y + r.yMin() * scale.y, y1 = at.y + r.yMax() * scale.y;
+        min = {std::fmin(x0, x1), std::fmin(y0, y1)};
+        max = {std::fmax(x0, x1), std::fmax(y0, y1)};
+    } else {
+        std::array<Vector3, 4> corners;
+        c->GetWorldCorners(corners);
+        min = {std::numeric_limits<float>::max(), std::numeric_limits<float>::max()};
+        max = {-min.x, -min.y};
+        for (const Vector3& world : corners) {
+            Vector3 p = view->InverseTransformPoint(world);
+            min = {std::fmin(min.x, p.x), std::fmin(min.y, p.y)};
+            max = {std::fmax(max.x, p.x), std::fmax(max.y, p.y)};
+        }
     }
     // A content smaller than the viewport counts as the viewport's size, grown around its pivot,
     // so it rests where its pivot puts it instead of rattling inside the viewport.
-    Bounds2 viewBounds = ViewBounds();
+    const Vector2 viewSize = viewBounds.size();
     Vector2 size = {max.x - min.x, max.y - min.y};
     Vector2 center = {(min.x + max.x) * 0.5f, (min.y + max.y) * 0.5f};
-    Vector2 pivot = c->pivot();
+    const Vector2 pivot = c->pivot();
     for (int axis = 0; axis < 2; ++axis) {
-        float excess = viewBounds.size()[axis] - size[axis];
+        float excess = viewSize[axis] - size[axis];
         if (excess <= 0.f) continue;
         center[axis] -= excess * (pivot[axis] - 0.5f);
-        size[axis] = viewBounds.size()[axis];
+        size[axis] = viewSize[axis];
     }
     return {{center.x - size.x * 0.5f, center.y - size.y * 0.5f}, {center.x + size.x * 0.5f, center.y + size.y * 0.5f}};
 }
 
-Vector2 ScrollRect::CalculateOffset(const Vector2& delta) const {
+Vector2 ScrollRect::CalculateOffset(const Bounds2& view, const Bounds2& bounds, const Vector2& delta) const {
     Vector2 offset{0, 0};
     if (movementType == MovementType::Unrestricted) return offset;
-    Bounds2 view = ViewBounds();
-    Bounds2 bounds = ContentBounds();
     if (horizontal) {
         float minOffset = view.min.x - (bounds.min.x + delta.x);
         float maxOffset = view.max.x - (bounds.max.x + delta.x);
@@ -113,17 +123,15 @@ Vector2 ScrollRect::CalculateOffset(const Vector2& delta) const {
     return offset;
 }
 
-float ScrollRect::NormalizedPosition(int axis) const {
-    Bounds2 view = ViewBounds();
-    Bounds2 bounds = ContentBounds();
+float ScrollRect::NormalizedPosition(int axis, const Bounds2& view, const Bounds2& bounds) {
     float hidden = bounds.size()[axis] - view.size()[axis];
     if (hidden <= 0.f || Mathf::Approximately(bounds.size()[axis], view.size()[axis]))
         return view.min[axis] > bounds.min[axis] ? 1.f : 0.f;
     return (view.min[axis] - bounds.min[axis]) / hidden;
 }
 
-float ScrollRect::horizontalNormalizedPosition() const { return NormalizedPosition(0); }
-float ScrollRect::verticalNormalizedPosition() const { return NormalizedPosition(1); }
+float ScrollRect::horizontalNormalizedPosition() const { return NormalizedPosition(0, ViewBounds(), ContentBounds()); }
+float ScrollRect::verticalNormalizedPosition() const { return NormalizedPosition(1, ViewBounds(), ContentBounds()); }
 
 void ScrollRect::SetNormalizedPosition(float value, int axis) {
     RectTransform* c = content.get();
@@ -149,9 +157,7 @@ void ScrollRect::SetContentAnchoredPosition(Vector2 position) {
     if (position.x != current.x || position.y != current.y) c->setAnchoredPosition(position);
 }
 
-void ScrollRect::UpdateScrollbars(const Vector2& offset) {
-    Bounds2 view = ViewBounds();
-    Bounds2 bounds = ContentBounds();
+void ScrollRect::UpdateScrollbars(const Bounds2& view, const Bounds2& bounds, const Vector2& offset) {
     Scrollbar* bars[2] = {horizontalScrollbar_.get(), verticalScrollbar_.get()};
     for (int axis = 0; axis < 2; ++axis) {
         Scrollbar* bar = bars[axis];
@@ -159,30 +165,28 @@ void ScrollRect::UpdateScrollbars(const Vector2& offset) {
         float contentSize = bounds.size()[axis];
         bar->setSize(contentSize > 0.f ? Mathf::Clamp01((view.size()[axis] - std::fabs(offset[axis])) / contentSize)
                                        : 1.f);
-        bar->SetValueWithoutNotify(NormalizedPosition(axis)); // the view follows the bar, not itself
+        bar->SetValueWithoutNotify(NormalizedPosition(axis, view, bounds)); // the view follows the bar, not itself
     }
-}
-
-void ScrollRect::UpdatePrevData() {
-    prevPosition_ = content ? content->anchoredPosition() : Vector2::zero();
-    prevViewBounds_ = ViewBounds();
-    prevContentBounds_ = ContentBounds();
-    hasPrevData_ = true;
 }
 
 void ScrollRect::Rebuild() {
     if (!content) return;
-    UpdateScrollbars(CalculateOffset(Vector2::zero()));
+    const Bounds2 view = ViewBounds(), bounds = ContentBounds(view);
+    UpdateScrollbars(view, bounds, CalculateOffset(view, bounds, Vector2::zero()));
 }
 
 void ScrollRect::LateUpdate() {
     RectTransform* c = content.get();
     if (!c) return;
     const float dt = Time::unscaledDeltaTime();
-    Vector2 offset = CalculateOffset(Vector2::zero());
+    // Bounds are measured once, and again only when the content moves.
+    const Bounds2 view = ViewBounds();
+    Bounds2 bounds = ContentBounds(view);
+    const Vector2 offset = CalculateOffset(view, bounds, Vector2::zero());
     const bool moving = velocity_.x != 0.f || velocity_.y != 0.f;
     if (!dragging_ && dt > 0.f && (offset.x != 0.f || offset.y != 0.f || moving)) {
-        Vector2 position = c->anchoredPosition();
+        const Vector2 start = c->anchoredPosition();
+        Vector2 position = start;
         for (int axis = 0; axis < 2; ++axis) {
             if (movementType == MovementType::Elastic && offset[axis] != 0.f) {
                 float speed = velocity_[axis];
@@ -200,24 +204,27 @@ void ScrollRect::LateUpdate() {
             }
         }
         if (movementType == MovementType::Clamped) {
-            Vector2 delta = {position.x - c->anchoredPosition().x, position.y - c->anchoredPosition().y};
-            Vector2 clamp = CalculateOffset(delta);
+            Vector2 clamp = CalculateOffset(view, bounds, {position.x - start.x, position.y - start.y});
             position = {position.x + clamp.x, position.y + clamp.y};
         }
         SetContentAnchoredPosition(position);
+        bounds = ContentBounds(view);
     }
+    const Vector2 now = c->anchoredPosition();
     if (dragging_ && inertia && dt > 0.f) {
-        Vector2 now = c->anchoredPosition();
         Vector2 dragVelocity = {(now.x - prevPosition_.x) / dt, (now.y - prevPosition_.y) / dt};
         velocity_ = {Mathf::Lerp(velocity_.x, dragVelocity.x, dt * 10.f),
                      Mathf::Lerp(velocity_.y, dragVelocity.y, dt * 10.f)};
     }
-    const bool changed = !hasPrevData_ || ViewBounds() != prevViewBounds_ || ContentBounds() != prevContentBounds_ ||
-                         c->anchoredPosition().x != prevPosition_.x || c->anchoredPosition().y != prevPosition_.y;
+    const bool changed = !hasPrevData_ || view != prevViewBounds_ || bounds != prevContentBounds_ ||
+                         now.x != prevPosition_.x || now.y != prevPosition_.y;
     if (changed) {
-        UpdateScrollbars(offset);
-        onValueChanged.Invoke(normalizedPosition());
-        UpdatePrevData();
+        UpdateScrollbars(view, bounds, offset);
+        prevPosition_ = now;
+        prevViewBounds_ = view;
+        prevContentBounds_ = bounds;
+        hasPrevData_ = true;
+        onValueChanged.Invoke({NormalizedPosition(0, view, bounds), NormalizedPosition(1, view, bounds)});
     }
     scrolling_ = false;
 }

@@ -98,16 +98,19 @@ private:
     };
     // Both in the viewport's local space; the content's grown to the viewport's size around its pivot.
     Bounds2 ViewBounds() const;
-    Bounds2 ContentBounds() const;
+    Bounds2 ContentBounds(const Bounds2& view) const;
+    Bounds2 ContentBounds() const { return ContentBounds(ViewBounds()); }
     // How far the content must move to sit in the viewport's range after moving by `delta`.
-    Vector2 CalculateOffset(const Vector2& delta) const;
-    float NormalizedPosition(int axis) const;
+    Vector2 CalculateOffset(const Bounds2& view, const Bounds2& bounds, const Vector2& delta) const;
+    Vector2 CalculateOffset(const Vector2& delta) const {
+        return CalculateOffset(ViewBounds(), ContentBounds(), delta);
+    }
+    static float NormalizedPosition(int axis, const Bounds2& view, const Bounds2& bounds);
     void SetNormalizedPosition(float value, int axis);
-    void UpdateScrollbars(const Vector2& offset);
+    void UpdateScrollbars(const Bounds2& view, const Bounds2& bounds, const Vector2& offset);
     void OnHorizontalScrollbar(float value) { SetNormalizedPosition(value, 0); }
     void OnVerticalScrollbar(float value) { SetNormalizedPosition(value, 1); }
     void Listen(Scrollbar* bar, int axis, bool add);
-    void UpdatePrevData();
 
     Ref<Scrollbar> horizontalScrollbar_;
     Ref<Scrollbar> verticalScrollbar_;

@@ -40,8 +40,8 @@ TEST(InfoLinkRowsTest, EachRowKindBecomesItsRecord) {
     EXPECT_TRUE(header->IsHeader);
     EXPECT_EQ(header->Title, "Games");
 
-    auto link = InfoLinksPage::TryParseRow(Fields{" 12 ", std::string(InfoLinksPage::PlainLinkMarker), "", "Our site",
-                                                  "https://example.org"});
+    auto link = InfoLinksPage::TryParseRow(
+        Fields{" 12 ", std::string(InfoLinksPage::PlainLinkMarker), "", "Our site", "https://example.org"});
     ASSERT_TRUE(link);
     EXPECT_TRUE(link->IsLink);
     EXPECT_FALSE(link->IsHeader);
@@ -101,7 +101,8 @@ protected:
         GameObject* listObject = GameObject::CreateUI("List", pageRoot->transform());
         static_cast<RectTransform*>(listObject->transform())->setSizeDelta({300, 400});
         list = listObject->AddComponent<RecyclingScrollRect>();
-        list->content = static_cast<RectTransform*>(GameObject::CreateUI("Content", listObject->transform())->transform());
+        list->content =
+            static_cast<RectTransform*>(GameObject::CreateUI("Content", listObject->transform())->transform());
         list->Prototype = RowPrefab();
         list->PrototypeSize = {300, 40};
         list->Spacing = 10.f;
@@ -109,7 +110,8 @@ protected:
 
         std::string first = "Info\n1,link,,Our site,https://example.org\n2,Counting game,Counting,Match\n,,,\n"
                             "3,Broken game,Missing,Match\n";
-        for (int i = 0; i < 20; ++i) first += std::to_string(10 + i) + ",Game " + std::to_string(i) + ",Counting,Match\n";
+        for (int i = 0; i < 20; ++i)
+            first += std::to_string(10 + i) + ",Game " + std::to_string(i) + ",Counting,Match\n";
         page->TableAsset1 = std::make_shared<engine::TextAsset>("Table1", first);
         page->TableAsset2 = std::make_shared<engine::TextAsset>("Table2", "More\n3,Bad,Key,Nope\n4,After,Key2,Match\n");
         page->TableAsset3 = std::make_shared<engine::TextAsset>("Table3", "5,video,,Clip,https://example.org/v\n");
@@ -124,9 +126,7 @@ protected:
         engine::ContentSystem::ResetForTests();
         EngineTest::TearDown();
     }
-    RecordItemView* Row(int index) {
-        return dynamic_cast<RecordItemView*>(list->Controller->Layout().CellAt(index));
-    }
+    RecordItemView* Row(int index) { return dynamic_cast<RecordItemView*>(list->Controller->Layout().CellAt(index)); }
 
     std::unique_ptr<LocalContent> content;
     InfoLinksPage* page = nullptr;
