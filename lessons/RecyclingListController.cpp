@@ -50,7 +50,7 @@ RecyclingListController::RecyclingListController(RecyclingScrollRect& list) : li
     list.onValueChanged.AddListener(scrolled);
 }
 
-RecyclingListController::~RecyclingListController() {
+void RecyclingListController::Dispose() {
     if (CellPool* pool = pool_.get()) {
         pool->ReturnAll();
         engine::Object::Destroy(pool->gameObject());

@@ -17,7 +17,9 @@ public:
     // Makes the pool object under the list, turns the view to scroll along the list only and
     // anchors the content to the list's start edge.
     explicit RecyclingListController(RecyclingScrollRect& list);
-    ~RecyclingListController();
+    // Takes the cells back and removes the pool object; for a list set up again. (Destroying the
+    // list destroys both with it.)
+    void Dispose();
 
     void ReloadData(int count);
 

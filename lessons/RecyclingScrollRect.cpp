@@ -23,7 +23,7 @@ void RecyclingScrollRect::Initialize(int32_t direction, std::shared_ptr<engine::
 
 void RecyclingScrollRect::SetUp() {
     cellStep_ = {PrototypeSize.x + Spacing, PrototypeSize.y + Spacing};
-    Controller.reset(); // a second set-up takes the first one's cells back and removes its pool
+    if (Controller) Controller->Dispose(); // a second set-up takes the first one's cells back and removes its pool
     Controller = std::make_unique<RecyclingListController>(*this);
 }
 
