@@ -60,7 +60,7 @@ engine::Coroutine PageQuizScreen::SideIntroRoutine() {
             if (engine::Image* fadeA = page->FadeImageA.get()) engine::DOFade(fadeA, 0.f, 1.f);
     }
     if (!page) co_return;
-    co_await ShadowSweep(sideB ? page->PanelB : page->PanelA, sideB ? page->PanelA : nullptr);
+    co_await ShadowSweep((sideB ? page->PanelB : page->PanelA).get(), sideB ? page->PanelA.get() : nullptr);
 
     if (engine::Animator* character = Character.get()) character->Play(ExerciseNames::ItemIntroState);
     co_await engine::WaitForSeconds{0.5f};
@@ -77,9 +77,10 @@ engine::Coroutine PageQuizScreen::SideIntroRoutine() {
     SecondSide = !SecondSide;
 }
 
-engine::Coroutine PageQuizScreen::ShadowSweep(engine::Ref<engine::Shadow> growing,
-                                              engine::Ref<engine::Shadow> shrinking) {
-    const bool withShrinking = static_cast<bool>(shrinking);
+engine::Coroutine PageQuizScreen::ShadowSweep(engine::Shadow* growingShadow, engine::Shadow* shrinkingShadow) {
+    const engine::Ref<engine::Shadow> growing(growingShadow);
+    const engine::Ref<engine::Shadow> shrinking(shrinkingShadow);
+    const bool withShrinking = shrinkingShadow != nullptr;
     float t = 0.f;
     while (t < 1.f) {
         t += engine::Time::deltaTime();

@@ -70,7 +70,8 @@ protected:
     bool IsDone() const override { return Pages.empty(); }
 
 private:
-    engine::Coroutine ShadowSweep(engine::Ref<engine::Shadow> growing, engine::Ref<engine::Shadow> shrinking);
+    // Raw pointers: a co_await expression must hold no temporaries with destructors (GCC 12).
+    engine::Coroutine ShadowSweep(engine::Shadow* growing, engine::Shadow* shrinking);
     engine::Coroutine SideSolvedRoutine();
 };
 

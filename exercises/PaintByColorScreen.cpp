@@ -19,7 +19,8 @@ void PaintByColorScreen::Start() {
         AnswerButton* swatch = entry.get();
         if (!swatch || !swatch->Button) continue;
         engine::Ref<AnswerButton> bound(swatch);
-        swatch->Button->onClick.AddListener(engine::Action<>::Bound(this, [this, bound] { SelectSwatch(bound.get()); }));
+        swatch->Button->onClick.AddListener(
+            engine::Action<>::Bound(this, [this, bound] { SelectSwatch(bound.get()); }));
     }
     for (auto& entry : Regions) {
         engine::Button* button = entry ? entry->Button.get() : nullptr;

@@ -36,7 +36,9 @@ public:
     engine::Coroutine PairMissedRoutine(engine::Ref<AnimatedButton> a, engine::Ref<AnimatedButton> b);
 
     // The engine's object equality: two empty keys are equal too.
-    static bool SamePair(const AnimatedButton& a, const AnimatedButton& b) { return a.PairKey.get() == b.PairKey.get(); }
+    static bool SamePair(const AnimatedButton& a, const AnimatedButton& b) {
+        return a.PairKey.get() == b.PairKey.get();
+    }
 
 protected:
     bool IsDone() const override { return Items.empty(); }

@@ -21,8 +21,8 @@ void PlacementCounterButton::Awake() {
 
 void PickScreen::Start() {
     SetupItems();
-    CurrentTry = TryIndex >= 0 && static_cast<size_t>(TryIndex) < Tries.size() ? Tries[static_cast<size_t>(TryIndex)]
-                                                                              : nullptr;
+    CurrentTry =
+        TryIndex >= 0 && static_cast<size_t>(TryIndex) < Tries.size() ? Tries[static_cast<size_t>(TryIndex)] : nullptr;
     if (SceneUIHelper* helper = SceneUIHelper::Instance.get()) helper->BringToFront();
 }
 

@@ -74,8 +74,7 @@ void StagedQuizScreen::SpawnDecorations() {
         go->transform()->setLocalScale({s, s, s});
         engine::Image* image = go->GetComponent<engine::Image>();
         if (!DecorSprites.empty()) {
-            const auto index =
-                static_cast<size_t>(engine::Random::Range(0, static_cast<int32_t>(DecorSprites.size())));
+            const auto index = static_cast<size_t>(engine::Random::Range(0, static_cast<int32_t>(DecorSprites.size())));
             if (image) image->sprite = DecorSprites[index];
         }
         Decorations.emplace_back(image);
@@ -133,8 +132,7 @@ engine::Coroutine StagedQuizScreen::StageSolvedRoutine() {
     if (FeedbackEffects* effects = Effects.get()) effects->PlayAfter(6.f);
     co_await engine::WaitForSeconds{6.f};
     if (engine::GameObject* speaker = Speaker.get())
-        if (auto* animator = speaker->GetComponent<engine::Animator>())
-            animator->Play(ExerciseNames::AfterAnswerState);
+        if (auto* animator = speaker->GetComponent<engine::Animator>()) animator->Play(ExerciseNames::AfterAnswerState);
     co_await engine::WaitForSeconds{1.f};
     if (Stages.size() == 1) {
         RaiseCompleted();

@@ -1,9 +1,9 @@
 // A drop shadow drawn behind a graphic, offset by its effect distance.
 #pragma once
 
+#include "platform/math/Color.h"
 #include "platform/math/Vector2.h"
 #include "platform/object/Component.h"
-#include "platform/math/Color.h"
 
 namespace engine {
 
