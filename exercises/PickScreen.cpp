@@ -100,6 +100,8 @@ void PickScreen::OnItemTapped(AnswerButton* item) {
         StartCoroutine(CorrectRoutine(item));
         std::erase_if(Items, [item](const engine::Ref<AnswerButton>& i) { return !i || i.get() == item; });
         CurrentTry = Tries.empty() ? nullptr : Tries.front();
+        // Completion counts from the last hit, whatever the feedback of that hit still waits for.
+        if (Items.empty()) StartCoroutine(CompleteRoutine());
     } else {
         StartCoroutine(WrongRoutine(item));
     }
@@ -131,10 +133,7 @@ engine::Coroutine PickScreen::CorrectRoutine(engine::Ref<AnswerButton> item) {
     }
     if (item)
         if (engine::Image* picture = item->Picture.get()) picture->color = FillColor;
-    if (Items.empty()) {
-        StartCoroutine(CompleteRoutine());
-        co_return;
-    }
+    if (Items.empty()) co_return;
     SetTokenTriggers(ItemSolvedTrigger);
     co_await engine::WaitUntil([] { return PlacedCount == 0; });
     TryIndex = 0;

@@ -189,7 +189,8 @@ protected:
                     stage->Answers.emplace_back(item);
                     items.push_back(item);
                 }
-                stage->Prompt = "Tap the " + std::string(StagedQuizScreen::AnswerKeyPrefix) + (s == 0 ? "apple" : "pear");
+                stage->Prompt =
+                    "Tap the " + std::string(StagedQuizScreen::AnswerKeyPrefix) + (s == 0 ? "apple" : "pear");
                 stage->PromptClip = engine::AudioClip::Create("prompt" + std::to_string(s), 1.f);
                 stages.push_back(stage);
             }

@@ -27,8 +27,7 @@ inline std::shared_ptr<engine::AnimatorController> TapController() {
                                   "Decoration", "CharacterA", "CharacterB", "Celebrate", "ScreenDone", "CardIntro",
                                   "CardShow", "CardDone", "CharacterTalk"})
             c->AddState(state, 0.5f);
-        for (const char* trigger :
-             {"Press", "Release", "Correct", "Wrong", "Pressed", "ItemSolved", "TokensReturn"})
+        for (const char* trigger : {"Press", "Release", "Correct", "Wrong", "Pressed", "ItemSolved", "TokensReturn"})
             c->AddParameter(trigger, engine::AnimatorControllerParameterType::Trigger);
         for (const char* flag : {"Highlight", "TokensDone"})
             c->AddParameter(flag, engine::AnimatorControllerParameterType::Bool);
@@ -57,9 +56,8 @@ protected:
         engine::GameObject* go = ExerciseScene::Ui(name, canvas(), offset);
         go->AddComponent<engine::Animator>()->setRuntimeAnimatorController(TapController());
         go->AddComponent<engine::Button>()->targetGraphic = go->GetComponent<engine::Image>();
-        ExerciseScene::Ui(picture, go->transform(), {0, 0}, {100, 100})
-            ->GetComponent<engine::Image>()
-            ->raycastTarget = false;
+        ExerciseScene::Ui(picture, go->transform(), {0, 0}, {100, 100})->GetComponent<engine::Image>()->raycastTarget =
+            false;
         return go->AddComponent<T>();
     }
     engine::Transform* canvas() const { return scene.canvas->transform(); }
