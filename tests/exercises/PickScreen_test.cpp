@@ -58,12 +58,13 @@ protected:
                 token->Animator->setRuntimeAnimatorController(TokenController());
                 go->AddComponent<PlacementCounterButton>();
                 token->Body = GameObject::Create("Body", go->transform());
-                token->Graphic = ExerciseScene::Ui("Graphic", canvas(), {-300.f + 100.f * i, 400.f})
-                                     ->GetComponent<engine::Image>();
+                token->Graphic =
+                    ExerciseScene::Ui("Graphic", canvas(), {-300.f + 100.f * i, 400.f})->GetComponent<engine::Image>();
                 tokens.push_back(token);
             }
             markerParent = GameObject::Create("Markers");
-            auto* marker = GameObject::Create("Marker", markerParent->transform())->AddComponent<engine::ParticleSystem>();
+            auto* marker =
+                GameObject::Create("Marker", markerParent->transform())->AddComponent<engine::ParticleSystem>();
             marker->main.playOnAwake = false;
             rewards = GameObject::Create("Rewards");
             screen = GameObject::Create("Pick")->AddComponent<PickScreen>();
@@ -93,7 +94,8 @@ protected:
     }
     int Markers() const { return markerParent->transform()->childCount() - 1; }
     int TokensLeft() const {
-        return static_cast<int>(std::count_if(tokens.begin(), tokens.end(), [](auto* t) { return t->Body->activeSelf(); }));
+        return static_cast<int>(
+            std::count_if(tokens.begin(), tokens.end(), [](auto* t) { return t->Body->activeSelf(); }));
     }
 
     std::vector<AnswerButton*> items;
