@@ -181,7 +181,9 @@ TEST_F(Pick, FiveItemsArePickedOnceEachAndTheLastHitCompletes) {
         asked.push_back(screen->ExpectedName);
         Expected()->Button->Press();
         lastHit = Now();
-        if (pick < 4) ASSERT_TRUE(StepUntil([&] { return screen->ExpectedName != asked.back(); }, 900));
+        if (pick < 4) {
+            ASSERT_TRUE(StepUntil([&] { return screen->ExpectedName != asked.back(); }, 900));
+        }
     }
     std::set<std::string> distinct(asked.begin(), asked.end());
     EXPECT_EQ(distinct.size(), 5u);

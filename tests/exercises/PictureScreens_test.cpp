@@ -197,7 +197,8 @@ protected:
             GameObject* cardGo = ExerciseScene::Ui("Card", canvas(), {0, 300});
             cardGo->AddComponent<engine::Animator>()->setRuntimeAnimatorController(TapController());
             auto* card = cardGo->AddComponent<ExerciseScriptE::QuestionCard>();
-            card->Picture = ExerciseScene::Ui("CardPicture", cardGo->transform(), {0, 0})->GetComponent<engine::Image>();
+            card->Picture =
+                ExerciseScene::Ui("CardPicture", cardGo->transform(), {0, 0})->GetComponent<engine::Image>();
             card->Label = GameObject::CreateUI("CardLabel", cardGo->transform())->AddComponent<engine::Text>();
             card->EffectAnchor = cardGo->transform();
             screen = GameObject::Create("Quiz")->AddComponent<ExerciseScriptE>();
@@ -217,7 +218,9 @@ protected:
         return {std::string("It is a ") + key, "What is it?", key, std::make_shared<engine::Sprite>(key),
                 engine::AudioClip::Create(std::string("ask-") + key, 0.5f)};
     }
-    int Hints() const { return static_cast<int>(engine::GameObject::FindObjectsOfType<engine::ParticleSystem>().size()); }
+    int Hints() const {
+        return static_cast<int>(engine::GameObject::FindObjectsOfType<engine::ParticleSystem>().size());
+    }
 
     std::vector<QuizAnswer*> answers;
     ExerciseScriptE* screen = nullptr;
