@@ -32,6 +32,7 @@ void RegisterSampleContent() {
     engine::ContentSceneRegistry::Register(std::string(SampleScenes::SequencedMatchScene),
                                            &SampleScenes::BuildSequencedMatch);
     engine::ContentSceneRegistry::Register(std::string(SampleScenes::DotsScene), &SampleScenes::BuildConnectDots);
+    engine::ContentSceneRegistry::Register(std::string(SampleScenes::MemoryScene), &SampleScenes::BuildPairMemory);
 }
 
 } // namespace lh::app

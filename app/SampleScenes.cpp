@@ -26,6 +26,7 @@
 #include "exercises/ExerciseSessionController.h"
 #include "exercises/FeedbackFxManager.h"
 #include "exercises/MatchScreen.h"
+#include "exercises/PairMemoryScreen.h"
 #include "exercises/ProgressIndicator.h"
 #include "exercises/SequencedMatchScreen.h"
 #include "exercises/SoundManager.h"
@@ -421,6 +422,8 @@ void SampleScenes::BuildHub(engine::Scene&) {
     MakeInteractable<ContentSceneDoor>("AnimalPen", {0, 0, -6}, "targets/AnimalPen", "")->Key =
         std::string(SequencedMatchScene);
     MakeInteractable<ContentSceneDoor>("DotBoard", {-6, 0, -8}, "targets/DotBoard", "")->Key = std::string(DotsScene);
+    MakeInteractable<ContentSceneDoor>("MemoryTable", {-9, 0, -2}, "targets/MemoryTable", "")->Key =
+        std::string(MemoryScene);
     auto* bell = MakeInteractable<HubInteractable>("Bell", {-5, 0, -3}, "targets/Bell", "Ring the bell");
 
     // The hub root: everything that outlives hub travel.
@@ -657,6 +660,41 @@ void SampleScenes::BuildConnectDots(engine::Scene&, const engine::ContentBundle&
     screen->LinePrefab = lineTemplate;
     screen->LineParent = lines;
     screen->Celebration = celebration;
+}
+
+// ---- The memory cards ------------------------------------------------------------------------
+
+void SampleScenes::BuildPairMemory(engine::Scene&, const engine::ContentBundle& bundle) {
+    const std::vector<std::string> names = NamesIn(bundle, "cards");
+    if (names.empty()) engine::Debug::LogError("Sample content: the memory bundle " + bundle.name + " names no cards.");
+    auto animations = ExerciseAnimations();
+    animations->AddParameter(std::string(PressTriggerName::PressedTrigger),
+                             engine::AnimatorControllerParameterType::Trigger);
+    const auto sparkle = SparklePrefab();
+    Transform* canvas = BuildExerciseScene(sparkle, animations);
+    // Active from the start (the screen's start only shows it again), so the cards wake first.
+    GameObject* board = Panel(std::string(MemoryBoardName), canvas);
+    GameObject* keys = GameObject::Create("PairKeys");
+
+    auto* screenGo = GameObject::Create("PairMemoryScreen");
+    screenGo->SetActive(false);
+    auto* screen = screenGo->AddComponent<PairMemoryScreen>();
+    screen->EffectPrefab = sparkle;
+    screen->Board = board;
+    for (size_t i = 0; i < names.size(); ++i) {
+        GameObject* key = GameObject::Create(names[i], keys->transform());
+        for (int copy = 1; copy <= 2; ++copy) {
+            const float x = -450.f + 300.f * static_cast<float>(2 * i + static_cast<size_t>(copy) - 1);
+            auto* card = ExerciseElement<AnimatedButton>(names[i] + std::to_string(copy), board->transform(), {x, 0.f},
+                                                         animations);
+            card->PairKey = key;
+            card->PressSound = engine::AudioClip::Create("card-turn", 0.2f);
+            screen->Items.emplace_back(card);
+            // The cards' own places: the shuffle only trades them.
+            screen->Slots.emplace_back(card->transform());
+        }
+    }
+    screenGo->SetActive(true);
 }
 
 // ---- Catalogue ---------------------------------------------------------------------------------

@@ -1,5 +1,5 @@
 // The builders of the sample content's scenes: the start screen, the town hub, the island hub, the
-// fruit and animal matching exercises and the dot picture (content scenes built from their bundles).
+// fruit and animal matching exercises, the dot picture and the memory cards (content scenes built from their bundles).
 #pragma once
 
 #include <memory>
@@ -33,6 +33,9 @@ public:
     static constexpr std::string_view DotsScreenName = "DotsScreen";
     static constexpr std::string_view DotsPictureName = "Star";
     static constexpr std::string_view DotsLineClip = "line";
+    // The memory cards: a pair-memory board, two cards for each name the bundle gives.
+    static constexpr std::string_view MemoryScene = "PairMemory";
+    static constexpr std::string_view MemoryBoardName = "MemoryBoard";
     static constexpr std::string_view CatalogueFile = "lessons/catalogue.json";
 
     static void BuildStart(engine::Scene& scene);
@@ -46,6 +49,7 @@ public:
     static void BuildSequencedMatch(engine::Scene& scene, const engine::ContentBundle& bundle);
 
     static void BuildConnectDots(engine::Scene& scene, const engine::ContentBundle& bundle);
+    static void BuildPairMemory(engine::Scene& scene, const engine::ContentBundle& bundle);
 
     // The lesson catalogue read from the data folder; a broken file gives no sections (logged).
     static std::vector<std::shared_ptr<LessonSection>> LoadCatalogue();

@@ -69,6 +69,10 @@ public:
     // turn it off; the stop action also runs in here.
     void Simulate(float deltaTime);
 
+    // The clone of a live system copies its settings, not its particles or its playing state.
+    Component* AddCloneTo(GameObject& copy) const override;
+    void CopyFieldsTo(Component& copy, const CloneMap& map) const override;
+
     void OnEnable() override;
     void OnDisable() override;
     ~ParticleSystem() override;

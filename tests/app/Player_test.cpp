@@ -128,12 +128,12 @@ TEST_F(SampleRuns, TheMainRoadPassesWithItsMilestonesInOrder) {
     auto r = Player::Run(Sample());
     ASSERT_EQ(r.exitCode, 0) << r.message;
     EXPECT_NE(
-        r.message.find("course-a from section 0 lesson 0 step 0 to section 0 lesson 1 step 0, points +30, total 30"),
+        r.message.find("course-a from section 0 lesson 0 step 0 to section 0 lesson 1 step 0, points +40, total 40"),
         std::string::npos)
         << r.message;
     // The milestones of the road, in the order a learner meets them (others fall in between).
-    // Three exercises: the fruit stall's match, the animal pen's sequenced match, then the dot
-    // board's three lines.
+    // Four exercises: the fruit stall's match, the animal pen's sequenced match, the dot board's
+    // three lines, then the memory table's miss and two pairs.
     std::vector<std::string> expected{"signed-in",
                                       "catalog-loaded",
                                       "account-data-loaded",
@@ -158,6 +158,13 @@ TEST_F(SampleRuns, TheMainRoadPassesWithItsMilestonesInOrder) {
                                       "line-joined",
                                       "line-joined",
                                       "line-joined",
+                                      "exercise-completed",
+                                      "points",
+                                      "content-scene-left",
+                                      "content-scene-entered",
+                                      "answer-wrong",
+                                      "answer-right",
+                                      "answer-right",
                                       "exercise-completed",
                                       "points",
                                       "content-scene-left",
@@ -269,7 +276,7 @@ TEST(ReturningAccount, PassesOnlyWhenThisRunAdvancedIt) {
 
     Road again = play(dir.path() / "sign-in.script");
     EXPECT_EQ(again.exitCode, 1) << again.output;
-    EXPECT_NE(again.output.find("nothing advanced (points +0, total 30)"), std::string::npos) << again.output;
+    EXPECT_NE(again.output.find("nothing advanced (points +0, total 40)"), std::string::npos) << again.output;
     EXPECT_EQ(again.output.find("points:"), std::string::npos) << "the points the learner brings are no change";
 
     Road returning = play(std::filesystem::path(LH_SAMPLE_CONTENT_DIR) / "returning.script");
