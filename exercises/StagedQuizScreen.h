@@ -5,7 +5,7 @@
 #include "exercises/AnswerButton.h"
 #include "exercises/ExerciseScreenBase.h"
 #include "exercises/FeedbackEffects.h"
-#include "lessons/PoolCloneSeparator.h"
+#include "exercises/PoolCloneSeparator.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/object/GameObject.h"
 #include "platform/object/MonoBehaviour.h"
