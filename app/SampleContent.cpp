@@ -1,6 +1,7 @@
 #include "app/SampleContent.h"
 
 #include "app/SampleScenes.h"
+#include "lessons/ActivityLauncher.h"
 #include "lessons/SceneId.h"
 #include "lessons/TargetAsset.h"
 #include "platform/content/ContentSceneRegistry.h"
@@ -28,6 +29,8 @@ void RegisterSampleContent() {
     engine::SceneRegistry::Register(std::string(SampleScenes::IslandScene), &SampleScenes::BuildIsland,
                                     static_cast<int>(SceneId::HubIsland));
     engine::SceneRegistry::Register(std::string(StartScene), &SampleScenes::BuildStart, SceneIds::Count);
+    engine::SceneRegistry::Register(std::string(ActivityLauncher::SceneName3), &SampleScenes::BuildLetterQuiz,
+                                    SceneIds::Count + 1);
     engine::ContentSceneRegistry::Register(std::string(SampleScenes::MatchScene), &SampleScenes::BuildMatch);
     engine::ContentSceneRegistry::Register(std::string(SampleScenes::SequencedMatchScene),
                                            &SampleScenes::BuildSequencedMatch);

@@ -443,6 +443,7 @@ void SampleScenes::BuildHub(engine::Scene&) {
     auto* orbit = cameraGo->AddComponent<OrbitCamera>();
     orbit->Target = player->transform();
     orbit->Distance = 5.f;
+    AddActivityCorner(player, cameraGo->transform());
 
     MakeAudio(rootGo->transform());
     auto* lessons = GameObject::Create("Lessons", rootGo->transform())->AddComponent<LessonController>();

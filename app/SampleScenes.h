@@ -9,6 +9,7 @@
 
 namespace engine {
 class Scene;
+class Transform;
 struct ContentBundle;
 } // namespace engine
 
@@ -37,12 +38,21 @@ public:
     static constexpr std::string_view MemoryScene = "PairMemory";
     static constexpr std::string_view MemoryBoardName = "MemoryBoard";
     static constexpr std::string_view CatalogueFile = "lessons/catalogue.json";
+    // The letter quiz the town's activity launcher loads; the name its runs are logged under, and
+    // the animation event that asks its next question.
+    static constexpr std::string_view LetterQuizName = "LetterQuiz";
+    static constexpr std::string_view QuizNextEvent = "Next";
 
     static void BuildStart(engine::Scene& scene);
     static void BuildHub(engine::Scene& scene);
     static void BuildIsland(engine::Scene& scene);
     // The town's door to the island, and the companion spawner on the hub player.
     static void AddIslandTrip(PlayerController* player);
+    // The activity launcher in its focus zone at the edge of the town square; the player carries
+    // the zone's tag.
+    static void AddActivityCorner(PlayerController* player, engine::Transform* camera);
+    // The launcher's letter quiz scene (loaded additively over the hub).
+    static void BuildLetterQuiz(engine::Scene& scene);
     // The bundle names the items and their pieces; a bundle without them builds an empty board.
     static void BuildMatch(engine::Scene& scene, const engine::ContentBundle& bundle);
     // The bundle names the animals; each is an item, a piece of the same name and a turn.

@@ -12,10 +12,12 @@
 #include "core/NamePanel.h"
 #include "core/ProfileSync.h"
 #include "core/SceneTransitionHub.h"
+#include "core/SessionEventLog.h"
 #include "exercises/FeedbackFxManager.h"
 #include "exercises/SoundManager.h"
 #include "hub/avatar/ProfilePhotoPanel.h"
 #include "hub/indicator/WorldIndicator.h"
+#include "lessons/ActivityScreen.h"
 #include "lessons/LessonController.h"
 #include "lessons/LessonGraph.h"
 #include "lessons/LessonNode.h"
@@ -27,6 +29,7 @@
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/json/JsonUtility.h"
+#include "platform/log/Debug.h"
 
 namespace lh::app {
 
@@ -34,6 +37,18 @@ namespace {
 std::string SceneIdsNameOrNumber(int index) {
     auto name = SceneIds::NameOf(index);
     return name ? std::string(*name) : std::to_string(index);
+}
+
+// A run of a stand-alone activity as its log line holds it: the name, each step's attempts, the time.
+void TraceActivityLog(const engine::LogEntry& entry) {
+    const std::string_view prefix = SessionEventLog::ActivityLogPrefix;
+    if (entry.type != engine::LogType::Log || !entry.message.starts_with(prefix)) return;
+    auto record = engine::JsonUtility::FromJson<SessionRecord>(std::string_view(entry.message).substr(prefix.size()));
+    if (!record) return;
+    std::string detail = record->Name + ", " + std::to_string(record->Steps.size()) + " steps (attempts";
+    for (const SessionStepRecord& step : record->Steps) detail += " " + std::to_string(step.Attempts);
+    detail += "), " + std::to_string(record->DurationSeconds) + " s";
+    Trace::Milestone("activity-logged", detail);
 }
 
 std::string TargetOf(const LessonTargetPtr& target) {
@@ -64,11 +79,19 @@ void TraceObserver::Awake() {
     engine::Object::DontDestroyOnLoad(gameObject());
     SceneTransitionHub::HubReady.Add(engine::Action<>(this, &TraceObserver::OnHubReady));
     GameSignals::Message->AddListener(engine::Action<std::string>(this, &TraceObserver::OnMessage));
+    engine::SceneManager::sceneLoaded().Add(
+        engine::Action<engine::Scene, engine::LoadSceneMode>(this, &TraceObserver::OnSceneLoaded));
+    activityLogSink_ = engine::Debug::AddSink(&TraceActivityLog);
 }
 
 void TraceObserver::OnDestroy() {
     SceneTransitionHub::HubReady.Remove(engine::Action<>(this, &TraceObserver::OnHubReady));
     GameSignals::Message->RemoveListener(engine::Action<std::string>(this, &TraceObserver::OnMessage));
+    engine::SceneManager::sceneLoaded().Remove(
+        engine::Action<engine::Scene, engine::LoadSceneMode>(this, &TraceObserver::OnSceneLoaded));
+    engine::Debug::RemoveSink(activityLogSink_);
+    if (auto* activity = activity_.get())
+        activity->Answered.Remove(engine::Action<bool>(this, &TraceObserver::OnActivityAnswered));
     if (auto* lessons = lessons_.get()) {
         lessons->NodeCompleted.Remove(
             engine::Action<LessonSection*, LessonGraph*, LessonNode*>(this, &TraceObserver::OnNodeCompleted));
@@ -125,6 +148,18 @@ void TraceObserver::OnMessage(const std::string& message) {
     // its hub-ready line.
     else if (auto scene = after(SceneLoadedPrefix())) Trace::Milestone("scene-arrived", *scene);
 }
+
+// Searched for once per loaded scene: an activity scene holds one activity.
+void TraceObserver::OnSceneLoaded(engine::Scene, engine::LoadSceneMode) {
+    ActivityScreen* activity = engine::FindObjectOfType<ActivityScreen>();
+    if (!activity || activity == activity_.get()) return;
+    if (auto* old = activity_.get())
+        old->Answered.Remove(engine::Action<bool>(this, &TraceObserver::OnActivityAnswered));
+    activity_ = activity;
+    activity->Answered.Add(engine::Action<bool>(this, &TraceObserver::OnActivityAnswered));
+}
+
+void TraceObserver::OnActivityAnswered(bool right) { Trace::Milestone("activity-answer", right ? "right" : "wrong"); }
 
 void TraceObserver::OnNodeCompleted(LessonSection*, LessonGraph*, LessonNode* node) {
     Trace::Milestone("step-completed", Describe(node));

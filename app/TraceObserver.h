@@ -12,6 +12,7 @@
 
 #include "lessons/UserData.h"
 #include "platform/object/GameObject.h"
+#include "platform/scene/SceneManager.h"
 
 namespace lh {
 class LessonController;
@@ -22,6 +23,7 @@ class FeedbackFxManager;
 class LoginFlow;
 class WorldIndicator;
 class ProfilePhotoPanel;
+class ActivityScreen;
 } // namespace lh
 
 namespace lh::app {
@@ -30,7 +32,7 @@ class TraceObserver : public engine::MonoBehaviour {
 public:
     static constexpr const char* ObjectName = "PlayerTrace";
     // Every milestone a run can show; a script may wait for no other.
-    static constexpr std::array<std::string_view, 24> Milestones{"local-service-started",
+    static constexpr std::array<std::string_view, 26> Milestones{"local-service-started",
                                                                  "signed-in",
                                                                  "sign-in-failed",
                                                                  "catalog-loaded",
@@ -53,7 +55,9 @@ public:
                                                                  "exercise-completed",
                                                                  "points",
                                                                  "saved",
-                                                                 "indicator"};
+                                                                 "indicator",
+                                                                 "activity-answer",
+                                                                 "activity-logged"};
     static bool IsMilestone(std::string_view name);
     // The text before the scene name in the placement's loaded message.
     static std::string_view SceneLoadedPrefix();
@@ -89,6 +93,8 @@ private:
     void WatchIndicator();
     void WatchProfilePhoto();
     void OnProfileClosed();
+    void OnSceneLoaded(engine::Scene scene, engine::LoadSceneMode mode);
+    void OnActivityAnswered(bool right);
 
     bool signedIn_ = false, catalog_ = false, accountData_ = false, nameAsked_ = false, courseChoice_ = false;
     engine::Ref<LessonController> lessons_;
@@ -109,6 +115,9 @@ private:
     // The hub's world indicator and whether its box was last in view (none before its first frame).
     engine::Ref<WorldIndicator> indicator_;
     std::optional<bool> indicatorInView_;
+    // The stand-alone activity of the scene loaded last, and the sink that reads its logged runs.
+    engine::Ref<ActivityScreen> activity_;
+    int activityLogSink_ = -1;
 };
 
 } // namespace lh::app

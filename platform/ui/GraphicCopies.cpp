@@ -11,6 +11,7 @@ namespace {
 void CopyGraphic(const Graphic& original, Graphic& copy) {
     copy.color = original.color;
     copy.raycastTarget = original.raycastTarget;
+    copy.material = original.material;
 }
 } // namespace
 
