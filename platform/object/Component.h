@@ -9,6 +9,7 @@
 
 namespace engine {
 
+class CloneMap;
 class GameObject;
 class Transform;
 namespace detail {
@@ -45,6 +46,18 @@ public:
     // Enabled state as the frame loop sees it; plain components are always enabled.
     virtual bool IsEnabledComponent() const { return true; }
     bool isActiveAndEnabled() const;
+
+    // Copy support for the clone of a live object (platform/object/Clone.h). A type that can be
+    // copied adds a component of its own type to the copy, then copies its fields with the
+    // original's references mapped into the copy. A type without an override cannot be cloned.
+    virtual Component* AddCloneTo(GameObject& copy) const {
+        (void)copy;
+        return nullptr;
+    }
+    virtual void CopyFieldsTo(Component& copy, const CloneMap& map) const {
+        (void)copy;
+        (void)map;
+    }
 
     bool awoken() const { return awoken_; }
     // OnEnable ran and OnDisable has not (true from inside OnEnable on).

@@ -36,6 +36,7 @@ void Transform::SetParent(Transform* p, bool worldPositionStays) {
         std::erase(s->roots, go);
     }
     parent_ = p;
+    ++poseVersion_;
     if (p) {
         p->children_.push_back(this);
         RuntimeAccess::SetSceneOfSubtree(this, p->gameObject()->scene().handle());
@@ -52,6 +53,7 @@ void Transform::SetParent(Transform* p, bool worldPositionStays) {
         Vector3 ps = p ? p->lossyScale() : Vector3(1, 1, 1);
         auto safeDiv = [](float a, float b) { return b != 0.f ? a / b : a; };
         localScale_ = Vector3(safeDiv(worldScale.x, ps.x), safeDiv(worldScale.y, ps.y), safeDiv(worldScale.z, ps.z));
+        ++poseVersion_;
     }
 
     // A new parent can change whether this subtree is active.
@@ -145,9 +147,15 @@ void Transform::DetachChildren() {
 
 // ---- Pose --------------------------------------------------------------------------------------
 
-void Transform::setLocalRotation(const Quaternion& q) { localRotation_ = Quaternion::Normalize(q); }
+void Transform::setLocalRotation(const Quaternion& q) {
+    localRotation_ = Quaternion::Normalize(q);
+    ++poseVersion_;
+}
 Vector3 Transform::localEulerAngles() const { return localRotation_.eulerAngles(); }
-void Transform::setLocalEulerAngles(const Vector3& e) { localRotation_ = Quaternion::Euler(e.x, e.y, e.z); }
+void Transform::setLocalEulerAngles(const Vector3& e) {
+    localRotation_ = Quaternion::Euler(e.x, e.y, e.z);
+    ++poseVersion_;
+}
 
 Vector3 Transform::position() const {
     if (!parent_) return localPosition_;
@@ -156,6 +164,7 @@ Vector3 Transform::position() const {
 
 void Transform::setPosition(const Vector3& p) {
     localPosition_ = parent_ ? parent_->worldToLocalMatrix().MultiplyPoint3x4(p) : p;
+    ++poseVersion_;
     hasChanged = true;
 }
 
@@ -167,6 +176,7 @@ Quaternion Transform::rotation() const {
 void Transform::setRotation(const Quaternion& q) {
     Quaternion n = Quaternion::Normalize(q);
     localRotation_ = parent_ ? Quaternion::Inverse(parent_->rotation()) * n : n;
+    ++poseVersion_;
     hasChanged = true;
 }
 
@@ -185,7 +195,7 @@ void Transform::SetPositionAndRotation(const Vector3& p, const Quaternion& q) {
 
 void Transform::SetLocalPositionAndRotation(const Vector3& p, const Quaternion& q) {
     localPosition_ = p;
-    setLocalRotation(q);
+    setLocalRotation(q); // counts the pose write
 }
 
 Vector3 Transform::forward() const { return rotation() * Vector3(0, 0, 1); }

@@ -1,6 +1,7 @@
 // Position, rotation and scale of a game object, and its place in the hierarchy.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -36,11 +37,17 @@ public:
 
     // Local pose
     Vector3 localPosition() const { return localPosition_; }
-    void setLocalPosition(const Vector3& p) { localPosition_ = p; }
+    void setLocalPosition(const Vector3& p) {
+        localPosition_ = p;
+        ++poseVersion_;
+    }
     Quaternion localRotation() const { return localRotation_; }
     void setLocalRotation(const Quaternion& q);
     Vector3 localScale() const { return localScale_; }
-    void setLocalScale(const Vector3& s) { localScale_ = s; }
+    void setLocalScale(const Vector3& s) {
+        localScale_ = s;
+        ++poseVersion_;
+    }
     Vector3 localEulerAngles() const;
     void setLocalEulerAngles(const Vector3& e);
 
@@ -81,7 +88,14 @@ public:
 
     bool hasChanged = true;
 
+    // Grows with every write of any transform's local pose or parent, so a cache of world poses (the
+    // 2D physics world) can tell in one comparison that nothing moved.
+    static uint64_t poseVersion() { return poseVersion_; }
+
 private:
+    // outlives resets: only ever compared with an earlier reading
+    static inline uint64_t poseVersion_ = 0;
+
     friend struct detail::RuntimeAccess;
     void RemoveChild(Transform* child);
 

@@ -27,6 +27,10 @@ public:
     // Sizes the rectangle to the sprite's pixels; nothing without a sprite.
     void SetNativeSize();
 
+    // Copied by the clone of a live object.
+    Component* AddCloneTo(GameObject& copy) const override;
+    void CopyFieldsTo(Component& copy, const CloneMap& map) const override;
+
 private:
     float fillAmount_ = 1.f;
 };

@@ -32,6 +32,10 @@ public:
     float lineSpacing = 1.f;
     bool supportRichText = true; // kept for the code that sets it; markup is never interpreted
 
+    // Copied by the clone of a live object.
+    Component* AddCloneTo(GameObject& copy) const override;
+    void CopyFieldsTo(Component& copy, const CloneMap& map) const override;
+
 private:
     std::string text_;
 };
