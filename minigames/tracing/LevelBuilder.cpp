@@ -101,7 +101,8 @@ void LevelBuilder::SpawnGroup(const std::shared_ptr<engine::Prefab>& prefab, con
     piece->transform()->SetParent(transform(), true);
     piece->setName(prefab->name());
     piece->transform()->setPosition(position);
-    if (engine::GameObject* asset = prefab->Template()) piece->transform()->setLocalScale(asset->transform()->localScale());
+    if (engine::GameObject* asset = prefab->Template())
+        piece->transform()->setLocalScale(asset->transform()->localScale());
     if (auto* group = piece->GetComponent<TraceGroup>()) {
         Groups.emplace_back(group);
         return;
@@ -109,7 +110,9 @@ void LevelBuilder::SpawnGroup(const std::shared_ptr<engine::Prefab>& prefab, con
     engine::Debug::LogWarning(engine::StringUtil::Format(NoGroupWarning, prefab->name()));
 }
 
-void LevelBuilder::ApplyScale() { transform()->setLocalScale(Vector3(1, 1, 1) * (Scale * GameHelpers::GetCameraAspect())); }
+void LevelBuilder::ApplyScale() {
+    transform()->setLocalScale(Vector3(1, 1, 1) * (Scale * GameHelpers::GetCameraAspect()));
+}
 
 void LevelBuilder::ApplyOffset() { transform()->setLocalPosition(Vector3(Offset.x, Offset.y, 0.f)); }
 

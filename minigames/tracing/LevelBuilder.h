@@ -24,7 +24,8 @@ public:
     static constexpr std::string_view NameSuffix = " (board)";
     static constexpr std::string_view NoFinderError =
         "LevelBuilder: no NamedObjectFinder in the scene; the board has no pieces to place.";
-    static constexpr std::string_view NoCameraWarning = "LevelBuilder: no camera in the scene; the board uses aspect 1.";
+    static constexpr std::string_view NoCameraWarning =
+        "LevelBuilder: no camera in the scene; the board uses aspect 1.";
     static constexpr std::string_view NoGroupWarning =
         "LevelBuilder: piece {0} has no TraceGroup; it is not part of the board's groups.";
 

@@ -4,6 +4,7 @@
 
 #include "platform/events/Action.h"
 #include "platform/math/Mathf.h"
+#include "platform/object/GameObject.h"
 #include "platform/object/Transform.h"
 #include "platform/runtime/Time.h"
 

@@ -84,8 +84,7 @@ void TraceShape::SetUpFreeLine() {
     if (!set || set->DrawMode != 1) return;
     if (engine::Image* image = FillImage.get()) image->setEnabled(false);
     if (!set->LinePrefab) {
-        if (!linePrefabWarned_)
-            engine::Debug::LogWarning(engine::StringUtil::Format(NoLinePrefabWarning, set->name()));
+        if (!linePrefabWarned_) engine::Debug::LogWarning(engine::StringUtil::Format(NoLinePrefabWarning, set->name()));
         linePrefabWarned_ = true;
         return;
     }

@@ -59,7 +59,9 @@ TEST_F(Groups, ShowOnlyShapeHighlightsTheShownShapeAndDimsTheOthersOfAnOrderedGr
     TraceGroup* group = lh::test::MakeGroup("group", 2, true, &parts);
     group->ShowOnlyShape(1);
     Step(2);
-    auto alpha = [&](int i) { return parts[i].shape->StartMarker->gameObject()->GetComponent<engine::Image>()->color.a; };
+    auto alpha = [&](int i) {
+        return parts[i].shape->StartMarker->gameObject()->GetComponent<engine::Image>()->color.a;
+    };
     EXPECT_FLOAT_EQ(alpha(0), lh::TraceShape::DimmedMarkerAlpha);
     EXPECT_FLOAT_EQ(alpha(1), 1.f);
 }
