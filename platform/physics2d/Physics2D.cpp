@@ -73,7 +73,8 @@ Rigidbody2D* RaycastHit2D::rigidbody() const {
 }
 
 Collider2D* Physics2D::OverlapPoint(const Vector2& point, int32_t layerMask) {
-    b2World& world = PhysicsWorld2D::World();
+    b2World* world = PhysicsWorld2D::Existing();
+    if (!world) return nullptr; // nothing was ever added
     PhysicsWorld2D::SyncTransforms();
     PointQuery query;
     query.point.Set(point.x, point.y);
@@ -81,14 +82,20 @@ Collider2D* Physics2D::OverlapPoint(const Vector2& point, int32_t layerMask) {
     b2AABB box;
     box.lowerBound = query.point;
     box.upperBound = query.point;
-    world.QueryAABB(&query, box);
+    world->QueryAABB(&query, box);
     return query.best;
 }
 
 RaycastHit2D Physics2D::Raycast(const Vector2& origin, const Vector2& direction, float distance, int32_t layerMask) {
     RaycastHit2D hit;
-    const float length = direction.magnitude();
     if (std::isnan(distance) || distance < 0.f) return hit;
+    if (direction.x == 0.f && direction.y == 0.f) {
+        // The tracing boards' point query, once per pressed frame.
+        hit.collider_ = OverlapPoint(origin, layerMask);
+        hit.point = origin;
+        return hit;
+    }
+    const float length = direction.magnitude();
     // The engine's queries start inside colliders: one containing the origin is the nearest.
     if (Collider2D* inside = OverlapPoint(origin, layerMask)) {
         hit.collider_ = inside;

@@ -57,6 +57,8 @@ b2World& PhysicsWorld2D::World() {
     return *s.world;
 }
 
+b2World* PhysicsWorld2D::Existing() { return S().world.get(); }
+
 uint32_t PhysicsWorld2D::Generation() { return S().generation; }
 
 bool PhysicsWorld2D::Has(uint32_t generation) {

@@ -21,6 +21,8 @@ public:
 
     // Made on first use; registers the fixed-step hook.
     static b2World& World();
+    // The world when one exists; null before the first collider or body of the runtime.
+    static b2World* Existing();
     // Changes with every new world: a body or fixture of another generation is gone.
     static uint32_t Generation();
     static bool Has(uint32_t generation);
