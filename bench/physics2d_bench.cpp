@@ -42,7 +42,8 @@ void BM_PointQuery(benchmark::State& state) {
     for (int i = 0; i < ColliderCount; ++i) {
         auto* go = GameObject::Create("Collider");
         go->transform()->setPosition({Random::Range(0.f, Field), Random::Range(0.f, Field), Random::Range(-1.f, 1.f)});
-        if (i % 2 == 0) go->AddComponent<BoxCollider2D>()->setSize({Random::Range(0.5f, 3.f), Random::Range(0.5f, 3.f)});
+        if (i % 2 == 0)
+            go->AddComponent<BoxCollider2D>()->setSize({Random::Range(0.5f, 3.f), Random::Range(0.5f, 3.f)});
         else go->AddComponent<CircleCollider2D>()->setRadius(Random::Range(0.25f, 1.5f));
     }
     std::vector<Vector2> points;

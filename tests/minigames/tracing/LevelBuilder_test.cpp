@@ -53,7 +53,9 @@ protected:
         return builder;
     }
 
-    void StandardPalette() { Finder({SetPrefab("Pieces", {LevelPrefab("A-a"), LevelPrefab("B-b"), LevelPrefab("C-c")})}); }
+    void StandardPalette() {
+        Finder({SetPrefab("Pieces", {LevelPrefab("A-a"), LevelPrefab("B-b"), LevelPrefab("C-c")})});
+    }
 
     engine::Camera* camera = nullptr;
 };
@@ -65,12 +67,10 @@ TEST_F(Boards, PiecesSitOnAGridCentredOnTheBuilder) {
         std::vector<Vector3> positions;
     };
     const std::vector<Case> cases = {
-        {"AB", {{9.5f, 20, 0}, {10.5f, 20, 0}}},
-        {"ABC", {{9, 20, 0}, {10, 20, 0}, {11, 20, 0}}},
-        {"A\nB", {{10, 21, 0}, {10, 19, 0}}},
-        {"A\nB\nC", {{10, 22, 0}, {10, 20, 0}, {10, 18, 0}}},
-        {"A\n\nB", {{10, 22, 0}, {10, 18, 0}}},   // the empty row keeps its place
-        {"A\rB", {{9, 20, 0}, {11, 20, 0}}},      // a carriage return takes a cell
+        {"AB", {{9.5f, 20, 0}, {10.5f, 20, 0}}},      {"ABC", {{9, 20, 0}, {10, 20, 0}, {11, 20, 0}}},
+        {"A\nB", {{10, 21, 0}, {10, 19, 0}}},         {"A\nB\nC", {{10, 22, 0}, {10, 20, 0}, {10, 18, 0}}},
+        {"A\n\nB", {{10, 22, 0}, {10, 18, 0}}},       // the empty row keeps its place
+        {"A\rB", {{9, 20, 0}, {11, 20, 0}}},          // a carriage return takes a cell
         {" \tAB\n", {{9.5f, 20, 0}, {10.5f, 20, 0}}}, // trimmed
         {"A B", {{9, 20, 0}, {11, 20, 0}}},
     };

@@ -35,7 +35,8 @@ protected:
         hand->AddComponent<engine::Image>();
         go->SetActive(true);
         Step(1, 0.02f); // Start: Init
-        follower->arrivalEvent.AddListener(engine::Action<>([this, follower] { visits.push_back(follower->currentIndex); }));
+        follower->arrivalEvent.AddListener(
+            engine::Action<>([this, follower] { visits.push_back(follower->currentIndex); }));
         return follower;
     }
     TracePath* path = nullptr;
