@@ -27,9 +27,10 @@ struct State {
 };
 
 State& S() {
-    // outlives resets: the generation must keep growing so a stale body is never taken for a new one
-    static State s;
-    return s;
+    // outlives resets: the generation must keep growing so a stale body is never taken for a new one.
+    // Never destroyed, so a collider freed during exit still finds its lists.
+    static State* s = new State;
+    return *s;
 }
 // The objects went first (their colliders and bodies left the world); then the world goes.
 const ResetWithRuntime stateReset{[] {
