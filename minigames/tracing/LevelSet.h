@@ -51,6 +51,8 @@ public:
     static inline engine::ResetWithRuntime currentSetNameReset_{CurrentSetName};
 
     std::vector<LevelEntry> Levels;
+    // A DrawnLine prefab: the free line of every shape traced in this set's free-line mode.
+    std::shared_ptr<engine::Prefab> LinePrefab;
     std::string Title{DefaultTitle};
     std::string SaveName{DefaultTitle};
     float ItemScale = 0.7f;

@@ -207,6 +207,7 @@ void Transform::setRight(const Vector3& v) { setRotation(Quaternion::FromToRotat
 void Transform::setUp(const Vector3& v) { setRotation(Quaternion::FromToRotation(Vector3(0, 1, 0), v)); }
 
 void Transform::MarkPoseChanged() {
+    ++poseVersion_;
     if (worldStale_) return;
     std::vector<Transform*> pending{this};
     while (!pending.empty()) {

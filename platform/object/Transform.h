@@ -1,6 +1,7 @@
 // Position, rotation and scale of a game object, and its place in the hierarchy.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -87,7 +88,14 @@ public:
 
     bool hasChanged = true;
 
+    // Grows with every write of any transform's local pose or parent, so a cache of world poses (the
+    // 2D physics world) can tell in one comparison that nothing moved.
+    static uint64_t poseVersion() { return poseVersion_; }
+
 private:
+    // outlives resets: only ever compared with an earlier reading
+    static inline uint64_t poseVersion_ = 0;
+
     friend struct detail::RuntimeAccess;
     void RemoveChild(Transform* child);
     // The world matrices are kept until this transform's pose or any ancestor's changes: a change

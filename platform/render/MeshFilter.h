@@ -28,6 +28,10 @@ public:
         instanced_ = true;
     }
 
+    // Copied by the clone of a live object (platform/render/RendererCopies.cpp): the copy shares the mesh.
+    Component* AddCloneTo(GameObject& copy) const override;
+    void CopyFieldsTo(Component& copy, const CloneMap& map) const override;
+
 private:
     std::shared_ptr<Mesh> mesh_;
     bool instanced_ = false;

@@ -13,6 +13,10 @@ public:
         auto* filter = GetComponent<MeshFilter>();
         return filter && filter->sharedMesh() ? filter->sharedMesh()->bounds() : Bounds{};
     }
+
+    // Copied by the clone of a live object (platform/render/RendererCopies.cpp).
+    Component* AddCloneTo(GameObject& copy) const override;
+    void CopyFieldsTo(Component& copy, const CloneMap& map) const override;
 };
 
 } // namespace engine
