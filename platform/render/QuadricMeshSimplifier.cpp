@@ -46,6 +46,7 @@ void QuadricMeshSimplifier::Initialize(std::shared_ptr<const Mesh> mesh) {
     }
     source_ = std::move(mesh);
     subMeshes_ = SubMeshesOf(*source_);
+    copy_ = true;
 }
 
 void QuadricMeshSimplifier::SimplifyMesh(float quality) {
@@ -54,6 +55,7 @@ void QuadricMeshSimplifier::SimplifyMesh(float quality) {
         return;
     }
     const int before = TriangleCount(subMeshes_);
+    if (!(quality >= 1.f)) copy_ = false;
     if (!(quality > 0.f)) {
         for (auto& s : subMeshes_) s.clear();
     } else if (quality < 1.f) {
@@ -62,7 +64,7 @@ void QuadricMeshSimplifier::SimplifyMesh(float quality) {
         for (auto& s : subMeshes_) {
             if (s.empty()) continue;
             const size_t triangles = s.size() / 3;
-            const size_t target = 3 * static_cast<size_t>(std::ceil(static_cast<double>(quality) * triangles));
+            const size_t target = 3 * static_cast<size_t>(std::ceil(quality * static_cast<float>(triangles)));
             std::vector<unsigned> out(s.size());
             const size_t count = meshopt_simplify(out.data(), s.data(), s.size(), &positions[0].x, positions.size(),
                                                   sizeof(Vector3), target, FLT_MAX, lock, nullptr);
@@ -75,6 +77,12 @@ void QuadricMeshSimplifier::SimplifyMesh(float quality) {
 
 std::shared_ptr<Mesh> QuadricMeshSimplifier::ToMesh() const {
     if (!source_) return std::make_shared<Mesh>();
+    if (copy_) {
+        auto mesh = source_->Clone();
+        mesh->setName(source_->name());
+        mesh->setBindposes({});
+        return mesh;
+    }
     auto mesh = std::make_shared<Mesh>(source_->name());
     detail::BuildCompacted(*source_, subMeshes_, *mesh);
     return mesh;

@@ -39,11 +39,12 @@ public:
     // Takes the mesh to simplify; it is only read, here and later. Null logs an error.
     void Initialize(std::shared_ptr<const Mesh> mesh);
     // Keeps `quality` (a fraction) of each sub-mesh's triangles: at most 3 x ceil(quality x
-    // triangles) indices, with an open error bound. 1 or more keeps all, 0 or less (or NaN) none.
+    // triangles) indices (fraction x triangles in float), with an open error bound; the mesh's
+    // topology (seams) can stop it short of that. 1 or more keeps all, 0 or less (or NaN) none.
     // Without a mesh it logs an error and does nothing.
     void SimplifyMesh(float quality);
     // A new mesh: the used vertices with all their streams, the sub-meshes, the source's index
-    // format; no bind poses. Before SimplifyMesh, a copy of the source; without a source, empty.
+    // format; no bind poses. Keeping everything, a copy of the source; without a source, empty.
     std::shared_ptr<Mesh> ToMesh() const;
 
     // Every SimplifyMesh since the runtime reset, in order.
@@ -52,6 +53,7 @@ public:
 private:
     std::shared_ptr<const Mesh> source_;
     std::vector<std::vector<unsigned>> subMeshes_;
+    bool copy_ = true; // nothing taken away yet: ToMesh is an exact copy
 };
 
 } // namespace engine

@@ -21,8 +21,8 @@ engine::SimplificationOptions LodSimplificationOptions(bool smartLink, double ag
 }
 
 std::shared_ptr<engine::Mesh> LodSettings::SimplifyMesh(const std::shared_ptr<engine::Mesh>& source, bool isSkinned,
-                                                         bool keepBindPoses, bool aggressive, bool smartLink,
-                                                         float quality) {
+                                                        bool keepBindPoses, bool aggressive, bool smartLink,
+                                                        float quality) {
     if (!source) {
         engine::Debug::LogError("LodSettings.SimplifyMesh: there is no mesh to simplify");
         return nullptr;

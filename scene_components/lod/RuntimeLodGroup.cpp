@@ -104,8 +104,8 @@ void RuntimeLodGroup::ValidateSettings(bool fixOrder) {
     }
 }
 
-std::shared_ptr<engine::Mesh> RuntimeLodGroup::SimplifyMesh(const std::shared_ptr<engine::Mesh>& source,
-                                                            float quality, bool copyBindPoses) const {
+std::shared_ptr<engine::Mesh> RuntimeLodGroup::SimplifyMesh(const std::shared_ptr<engine::Mesh>& source, float quality,
+                                                            bool copyBindPoses) const {
     const Preset preset = PresetOf(simplificationPreset);
     engine::QuadricMeshSimplifier simplifier;
     simplifier.options = LodSimplificationOptions(smartLink, preset.aggressiveness);
@@ -117,10 +117,7 @@ std::shared_ptr<engine::Mesh> RuntimeLodGroup::SimplifyMesh(const std::shared_pt
     return mesh;
 }
 
-std::vector<std::shared_ptr<engine::Material>>
-RuntimeLodGroup::CopyMaterials(const std::vector<std::shared_ptr<engine::Material>>& materials) {
-    return materials;
-}
+RuntimeLodGroup::MaterialList RuntimeLodGroup::CopyMaterials(const MaterialList& materials) { return materials; }
 
 bool RuntimeLodGroup::SetLodRoot(engine::Transform* root) {
     if (!root) {
@@ -172,8 +169,7 @@ std::vector<LodEntry> RuntimeLodGroup::Gather() const {
         // Only with a mesh: the simplifier needs a source.
         if (auto* r = self->GetComponent<engine::SkinnedMeshRenderer>(); r && r->sharedMesh)
             out.push_back(SkinnedEntry(r));
-        if (auto* f = self->GetComponent<engine::MeshFilter>(); f && f->sharedMesh())
-            out.push_back(StaticEntry(f));
+        if (auto* f = self->GetComponent<engine::MeshFilter>(); f && f->sharedMesh()) out.push_back(StaticEntry(f));
     }
     return out;
 }

@@ -100,8 +100,8 @@ public:
     void ValidateSettings(bool fixOrder);
     std::shared_ptr<engine::Mesh> SimplifyMesh(const std::shared_ptr<engine::Mesh>& source, float quality,
                                                bool copyBindPoses) const;
-    static std::vector<std::shared_ptr<engine::Material>>
-    CopyMaterials(const std::vector<std::shared_ptr<engine::Material>>& materials);
+    using MaterialList = std::vector<std::shared_ptr<engine::Material>>;
+    static MaterialList CopyMaterials(const MaterialList& materials);
     // Null clears the root; a transform outside this hierarchy is refused (logged).
     bool SetLodRoot(engine::Transform* root);
     engine::Transform* LodRoot() const { return lodRoot_; }

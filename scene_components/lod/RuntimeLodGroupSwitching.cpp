@@ -48,8 +48,7 @@ engine::Camera* RuntimeLodGroup::PickCamera() {
             return c;
         }
         engine::Camera* c = cachedCamera_;
-        if (c && !(c->enabled() && c->gameObject()->activeSelf() && c->gameObject()->activeInHierarchy()))
-            c = nullptr;
+        if (c && !(c->enabled() && c->gameObject()->activeSelf() && c->gameObject()->activeInHierarchy())) c = nullptr;
         if (!c) {
             c = engine::Camera::main();
             cachedCamera_ = c;
@@ -158,7 +157,8 @@ void RuntimeLodGroup::CullEntry(LodEntry& entry) {
 
 void RuntimeLodGroup::RestoreEntry(LodEntry& entry) {
     if (cullMode == LodCullMode::RemoveMesh) {
-        if (engine::SkinnedMeshRenderer* r = entry.skinnedRenderer; r && !r->sharedMesh) r->sharedMesh = entry.culledMesh;
+        if (engine::SkinnedMeshRenderer* r = entry.skinnedRenderer; r && !r->sharedMesh)
+            r->sharedMesh = entry.culledMesh;
         if (engine::MeshFilter* f = entry.meshFilter; f && !f->sharedMesh()) f->setSharedMesh(entry.culledMesh);
     } else if (cullMode == LodCullMode::ForceRenderingOff) {
         if (engine::SkinnedMeshRenderer* r = entry.skinnedRenderer) r->forceRenderingOff = entry.savedForceRenderingOff;
