@@ -37,8 +37,8 @@ TEST_F(LodSwitching, TheLevelIsTheLastWhoseDistanceIsReached) {
     struct Case {
         float distance, multiplier;
         int level;
-    } cases[] = {{9.9f, 1, 0}, {10, 1, 1}, {15, 1, 1}, {39.9f, 1, 2}, {40, 1, 3}, {99, 1, 3},
-                 {12, 2, 2},   {5, 2, 1},  {25, 0.5f, 1}, {0, 1, 0}};
+    } cases[] = {{9.9f, 1, 0}, {10, 1, 1}, {15, 1, 1}, {39.9f, 1, 2}, {40, 1, 3},
+                 {99, 1, 3},   {12, 2, 2}, {5, 2, 1},  {25, 0.5f, 1}, {0, 1, 0}};
     for (const Case& c : cases) {
         LodSettings::DistanceMultiplier = c.multiplier;
         At(c.distance);
@@ -240,7 +240,7 @@ TEST_F(LodCameraPick, TwoCamerasAtTheSameDepthLogOnEveryPickAndTheFirstStays) {
     first->depth = second->depth = 4;
     auto m = MakeModel();
     engine::Time::setTimeScale(0.f); // real time goes on
-    Step(); // the group starts; the tracker starts with it (its first pick at once)
+    Step();                          // the group starts; the tracker starts with it (its first pick at once)
     Step();
     EXPECT_EQ(LodSettings::ReferenceCamera.get(), first);
     log.Clear();

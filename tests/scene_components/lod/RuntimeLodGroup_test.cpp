@@ -34,18 +34,60 @@ TEST_F(LodGeneration, TheSettingsCheckMendsQualitiesDistancesAndTheCullDistance)
         float wantCull;
         int wantLevelCount;
     } cases[] = {
-        {"falling order restored", 3, {100, 120, 40, 30}, {10, 30, 20, 20}, 270,
-         {100, 99, 40, 30}, {10, 18, 19, 20}, 270, 3},
-        {"a quality of 1 under 1 keeps its neighbour's", 2, {1, 5, 5, 5}, {10, 30, 40, 50}, 270,
-         {1, 1, 1, 5}, {10, 30, 40, 50}, 270, 2},
-        {"cull distance at the last level", 2, {100, 50, 25, 10}, {10, 20, 40, 60}, 40,
-         {100, 50, 25, 10}, {10, 20, 40, 60}, 50, 2},
-        {"cull distance below the last level", 3, {100, 50, 25, 10}, {10, 20, 40, 300}, 270,
-         {100, 50, 25, 10}, {10, 20, 40, 300}, 310, 3},
-        {"distances raised to the minimums", 3, {100, 50, 25, 10}, {0, 0, 0, 0}, 270,
-         {100, 50, 25, 10}, {1, 2, 3, 4}, 270, 3},
-        {"twelve levels clamped to eight", 12, {100, 50, 25, 10}, {10, 20, 40, 60}, 270,
-         {100, 50, 25, 10}, {10, 20, 40, 60}, 270, 8},
+        {"falling order restored",
+         3,
+         {100, 120, 40, 30},
+         {10, 30, 20, 20},
+         270,
+         {100, 99, 40, 30},
+         {10, 18, 19, 20},
+         270,
+         3},
+        {"a quality of 1 under 1 keeps its neighbour's",
+         2,
+         {1, 5, 5, 5},
+         {10, 30, 40, 50},
+         270,
+         {1, 1, 1, 5},
+         {10, 30, 40, 50},
+         270,
+         2},
+        {"cull distance at the last level",
+         2,
+         {100, 50, 25, 10},
+         {10, 20, 40, 60},
+         40,
+         {100, 50, 25, 10},
+         {10, 20, 40, 60},
+         50,
+         2},
+        {"cull distance below the last level",
+         3,
+         {100, 50, 25, 10},
+         {10, 20, 40, 300},
+         270,
+         {100, 50, 25, 10},
+         {10, 20, 40, 300},
+         310,
+         3},
+        {"distances raised to the minimums",
+         3,
+         {100, 50, 25, 10},
+         {0, 0, 0, 0},
+         270,
+         {100, 50, 25, 10},
+         {1, 2, 3, 4},
+         270,
+         3},
+        {"twelve levels clamped to eight",
+         12,
+         {100, 50, 25, 10},
+         {10, 20, 40, 60},
+         270,
+         {100, 50, 25, 10},
+         {10, 20, 40, 60},
+         270,
+         8},
     };
     for (const Case& c : cases) {
         auto* g = engine::GameObject::Create(c.what)->AddComponent<RuntimeLodGroup>();
@@ -327,7 +369,8 @@ TEST_F(LodGeneration, BakingMakesLodGroupsWithOneChildPerLevelAndRemovesTheCompo
     EXPECT_TRUE(lods->animateCrossFading);
     ASSERT_EQ(lods->lodCount(), 4);
     const float heights[] = {0.7f, 0.203f, 0.106f, 0.009f};
-    for (int i = 0; i < 4; ++i) EXPECT_NEAR(lods->GetLODs()[static_cast<size_t>(i)].screenRelativeTransitionHeight, heights[i], 1e-6f);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_NEAR(lods->GetLODs()[static_cast<size_t>(i)].screenRelativeTransitionHeight, heights[i], 1e-6f);
     EXPECT_EQ(lods->GetLODs()[0].renderers[0].get(), m.body);
     auto* level2 = m.body->transform()->Find("LOD 2");
     ASSERT_NE(level2, nullptr);
