@@ -32,8 +32,9 @@ void ProximityActivator::MarkGroups() {
     const engine::Vector3 here = transform()->position();
     const size_t n = std::min(groups.size(), states_.size());
     for (size_t i = 0; i < n; ++i) {
+        if (states_[i] == Excluded) continue;
         RuntimeLodGroup* g = groups[i];
-        if (!g || g->cullMode == LodCullMode::None || !g->HasEntries() || states_[i] == Excluded) continue;
+        if (!g || g->cullMode == LodCullMode::None || !g->HasEntries()) continue;
         engine::GameObject* go = g->gameObject();
         const float d = engine::Vector3::Distance(here, go->transform()->position());
         const float r = extraRadius + g->cullDistance;

@@ -6,6 +6,7 @@
 #include "platform/math/Random.h"
 #include "platform/math/Vector3.h"
 #include "platform/runtime/Application.h"
+#include "platform/runtime/ResetWithRuntime.h"
 #include "scene_components/lod/LodCameraTracker.h"
 #include "scene_components/lod/LodManager.h"
 #include "scene_components/lod/LodSettings.h"
@@ -16,18 +17,34 @@ namespace lh {
 
 using engine::Debug;
 
+namespace {
+// The manager object last found or made: a scene's groups all start looking for it in the same
+// frame, and a search of the whole hierarchy for each of thousands of groups adds up.
+engine::Ref<engine::GameObject> lastManager;
+const engine::ResetWithRuntime lastManagerReset{[] { lastManager = nullptr; }};
+
+engine::GameObject* FindManager() {
+    engine::GameObject* m = lastManager;
+    if (m && m->activeInHierarchy() && m->name() == LodManager::ObjectName) return m;
+    m = engine::GameObject::Find(LodManager::ObjectName);
+    lastManager = m;
+    return m;
+}
+} // namespace
+
 void RuntimeLodGroup::Start() {
     UpdateLevel(0.f);
     if (engine::Application::isPlaying()) Register();
 }
 
 void RuntimeLodGroup::Register() {
-    engine::GameObject* manager = engine::GameObject::Find(LodManager::ObjectName);
+    engine::GameObject* manager = FindManager();
     if (!manager) {
         manager = engine::GameObject::Create(std::string(LodManager::ObjectName));
         manager->transform()->setPosition(engine::Vector3::zero());
         manager->AddComponent<LodCameraTracker>();
         manager->AddComponent<LodManager>();
+        lastManager = manager;
     }
     auto* registry = manager->GetComponent<LodManager>();
     if (!registry) {
