@@ -191,7 +191,8 @@ void BM_ActivatorMarkingPass(benchmark::State& state) {
         plainTime += Seconds(t2 - t1);
     }
     benchmark::DoNotOptimize(marked);
-    if (s.activator->States().size() != static_cast<size_t>(Count)) state.SkipWithError("the activator holds no states");
+    if (s.activator->States().size() != static_cast<size_t>(Count))
+        state.SkipWithError("the activator holds no states");
     state.counters["ratio"] = engineTime / plainTime;
     Runtime::Reset();
 }

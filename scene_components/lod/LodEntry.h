@@ -34,17 +34,18 @@ struct LodMaterialSet {
 };
 
 struct LodEntry {
-    engine::Ref<engine::GameObject> gameObject;
+    // What a level switch reads comes first, so it shares the entry's first cache lines.
     // A skinned entry, or a static one (filter, and the renderer of the same object when it has one).
     engine::Ref<engine::SkinnedMeshRenderer> skinnedRenderer;
     engine::Ref<engine::MeshFilter> meshFilter;
     engine::Ref<engine::MeshRenderer> meshRenderer;
-    std::array<std::shared_ptr<engine::Mesh>, LodLevelSlots> levelMeshes;
     bool perLevelMaterials = false;
+    bool savedForceRenderingOff = false;
+    std::array<std::shared_ptr<engine::Mesh>, LodLevelSlots> levelMeshes;
+    std::shared_ptr<engine::Mesh> culledMesh;
+    engine::Ref<engine::GameObject> gameObject;
     std::array<LodMaterialSet, LodLevelSlots> materialSets;
     engine::Ref<LodRendererLink> link;
-    std::shared_ptr<engine::Mesh> culledMesh;
-    bool savedForceRenderingOff = false;
 };
 
 } // namespace lh

@@ -289,6 +289,26 @@ TEST_F(LodGeneration, AStoppedGenerationLeavesNoLinksAndARendererDestroyedMeanwh
     EXPECT_EQ(m.group->Entries()[1].gameObject->name(), "Part B");
     EXPECT_EQ(m.group->GetLinks()[1]->entryIndex, 1);
     EXPECT_EQ(m.group->GetLinks()[1]->GetLevelMesh(0), m.meshB);
+
+    // One whose model is destroyed ends with it; another whose group alone goes drops its links.
+    auto other = MakeModel("Other", {}, camera);
+    other.group->GenerateLods();
+    Step(3);
+    engine::Object::Destroy(other.group->gameObject());
+    Step(2);
+    auto third = MakeModel("Third", {}, camera);
+    third.group->GenerateLods();
+    Step(3);
+    engine::Object::Destroy(third.group);
+    Step(2);
+    EXPECT_EQ(third.body->gameObject()->GetComponent<LodRendererLink>(), nullptr);
+
+    // One still running when the runtime resets ends with it.
+    m.group->RemoveLods(false, false);
+    m.group->GenerateLods();
+    Step(3);
+    engine::Runtime::Reset();
+    Step(3);
 }
 
 TEST_F(LodGeneration, OutsidePlayModeGenerationRunsAtOnceAndRaisesNothing) {
