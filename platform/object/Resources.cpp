@@ -16,7 +16,12 @@ std::vector<Entry>& Table() {
     return t;
 }
 const ResetWithRuntime tableReset{[] { Table().clear(); }};
+int unloadRequests = 0;
+const ResetWithRuntime unloadRequestsReset{unloadRequests};
 } // namespace
+
+void Resources::UnloadUnusedAssets() { ++unloadRequests; }
+int Resources::UnloadUnusedAssetsCount() { return unloadRequests; }
 
 void Resources::Register(std::string path, std::shared_ptr<Object> asset) {
     auto& t = Table();

@@ -52,6 +52,11 @@ public:
     // The path `asset` is registered under (the first, when several), or empty when it is not.
     static std::string PathOf(const Object& asset);
 
+    // Assets nothing references are freed by their shared pointers already; the request is only
+    // counted (since the runtime reset), so callers can be seen asking.
+    static void UnloadUnusedAssets();
+    static int UnloadUnusedAssetsCount();
+
 private:
     static std::shared_ptr<Object> Find(std::string_view path);
     static std::vector<std::shared_ptr<Object>> FindAll(std::string_view folder);

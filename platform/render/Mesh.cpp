@@ -14,6 +14,9 @@ std::shared_ptr<Mesh> Mesh::Clone() const {
     m->vertices_ = vertices_;
     m->normals_ = normals_;
     m->uv_ = uv_;
+    m->tangents_ = tangents_;
+    m->boneWeights_ = boneWeights_;
+    m->bindposes_ = bindposes_;
     m->subMeshes_ = subMeshes_;
     m->bounds_ = bounds_;
     m->indexFormat_ = indexFormat_;
@@ -113,6 +116,8 @@ void Mesh::Clear() {
     vertices_.clear();
     normals_.clear();
     uv_.clear();
+    tangents_.clear();
+    boneWeights_.clear();
     subMeshes_.assign(1, {});
     bounds_ = Bounds{};
 }

@@ -7,9 +7,12 @@
 #include <vector>
 
 #include "platform/math/Bounds.h"
+#include "platform/math/Matrix4x4.h"
 #include "platform/math/Vector2.h"
 #include "platform/math/Vector3.h"
+#include "platform/math/Vector4.h"
 #include "platform/object/Object.h"
+#include "platform/render/BoneWeight.h"
 
 namespace engine {
 
@@ -37,6 +40,14 @@ public:
     void setNormals(std::vector<Vector3> normals) { normals_ = std::move(normals); }
     const std::vector<Vector2>& uv() const { return uv_; }
     void setUv(std::vector<Vector2> uv) { uv_ = std::move(uv); }
+    // One per vertex (w is the bitangent's sign), or empty.
+    const std::vector<Vector4>& tangents() const { return tangents_; }
+    void setTangents(std::vector<Vector4> tangents) { tangents_ = std::move(tangents); }
+    // Skinning: weights per vertex, or empty; bind poses per bone.
+    const std::vector<BoneWeight>& boneWeights() const { return boneWeights_; }
+    void setBoneWeights(std::vector<BoneWeight> weights) { boneWeights_ = std::move(weights); }
+    const std::vector<Matrix4x4>& bindposes() const { return bindposes_; }
+    void setBindposes(std::vector<Matrix4x4> poses) { bindposes_ = std::move(poses); }
 
     int subMeshCount() const { return static_cast<int>(subMeshes_.size()); }
     // Growing adds empty sub-meshes; shrinking drops the last ones.
@@ -56,8 +67,11 @@ public:
     void RecalculateBounds();
     // Area-weighted face normals averaged per vertex.
     void RecalculateNormals();
-    // Keeps the index format; leaves one empty sub-mesh.
+    // Keeps the index format and the bind poses; leaves one empty sub-mesh.
     void Clear();
+    // Reorders each sub-mesh's triangles for the vertex cache, then the vertices in the order
+    // they are first used (meshoptimizer); every vertex stream follows. Unused vertices go.
+    void Optimize();
 
     // A hint that the mesh is rewritten often; headless it is only remembered.
     void MarkDynamic() { dynamic_ = true; }
@@ -69,6 +83,9 @@ private:
     std::vector<Vector3> vertices_;
     std::vector<Vector3> normals_;
     std::vector<Vector2> uv_;
+    std::vector<Vector4> tangents_;
+    std::vector<BoneWeight> boneWeights_;
+    std::vector<Matrix4x4> bindposes_;
     std::vector<std::vector<int>> subMeshes_;
     Bounds bounds_;
     IndexFormat indexFormat_ = IndexFormat::UInt16;

@@ -8,6 +8,7 @@
 #include "platform/math/Bounds.h"
 #include "platform/object/Component.h"
 #include "platform/render/Material.h"
+#include "platform/render/RenderingModes.h"
 
 namespace engine {
 
@@ -36,6 +37,11 @@ public:
     int sortingOrder = 0;
     int sortingLayerID = 0;
     bool receiveShadows = true;
+    // Skips drawing while the renderer stays enabled (nothing is drawn headless either way).
+    bool forceRenderingOff = false;
+    ShadowCastingMode shadowCastingMode = ShadowCastingMode::On;
+    MotionVectorGenerationMode motionVectorGenerationMode = MotionVectorGenerationMode::Object;
+    bool allowOcclusionWhenDynamic = true;
 
 private:
     std::shared_ptr<Material> Instance(size_t slot);

@@ -17,6 +17,7 @@ public:
     std::vector<Ref<Transform>> bones;
     Ref<Transform> rootBone;
     bool updateWhenOffscreen = false;
+    bool skinnedMotionVectors = true;
 
     Bounds localBounds() const override { return sharedMesh ? sharedMesh->bounds() : Bounds{}; }
 };

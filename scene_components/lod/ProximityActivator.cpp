@@ -1,0 +1,92 @@
+#include "scene_components/lod/ProximityActivator.h"
+
+#include <algorithm>
+#include <string>
+
+#include "platform/log/Debug.h"
+#include "platform/math/Vector3.h"
+#include "platform/object/GameObject.h"
+#include "scene_components/lod/LodManager.h"
+#include "scene_components/lod/RuntimeLodGroup.h"
+
+namespace lh {
+
+void ProximityActivator::Start() { StartCoroutine(ActivationLoop()); }
+
+bool ProximityActivator::IsExcluded(const RuntimeLodGroup* group) const {
+    return std::any_of(excludedGroups.begin(), excludedGroups.end(), [&](const auto& g) { return g.get() == group; });
+}
+
+void ProximityActivator::SizeStates() {
+    const auto& groups = registry_->groups;
+    if (states_.size() == groups.size()) return;
+    states_.assign(groups.size(), Idle);
+    for (size_t i = 0; i < groups.size(); ++i)
+        if (RuntimeLodGroup* g = groups[i]; g && IsExcluded(g)) states_[i] = Excluded;
+}
+
+void ProximityActivator::MarkGroups() {
+    LodManager* registry = registry_;
+    if (!registry) return;
+    const auto& groups = registry->groups;
+    const engine::Vector3 here = transform()->position();
+    const size_t n = std::min(groups.size(), states_.size());
+    for (size_t i = 0; i < n; ++i) {
+        if (states_[i] == Excluded) continue;
+        RuntimeLodGroup* g = groups[i];
+        if (!g || g->cullMode == LodCullMode::None || !g->HasEntries()) continue;
+        engine::GameObject* go = g->gameObject();
+        const float d = engine::Vector3::Distance(here, go->transform()->position());
+        const float r = extraRadius + g->cullDistance;
+        if (d > r && go->activeSelf()) states_[i] = SwitchOff;
+        else if (d <= r && !go->activeSelf()) states_[i] = SwitchOn;
+    }
+}
+
+engine::Coroutine ProximityActivator::ActivationLoop() {
+    co_await engine::WaitForSecondsRealtime{FirstWaitSeconds};
+    // The first group to start creates the manager object; until then there is nothing to switch.
+    bool warned = false;
+    for (;;) {
+        if (engine::GameObject* manager = engine::GameObject::Find(LodManager::ObjectName))
+            if (LodManager* registry = manager->GetComponent<LodManager>()) {
+                registry_ = registry;
+                registry->RegisterActivator(this);
+                break;
+            }
+        if (!warned) engine::Debug::LogWarning(std::string(NoManagerWarning));
+        warned = true;
+        co_await engine::WaitForSecondsRealtime{PassSeconds};
+    }
+    co_await engine::WaitForSecondsRealtime{PassSeconds};
+
+    for (;;) {
+        LodManager* registry = registry_;
+        if (!registry) co_return; // the manager object went with its scene
+        if (!activationEnabled) {
+            for (size_t i = 0; i < registry_->groups.size(); ++i) {
+                RuntimeLodGroup* g = registry_->groups[i];
+                if (!g) continue;
+                g->gameObject()->SetActive(true);
+                co_await engine::WaitForSecondsRealtime{StepSeconds};
+                if (!registry_) co_return;
+            }
+        } else {
+            SizeStates();
+            MarkGroups();
+            for (size_t i = 0; registry_ && i < std::min(registry_->groups.size(), states_.size()); ++i) {
+                const int state = states_[i];
+                if (state == Idle) continue;
+                if (state == SwitchOff || state == SwitchOn) {
+                    if (RuntimeLodGroup* g = registry_->groups[i]) g->gameObject()->SetActive(state == SwitchOn);
+                    states_[i] = Idle;
+                }
+                co_await engine::WaitForSecondsRealtime{StepSeconds};
+            }
+            if (!registry_) co_return;
+        }
+        co_await engine::WaitForSecondsRealtime{PassSeconds};
+    }
+}
+
+} // namespace lh

@@ -1,0 +1,165 @@
+// A model's run-time level of detail: simplified copies of its meshes generated on request, one
+// entry per renderer, switched by the distance to a camera and culled beyond a cull distance;
+// removable, or baked into the engine's LODGroups. Groups register on the scene's LodManager.
+#pragma once
+
+#include <array>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "platform/events/UnityEvent.h"
+#include "platform/object/GameObject.h"
+#include "platform/object/MonoBehaviour.h"
+#include "platform/object/Object.h"
+#include "platform/object/Transform.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Material.h"
+#include "platform/render/Mesh.h"
+#include "platform/runtime/Coroutine.h"
+#include "scene_components/lod/LodEntry.h"
+
+namespace lh {
+
+class LodManager;
+class LodRendererLink;
+class ProximityActivator;
+
+class RuntimeLodGroup : public engine::MonoBehaviour {
+public:
+    // What each level distance and (after the settings check) each used distance is raised to.
+    static constexpr std::array<float, LodLevelSlots> MinimumDistances{1.f, 2.f, 3.f, 4.f, 5.f, 6.f, 7.f, 8.f, 9.f};
+    static constexpr std::array<float, LodLevelSlots> DefaultQualities{100.f, 70.f, 45.f, 25.f, 15.f,
+                                                                       10.f,  6.f,  4.f,  2.f};
+    static constexpr std::array<float, LodLevelSlots> DefaultDistances{0.f,   30.f,  60.f,  100.f, 140.f,
+                                                                       180.f, 210.f, 235.f, 255.f};
+
+    static constexpr std::string_view AlreadyGeneratedPrefix = "RuntimeLodGroup on ";
+    static constexpr std::string_view AlreadyGeneratedSuffix = " already has levels; remove them first";
+    static constexpr std::string_view GeneratingPrefix = "RuntimeLodGroup on ";
+    static constexpr std::string_view GeneratingSuffix = " is generating its levels already";
+    static constexpr std::string_view NothingToRemovePrefix = "RuntimeLodGroup on ";
+    static constexpr std::string_view NothingToRemoveSuffix = " has no levels to remove";
+    static constexpr std::string_view NothingToSimplifyPrefix = "RuntimeLodGroup on ";
+    static constexpr std::string_view NothingToSimplifySuffix = " found no mesh to simplify";
+    static constexpr std::string_view GeneratedPrefix = "RuntimeLodGroup on ";
+    static constexpr std::string_view GeneratedSuffix = " generated its levels";
+    static constexpr std::string_view RemovedPrefix = "RuntimeLodGroup on ";
+    static constexpr std::string_view RemovedSuffix = " removed its levels";
+    static constexpr std::string_view BakedPrefix = "RuntimeLodGroup on ";
+    static constexpr std::string_view BakedSuffix = " was baked into LODGroups";
+    static constexpr std::string_view BakedLevelPrefix = "LOD ";
+    static constexpr std::string_view BakedLevelSuffix = "";
+    static constexpr std::string_view ForeignRootError = "RuntimeLodGroup.SetLodRoot: the transform is not in the "
+                                                         "group's hierarchy";
+    static constexpr std::string_view MainCameraError = "RuntimeLodGroup: there is no main camera";
+    static constexpr std::string_view ReferenceCameraError = "RuntimeLodGroup: there is no reference camera";
+    static constexpr std::string_view GivenCameraPrefix = "RuntimeLodGroup on ";
+    static constexpr std::string_view GivenCameraSuffix = " has no given camera";
+    static constexpr std::string_view NotPlayingError = "RuntimeLodGroup: the registry exists only in play mode";
+    static constexpr std::string_view NotAManagerError = "RuntimeLodGroup: the object named for the LOD manager "
+                                                         "carries no LodManager; the group is not registered";
+
+    // ---- settings (set in the scene) ----
+    LodGatherMode gatherMode = LodGatherMode::Children;
+    bool includeInactive = false;
+    std::vector<engine::Ref<engine::GameObject>> excludedObjects;
+    int levelCount = 3;
+    // Percent of the full mesh's triangles per level (entry 0 is the full mesh).
+    std::array<float, LodLevelSlots> levelQualities = DefaultQualities;
+    bool keepBindPoses = true;
+    bool smartLink = true;
+    bool optimizeMesh = false;
+    bool perLevelMaterials = false;
+    // 0 … 4 (quality factor and aggressiveness); any other value keeps almost nothing.
+    int simplificationPreset = 0;
+    LodCullMode cullMode = LodCullMode::RemoveMesh;
+    LodCameraMode cameraMode = LodCameraMode::ReferenceCamera;
+    bool cacheMainCamera = true;
+    engine::Ref<engine::Camera> givenCamera;
+    // Level i shows from levelDistances[i] on (entry 0 unused).
+    std::array<float, LodLevelSlots> levelDistances = DefaultDistances;
+    float cullDistance = 270.f;
+    // Raised after generation and after removal, in play mode only.
+    engine::UnityEvent<> onGenerated;
+    engine::UnityEvent<> onRemoved;
+
+    // ---- generation ----
+    // Refused (logged) when levels exist or a generation is under way; else starts RuntimeLodBuilder.
+    void GenerateLods();
+    // Two end-of-frame waits per level per renderer in play mode; `entries` are replaced at the end.
+    engine::Coroutine RuntimeLodBuilder();
+    // Warns when there is nothing to remove.
+    void RemoveLods(bool collectGarbage, bool unloadUnusedAssets);
+    // Gives every renderer its full mesh and materials back, destroys the links, forgets the levels.
+    void RemoveLevels(bool collectGarbage, bool unloadUnusedAssets);
+    // Turns the levels into LODGroups with one child object per level, then removes this component.
+    void LodGroupAssembler();
+    // levelCount clamped to 0 … 8, distances raised to their minimums, the cull distance kept past
+    // the last used level; with fixOrder, qualities made to fall and distances to rise.
+    void ValidateSettings(bool fixOrder);
+    std::shared_ptr<engine::Mesh> SimplifyMesh(const std::shared_ptr<engine::Mesh>& source, float quality,
+                                               bool copyBindPoses) const;
+    using MaterialList = std::vector<std::shared_ptr<engine::Material>>;
+    static MaterialList CopyMaterials(const MaterialList& materials);
+    // Null clears the root; a transform outside this hierarchy is refused (logged).
+    bool SetLodRoot(engine::Transform* root);
+    engine::Transform* LodRoot() const { return lodRoot_; }
+    bool HasEntries() const { return !entries_.empty(); }
+    bool Generating() const { return generating_; }
+    const std::vector<LodEntry>& Entries() const { return entries_; }
+    std::vector<LodRendererLink*> GetLinks() const;
+    // Fixed answers for the scene's tooling.
+    static std::string_view Description() { return "Generates simplified levels of detail at run time"; }
+    static bool IsRuntimeGroup() { return true; }
+
+    // ---- switching ----
+    void Start() override;
+    void Update() override { LodDistanceSwitcher(); }
+    // Measures the camera distance (0 while switching is off or the group is frozen) and updates.
+    void LodDistanceSwitcher();
+    void UpdateLevel(float distance);
+    void ApplyLevel(LodEntry& entry, int level);
+    void CullEntry(LodEntry& entry);
+    void RestoreEntry(LodEntry& entry);
+    // Makes the next update re-apply the level at once (after a level mesh or material change).
+    void ForceRefresh();
+    // While culled: ClampedLevelCount() - 1.
+    int CurrentLevel() const;
+    int ClampedLevelCount() const;
+    bool IsCulled() const { return currentLevel_ == LodCulledLevel; }
+    float ScaledDistance() const { return scaledDistance_; }
+    float RawDistance() const { return rawDistance_; }
+    float LastDistance() const { return lastDistance_; }
+    bool Frozen() const { return frozen_; }
+    void setFrozen(bool value) { frozen_ = value; }
+    // Play mode only (else logged, empty): the live registered groups and the activators.
+    std::vector<RuntimeLodGroup*> GetAllGroups() const;
+    std::vector<ProximityActivator*> GetAllActivators() const;
+    // Play mode only: this group's and every registered group's given camera.
+    void SetCameraForAll(engine::Camera* camera);
+    engine::GameObject* ManagerObject() const { return managerObject_; }
+
+private:
+    friend class LodRendererLink;
+
+    engine::Camera* PickCamera();
+    void Register();
+    // The renderers to simplify, skinned ones first.
+    std::vector<LodEntry> Gather() const;
+    struct GenerationScope;
+
+    engine::Ref<engine::Camera> cachedCamera_;
+    engine::Ref<engine::GameObject> managerObject_;
+    engine::Ref<LodManager> registry_;
+    float lastDistance_ = -1.f;
+    int currentLevel_ = -1;
+    float scaledDistance_ = 0.f;
+    float rawDistance_ = 0.f;
+    bool frozen_ = false;
+    bool generating_ = false;
+    std::vector<LodEntry> entries_;
+    engine::Ref<engine::Transform> lodRoot_;
+};
+
+} // namespace lh

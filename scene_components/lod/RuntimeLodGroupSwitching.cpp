@@ -1,0 +1,231 @@
+// RuntimeLodGroup: registration on the manager object, camera distance, level switching and culling.
+#include <algorithm>
+#include <string>
+
+#include "platform/log/Debug.h"
+#include "platform/math/Random.h"
+#include "platform/math/Vector3.h"
+#include "platform/runtime/Application.h"
+#include "platform/runtime/ResetWithRuntime.h"
+#include "scene_components/lod/LodCameraTracker.h"
+#include "scene_components/lod/LodManager.h"
+#include "scene_components/lod/LodSettings.h"
+#include "scene_components/lod/ProximityActivator.h"
+#include "scene_components/lod/RuntimeLodGroup.h"
+
+namespace lh {
+
+using engine::Debug;
+
+namespace {
+// The manager object last found or made: a scene's groups all start looking for it in the same
+// frame, and a search of the whole hierarchy for each of thousands of groups adds up.
+engine::Ref<engine::GameObject> lastManager;
+const engine::ResetWithRuntime lastManagerReset{[] { lastManager = nullptr; }};
+
+engine::GameObject* FindManager() {
+    engine::GameObject* m = lastManager;
+    if (m && m->activeInHierarchy() && m->name() == LodManager::ObjectName) return m;
+    m = engine::GameObject::Find(LodManager::ObjectName);
+    lastManager = m;
+    return m;
+}
+} // namespace
+
+void RuntimeLodGroup::Start() {
+    UpdateLevel(0.f);
+    if (engine::Application::isPlaying()) Register();
+}
+
+void RuntimeLodGroup::Register() {
+    engine::GameObject* manager = FindManager();
+    if (!manager) {
+        manager = engine::GameObject::Create(std::string(LodManager::ObjectName));
+        manager->transform()->setPosition(engine::Vector3::zero());
+        manager->AddComponent<LodCameraTracker>();
+        manager->AddComponent<LodManager>();
+        lastManager = manager;
+    }
+    auto* registry = manager->GetComponent<LodManager>();
+    if (!registry) {
+        Debug::LogError(std::string(NotAManagerError));
+        return;
+    }
+    registry->groups.emplace_back(this);
+    managerObject_ = manager;
+    registry_ = registry;
+}
+
+engine::Camera* RuntimeLodGroup::PickCamera() {
+    switch (cameraMode) {
+    case LodCameraMode::MainCamera: {
+        if (!cacheMainCamera) {
+            engine::Camera* c = engine::Camera::main();
+            if (!c) Debug::LogError(std::string(MainCameraError));
+            return c;
+        }
+        engine::Camera* c = cachedCamera_;
+        if (c && !(c->enabled() && c->gameObject()->activeSelf() && c->gameObject()->activeInHierarchy())) c = nullptr;
+        if (!c) {
+            c = engine::Camera::main();
+            cachedCamera_ = c;
+        }
+        if (!c) Debug::LogError(std::string(MainCameraError));
+        return c;
+    }
+    case LodCameraMode::ReferenceCamera: {
+        engine::Camera* c = LodSettings::ReferenceCamera;
+        if (!c) Debug::LogError(std::string(ReferenceCameraError));
+        return c;
+    }
+    case LodCameraMode::GivenCamera: {
+        engine::Camera* c = givenCamera;
+        if (!c) {
+            std::string s(GivenCameraPrefix);
+            s += gameObject()->name();
+            s += GivenCameraSuffix;
+            Debug::LogError(s);
+        }
+        return c;
+    }
+    }
+    return nullptr;
+}
+
+void RuntimeLodGroup::LodDistanceSwitcher() {
+    float d = 0.f;
+    if (LodSettings::Enabled && !frozen_) {
+        engine::Camera* camera = engine::Application::isPlaying() ? PickCamera() : nullptr;
+        if (camera) {
+            engine::Transform* root = lodRoot_;
+            const engine::Vector3 p = root ? root->position() : transform()->position();
+            rawDistance_ = engine::Vector3::Distance(p, camera->transform()->position());
+            scaledDistance_ = LodSettings::DistanceMultiplier * rawDistance_;
+        } else {
+            rawDistance_ = 0.f;
+            scaledDistance_ = 0.f;
+        }
+        d = scaledDistance_;
+    }
+    UpdateLevel(d);
+}
+
+void RuntimeLodGroup::UpdateLevel(float distance) {
+    if (entries_.empty() || distance == lastDistance_) return;
+    // With no simplified level only the full mesh exists: level 0 stays.
+    const int top = std::min(levelCount, LodMaxLevelCount);
+    int level = 0;
+    for (int k = top; k >= 1; --k)
+        if (levelDistances[static_cast<size_t>(k)] <= distance) {
+            level = k;
+            break;
+        }
+    if (cullMode != LodCullMode::None && distance >= cullDistance) {
+        if (currentLevel_ != LodCulledLevel) {
+            for (LodEntry& e : entries_) CullEntry(e);
+            currentLevel_ = LodCulledLevel;
+        }
+    } else if (level != currentLevel_) {
+        for (LodEntry& e : entries_) {
+            RestoreEntry(e);
+            ApplyLevel(e, level);
+        }
+        currentLevel_ = level;
+    }
+    lastDistance_ = distance;
+}
+
+void RuntimeLodGroup::ApplyLevel(LodEntry& entry, int level) {
+    const size_t slot = static_cast<size_t>(level);
+    if (engine::SkinnedMeshRenderer* r = entry.skinnedRenderer) {
+        r->sharedMesh = entry.levelMeshes[slot];
+        if (entry.perLevelMaterials) r->setSharedMaterials(entry.materialSets[slot].materials);
+        r->setEnabled(false);
+        r->setEnabled(true);
+    } else if (engine::MeshFilter* f = entry.meshFilter) {
+        engine::MeshRenderer* r = entry.meshRenderer;
+        if (!r) return;
+        f->setSharedMesh(entry.levelMeshes[slot]);
+        if (entry.perLevelMaterials) r->setSharedMaterials(entry.materialSets[slot].materials);
+    }
+}
+
+void RuntimeLodGroup::CullEntry(LodEntry& entry) {
+    if (cullMode == LodCullMode::RemoveMesh) {
+        if (engine::SkinnedMeshRenderer* r = entry.skinnedRenderer; r && r->sharedMesh) {
+            entry.culledMesh = r->sharedMesh;
+            r->sharedMesh = nullptr;
+        }
+        if (engine::MeshFilter* f = entry.meshFilter; f && f->sharedMesh()) {
+            entry.culledMesh = f->sharedMesh();
+            f->setSharedMesh(nullptr);
+        }
+    } else if (cullMode == LodCullMode::ForceRenderingOff) {
+        if (engine::SkinnedMeshRenderer* r = entry.skinnedRenderer) {
+            entry.savedForceRenderingOff = r->forceRenderingOff;
+            r->forceRenderingOff = true;
+        }
+        if (engine::MeshRenderer* r = entry.meshRenderer) {
+            entry.savedForceRenderingOff = r->forceRenderingOff;
+            r->forceRenderingOff = true;
+        }
+    }
+}
+
+void RuntimeLodGroup::RestoreEntry(LodEntry& entry) {
+    if (cullMode == LodCullMode::RemoveMesh) {
+        if (engine::SkinnedMeshRenderer* r = entry.skinnedRenderer; r && !r->sharedMesh)
+            r->sharedMesh = entry.culledMesh;
+        if (engine::MeshFilter* f = entry.meshFilter; f && !f->sharedMesh()) f->setSharedMesh(entry.culledMesh);
+    } else if (cullMode == LodCullMode::ForceRenderingOff) {
+        if (engine::SkinnedMeshRenderer* r = entry.skinnedRenderer) r->forceRenderingOff = entry.savedForceRenderingOff;
+        if (engine::MeshRenderer* r = entry.meshRenderer) r->forceRenderingOff = entry.savedForceRenderingOff;
+    }
+}
+
+void RuntimeLodGroup::ForceRefresh() {
+    lastDistance_ += engine::Random::Range(0.1f, 1.f);
+    currentLevel_ = -1;
+    LodDistanceSwitcher();
+}
+
+int RuntimeLodGroup::CurrentLevel() const { return IsCulled() ? ClampedLevelCount() - 1 : currentLevel_; }
+
+int RuntimeLodGroup::ClampedLevelCount() const { return std::clamp(levelCount, 1, LodMaxLevelCount); }
+
+std::vector<RuntimeLodGroup*> RuntimeLodGroup::GetAllGroups() const {
+    std::vector<RuntimeLodGroup*> out;
+    if (!engine::Application::isPlaying()) {
+        Debug::LogError(std::string(NotPlayingError));
+        return out;
+    }
+    if (LodManager* registry = registry_)
+        for (const auto& g : registry->groups)
+            if (g) out.push_back(g);
+    return out;
+}
+
+std::vector<ProximityActivator*> RuntimeLodGroup::GetAllActivators() const {
+    std::vector<ProximityActivator*> out;
+    if (!engine::Application::isPlaying()) {
+        Debug::LogError(std::string(NotPlayingError));
+        return out;
+    }
+    if (LodManager* registry = registry_)
+        for (const auto& a : registry->activators)
+            if (a) out.push_back(a);
+    return out;
+}
+
+void RuntimeLodGroup::SetCameraForAll(engine::Camera* camera) {
+    if (!engine::Application::isPlaying()) {
+        Debug::LogError(std::string(NotPlayingError));
+        return;
+    }
+    givenCamera = camera;
+    if (LodManager* registry = registry_)
+        for (const auto& g : registry->groups)
+            if (RuntimeLodGroup* group = g) group->givenCamera = camera;
+}
+
+} // namespace lh

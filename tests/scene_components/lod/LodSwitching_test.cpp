@@ -1,0 +1,258 @@
+// Level switching: the level by distance, culling and its way back, the global switches, the
+// reference camera the tracker picks, and the manager object the groups register on.
+#include "platform/math/Random.h"
+#include "platform/render/RenderTexture.h"
+#include "platform/runtime/Time.h"
+#include "scene_components/lod/LodCameraTracker.h"
+#include "scene_components/lod/LodManager.h"
+#include "scene_components/lod/LodRendererLink.h"
+#include "scene_components/lod/LodSettings.h"
+#include "tests/scene_components/lod/LodFixture.h"
+
+namespace lh::test {
+namespace {
+
+using engine::LogType;
+using engine::Vector3;
+
+class LodSwitching : public LodTest {
+protected:
+    void SetUp() override {
+        LodTest::SetUp();
+        camera = MakeCamera("Camera");
+        model = MakeModel("Model", {}, camera);
+        model.group->levelDistances = {0, 10, 20, 40, 100, 110, 120, 130, 140};
+        Generate(model.group);
+    }
+    // The camera `d` units from the group, then one frame.
+    void At(float d) {
+        camera->transform()->setPosition({0, 0, d});
+        Step();
+    }
+    engine::Camera* camera = nullptr;
+    Model model;
+};
+
+TEST_F(LodSwitching, TheLevelIsTheLastWhoseDistanceIsReached) {
+    struct Case {
+        float distance, multiplier;
+        int level;
+    } cases[] = {{9.9f, 1, 0}, {10, 1, 1}, {15, 1, 1}, {39.9f, 1, 2}, {40, 1, 3},
+                 {99, 1, 3},   {12, 2, 2}, {5, 2, 1},  {25, 0.5f, 1}, {0, 1, 0}};
+    for (const Case& c : cases) {
+        LodSettings::DistanceMultiplier = c.multiplier;
+        At(c.distance);
+        EXPECT_EQ(model.group->CurrentLevel(), c.level) << c.distance << " x" << c.multiplier;
+        EXPECT_EQ(Shown(*model.group), std::vector<int>(3, c.level)) << c.distance;
+        EXPECT_FLOAT_EQ(model.group->RawDistance(), c.distance);
+        EXPECT_FLOAT_EQ(model.group->ScaledDistance(), c.distance * c.multiplier);
+    }
+}
+
+TEST_F(LodSwitching, RenderersAreTouchedOnlyWhenTheLevelChanges) {
+    At(15);
+    auto* body = model.body;
+    body->sharedMesh = model.bodyMesh; // a change behind the group's back
+    At(15);                            // the same distance: skipped
+    EXPECT_EQ(body->sharedMesh, model.bodyMesh);
+    At(16); // another distance, the same level: nothing applied
+    EXPECT_EQ(body->sharedMesh, model.bodyMesh);
+    At(25);
+    EXPECT_EQ(Shown(*model.group), std::vector<int>(3, 2));
+}
+
+TEST_F(LodSwitching, CullingTakesTheMeshesAwayAndGivesThemBackBeforeLevelZero) {
+    At(300);
+    EXPECT_TRUE(model.group->IsCulled());
+    EXPECT_EQ(model.group->CurrentLevel(), model.group->ClampedLevelCount() - 1);
+    EXPECT_EQ(model.body->sharedMesh, nullptr);
+    EXPECT_EQ(model.partA->sharedMesh(), nullptr);
+    At(270); // at the cull distance: culled
+    EXPECT_TRUE(model.group->IsCulled());
+    At(5);
+    EXPECT_FALSE(model.group->IsCulled());
+    EXPECT_EQ(Shown(*model.group), std::vector<int>(3, 0));
+    EXPECT_EQ(model.partA->sharedMesh(), model.meshA);
+
+    // Without a cull mode nothing is culled.
+    model.group->cullMode = LodCullMode::None;
+    At(300);
+    EXPECT_EQ(Shown(*model.group), std::vector<int>(3, 3));
+}
+
+TEST_F(LodSwitching, ForceOffCullingSavesAndRestoresTheFlag) {
+    model.group->cullMode = LodCullMode::ForceRenderingOff;
+    At(300);
+    EXPECT_TRUE(model.body->forceRenderingOff);
+    EXPECT_TRUE(model.partA->GetComponent<engine::MeshRenderer>()->forceRenderingOff);
+    EXPECT_EQ(model.body->sharedMesh, model.group->Entries()[0].levelMeshes[0]); // the mesh stays
+    At(25);
+    EXPECT_FALSE(model.body->forceRenderingOff);
+    EXPECT_EQ(Shown(*model.group), std::vector<int>(3, 2));
+}
+
+TEST_F(LodSwitching, SwitchingOffOrFreezingShowsLevelZeroEvenWhereCulled) {
+    At(300);
+    LodSettings::Enabled = false;
+    Step();
+    EXPECT_EQ(Shown(*model.group), std::vector<int>(3, 0));
+    EXPECT_FALSE(model.group->IsCulled());
+    EXPECT_FLOAT_EQ(model.group->RawDistance(), 300.f); // no camera looked up
+    LodSettings::Enabled = true;
+    At(25);
+    EXPECT_EQ(model.group->CurrentLevel(), 2);
+    model.group->setFrozen(true);
+    Step();
+    EXPECT_EQ(model.group->CurrentLevel(), 0);
+}
+
+TEST_F(LodSwitching, WithNoSimplifiedLevelOnlyTheFullMeshIsShown) {
+    model.group->RemoveLods(false, false);
+    model.group->levelCount = 0;
+    Generate(model.group);
+    for (float d : {5.f, 15.f, 50.f, 200.f}) {
+        At(d);
+        EXPECT_EQ(Shown(*model.group), std::vector<int>(3, 0)) << d;
+    }
+    At(300);
+    EXPECT_TRUE(model.group->IsCulled());
+}
+
+TEST_F(LodSwitching, ForceRefreshReappliesTheLevelAtAnUnchangedDistance) {
+    At(15);
+    model.body->sharedMesh = model.bodyMesh; // changed behind the group's back
+    At(15);
+    EXPECT_EQ(model.body->sharedMesh, model.bodyMesh);
+    engine::Random::InitState(7);
+    engine::Random::Range(0.1f, 1.f);
+    const float next = engine::Random::value();
+    engine::Random::InitState(7);
+    model.group->ForceRefresh();
+    EXPECT_EQ(Shown(*model.group), std::vector<int>(3, 1));
+    EXPECT_EQ(model.group->LastDistance(), 15.f);
+    EXPECT_EQ(engine::Random::value(), next); // one draw taken from the seeded generator
+}
+
+TEST_F(LodSwitching, TheMainCameraIsKeptWhileItStaysUsable) {
+    model.group->cameraMode = LodCameraMode::MainCamera;
+    auto* main = MakeCamera("Main", {0, 0, 15});
+    main->gameObject()->setTag("MainCamera");
+    Step();
+    EXPECT_EQ(model.group->CurrentLevel(), 1);
+    auto* other = MakeCamera("Other", {0, 0, 50});
+    other->gameObject()->setTag("MainCamera");
+    main->transform()->setPosition({0, 0, 25});
+    Step();
+    EXPECT_EQ(model.group->CurrentLevel(), 2); // still the first one
+    main->gameObject()->SetActive(false);
+    Step();
+    EXPECT_EQ(model.group->CurrentLevel(), 3); // dropped; the other is main now
+    other->gameObject()->SetActive(false);
+    log.Clear();
+    Step(2);
+    EXPECT_EQ(log.Count(LogType::Error), 2); // every frame
+    EXPECT_TRUE(log.Contains(RuntimeLodGroup::MainCameraError));
+    EXPECT_EQ(model.group->CurrentLevel(), 0); // no camera counts as distance 0
+}
+
+TEST_F(LodSwitching, MissingReferenceOrGivenCamerasAreLoggedEveryFrame) {
+    model.group->givenCamera = nullptr;
+    log.Clear();
+    Step(3);
+    EXPECT_EQ(log.Count(LogType::Error), 3);
+    EXPECT_TRUE(log.Contains(RuntimeLodGroup::GivenCameraSuffix));
+    model.group->cameraMode = LodCameraMode::ReferenceCamera;
+    LodSettings::ReferenceCamera = camera;
+    At(45);
+    EXPECT_EQ(model.group->CurrentLevel(), 3);
+}
+
+TEST_F(LodSwitching, TheFirstGroupCreatesTheManagerObjectAndEveryGroupRegisters) {
+    auto* manager = model.group->ManagerObject();
+    ASSERT_NE(manager, nullptr);
+    EXPECT_EQ(manager->name(), LodManager::ObjectName);
+    EXPECT_EQ(manager->transform()->position(), Vector3::zero());
+    EXPECT_NE(manager->GetComponent<LodCameraTracker>(), nullptr);
+    auto second = MakeModel("Second", {}, camera);
+    Step();
+    EXPECT_EQ(second.group->ManagerObject(), manager);
+    EXPECT_EQ(model.group->GetAllGroups(), (std::vector<RuntimeLodGroup*>{model.group, second.group}));
+
+    auto* given = MakeCamera("Given", {0, 0, 45});
+    second.group->SetCameraForAll(given);
+    EXPECT_EQ(model.group->givenCamera.get(), given);
+    Step();
+    EXPECT_EQ(model.group->CurrentLevel(), 3);
+
+    engine::Object::Destroy(second.group->gameObject());
+    Step();
+    EXPECT_EQ(model.group->GetAllGroups(), std::vector<RuntimeLodGroup*>{model.group});
+    EXPECT_EQ(manager->GetComponent<LodManager>()->groups.size(), 2u); // kept, reading null
+    model.group->SetCameraForAll(camera);
+}
+
+TEST_F(LodSwitching, AnObjectUnderTheManagersNameWithoutAManagerLeavesGroupsUnregistered) {
+    engine::Runtime::Reset();
+    engine::GameObject::Create(std::string(LodManager::ObjectName));
+    auto m = MakeModel("Model", {}, MakeCamera("Camera"));
+    Step();
+    EXPECT_TRUE(log.Contains(LogType::Error, RuntimeLodGroup::NotAManagerError));
+    EXPECT_EQ(m.group->ManagerObject(), nullptr);
+    EXPECT_TRUE(m.group->GetAllGroups().empty());
+}
+
+class LodCameraPick : public LodTest {};
+
+TEST_F(LodCameraPick, TheDeepestFullScreenPerspectiveCameraWins) {
+    auto* low = MakeCamera("Low");
+    low->depth = 1;
+    auto* textured = MakeCamera("Textured");
+    textured->depth = 5;
+    textured->setTargetTexture(std::make_shared<engine::RenderTexture>(16, 16, 0));
+    auto* ortho = MakeCamera("Ortho");
+    ortho->depth = 6;
+    ortho->orthographic = true;
+    auto* half = MakeCamera("Half");
+    half->depth = 7;
+    half->rect = {0, 0, 0.5f, 1};
+    auto* offset = MakeCamera("Offset"); // full size, moved: still taken
+    offset->depth = 2;
+    offset->rect = {0.25f, 0, 1, 1};
+    auto m = MakeModel();
+    Step(2);
+    EXPECT_EQ(LodSettings::ReferenceCamera.get(), offset);
+
+    // Refreshed every 0.5 s: a new deeper camera is picked after the next refresh.
+    auto* deep = MakeCamera("Deep");
+    deep->depth = 3;
+    Step(20, 0.01f);
+    EXPECT_EQ(LodSettings::ReferenceCamera.get(), offset);
+    Step(40, 0.01f);
+    EXPECT_EQ(LodSettings::ReferenceCamera.get(), deep);
+    engine::Object::Destroy(deep->gameObject());
+    Step(12, 0.01f);
+    EXPECT_EQ(LodSettings::ReferenceCamera.get(), offset);
+}
+
+TEST_F(LodCameraPick, TwoCamerasAtTheSameDepthLogOnEveryPickAndTheFirstStays) {
+    auto* first = MakeCamera("First");
+    auto* second = MakeCamera("Second");
+    first->depth = second->depth = 4;
+    auto m = MakeModel();
+    engine::Time::setTimeScale(0.f); // real time goes on
+    Step();                          // the group starts; the tracker starts with it (its first pick at once)
+    Step();
+    EXPECT_EQ(LodSettings::ReferenceCamera.get(), first);
+    log.Clear();
+    Step(100, 0.01f); // 1 s: picks every 0.09 s
+    const int ties = static_cast<int>(std::count_if(log.Entries().begin(), log.Entries().end(), [](const auto& e) {
+        return e.message.find(LodCameraTracker::SameDepthError) != std::string::npos;
+    }));
+    EXPECT_GE(ties, 10);
+    EXPECT_LE(ties, 12);
+    EXPECT_EQ(LodSettings::ReferenceCamera.get(), first);
+    engine::Time::setTimeScale(1.f);
+}
+
+} // namespace
+} // namespace lh::test
