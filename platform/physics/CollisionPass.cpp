@@ -97,7 +97,8 @@ void AddContactMessages(std::vector<Message>& out, const Contact& c, Kind kind) 
     const Vector3 relative = VelocityOf(c.bodyA) - VelocityOf(c.bodyB);
     AddReceiversAround(out, c.goA.get(), c.bodyA.get(), kind,
                        Collision(c.b.get(), c.bodyB.get(), c.goB.get(), relative * -1.f));
-    AddReceiversAround(out, c.goB.get(), c.bodyB.get(), kind, Collision(c.a.get(), c.bodyA.get(), c.goA.get(), relative));
+    AddReceiversAround(out, c.goB.get(), c.bodyB.get(), kind,
+                       Collision(c.a.get(), c.bodyA.get(), c.goA.get(), relative));
 }
 
 void Deliver(const std::vector<Message>& messages) {

@@ -30,8 +30,6 @@ void CooldownAudioPlayer::Play() {
     if (engine::AudioSource* source = audioSource.get()) source->PlayDelayed(playDelay);
 }
 
-float CooldownAudioPlayer::Recency() const {
-    return 1.f - engine::Mathf::Clamp01(engine::Time::time() - lastPlayTime);
-}
+float CooldownAudioPlayer::Recency() const { return 1.f - engine::Mathf::Clamp01(engine::Time::time() - lastPlayTime); }
 
 } // namespace lh

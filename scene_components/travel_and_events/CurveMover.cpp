@@ -1,5 +1,6 @@
 // The platform's step and the carried character.
 #include "scene_components/travel_and_events/CurveMover.h"
+#include "platform/object/GameObject.h"
 
 #include "platform/math/Mathf.h"
 #include "platform/object/Transform.h"

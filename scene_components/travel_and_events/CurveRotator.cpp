@@ -1,5 +1,6 @@
 // The rotation along the curve.
 #include "scene_components/travel_and_events/CurveRotator.h"
+#include "platform/object/GameObject.h"
 
 #include "platform/math/Mathf.h"
 #include "platform/math/Quaternion.h"

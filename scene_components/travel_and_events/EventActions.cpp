@@ -1,5 +1,6 @@
 // The one-step actions.
 #include "scene_components/travel_and_events/EventActions.h"
+#include "platform/object/GameObject.h"
 
 namespace lh {
 

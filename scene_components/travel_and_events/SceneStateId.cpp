@@ -16,14 +16,16 @@ std::string_view SceneStateModeName(SceneStateMode mode) {
     return "Unknown";
 }
 
-std::string SceneStateId::ToString() const { return id + std::string(Separator) + std::string(SceneStateModeName(mode)); }
+std::string SceneStateId::ToString() const {
+    return id + std::string(Separator) + std::string(SceneStateModeName(mode));
+}
 
 std::string SceneStateId::NewGuid() {
     // outlives resets: a source of fresh ids, never replayed, shared with nothing that replays
     static std::mt19937_64 generator{std::random_device{}()};
     uint64_t hi = generator(), lo = generator();
-    hi = (hi & ~0xF000ull) | 0x4000ull;                    // version 4
-    lo = (lo & ~(0xC0ull << 56)) | (0x80ull << 56);        // the RFC 4122 variant
+    hi = (hi & ~0xF000ull) | 0x4000ull;             // version 4
+    lo = (lo & ~(0xC0ull << 56)) | (0x80ull << 56); // the RFC 4122 variant
     static constexpr char Hex[] = "0123456789abcdef";
     std::string out;
     out.reserve(36);

@@ -44,12 +44,14 @@ void SceneTravelLoader::Reload(bool /*flag*/) {
     SceneTravelLoader* loader = Instance();
     std::string name = loader->currentSceneName;
     if (name.empty()) name = engine::SceneManager::GetActiveScene().name();
-    loader->StartCoroutine(loader->LoadRoutine(name, loader->currentSpawnId, static_cast<int32_t>(PortalTravelKind::Load)));
+    loader->StartCoroutine(
+        loader->LoadRoutine(name, loader->currentSpawnId, static_cast<int32_t>(PortalTravelKind::Load)));
 }
 
 void SceneTravelLoader::ReloadAfter(float delay, bool flag) {
     SceneTravelLoader* loader = Instance();
-    loader->StartCoroutine(loader->DelayedCall(delay, [](bool f) { Reload(f); }, flag));
+    loader->StartCoroutine(loader->DelayedCall(
+        delay, [](bool f) { Reload(f); }, flag));
 }
 
 void SceneTravelLoader::Travel(ScenePortal* portal) {
@@ -94,7 +96,8 @@ void SceneTravelLoader::OnArrived(int32_t kind, TravelSpawnPoint* point) {
 engine::Coroutine SceneTravelLoader::LoadRoutine(std::string sceneName, TravelSpawnId spawnId, int32_t kind) {
     isLoading = true;
     CallbackHub::CaptureAll();
-    co_await StartCoroutine(ScreenFader::FadeOut(1));
+    engine::CoroutineHandle fadeOut = StartCoroutine(ScreenFader::FadeOut(1));
+    co_await fadeOut;
 
     CallbackHub::ClearRegistered();
     // A name the engine cannot load is reported by it; the routine goes on in the current scene.
@@ -109,7 +112,8 @@ engine::Coroutine SceneTravelLoader::LoadRoutine(std::string sceneName, TravelSp
     PlaceAtSpawnPoint(point);
     OnArrived(kind, point);
     if (point) point->onArrived.Invoke();
-    co_await StartCoroutine(ScreenFader::FadeIn());
+    engine::CoroutineHandle fadeIn = StartCoroutine(ScreenFader::FadeIn());
+    co_await fadeIn;
 
     isLoading = false;
 }

@@ -28,7 +28,7 @@ public:
     static constexpr std::string_view NoArrivalWarning = "Scene travel arrived without a spawn point";
 
     engine::Ref<TravelSpawnPoint> defaultSpawnPoint; // used once, when the loader wakes
-    engine::Scene currentScene;                       // of the last recorded arrival
+    engine::Scene currentScene;                      // of the last recorded arrival
     // Kept beside the scene: an unloaded scene's own name reads empty, and Reload needs it after a Visit.
     std::string currentSceneName;
     TravelSpawnId currentSpawnId = TravelSpawnId::Start;

@@ -77,7 +77,8 @@ engine::Coroutine ScreenFader::FadeIn() {
     engine::Ref<engine::CanvasGroup> group = AlphaOf(fader->primaryGroup) > 0.1f     ? fader->primaryGroup
                                              : AlphaOf(fader->alternateGroup) > 0.1f ? fader->alternateGroup
                                                                                      : fader->loadingGroup;
-    co_await fader->StartCoroutine(fader->Fade(group, 0.f));
+    engine::CoroutineHandle fade = fader->StartCoroutine(fader->Fade(group, 0.f));
+    co_await fade;
     if (group) group->gameObject()->SetActive(false);
 }
 
@@ -88,7 +89,8 @@ engine::Coroutine ScreenFader::FadeOut(int32_t index) {
                                              : index == 2 ? fader->alternateGroup
                                                           : fader->loadingGroup;
     if (group) group->gameObject()->SetActive(true);
-    co_await fader->StartCoroutine(fader->Fade(group, 1.f));
+    engine::CoroutineHandle fade = fader->StartCoroutine(fader->Fade(group, 1.f));
+    co_await fade;
 }
 
 } // namespace lh

@@ -49,14 +49,20 @@ TravelSpawnPoint* SpawnTeleporter::FindSpawnPoint(TravelSpawnId id) { return Tra
 engine::Coroutine SpawnTeleporter::TeleportRoutine(engine::Ref<engine::GameObject> target, engine::Vector3 position,
                                                    bool fade) {
     isTeleporting = true;
-    if (fade) co_await StartCoroutine(ScreenFader::FadeOut(0));
+    if (fade) {
+        engine::CoroutineHandle fadeOut = StartCoroutine(ScreenFader::FadeOut(0));
+        co_await fadeOut;
+    }
     if (!target) {
         engine::Debug::LogWarning(std::string(NoTargetWarning));
         isTeleporting = false;
         co_return;
     }
     target->transform()->setPosition(position);
-    if (fade) co_await StartCoroutine(ScreenFader::FadeIn());
+    if (fade) {
+        engine::CoroutineHandle fadeIn = StartCoroutine(ScreenFader::FadeIn());
+        co_await fadeIn;
+    }
     isTeleporting = false;
 }
 

@@ -1,5 +1,6 @@
 // The timer and its wrap modes.
 #include "scene_components/travel_and_events/TimedProgressAction.h"
+#include "platform/object/GameObject.h"
 
 #include <cmath>
 

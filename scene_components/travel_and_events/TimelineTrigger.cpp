@@ -1,5 +1,6 @@
 // The timeline's start and its finish by name.
 #include "scene_components/travel_and_events/TimelineTrigger.h"
+#include "platform/object/GameObject.h"
 
 #include <string>
 

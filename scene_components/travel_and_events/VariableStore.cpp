@@ -8,8 +8,8 @@
 namespace lh {
 namespace {
 
-template <class Map> const typename Map::mapped_type& Lookup(const Map& map, std::string_view key,
-                                                            std::string_view prefix) {
+template <class Map>
+const typename Map::mapped_type& Lookup(const Map& map, std::string_view key, std::string_view prefix) {
     auto it = map.find(key);
     if (it == map.end()) throw engine::UnityException(std::string(prefix) + std::string(key));
     return it->second;
@@ -32,7 +32,9 @@ VariableStore* VariableStore::Instance() {
 
 void VariableStore::Awake() { persistent_singleton::Claim(this); }
 
-std::string VariableStore::GetString(std::string_view key) { return Lookup(Instance()->strings, key, MissingStringPrefix); }
+std::string VariableStore::GetString(std::string_view key) {
+    return Lookup(Instance()->strings, key, MissingStringPrefix);
+}
 bool VariableStore::GetBool(std::string_view key) { return Lookup(Instance()->bools, key, MissingBoolPrefix); }
 int32_t VariableStore::GetInt(std::string_view key) { return Lookup(Instance()->ints, key, MissingIntPrefix); }
 float VariableStore::GetFloat(std::string_view key) { return Lookup(Instance()->floats, key, MissingFloatPrefix); }
@@ -40,7 +42,9 @@ engine::Vector2 VariableStore::GetVector2(std::string_view key) {
     return Lookup(Instance()->vectors, key, MissingVector2Prefix);
 }
 
-void VariableStore::SetString(std::string_view key, std::string value) { Put(Instance()->strings, key, std::move(value)); }
+void VariableStore::SetString(std::string_view key, std::string value) {
+    Put(Instance()->strings, key, std::move(value));
+}
 void VariableStore::SetBool(std::string_view key, bool value) { Put(Instance()->bools, key, value); }
 void VariableStore::SetInt(std::string_view key, int32_t value) { Put(Instance()->ints, key, value); }
 void VariableStore::SetFloat(std::string_view key, float value) { Put(Instance()->floats, key, value); }
