@@ -1,6 +1,7 @@
 #include "app/SampleContent.h"
 
 #include "app/SampleScenes.h"
+#include "app/WorkshopScenes.h"
 #include "lessons/SceneId.h"
 #include "lessons/TargetAsset.h"
 #include "platform/content/ContentSceneRegistry.h"
@@ -29,6 +30,8 @@ void RegisterSampleContent() {
     engine::ContentSceneRegistry::Register(std::string(SampleScenes::MatchScene), &SampleScenes::BuildMatch);
     engine::ContentSceneRegistry::Register(std::string(SampleScenes::SequencedMatchScene),
                                            &SampleScenes::BuildSequencedMatch);
+    // The stand-alone workshop, reached only with --scene.
+    WorkshopScenes::Register();
 }
 
 } // namespace lh::app

@@ -123,9 +123,8 @@ TEST_F(SceneServices, AHubPlacedInASceneKeepsItsStatesThroughALoad) {
         GameObject::Create("SceneHub")->AddComponent<CallbackHub>();
         MakeBox("Chest", "chest", SceneStateMode::CaptureAndRestore, 0);
     });
-    engine::SceneRegistry::Register("Attic", [](engine::Scene&) {
-        MakeBox("Chest", "chest", SceneStateMode::CaptureAndRestore, 0);
-    });
+    engine::SceneRegistry::Register(
+        "Attic", [](engine::Scene&) { MakeBox("Chest", "chest", SceneStateMode::CaptureAndRestore, 0); });
     RegisterFaderPrefab();
     engine::SceneManager::LoadScene("Cellar");
     Step(2);
@@ -247,8 +246,9 @@ TEST_F(ActionGates, AnActionWithoutADispatcherLogsOneErrorAndARaiseWalksASnapsho
     // A second action that joins the same id during the raise answers from the next raise on.
     auto* joiner = action->gameObject()->AddComponent<RecordingAction>();
     dispatcher->Unsubscribe(EventId::Opened, joiner); // never subscribed: nothing changes
-    dispatcher->listeners[EventId::Hit].insert(dispatcher->listeners[EventId::Hit].begin(),
-                                               engine::Action<>([this, joiner] { dispatcher->Subscribe(EventId::Hit, joiner); }));
+    dispatcher->listeners[EventId::Hit].insert(
+        dispatcher->listeners[EventId::Hit].begin(),
+        engine::Action<>([this, joiner] { dispatcher->Subscribe(EventId::Hit, joiner); }));
     dispatcher->Raise(EventId::Hit);
     EXPECT_EQ(Runs().size(), 1u);
     dispatcher->Raise(EventId::Hit);

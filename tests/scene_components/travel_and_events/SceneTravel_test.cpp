@@ -12,9 +12,9 @@
 #include "platform/physics/SphereCollider.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/scene/SceneRegistry.h"
+#include "scene_components/travel_and_events/ScenePortal.h"
 #include "scene_components/travel_and_events/SceneTravelCommands.h"
 #include "scene_components/travel_and_events/SceneTravelLoader.h"
-#include "scene_components/travel_and_events/ScenePortal.h"
 #include "scene_components/travel_and_events/SpawnTeleporter.h"
 #include "scene_components/travel_and_events/TravelSpawnPoint.h"
 
@@ -170,7 +170,8 @@ TEST_F(SceneTravel, FadeInTakesTheFirstGroupAboveATenth) {
         float primary, alternate;
         const char* chosen;
     };
-    for (const Case& c : std::vector<Case>{{0.5f, 0.5f, "Primary"}, {0.1f, 0.2f, "Alternate"}, {0.f, 0.1f, "Loading"}}) {
+    for (const Case& c :
+         std::vector<Case>{{0.5f, 0.5f, "Primary"}, {0.1f, 0.2f, "Alternate"}, {0.f, 0.1f, "Loading"}}) {
         SCOPED_TRACE(c.chosen);
         ScreenFader* fader = ScreenFader::Instance();
         for (auto* g : {fader->primaryGroup.get(), fader->alternateGroup.get(), fader->loadingGroup.get()})
