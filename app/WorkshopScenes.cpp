@@ -30,10 +30,10 @@
 #include "scene_components/travel_and_events/EventIdDispatcher.h"
 #include "scene_components/travel_and_events/ISceneStateful.h"
 #include "scene_components/travel_and_events/LayerTriggerZone.h"
+#include "scene_components/travel_and_events/ScenePortal.h"
 #include "scene_components/travel_and_events/SceneStateId.h"
 #include "scene_components/travel_and_events/SceneTravelCommands.h"
 #include "scene_components/travel_and_events/SceneTravelLoader.h"
-#include "scene_components/travel_and_events/ScenePortal.h"
 #include "scene_components/travel_and_events/ScreenFader.h"
 #include "scene_components/travel_and_events/TravelSpawnPoint.h"
 #include "scene_components/travel_and_events/TriggerZoneCollector.h"
@@ -192,8 +192,8 @@ void WorkshopScenes::Register() {
 void WorkshopScenes::BuildWorkshop() {
     Ground();
     GameObject* player = Player();
-    TravelSpawnPoint* start = SpawnPoint("WorkshopStart", TravelSpawnId::Start, {0.f, 0.f, 0.f}, 0.f, player,
-                                         "workshop-arrived");
+    TravelSpawnPoint* start =
+        SpawnPoint("WorkshopStart", TravelSpawnId::Start, {0.f, 0.f, 0.f}, 0.f, player, "workshop-arrived");
     SpawnPoint("WorkshopEntrance", TravelSpawnId::Entrance, {-6.f, 0.f, 0.f}, 0.f, player, "workshop-visited");
 
     // The lamp: its light is what the hub keeps.
@@ -253,8 +253,8 @@ void WorkshopScenes::BuildWorkshop() {
     padSound->layers = engine::LayerMask::Bit(PlayerLayer);
     pad->SetActive(true);
 
-    ScenePortal* toYard =
-        Portal("YardPortal", {0.f, 0.f, -6.f}, {3.f, 2.f, 3.f}, player, PortalTravelKind::Load, PortalActivation::OnEnter);
+    ScenePortal* toYard = Portal("YardPortal", {0.f, 0.f, -6.f}, {3.f, 2.f, 3.f}, player, PortalTravelKind::Load,
+                                 PortalActivation::OnEnter);
     toYard->sceneName = std::string(YardScene);
     toYard->spawnId = TravelSpawnId::Entrance;
     toYard->gameObject()->SetActive(true);

@@ -13,8 +13,8 @@ public:
     static constexpr std::string_view YardScene = "Yard";
     static constexpr std::string_view LampStateId = "workshop-lamp";
     // Written by the scenes' own wiring (UnityEvents, zones), in the order a visit meets them.
-    static constexpr std::array<std::string_view, 7> Milestones{"workshop-arrived", "door-open",      "gem-collected",
-                                                                "yard-arrived",     "teleported",     "workshop-visited",
+    static constexpr std::array<std::string_view, 7> Milestones{"workshop-arrived", "door-open",  "gem-collected",
+                                                                "yard-arrived",     "teleported", "workshop-visited",
                                                                 "lamp-restored"};
     static bool IsMilestone(std::string_view name);
 

@@ -277,5 +277,30 @@ TEST_F(SceneTravel, WithoutTheFaderPrefabTravelRunsWithoutFades) {
     EXPECT_FALSE(SpawnTeleporter::IsTeleporting());
 }
 
+TEST_F(SceneTravel, ATargetGoneDuringItsFadeOrMissingFromItsPointIsAWarningAndNoMove) {
+    RegisterFaderPrefab();
+    auto* portal = GameObject::Create("Portal")->AddComponent<ScenePortal>();
+    portal->player = player;
+    portal->spawnId = TravelSpawnId::Entrance;
+    SpawnTeleporter::TeleportToSpawn(portal);
+    Step(5);
+    engine::Object::Destroy(player.get());
+    ASSERT_TRUE(StepUntil([] { return !SpawnTeleporter::IsTeleporting(); }));
+    EXPECT_TRUE(log.Contains(engine::LogType::Warning, SpawnTeleporter::NoTargetWarning));
+
+    auto* point = GameObject::FindObjectOfType<TravelSpawnPoint>();
+    Loader()->PlaceAtSpawnPoint(point); // its target is gone
+    EXPECT_TRUE(log.Contains(engine::LogType::Warning, SceneTravelLoader::NoTargetWarning));
+}
+
+TEST_F(SceneTravel, AFaderWithoutItsGroupEndsTheFadeAtOnce) {
+    RegisterFaderPrefab();
+    ScreenFader* fader = ScreenFader::Instance();
+    engine::Object::DestroyImmediate(fader->alternateGroup->gameObject());
+    engine::CoroutineHandle fade = fader->StartCoroutine(ScreenFader::FadeOut(2));
+    EXPECT_FALSE(fade.IsRunning());
+    EXPECT_FALSE(fader->isFading);
+}
+
 } // namespace
 } // namespace lh::test
