@@ -56,16 +56,17 @@ std::vector<Contact> FindContacts() {
     std::vector<Collider*> solid;
     for (Collider* c : list)
         if (!c->isTrigger) solid.push_back(c);
-    std::vector<WorldShape> shapes;
     std::vector<Rigidbody*> bodies;
-    for (Collider* c : solid) {
-        shapes.push_back(c->WorldShapeNow());
-        bodies.push_back(c->attachedRigidbody());
-    }
+    for (Collider* c : solid) bodies.push_back(c->attachedRigidbody());
     std::vector<Contact> out;
-    for (size_t i = 0; i < solid.size(); ++i)
-        for (size_t j = i + 1; j < solid.size(); ++j) {
-            if (!Dynamic(bodies[i]) && !Dynamic(bodies[j])) continue;
+    // From the dynamic side only: a scene without dynamic bodies costs one pass over its colliders.
+    if (std::none_of(bodies.begin(), bodies.end(), Dynamic)) return out;
+    std::vector<WorldShape> shapes;
+    for (Collider* c : solid) shapes.push_back(c->WorldShapeNow());
+    for (size_t i = 0; i < solid.size(); ++i) {
+        if (!Dynamic(bodies[i])) continue;
+        for (size_t j = 0; j < solid.size(); ++j) {
+            if (i == j || (Dynamic(bodies[j]) && j < i)) continue; // two dynamic sides: once
             if (bodies[i] && bodies[i] == bodies[j]) continue;
             if (solid[i]->gameObject() == solid[j]->gameObject()) continue;
             if (!ShapesOverlap(shapes[i], shapes[j])) continue;
@@ -75,6 +76,7 @@ std::vector<Contact> FindContacts() {
                                   Ref<Collider>(solid[hi]), Ref<Rigidbody>(bodies[lo]), Ref<Rigidbody>(bodies[hi]),
                                   Ref<GameObject>(solid[lo]->gameObject()), Ref<GameObject>(solid[hi]->gameObject())});
         }
+    }
     std::sort(out.begin(), out.end(), Less);
     return out;
 }
