@@ -30,6 +30,7 @@
 #include "platform/runtime/Application.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/runtime/Time.h"
+#include "platform/scene/SceneRegistry.h"
 
 namespace lh::app {
 
@@ -175,8 +176,12 @@ std::map<std::string, std::string> ConnectService(const PlayerOptions& options, 
 // which hold the caller's objects by reference; returns the driver (null when it did not start).
 ScriptDriver* BootGame(const ScriptParseResult& script, const std::map<std::string, std::string>& values,
                        const std::unique_ptr<LocalService>& local, engine::Ref<TraceObserver>& observer,
-                       const std::shared_ptr<std::vector<std::string>>& errors) {
+                       const std::shared_ptr<std::vector<std::string>>& errors, const std::string& startScene) {
     RegisterSampleContent();
+    if (!startScene.empty() && !engine::SceneRegistry::Find(startScene)) {
+        engine::Debug::LogError("there is no scene named " + startScene);
+        return nullptr;
+    }
     InstallStartupHooks();
     engine::Runtime::AddStartupHook([&local, &observer, errors] {
         auto* go = engine::GameObject::Create(TraceObserver::ObjectName);
@@ -190,7 +195,7 @@ ScriptDriver* BootGame(const ScriptParseResult& script, const std::map<std::stri
         engine::Object::DontDestroyOnLoad(go);
         go->AddComponent<ScriptDriver>()->Load(script.commands, values);
     });
-    engine::Runtime::Boot(StartScene);
+    engine::Runtime::Boot(startScene.empty() ? std::string(StartScene) : startScene);
     return engine::FindObjectOfType<ScriptDriver>(true);
 }
 
@@ -229,7 +234,9 @@ void JudgeRun(const PlayerOptions& options, const ScriptDriver* driver, const en
     std::string detail;
     std::optional<UserData> before;
     if (observer && observer->SignInAnswered()) before = observer->SignInRecord();
-    bool advanced = !stopRequested && Advanced(before, local ? local->StoredUserRecord() : FetchStoredRecord(), detail);
+    const bool signsIn = options.startScene.empty();
+    bool advanced =
+        !stopRequested && signsIn && Advanced(before, local ? local->StoredUserRecord() : FetchStoredRecord(), detail);
     const ScriptCommand* stoppedAt = driver ? driver->current() : nullptr;
     auto halfWay = [&] {
         return "the script stopped half-way, at line " + std::to_string(stoppedAt->line) + " (" + stoppedAt->source +
@@ -247,6 +254,9 @@ void JudgeRun(const PlayerOptions& options, const ScriptDriver* driver, const en
     } else if (stoppedAt) {
         result.message =
             halfWay() + "it did not finish within " + std::to_string(int(options.maxGameSeconds)) + " s of game time";
+    } else if (!signsIn) {
+        result.exitCode = 0;
+        result.message = "the script ran to its end in " + options.startScene;
     } else if (!advanced) {
         result.message = "the script ran to its end, but " + detail;
     } else {
@@ -311,7 +321,8 @@ PlayerResult Player::Run(const PlayerOptions& options) {
     std::unique_ptr<LocalService> local;
     std::map<std::string, std::string> values;
     try {
-        values = ConnectService(options, local);
+        // A run in a scene of its own signs in nowhere: no service.
+        if (options.startScene.empty()) values = ConnectService(options, local);
     } catch (const std::exception& e) {
         TemporaryFolders::Remove(*dataFolder);
         engine::AtomicFile::SetSyncs(true);
@@ -325,7 +336,7 @@ PlayerResult Player::Run(const PlayerOptions& options) {
         if (e.type == engine::LogType::Error || e.type == engine::LogType::Exception) errors->push_back(e.message);
     });
     engine::Ref<TraceObserver> observer;
-    ScriptDriver* driver = BootGame(script, values, local, observer, errors);
+    ScriptDriver* driver = BootGame(script, values, local, observer, errors, options.startScene);
     PlayFrames(options, driver, result);
     JudgeRun(options, driver, observer, local.get(), result);
     AddLastError(result, *errors);

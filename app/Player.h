@@ -15,6 +15,9 @@ struct PlayerOptions {
     std::string serverUrl;            // empty: the local service, in-process
     std::string login;                // for --server
     std::string password;             // for --server; never printed
+    // A scene to start in instead of the start screen; such a run has no sign-in and passes when
+    // its script ends.
+    std::string startScene;
     bool realtime = false;
     bool quiet = false;
     float maxGameSeconds = 1800.f; // the whole run, in game time

@@ -2,6 +2,7 @@
 
 #include "app/SampleScenes.h"
 #include "lessons/ActivityLauncher.h"
+#include "app/WorkshopScenes.h"
 #include "lessons/SceneId.h"
 #include "lessons/TargetAsset.h"
 #include "platform/content/ContentSceneRegistry.h"
@@ -36,6 +37,8 @@ void RegisterSampleContent() {
                                            &SampleScenes::BuildSequencedMatch);
     engine::ContentSceneRegistry::Register(std::string(SampleScenes::DotsScene), &SampleScenes::BuildConnectDots);
     engine::ContentSceneRegistry::Register(std::string(SampleScenes::MemoryScene), &SampleScenes::BuildPairMemory);
+    // The stand-alone workshop, reached only with --scene.
+    WorkshopScenes::Register();
 }
 
 } // namespace lh::app

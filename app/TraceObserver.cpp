@@ -1,5 +1,7 @@
 #include "app/TraceObserver.h"
 
+#include "app/WorkshopScenes.h"
+
 #include "app/Trace.h"
 #include "core/AddressablesService.h"
 #include "core/AppSettings.h"
@@ -72,7 +74,7 @@ std::string TraceObserver::Describe(const LessonNode* node) {
 bool TraceObserver::IsMilestone(std::string_view name) {
     for (std::string_view m : Milestones)
         if (m == name) return true;
-    return false;
+    return WorkshopScenes::IsMilestone(name);
 }
 
 void TraceObserver::Awake() {

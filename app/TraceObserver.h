@@ -31,7 +31,8 @@ namespace lh::app {
 class TraceObserver : public engine::MonoBehaviour {
 public:
     static constexpr const char* ObjectName = "PlayerTrace";
-    // Every milestone a run can show; a script may wait for no other.
+    // Every milestone a run can show (with the workshop's, WorkshopScenes::Milestones); a script
+    // may wait for no other.
     static constexpr std::array<std::string_view, 26> Milestones{"local-service-started",
                                                                  "signed-in",
                                                                  "sign-in-failed",

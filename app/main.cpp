@@ -26,6 +26,8 @@ void PrintHelp() {
     std::puts("usage: lessonhub [options]\n"
               "  --script FILE     the learner's script (default: main-road.script in the data folder)\n"
               "  --data DIR        the sample content (default: lessonhub_Data beside the program)\n"
+              "  --scene NAME      start in this scene instead of the start screen, without signing in\n"
+              "                    (the stand-alone Workshop); the run passes when its script ends\n"
               "  --server URL      use this web service instead of the local one started in-process\n"
               "                    (https, or http on loopback); the password comes from LESSONHUB_PASSWORD,\n"
               "                    else it is asked for at a terminal (not echoed) or read as one line of\n"
@@ -35,7 +37,8 @@ void PrintHelp() {
               "  --max-seconds S   give up after S seconds of game time (default 1800)\n"
               "  --quiet           print the summary only\n"
               "Exit status: 0 when the script ran to its end and the service's stored record stands further\n"
-              "in a course than the sign-in's answer did, with no points lost; 1 when the run did not get\n"
+              "in a course than the sign-in's answer did, with no points lost (with --scene: when the script\n"
+              "ran to its end); 1 when the run did not get\n"
               "there; 2 bad usage or a broken script; 128 + the signal's number when stopped by SIGINT or\n"
               "SIGTERM (the run's temporary folders are removed either way).");
 }
@@ -119,6 +122,10 @@ int main(int argc, char** argv) {
             const char* v = value("file");
             if (!v) return Usage("--script needs a file");
             options.scriptPath = v;
+        } else if (a == "--scene") {
+            const char* v = value("scene");
+            if (!v || !*v) return Usage("--scene needs a scene name");
+            options.startScene = v;
         } else if (a == "--data") {
             const char* v = value("dir");
             if (!v) return Usage("--data needs a folder");
@@ -140,6 +147,8 @@ int main(int argc, char** argv) {
         }
     }
     if (!options.login.empty() && options.serverUrl.empty()) return Usage("--login needs --server");
+    if (!options.startScene.empty() && !options.serverUrl.empty())
+        return Usage("--scene signs in nowhere: no --server");
     if (!options.serverUrl.empty()) {
         // Refused before any password is asked for, so none goes where nobody meant it to.
         if (!lh::PlayerSettings::IsAcceptedAddress(lh::app::Player::ServiceAddress(options.serverUrl)))

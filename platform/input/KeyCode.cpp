@@ -115,6 +115,18 @@ std::optional<KeyCode> KeyCodeFromName(std::string_view rawName) {
         if (stick && button && *stick >= 1 && *stick <= 8 && *button < 20)
             return Code(static_cast<int>(KeyCode::Joystick1Button0) + (*stick - 1) * 20 + *button);
     }
+    // The KeyCode member spelling of a joystick button, one word: "Joystick1Button0".
+    if (n.starts_with("joystick") && n.find(' ') == std::string_view::npos) {
+        std::string_view rest = n.substr(8);
+        auto at = rest.find("button");
+        if (at == std::string_view::npos) return std::nullopt;
+        auto button = ParseIndex(rest.substr(at + 6));
+        if (!button || *button >= 20) return std::nullopt;
+        if (at == 0) return Code(static_cast<int>(KeyCode::JoystickButton0) + *button);
+        auto stick = ParseIndex(rest.substr(0, at));
+        if (stick && *stick >= 1 && *stick <= 8)
+            return Code(static_cast<int>(KeyCode::Joystick1Button0) + (*stick - 1) * 20 + *button);
+    }
     return std::nullopt;
 }
 

@@ -7,6 +7,7 @@
 #include "platform/object/GameObject.h"
 #include "platform/physics/CharacterController.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/CollisionPass.h"
 #include "platform/physics/ITriggerReceiver.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/runtime/FrameHooks.h"
@@ -213,6 +214,7 @@ void PhysicsWorld::StepFixed() {
     Deliver(exits);
     Deliver(enters);
     Deliver(stays);
+    StepCollisions();
 }
 
 } // namespace engine::physics

@@ -45,13 +45,16 @@ TEST(KeyCode, NamesResolveToCodes) {
         {"joystick button 3", KeyCode::JoystickButton3},
         {"joystick 1 button 0", KeyCode::Joystick1Button0},
         {"joystick 8 button 19", KeyCode::Joystick8Button19},
+        {"Joystick1Button0", KeyCode::Joystick1Button0},
+        {"JoystickButton2", KeyCode::JoystickButton2},
     };
     for (const auto& c : cases) EXPECT_EQ(KeyCodeFromName(c.name), c.code) << c.name;
 }
 
 TEST(KeyCode, UnknownNamesResolveToNothing) {
-    for (std::string_view name : {"", " ", "spacebar", "f0", "f16", "mouse 7", "mouse -1", "[x]", "joystick 9 button 0",
-                                  "joystick 1 button 20", "joystick button", "\x7f"})
+    for (std::string_view name :
+         {"", " ", "spacebar", "f0", "f16", "mouse 7", "mouse -1", "[x]", "joystick 9 button 0", "joystick 1 button 20",
+          "joystick button", "Joystick9Button0", "Joystick1Button", "\x7f"})
         EXPECT_FALSE(KeyCodeFromName(name).has_value()) << '"' << name << '"';
 }
 
