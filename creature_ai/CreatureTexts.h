@@ -117,6 +117,19 @@ struct CreatureTexts {
     static constexpr std::string_view UnpooledDespawnLogStart = "Despawned '";
     static constexpr std::string_view UnpooledDespawnLogEnd = "', which no pool made: destroyed.";
 
+    // The path check: start + creature name + middle [+ waypoint number] + end.
+    static constexpr std::string_view PathLogStart = "Creature '";
+    static constexpr std::string_view WaypointPathLogMiddle = "' cannot walk to waypoint ";
+    static constexpr std::string_view DestinationPathLogMiddle = "' cannot walk to its destination";
+    static constexpr std::string_view PathLogEnd = "; it stands where it is.";
+    static constexpr std::string_view OtherPathStatusLog = "': its path has an unknown status.";
+    // The set-up: a health-bar resource that is missing or no prefab.
+    static constexpr std::string_view MissingHealthBarLogStart = "Creature '";
+    static constexpr std::string_view MissingHealthBarLogEnd = "': the health bar resource is missing; no bar.";
+    // A combat-text resource that is missing or not a prefab.
+    static constexpr std::string_view MissingCombatTextLog = "Combat text: a resource is missing or not a prefab: ";
+    static constexpr std::string_view NoTextCanvasLog = "Combat text: the manager has no text canvas.";
+
     // The set-up checks: prefix + creature name + text [+ row number + row suffix].
     static constexpr std::string_view ValidationPrefix = "Creature set-up of ";
     static constexpr std::string_view ValidationRowSuffix = " has no clip.";

@@ -26,6 +26,11 @@ public:
     std::shared_ptr<CombatTextSettings> settings;
     engine::Ref<engine::Transform> textContainer;
 
+    void Awake() override;
+    // Loads the text prefab and the settings; the creature set-up runs it again once it has given
+    // the manager its canvas. A resource of the wrong kind, or no canvas, stops it with an error.
+    void Start() override;
+
     // The last manager that woke up; scene-local.
     static inline engine::Ref<CombatTextManager> Instance;
     static inline engine::ResetWithRuntime instanceReset_{Instance};

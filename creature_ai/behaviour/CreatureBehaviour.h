@@ -19,6 +19,10 @@ public:
     float freeSpaceBehind = 0.f;
     bool targetDeathHandled = false;
     int32_t savedDetectionRadius = 0;
+
+    void Awake() override;
+    // The attack, hit-reaction and idle-action flags from the clip playing on the base layer.
+    void CheckAnimationState();
 };
 
 } // namespace lh::creatures

@@ -34,6 +34,10 @@ public:
     engine::Ref<engine::CanvasGroup> canvasGroup;
     engine::Ref<engine::Text> label;
     engine::Ref<engine::Text> subLabel;
+
+    // Faces the camera and grows with its distance up to the owner's scale limit; nothing until
+    // the camera and the fill image are known. The creature calls it when it shows or hides the bar.
+    void Update() override;
 };
 
 } // namespace lh::creatures

@@ -19,6 +19,8 @@
 #include "creature_ai/core/CreatureSoundSettings.h"
 #include "creature_ai/core/CreatureTagSettings.h"
 #include "creature_ai/core/CreatureWanderSettings.h"
+#include <string_view>
+
 #include "platform/object/GameObject.h"
 #include "platform/object/MonoBehaviour.h"
 #include "platform/object/Object.h"
@@ -49,12 +51,60 @@ public:
     // Row 0 of the tag relations is the player, an enemy until a scene says otherwise.
     CreatureAiSystem() { tagRelations.emplace_back(std::string(CreatureTexts::PlayerTag), 0); }
 
+    // The frame driver and the out-of-combat life (CreatureAiSystemDriver.cpp).
+    void Awake() override;
+    void Update() override;
+    void WanderUpdate();
+    // Picks and sets a new dynamic wander point around startPosition.
+    void GenerateWanderPosition();
+    void NextWaypoint();
+    void FollowCompanionTarget();
+    // A path that cannot be walked makes a waypoint or destination wanderer stand (logged).
+    void CheckPath(const engine::Vector3& point);
+    void UpdateVisibilityCulling();
+    void EnableComponents();
+    void DisableComponents();
+    void SetHealthBarVisible(bool visible);
+    void ClearTargets();
+    void ClearWaypointWait();
+    void EndWaypointReversePause();
+
+    // Movement, turning, ground alignment and the attack-type switch (CreatureAiSystemMovement.cpp).
+    void MoveWithRootMotion();
+    void MoveWithAgentSpeed();
+    void AlignToSurface();
+    void UpdateAlignment();
+    void RotateTowardsTarget();
+    // How far the creature must turn toward the point, less its pitch.
+    float GetAngleToTarget();
+    float GetLookAtAngle();
+    float GetSteeringAngle();
+    void UpdateAttackTypeSwitch();
+    void ResetAttackTypeSwitchCooldown();
+
+    // Rolls attackDamage and criticalHit for the attack in progress (CreatureAiSystemAttacks.cpp).
+    void SelectNextAttack();
+
+    // Names of the operations invoked by name.
+    static constexpr std::string_view ClearWaypointWaitCall = "ClearWaypointWait";
+    static constexpr std::string_view EndWaypointReversePauseCall = "EndWaypointReversePause";
+    static constexpr std::string_view ResetAttackTypeSwitchCooldownCall = "ResetAttackTypeSwitchCooldown";
+
     // Parent of every creature's pooled effects and projectiles; made by the first creature set-up.
     static inline engine::Ref<engine::GameObject> sharedPoolParent;
     static inline engine::ResetWithRuntime sharedPoolParentReset_{sharedPoolParent};
     // The combat-text root made by the first combat-text set-up, shared with the text manager.
     static inline engine::Ref<engine::GameObject> sharedCombatTextObject;
     static inline engine::ResetWithRuntime sharedCombatTextObjectReset_{sharedCombatTextObject};
+
+private:
+    float AngleToPoint(const engine::Vector3& point) const;
+    float Pitch() const;
+    // Ray down from just above the creature against groundLayers: surfaceNormal, clamped.
+    void SampleGround();
+    void PlayTurnAnimation();
+    // The idle index as the wandering writes it: 1..idleAnimationCount unless fixed.
+    void WriteIdleIndex();
 };
 
 } // namespace lh::creatures

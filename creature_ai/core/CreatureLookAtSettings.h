@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "platform/math/Vector3.h"
+
 namespace lh::creatures {
 
 struct CreatureLookAtSettings {
@@ -18,6 +20,7 @@ struct CreatureLookAtSettings {
     int32_t lookAtAngleLimitIdle = 75;
     int32_t lookAtAngleLimitCombat = 45;
     int32_t lookAtAngleLimit = 0;
+    engine::Vector3 lookAheadPoint; // the set-up puts it one unit ahead of the creature
     float lookWeight = 0.f;
 };
 

@@ -12,6 +12,29 @@ class CreatureAiSetup : public engine::MonoBehaviour {
 public:
     engine::Ref<CreatureAiSystem> system;
 
+    // The whole set-up, run from the creature's Awake: state, shared objects, agent, links,
+    // culling, health bar, combat text, Animator, ragdoll, audio, the checks and the attack type.
+    void Initialize();
+    void Start() override;
+    // A distance-switching creature starts melee with the Animator's attack type at 1; otherwise
+    // the Animator takes the attack type when it is melee or ranged.
+    void ResetAttackType();
+
+    void InitializeState();
+    void CreateSharedPoolParent();
+    void SetupNavMeshAgent();
+    void LinkComponents();
+    void SetupCulling();
+    // The world health bar with its name and title; a missing bar resource is logged and skipped.
+    void BuildChildObjects();
+    void SetupCombatText();
+    void SetupAnimator();
+    void BuildFactionLists();
+    void SetupAudio();
+    void AlignToGround();
+    // Every body kinematic and every collider off, then the creature's own collider on again.
+    void DisableRagdoll();
+
     // One information line per attack clip row without its hit event, and per resume clip without
     // its event. Changes nothing.
     void CheckAttackAnimationEvents();

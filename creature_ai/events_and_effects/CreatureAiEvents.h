@@ -3,11 +3,18 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string_view>
+#include <vector>
 
 #include "platform/object/MonoBehaviour.h"
 #include "platform/object/Object.h"
 #include "platform/runtime/Coroutine.h"
+
+namespace engine {
+class AudioClip;
+class AudioSource;
+} // namespace engine
 
 namespace lh::creatures {
 
@@ -31,6 +38,15 @@ public:
     // Row 0 of the tag relations: 0 and 1 as stored, any other value reads 2.
     int32_t GetPlayerRelation() const;
     void SetPlayerRelation(int32_t relation);
+
+    // A random idle sound on a free one of the first two sources; then the next interval, which
+    // adds the clip's whole seconds.
+    void PlayIdleSound();
+    // The first of the creature's sources that is not playing among the first `count` (two or
+    // three); the last of them when all play. Null when the creature has none.
+    engine::AudioSource* FreeSource(int count) const;
+    // A random clip of `clips` at `volume` on the free source of `count`; nothing for an empty list.
+    void PlayRandomSound(const std::vector<std::shared_ptr<engine::AudioClip>>& clips, float volume, int count);
 };
 
 } // namespace lh::creatures

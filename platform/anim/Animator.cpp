@@ -367,6 +367,18 @@ AnimatorStateInfo Animator::GetNextAnimatorStateInfo(int layer) const {
     return l.next < 0 ? AnimatorStateInfo{} : Info(layer, l.next, l.nextTime);
 }
 
+std::vector<AnimatorClipInfo> Animator::GetCurrentAnimatorClipInfo(int layer) const {
+    std::vector<AnimatorClipInfo> out;
+    if (layer < 0 || layer >= layerCount()) return out;
+    const LayerState& l = layers_[static_cast<size_t>(layer)];
+    const float blend = l.next >= 0 && l.fadeDuration > 0.f ? Mathf::Clamp01(l.fadeElapsed / l.fadeDuration)
+                                                            : (l.next >= 0 ? 1.f : 0.f);
+    if (const AnimatorState* s = State(layer, l.current); s && s->motion) out.push_back({s->motion, 1.f - blend});
+    if (l.next >= 0)
+        if (const AnimatorState* s = State(layer, l.next); s && s->motion) out.push_back({s->motion, blend});
+    return out;
+}
+
 bool Animator::IsInTransition(int layer) const {
     return layer >= 0 && layer < layerCount() && layers_[static_cast<size_t>(layer)].next >= 0;
 }

@@ -20,6 +20,11 @@ namespace engine {
 enum class AnimatorUpdateMode : int32_t { Normal = 0, AnimatePhysics = 1, UnscaledTime = 2 };
 enum class AnimatorCullingMode : int32_t { AlwaysAnimate = 0, CullUpdateTransforms = 1, CullCompletely = 2 };
 
+struct AnimatorClipInfo {
+    std::shared_ptr<AnimationClip> clip;
+    float weight = 0.f;
+};
+
 class Animator : public Behaviour {
 public:
     // The engine's hash of a state or parameter name (CRC-32 of its UTF-8 bytes).
@@ -94,6 +99,9 @@ public:
     AnimatorStateInfo GetNextAnimatorStateInfo(int layer) const;
     bool IsInTransition(int layer) const;
     bool HasState(int layer, int stateId) const;
+    // The clips playing on `layer` with their blend weights (the current state's, then the
+    // destination's while in transition); empty for a state without a clip or a layer out of range.
+    std::vector<AnimatorClipInfo> GetCurrentAnimatorClipInfo(int layer) const;
 
     int layerCount() const;
     std::string GetLayerName(int layer) const;

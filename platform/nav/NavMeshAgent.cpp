@@ -91,8 +91,32 @@ float NavMeshAgent::remainingDistance() const {
     return crowd_->RemainingDistance(slot_);
 }
 
+bool NavMeshAgent::CalculatePath(const Vector3& target, NavMeshPath& path) const {
+    NavMesh::CalculatePath(transform()->position(), target, areaMask, path);
+    return path.status() != NavMeshPathStatus::PathInvalid;
+}
+
+Vector3 NavMeshAgent::desiredVelocity() const {
+    if (slot_ < 0 || isStopped_ || arrived_ || !hasDestination_) return Vector3::zero();
+    const float* v = crowd_->detourCrowd()->getAgent(slot_)->dvel;
+    return {v[0], v[1], v[2]};
+}
+
+Vector3 NavMeshAgent::steeringTarget() const {
+    if (slot_ < 0 || !hasDestination_ || arrived_) return transform()->position();
+    const dtCrowdAgent* ag = crowd_->detourCrowd()->getAgent(slot_);
+    if (ag->ncorners <= 0) return destination_;
+    return {ag->cornerVerts[0], ag->cornerVerts[1], ag->cornerVerts[2]};
+}
+
+void NavMeshAgent::setObstacleAvoidanceType(ObstacleAvoidanceType value) {
+    avoidance_ = value;
+    PushParameters();
+}
+
 Vector3 NavMeshAgent::velocity() const {
     if (slot_ < 0) return Vector3::zero();
+    if (justArrived_ && arrived_ && !isStopped_) return arrivalVelocity_;
     const float* v = crowd_->detourCrowd()->getAgent(slot_)->vel;
     return {v[0], v[1], v[2]};
 }
@@ -107,6 +131,7 @@ void NavMeshAgent::PushParameters() {
     params.maxSpeed = isStopped_ ? 0.f : speed_;
     params.collisionQueryRange = radius_ * 12.f;
     params.pathOptimizationRange = radius_ * 30.f;
+    NavMeshCrowd::ApplyAvoidance(params, avoidance_);
     crowd->updateAgentParameters(slot_, &params);
 }
 

@@ -5,16 +5,38 @@
 #include <memory>
 
 #include "platform/math/Vector3.h"
+#include "platform/nav/NavMesh.h"
+#include "platform/nav/NavMeshPath.h"
 #include "platform/object/Component.h"
 
 namespace engine {
 
 class NavMeshCrowd;
 
+// The engine's quality levels; each above None is one of DetourCrowd's avoidance settings.
+enum class ObstacleAvoidanceType : int32_t {
+    NoObstacleAvoidance = 0,
+    LowQualityObstacleAvoidance = 1,
+    MedQualityObstacleAvoidance = 2,
+    GoodQualityObstacleAvoidance = 3,
+    HighQualityObstacleAvoidance = 4,
+};
+
 class NavMeshAgent : public Behaviour {
 public:
     // How far from the mesh a warp target may lie and still land on it.
     float height = 2.f;
+    // Turns the object toward its motion at `angularSpeed` degrees per second.
+    bool updateRotation = true;
+    float angularSpeed = 120.f;
+    // Kept for the settings' sake: the agent never tilts its object.
+    bool updateUpAxis = true;
+    // Kept for the settings' sake: agents always slow down over their last stretch.
+    bool autoBraking = true;
+    // Areas the agent's own queries (CalculatePath) may use; the mesh bakes every polygon Walkable.
+    int areaMask = NavMesh::AllAreas;
+    // Kept for the settings' sake: the object stands on the mesh.
+    float baseOffset = 0.f;
 
     // Puts the agent at the mesh point nearest `position` (within `height`) and drops its path;
     // false, and the agent left where it was, when it is disabled or no mesh lies that close.
@@ -26,6 +48,9 @@ public:
     bool SetDestination(const Vector3& target);
     // Drops the path; the agent stops where it is.
     void ResetPath();
+    // A path from the agent's position to `target` over `areaMask`; false when no complete or
+    // partial path exists (the path then reads invalid). Changes nothing of the agent.
+    bool CalculatePath(const Vector3& target, NavMeshPath& path) const;
 
     // The projected destination of the last accepted SetDestination (the agent's position without one).
     Vector3 destination() const;
@@ -34,7 +59,14 @@ public:
     bool hasPath() const;
     bool pathPending() const;
     bool isOnNavMesh() const { return slot_ >= 0; }
+    // The arriving step's velocity reads on until the next crowd step, as a body comes to rest.
     Vector3 velocity() const;
+    // The velocity the crowd wanted this step, before avoidance and acceleration.
+    Vector3 desiredVelocity() const;
+    // The next corner of the path the agent walks toward; its position without a path.
+    Vector3 steeringTarget() const;
+    ObstacleAvoidanceType obstacleAvoidanceType() const { return avoidance_; }
+    void setObstacleAvoidanceType(ObstacleAvoidanceType value);
 
     float speed() const { return speed_; }
     void setSpeed(float value);
@@ -69,11 +101,15 @@ private:
     bool hasDestination_ = false;
     // Reached its stopping distance: standing, the path kept as arrived.
     bool arrived_ = false;
+    // Arrived in the last crowd step, moving at this velocity in it.
+    bool justArrived_ = false;
+    Vector3 arrivalVelocity_{};
     float speed_ = 3.5f;
     float acceleration_ = 8.f;
     float radius_ = 0.5f;
     float stoppingDistance_ = 0.f;
     bool isStopped_ = false;
+    ObstacleAvoidanceType avoidance_ = ObstacleAvoidanceType::HighQualityObstacleAvoidance;
 };
 
 } // namespace engine

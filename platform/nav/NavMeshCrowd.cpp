@@ -49,6 +49,15 @@ float CornerDistance(const dtCrowdAgent& ag, bool& complete) {
     return total;
 }
 
+// As the engine's agent: the object faces its horizontal motion, turning at most angularSpeed.
+void TurnTowardMotion(NavMeshAgent& agent, Vector3 velocity, float dt) {
+    velocity.y = 0.f;
+    if (velocity.sqrMagnitude() < 1e-4f) return;
+    Transform* t = agent.transform();
+    const Quaternion wanted = Quaternion::LookRotation(velocity, Vector3::up());
+    t->setRotation(Quaternion::RotateTowards(t->rotation(), wanted, agent.angularSpeed * dt));
+}
+
 void ZeroVelocity(dtCrowdAgent& ag) {
     dtVset(ag.vel, 0.f, 0.f, 0.f);
     dtVset(ag.dvel, 0.f, 0.f, 0.f);
@@ -105,7 +114,28 @@ NavMeshCrowd::NavMeshCrowd(std::shared_ptr<NavMeshData> data) : data_(std::move(
         crowd_ = nullptr;
         return;
     }
+    // DetourCrowd's sample levels, low to high.
+    const unsigned char divs[4] = {5, 5, 7, 7}, rings[4] = {2, 2, 2, 3}, depth[4] = {1, 2, 3, 3};
+    for (int level = 0; level < 4; ++level) {
+        dtObstacleAvoidanceParams p = *crowd_->getObstacleAvoidanceParams(0);
+        p.velBias = 0.5f;
+        p.adaptiveDivs = divs[level];
+        p.adaptiveRings = rings[level];
+        p.adaptiveDepth = depth[level];
+        crowd_->setObstacleAvoidanceParams(level, &p);
+    }
     agents_.resize(MaxAgents);
+}
+
+void NavMeshCrowd::ApplyAvoidance(dtCrowdAgentParams& params, ObstacleAvoidanceType type) {
+    const int level = static_cast<int>(type);
+    if (level <= 0 || level > 4) {
+        params.updateFlags &= static_cast<unsigned char>(~DT_CROWD_OBSTACLE_AVOIDANCE);
+        params.obstacleAvoidanceType = 0;
+        return;
+    }
+    params.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
+    params.obstacleAvoidanceType = static_cast<unsigned char>(level - 1);
 }
 
 NavMeshCrowd::~NavMeshCrowd() { dtFreeCrowd(crowd_); }
@@ -126,6 +156,7 @@ int NavMeshCrowd::Add(NavMeshAgent& agent, const Vector3& position, Vector3& pla
     params.separationWeight = 2.f;
     params.updateFlags =
         DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
+    ApplyAvoidance(params, agent.avoidance_);
     const int slot = crowd_->addAgent(nearest, &params);
     if (slot < 0) {
         Debug::LogError("NavMesh: the crowd is full; an agent stays off the mesh");
@@ -161,6 +192,8 @@ void NavMeshCrowd::Replace(int slot, NavMeshAgent& agent, const Vector3& positio
 }
 
 void NavMeshCrowd::Arrive(int slot, NavMeshAgent& agent) {
+    agent.arrivalVelocity_ = FromRaw(crowd_->getAgent(slot)->vel);
+    agent.justArrived_ = true;
     ZeroVelocity(*crowd_->getEditableAgent(slot));
     crowd_->resetMoveTarget(slot);
     agent.arrived_ = true;
@@ -194,12 +227,14 @@ void NavMeshCrowd::Step(float dt) {
     for (int slot = 0; slot < MaxAgents; ++slot) {
         NavMeshAgent* agent = agents_[slot].get();
         if (!agent) continue;
+        agent->justArrived_ = false;
         const dtCrowdAgent* ag = crowd_->getAgent(slot);
         const Vector3 position = FromRaw(ag->npos);
         if (!position.Equals(agent->placed_)) {
             agent->transform()->setPosition(position);
             agent->placed_ = position;
         }
+        if (agent->updateRotation && dt > 0.f) TurnTowardMotion(*agent, FromRaw(ag->vel), dt);
         if (!agent->hasDestination_ || agent->arrived_ || ag->targetState != DT_CROWDAGENT_TARGET_VALID ||
             ag->targetReplan)
             continue;

@@ -10,14 +10,16 @@
 #include "platform/object/Object.h"
 
 class dtCrowd;
+struct dtCrowdAgentParams;
 
 namespace engine {
 
 class NavMeshAgent;
+enum class ObstacleAvoidanceType : int32_t;
 
 class NavMeshCrowd {
 public:
-    static constexpr int MaxAgents = 512;
+    static constexpr int MaxAgents = 1024;
     // The widest agent the crowd's neighbour grid is made for.
     static constexpr float MaxAgentRadius = 2.f;
     // Closer than this to its destination an agent has arrived, whatever its stopping distance.
@@ -43,6 +45,9 @@ public:
 
 private:
     friend class NavMeshAgent;
+
+    // None clears the avoidance flag; the four levels pick the crowd's avoidance settings 0..3.
+    static void ApplyAvoidance(dtCrowdAgentParams& params, ObstacleAvoidanceType type);
 
     // The slot, or -1 when the crowd is full or no mesh lies near `position`; `placed` is where
     // the agent stands on the mesh.

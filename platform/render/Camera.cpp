@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/object/GameObject.h"
+#include "platform/render/RendererVisibility.h"
 #include "platform/render/Screen.h"
 #include "platform/runtime/ResetWithRuntime.h"
 
@@ -55,6 +56,7 @@ Event<Camera*>& Camera::onPostRender() {
 }
 
 void Camera::OnEnable() {
+    RendererVisibility::EnsureHook();
     auto& list = Enabled();
     std::erase_if(list, [this](const Ref<Camera>& c) { return !c || c.get() == this; });
     list.emplace_back(this);

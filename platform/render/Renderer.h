@@ -14,8 +14,9 @@ namespace engine {
 
 class Renderer : public Behaviour {
 public:
-    // Headless there is no culling: visible whenever enabled on an active object.
-    bool isVisible() const { return isActiveAndEnabled(); }
+    // Seen by an enabled camera whose culling mask holds the layer, in the last Render phase
+    // (platform/render/RendererVisibility.h); never while disabled or inactive.
+    bool isVisible() const;
     // The local bounds carried to world space (the box around the transformed corners).
     virtual Bounds bounds() const;
     virtual Bounds localBounds() const { return Bounds{}; }
@@ -44,8 +45,11 @@ public:
     bool allowOcclusionWhenDynamic = true;
 
 private:
+    friend class RendererVisibility;
     std::shared_ptr<Material> Instance(size_t slot);
 
+    bool seen_ = false;
+    bool watched_ = false;
     std::vector<std::shared_ptr<Material>> materials_;
     std::vector<bool> instanced_;
 };

@@ -75,3 +75,33 @@ TEST_F(AnimationClipTest, AClipWithoutEventsSilencesTheStatesOwnAndAZeroLengthPl
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(AnimationClipTest, ClipInfoNamesTheClipsPlayingWithTheirWeights) {
+    auto walk = std::make_shared<AnimationClip>("Walk", 1.f, true);
+    auto run = std::make_shared<AnimationClip>("Run", 1.f, true);
+    auto c = std::make_shared<AnimatorController>();
+    c->AddState("Walk", 1.f, true).motion = walk;
+    c->AddState("Run", 1.f, true).motion = run;
+    c->AddState("Pose", 1.f, true);
+    anim->setRuntimeAnimatorController(c);
+    Step(1, Dt);
+    auto info = anim->GetCurrentAnimatorClipInfo(0);
+    ASSERT_EQ(info.size(), 1u);
+    EXPECT_EQ(info[0].clip, walk);
+    EXPECT_FLOAT_EQ(info[0].weight, 1.f);
+    anim->CrossFadeInFixedTime("Run", 1.f);
+    Step(6, Dt);
+    info = anim->GetCurrentAnimatorClipInfo(0);
+    ASSERT_EQ(info.size(), 2u);
+    EXPECT_EQ(info[1].clip, run);
+    EXPECT_NEAR(info[0].weight + info[1].weight, 1.f, 1e-5f);
+    EXPECT_GT(info[1].weight, 0.f);
+    anim->Play("Pose");
+    Step(1, Dt);
+    EXPECT_TRUE(anim->GetCurrentAnimatorClipInfo(0).empty());
+    EXPECT_TRUE(anim->GetCurrentAnimatorClipInfo(3).empty());
+}
+
+} // namespace

@@ -1,9 +1,11 @@
 // Materials and renderers, meshes, line renderers and particle systems.
 #include <gtest/gtest.h>
 
+#include "platform/render/Camera.h"
 #include "platform/render/LineRenderer.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
+#include "platform/render/RendererVisibility.h"
 #include "tests/support/EngineTest.h"
 
 using namespace engine;
@@ -90,12 +92,61 @@ TEST_F(RenderersTest, RendererVisibilityAndWorldBounds) {
     go->transform()->setPosition({10, 0, 0});
     go->transform()->setLocalScale({2, 1, 1});
     EXPECT_EQ(r->bounds(), Bounds({10, 0, 0}, {4, 2, 2}));
+    EXPECT_FALSE(r->isVisible()) << "no camera has looked yet";
+    auto* eye = GameObject::Create("Eye")->AddComponent<Camera>();
+    eye->transform()->setPosition({10, 0, -20});
+    Step();
     EXPECT_TRUE(r->isVisible());
     r->setEnabled(false);
     EXPECT_FALSE(r->isVisible());
     r->setEnabled(true);
     go->SetActive(false);
     EXPECT_FALSE(r->isVisible());
+}
+
+struct VisibilityLog : MonoBehaviour, VisibilityReceiver {
+    int shown = 0, hidden = 0, frames = 0;
+    void OnBecameVisible() override { ++shown; }
+    void OnBecameInvisible() override { ++hidden; }
+    void OnWillRenderObject() override { ++frames; }
+};
+
+TEST_F(RenderersTest, CamerasSeeRenderersInViewOnTheirLayers) {
+    auto* eye = GameObject::Create("Eye")->AddComponent<Camera>();
+    auto* box = GameObject::Create("Box");
+    auto* r = box->AddComponent<MeshRenderer>();
+    auto* heard = box->AddComponent<VisibilityLog>();
+    RendererVisibility::Watch(*r);
+    box->transform()->setPosition({0, 0, 10});
+    Step(3);
+    EXPECT_TRUE(r->isVisible());
+    EXPECT_EQ(heard->shown, 1);
+    EXPECT_EQ(heard->frames, 3);
+    struct Case {
+        const char* what;
+        Vector3 at;
+        int layer;
+        int mask;
+        bool seen;
+    };
+    for (const Case& c :
+         {Case{"behind the eye", {0, 0, -10}, 0, -1, false}, Case{"far to the side", {50, 0, 10}, 0, -1, false},
+          Case{"beyond the far plane", {0, 0, 2000}, 0, -1, false},
+          Case{"a layer the mask leaves out", {0, 0, 10}, 5, ~(1 << 5), false},
+          Case{"a layer the mask holds", {0, 0, 10}, 5, 1 << 5, true}}) {
+        SCOPED_TRACE(c.what);
+        box->transform()->setPosition(c.at);
+        box->setLayer(c.layer);
+        eye->cullingMask = c.mask;
+        Step();
+        EXPECT_EQ(r->isVisible(), c.seen);
+    }
+    EXPECT_EQ(heard->shown, 2);
+    EXPECT_EQ(heard->hidden, 1);
+    eye->setEnabled(false);
+    Step();
+    EXPECT_FALSE(r->isVisible());
+    EXPECT_EQ(heard->hidden, 2);
 }
 
 TEST_F(RenderersTest, MeshSubMeshesAndTheCollapsingSetter) {

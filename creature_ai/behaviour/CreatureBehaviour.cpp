@@ -1,0 +1,63 @@
+// The combat behaviour's wake-up and its reading of the clip that plays.
+#include "creature_ai/behaviour/CreatureBehaviour.h"
+
+#include <algorithm>
+
+#include "creature_ai/CreatureTexts.h"
+#include "creature_ai/core/CreatureAiSystem.h"
+#include "platform/anim/Animator.h"
+
+namespace lh::creatures {
+
+namespace {
+
+// By identity; an empty slot never matches.
+template <size_t N> bool OneOf(const ClipSlot& clip, const std::array<ClipSlot, N>& slots) {
+    return clip && std::find(slots.begin(), slots.end(), clip) != slots.end();
+}
+
+} // namespace
+
+void CreatureBehaviour::Awake() {
+    system = GetComponent<CreatureAiSystem>();
+    if (system) savedDetectionRadius = system->detectionRadius;
+}
+
+void CreatureBehaviour::CheckAnimationState() {
+    if (!system) return;
+    CreatureAiSystem& s = *system;
+    engine::Animator* animator = s.animator.get();
+    const bool melee = s.attackType == AttackType::Melee;
+    const bool ranged = s.attackType == AttackType::Ranged;
+    if (s.combatState == 1) {
+        if (melee) {
+            s.playingAttack = OneOf(s.currentClip, s.meleeAttackClips);
+            // An attack ends a block step.
+            if (s.playingAttack && s.notBlocking == 0) {
+                s.notBlocking = 1;
+                if (animator) {
+                    animator->SetBool(CreatureTexts::BlockParam, false);
+                    animator->ResetTrigger(CreatureTexts::HitParam);
+                }
+            }
+        } else if (ranged) {
+            s.playingAttack = OneOf(s.currentClip, s.rangedAttackClips);
+        }
+    }
+    if (s.combatState == 0) {
+        s.playingHitReaction = OneOf(s.currentClip, s.hitClips);
+        s.playingIdleAction = OneOf(s.currentClip, s.idleActionClips);
+    } else if (s.combatState == 1 && melee) {
+        if (OneOf(s.currentClip, s.combatHitClips)) {
+            s.playingHitReaction = true;
+            s.notBlocking = 1;
+            if (animator) animator->SetBool(CreatureTexts::BlockParam, false);
+        } else {
+            s.playingHitReaction = false;
+        }
+    } else if (s.combatState == 1 && ranged) {
+        s.playingHitReaction = OneOf(s.currentClip, s.rangedHitClips);
+    }
+}
+
+} // namespace lh::creatures
