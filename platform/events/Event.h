@@ -46,6 +46,11 @@ public:
     // during it still runs in this one.
     void Raise(Args... args) const {
         if (list_.empty()) return;
+        if (list_.size() == 1) { // a snapshot of one, without allocating (per-frame raises)
+            Handler only = list_.front();
+            only(args...);
+            return;
+        }
         auto snapshot = list_;
         for (auto& h : snapshot) h(args...);
     }

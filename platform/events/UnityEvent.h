@@ -42,6 +42,11 @@ public:
     // reaches the caller.
     void Invoke(Args... args) const {
         if (persistent_.empty() && runtime_.empty()) return;
+        if (persistent_.size() + runtime_.size() == 1) { // a snapshot of one, without allocating
+            Listener only = persistent_.empty() ? runtime_.front() : persistent_.front();
+            only(args...);
+            return;
+        }
         std::vector<Listener> snapshot;
         snapshot.reserve(persistent_.size() + runtime_.size());
         snapshot.insert(snapshot.end(), persistent_.begin(), persistent_.end());
