@@ -9,10 +9,12 @@
 
 namespace engine {
 class Scene;
+class Transform;
 struct ContentBundle;
 } // namespace engine
 
 namespace lh {
+class HubMenuController;
 class LessonSection;
 class PlayerController;
 } // namespace lh
@@ -38,6 +40,8 @@ public:
     static void BuildStart(engine::Scene& scene);
     static void BuildHub(engine::Scene& scene);
     static void BuildIsland(engine::Scene& scene);
+    // The settings panel with its server action screen and the travel menu, on the hub menu.
+    static void AddHubPanels(HubMenuController& menu, engine::Transform& canvas);
     // The town's door to the island, and the companion spawner on the hub player.
     static void AddIslandTrip(PlayerController* player);
     // The bundle names the items and their pieces; a bundle without them builds an empty board.

@@ -97,7 +97,8 @@ void BM_ScrollRecyclingList(benchmark::State& state) {
             const int first = std::min(Records, static_cast<int>(std::floor(std::max(0.f, position) / Step)));
             const int last = std::min(Records, static_cast<int>(std::ceil(end / Step)));
             for (int i = first; i < last; ++i)
-                if (i < shownFirst || i >= shownEnd) plainCells[static_cast<size_t>(i % Slots)]->Bind(source.RecordAt(i));
+                if (i < shownFirst || i >= shownEnd)
+                    plainCells[static_cast<size_t>(i % Slots)]->Bind(source.RecordAt(i));
             shownFirst = first;
             shownEnd = last;
         }
