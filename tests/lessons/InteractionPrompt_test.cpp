@@ -131,10 +131,15 @@ TEST_F(FlightControls, WithoutTheFlagTheButtonsStayHiddenAndTheUnlockMessageWork
     EXPECT_TRUE(UserDataStore::Data->Profile.Flags.empty());
 }
 
-TEST_F(FlightControls, ADestroyedPromptNoLongerHearsTheUnlockMessage) {
+TEST_F(FlightControls, ADestroyedPromptTakesItsHandlersAlong) {
     UserDataStore::Data->Profile.Flags.clear();
+    const size_t listeners = GameSignals::Message->ListenerCount();
+    const size_t sceneHandlers = engine::SceneManager::activeSceneChanged().Count();
     MakePrompt();
+    EXPECT_EQ(GameSignals::Message->ListenerCount(), listeners + 1);
     engine::Object::DestroyImmediate(prompt->gameObject());
+    EXPECT_EQ(GameSignals::Message->ListenerCount(), listeners);
+    EXPECT_EQ(engine::SceneManager::activeSceneChanged().Count(), sceneHandlers);
     GameSignals::Message->Raise(std::string(InteractionPrompt::FlightUnlockMessage));
     EXPECT_TRUE(UserDataStore::Data->Profile.Flags.empty());
 }
