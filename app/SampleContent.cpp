@@ -1,8 +1,8 @@
 #include "app/SampleContent.h"
 
 #include "app/SampleScenes.h"
-#include "lessons/ActivityLauncher.h"
 #include "app/WorkshopScenes.h"
+#include "lessons/ActivityLauncher.h"
 #include "lessons/SceneId.h"
 #include "lessons/TargetAsset.h"
 #include "platform/content/ContentSceneRegistry.h"

@@ -14,6 +14,7 @@ struct ContentBundle;
 } // namespace engine
 
 namespace lh {
+class HubMenuController;
 class LessonSection;
 class PlayerController;
 } // namespace lh
@@ -46,6 +47,8 @@ public:
     static void BuildStart(engine::Scene& scene);
     static void BuildHub(engine::Scene& scene);
     static void BuildIsland(engine::Scene& scene);
+    // The settings panel with its server action screen and the travel menu, on the hub menu.
+    static void AddHubPanels(HubMenuController& menu, engine::Transform& canvas);
     // The town's door to the island, and the companion spawner on the hub player.
     static void AddIslandTrip(PlayerController* player);
     // The activity launcher in its focus zone at the edge of the town square; the player carries

@@ -12,20 +12,24 @@ std::shared_ptr<WebApiClient> WebApiClient::Create() {
     return std::shared_ptr<WebApiClient>(new WebApiClient());
 }
 
-void WebApiClient::Delete(std::string url, TextCallback onText, BytesCallback onBytes) {
-    Issue({Kind::Delete, std::move(url), {}, std::move(onText), std::move(onBytes)});
+void WebApiClient::Delete(std::string url, TextCallback onText, BytesCallback onBytes, FailureCallback onFailed) {
+    Issue({Kind::Delete, std::move(url), {}, std::move(onText), std::move(onBytes), std::move(onFailed)});
 }
 
-void WebApiClient::Download(std::string url, TextCallback onText, BytesCallback onBytes) {
-    Issue({Kind::Download, std::move(url), {}, std::move(onText), std::move(onBytes)});
+void WebApiClient::Download(std::string url, TextCallback onText, BytesCallback onBytes, FailureCallback onFailed) {
+    Issue({Kind::Download, std::move(url), {}, std::move(onText), std::move(onBytes), std::move(onFailed)});
 }
 
-void WebApiClient::PostJson(std::string url, std::vector<uint8_t> body, TextCallback onText, BytesCallback onBytes) {
-    Issue({Kind::PostJson, std::move(url), std::move(body), std::move(onText), std::move(onBytes)});
+void WebApiClient::PostJson(std::string url, std::vector<uint8_t> body, TextCallback onText, BytesCallback onBytes,
+                            FailureCallback onFailed) {
+    Issue(
+        {Kind::PostJson, std::move(url), std::move(body), std::move(onText), std::move(onBytes), std::move(onFailed)});
 }
 
-void WebApiClient::UpdateJson(std::string url, std::vector<uint8_t> body, TextCallback onText, BytesCallback onBytes) {
-    Issue({Kind::UpdateJson, std::move(url), std::move(body), std::move(onText), std::move(onBytes)});
+void WebApiClient::UpdateJson(std::string url, std::vector<uint8_t> body, TextCallback onText, BytesCallback onBytes,
+                              FailureCallback onFailed) {
+    Issue({Kind::UpdateJson, std::move(url), std::move(body), std::move(onText), std::move(onBytes),
+           std::move(onFailed)});
 }
 
 std::string WebApiClient::BuildUrl(std::string_view path) { return AppSettings::BaseUrl() + std::string(path); }
@@ -111,9 +115,11 @@ void WebApiClient::Fail(const Call& call, const engine::WebRequest& request) {
     if (call.kind == Kind::Delete) {
         engine::Debug::LogError(text);
         if (RequestFailed) RequestFailed(text);
+        if (call.onFailed) call.onFailed(text);
         return;
     }
     if (RequestFailed) RequestFailed(text);
+    if (call.onFailed) call.onFailed(text);
     // Never an empty error line: without a body the log names the engine's error.
     engine::Debug::LogError(text.empty() ? request.error() : text);
 }

@@ -19,6 +19,8 @@ class WebApiClient : public std::enable_shared_from_this<WebApiClient> {
 public:
     using TextCallback = engine::Action<const std::string&>;
     using BytesCallback = engine::Action<const std::vector<uint8_t>&>;
+    // Run after RequestFailed, with the same text, for the one request that failed.
+    using FailureCallback = engine::Action<const std::string&>;
 
     static constexpr std::string_view DeleteStartLogPrefix = "Server action request: ";
     static constexpr std::string_view DeleteDoneLog = "Server action request done.";
@@ -33,10 +35,12 @@ public:
     // Always held by shared pointer: a request in flight keeps its client (and its hooks) alive.
     static std::shared_ptr<WebApiClient> Create();
 
-    void Delete(std::string url, TextCallback onText = {}, BytesCallback onBytes = {});
-    void Download(std::string url, TextCallback onText = {}, BytesCallback onBytes = {});
-    void PostJson(std::string url, std::vector<uint8_t> body, TextCallback onText = {}, BytesCallback onBytes = {});
-    void UpdateJson(std::string url, std::vector<uint8_t> body, TextCallback onText = {}, BytesCallback onBytes = {});
+    void Delete(std::string url, TextCallback onText = {}, BytesCallback onBytes = {}, FailureCallback onFailed = {});
+    void Download(std::string url, TextCallback onText = {}, BytesCallback onBytes = {}, FailureCallback onFailed = {});
+    void PostJson(std::string url, std::vector<uint8_t> body, TextCallback onText = {}, BytesCallback onBytes = {},
+                  FailureCallback onFailed = {});
+    void UpdateJson(std::string url, std::vector<uint8_t> body, TextCallback onText = {}, BytesCallback onBytes = {},
+                    FailureCallback onFailed = {});
 
     // AppSettings.BaseUrl followed by the path.
     static std::string BuildUrl(std::string_view path);
@@ -56,6 +60,7 @@ private:
         std::vector<uint8_t> body;
         TextCallback onText;
         BytesCallback onBytes;
+        FailureCallback onFailed;
     };
 
     WebApiClient() = default;

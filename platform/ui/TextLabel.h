@@ -5,8 +5,10 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/ui/Graphic.h"
+#include "platform/ui/TextLinks.h"
 
 namespace engine {
 
@@ -35,6 +37,8 @@ public:
     float lineSpacing = 0.f;
     bool richText = true; // kept for the code that sets it; markup is never interpreted
     int maxVisibleCharacters = 99999;
+    // Set by the content, in index order; see TextLinks for the hit test.
+    std::vector<TextLinkInfo> linkInfo;
 
     // What is displayed: the text itself.
     const std::string& GetParsedText() const { return text_; }

@@ -141,7 +141,9 @@ TEST_F(SampleRoad, TheSampleScriptPlaysTheMainRoadAndTheServiceKeepsThePositionA
     std::vector<std::string> arrivals;
     for (const app::Trace::Line& line : app::Trace::Lines())
         if (line.milestone == "scene-arrived") arrivals.push_back(line.detail);
-    EXPECT_EQ(arrivals, (std::vector<std::string>{"HubIsland", "HubTown"}));
+    // Then by the travel menu: there and home again.
+    EXPECT_EQ(arrivals, (std::vector<std::string>{"HubIsland", "HubTown", "HubIsland", "HubTown"}));
+    EXPECT_FALSE(PlayerController::Instance->InputLocked);
     EXPECT_EQ(engine::SceneManager::GetActiveScene().name(), "HubTown");
     CompanionSpawner* spawner = CompanionSpawner::Instance.get();
     ASSERT_TRUE(spawner && spawner->Spawned);

@@ -6,6 +6,7 @@
 #include "hub/player/FlightMode.h"
 #include "lessons/InteractionPrompt.h"
 #include "lessons/LevelContentSpawner.h"
+#include "lessons/UserDataStore.h"
 #include "platform/object/UnityException.h"
 #include "platform/popup/UIKitPopupManager.h"
 #include "tests/core/HubMenuFixture.h"
@@ -33,6 +34,7 @@ protected:
         lh::VariantSelector::EditModeChanged.Clear();
         lh::SceneTransitionHub::Reset();
         lh::LevelContentSpawner::CurrentArea = 0;
+        lh::UserDataStore::Data.reset();
         PopupTest::TearDown();
     }
     engine::Action<> Note(std::string what) {
@@ -272,7 +274,9 @@ TEST_F(HubMenu, ArrivalSetsTheTravelAndEditButtonsAndATeleportTheProfileButton) 
 TEST_F(HubMenu, OpeningTheInfoPanelHidesTheMenuAndSwitchesFlightOffAndClosingItShowsTheMenu) {
     auto* promptGo = GameObject::Create("Prompt");
     auto* prompt = promptGo->AddComponent<lh::InteractionPrompt>();
-    prompt->IsAvailable = true;
+    auto learner = std::make_shared<lh::UserData>();
+    learner->Profile.Flags = {std::string(lh::InteractionPrompt::FlightUnlockFlag)};
+    lh::UserDataStore::Data = learner; // flight is open to this learner
     prompt->ToggleButton = GameObject::Create("Toggle")->AddComponent<engine::Button>();
     menu->Prompt = prompt;
     auto* flight = GameObject::Create("Flight")->AddComponent<lh::FlightMode>();

@@ -39,11 +39,15 @@ protected:
         WebApiClient::BytesCallback onBytes = [this](const std::vector<uint8_t>& b) {
             seen.push_back("bytes:" + std::string(b.begin(), b.end()));
         };
+        // The request's own failure callback; never run on a success.
+        WebApiClient::FailureCallback onFailed = [this](const std::string& t) { seen.push_back("onFailed:" + t); };
         switch (kind) {
-        case Kind::Delete: client->Delete(url, onText, onBytes); break;
-        case Kind::Download: client->Download(url, onText, onBytes); break;
-        case Kind::PostJson: client->PostJson(url, lh::JsonBody::ToUtf8Bytes(body), onText, onBytes); break;
-        case Kind::UpdateJson: client->UpdateJson(url, lh::JsonBody::ToUtf8Bytes(body), onText, onBytes); break;
+        case Kind::Delete: client->Delete(url, onText, onBytes, onFailed); break;
+        case Kind::Download: client->Download(url, onText, onBytes, onFailed); break;
+        case Kind::PostJson: client->PostJson(url, lh::JsonBody::ToUtf8Bytes(body), onText, onBytes, onFailed); break;
+        case Kind::UpdateJson:
+            client->UpdateJson(url, lh::JsonBody::ToUtf8Bytes(body), onText, onBytes, onFailed);
+            break;
         }
     }
 
@@ -111,7 +115,7 @@ void PrintTo(const FailCase& c, std::ostream* os) { *os << c.name; }
 
 class Failures : public WebClient, public ::testing::WithParamInterface<FailCase> {};
 
-TEST_P(Failures, ReachOnlyRequestFailedWithTheirText) {
+TEST_P(Failures, ReachRequestFailedThenTheRequestsFailureCallbackWithTheirText) {
     const FailCase& c = GetParam();
     std::string url;
     if (c.refused) {
@@ -123,7 +127,7 @@ TEST_P(Failures, ReachOnlyRequestFailedWithTheirText) {
     Send(c.kind, url, "{}");
     ASSERT_TRUE(WaitForOutcome());
     StepFor(30ms);
-    EXPECT_EQ(seen, (std::vector<std::string>{"started", "failed:" + c.failureText}));
+    EXPECT_EQ(seen, (std::vector<std::string>{"started", "failed:" + c.failureText, "onFailed:" + c.failureText}));
     EXPECT_GE(log.Count(engine::LogType::Error), 1);
     if (!c.failureText.empty()) { EXPECT_TRUE(log.Contains(engine::LogType::Error, c.failureText)); }
 }

@@ -72,7 +72,8 @@ TEST_F(LoadingScreenTest, AfterAVehicleTripTheHideFadeStartsTheArrival) {
     EXPECT_TRUE(travelPanel->ArrivingByVehicle); // the arrival waits for the load's end
     SceneTransitionHub::IsLoading = false;
     Step(2);
-    EXPECT_FALSE(travelPanel->ArrivingByVehicle);
+    EXPECT_TRUE(travelPanel->ArrivingByVehicle); // the arrival's closing wait
+    EXPECT_TRUE(StepUntil([&] { return !travelPanel->ArrivingByVehicle; }, 400));
 }
 
 TEST_F(LoadingScreenTest, StartHiddenLeavesTheGroupInactiveThroughFades) {
