@@ -10,28 +10,14 @@
 #include "platform/nav/NavMeshGeometry.h"
 #include "platform/object/GameObject.h"
 #include "platform/object/Transform.h"
+#include "tests/platform/nav/WalledFloor.h"
 #include "tests/support/EngineTest.h"
 
 using namespace engine;
 
 namespace {
 
-class NavMeshAgentSteeringTest : public lh::test::EngineTest {
-protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        // Floor 20 x 10 with a wall at x = 10 from z = 0 to z = 7.
-        geometry.AddFloor(0, 0, 20, 10);
-        geometry.AddBox({10.f, 1.25f, 3.5f}, {0.5f, 2.5f, 7.f});
-        ASSERT_TRUE(NavMesh::Build(geometry.vertices(), geometry.triangles()));
-    }
-    NavMeshAgent* MakeAgent(Vector3 at) {
-        auto* go = GameObject::Create("Agent");
-        go->transform()->setPosition(at);
-        return go->AddComponent<NavMeshAgent>();
-    }
-    NavMeshGeometry geometry;
-};
+class NavMeshAgentSteeringTest : public lh::test::WalledFloor {};
 
 TEST_F(NavMeshAgentSteeringTest, CalculatePathLeavesTheAgentAlone) {
     NavMeshAgent* agent = MakeAgent({5, 0, 2});
