@@ -2,6 +2,7 @@
 // letter quiz scene it loads additively, a two-question animated quiz under its run screen.
 #include "app/LetterOptionNamer.h"
 #include "app/SampleScenes.h"
+#include "app/SampleUi.h"
 
 #include "core/SessionEventLog.h"
 #include "hub/player/PlayerController.h"
@@ -45,15 +46,11 @@ GameObject* ActivityCanvas(const std::string& name, Transform* parent = nullptr)
 engine::RectTransform* Rect(GameObject* go) { return static_cast<engine::RectTransform*>(go->transform()); }
 
 GameObject* Box(const std::string& name, Transform* parent, Vector2 offset, Vector2 size = {200, 60}) {
-    auto* go = GameObject::CreateUI(name, parent);
-    go->AddComponent<engine::Image>();
-    Rect(go)->setSizeDelta(size);
-    Rect(go)->setAnchoredPosition(offset);
-    return go;
+    return SampleUi::Box(name, parent, offset, size);
 }
 
 engine::Button* Button(const std::string& name, Transform* parent, Vector2 offset) {
-    return Box(name, parent, offset)->AddComponent<engine::Button>();
+    return SampleUi::MakeButton(name, parent, offset, {200, 60});
 }
 
 engine::TextLabel* Text(const std::string& name, Transform* parent, Vector2 offset = {0, 0}) {

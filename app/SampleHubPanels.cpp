@@ -1,6 +1,7 @@
 // The sample hub's settings panel (volumes, quit, restart, the server action screen) and its travel
 // menu (to the island and back home), wired to the hub menu's buttons.
 #include "app/SampleScenes.h"
+#include "app/SampleUi.h"
 
 #include "core/HubMenuController.h"
 #include "core/ServerActionScreen.h"
@@ -30,16 +31,11 @@ using engine::Transform;
 using engine::Vector2;
 
 GameObject* Box(const std::string& name, Transform* parent, Vector2 offset, Vector2 size = {240, 60}) {
-    auto* go = GameObject::CreateUI(name, parent);
-    go->AddComponent<engine::Image>();
-    auto* rect = static_cast<engine::RectTransform*>(go->transform());
-    rect->setSizeDelta(size);
-    rect->setAnchoredPosition(offset);
-    return go;
+    return SampleUi::Box(name, parent, offset, size);
 }
 
 engine::Button* Button(const std::string& name, Transform* parent, Vector2 offset) {
-    return Box(name, parent, offset)->AddComponent<engine::Button>();
+    return SampleUi::MakeButton(name, parent, offset, {240, 60});
 }
 
 engine::Slider* VolumeSlider(const std::string& name, Transform* parent, Vector2 offset) {

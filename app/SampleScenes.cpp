@@ -2,6 +2,8 @@
 // its own place on the screen and its own name.
 #include "app/SampleScenes.h"
 
+#include "app/SampleUi.h"
+
 #include "app/CourseEntryNamer.h"
 #include "app/SampleAvatar.h"
 #include "core/AppSettings.h"
@@ -95,18 +97,12 @@ namespace {
 
 GameObject* Panel(const std::string& name, Transform* parent) { return GameObject::CreateUI(name, parent); }
 
-// A rectangle with an image at `offset` from its parent's centre: what the pointer can hit.
 GameObject* Box(const std::string& name, Transform* parent, Vector2 offset, Vector2 size = {240, 60}) {
-    auto* go = GameObject::CreateUI(name, parent);
-    go->AddComponent<engine::Image>();
-    auto* rect = static_cast<engine::RectTransform*>(go->transform());
-    rect->setSizeDelta(size);
-    rect->setAnchoredPosition(offset);
-    return go;
+    return SampleUi::Box(name, parent, offset, size);
 }
 
 engine::Button* MakeButton(const std::string& name, Transform* parent, Vector2 offset) {
-    return Box(name, parent, offset)->AddComponent<engine::Button>();
+    return SampleUi::MakeButton(name, parent, offset, {240, 60});
 }
 
 engine::InputField* MakeField(const std::string& name, Transform* parent, Vector2 offset) {
