@@ -233,7 +233,8 @@ void FreePaintScreen::AfterCorrect(PaintTarget* target) {
                       [target](const engine::Ref<PaintTarget>& t) { return !t || t.get() == target; });
         if (question->Targets.empty()) {
             SetQuestionTrigger(question, AnswerButton::CorrectTrigger);
-            std::erase_if(Questions, [question](const engine::Ref<PaintQuestion>& q) { return !q || q.get() == question; });
+            std::erase_if(Questions,
+                          [question](const engine::Ref<PaintQuestion>& q) { return !q || q.get() == question; });
             StartCoroutine(CompleteRoutine());
         } else if (PaintTarget* next = question->Targets.front().get()) {
             next->SetInteractable(true);

@@ -21,8 +21,7 @@ void SwatchPaintScreen::Awake() {
         AnswerButton* region = entry.get();
         if (!region || !region->Button) continue;
         engine::Ref<AnswerButton> bound(region);
-        region->Button->onClick.AddListener(
-            engine::Action<>::Bound(this, [this, bound] { PaintRegion(bound.get()); }));
+        region->Button->onClick.AddListener(engine::Action<>::Bound(this, [this, bound] { PaintRegion(bound.get()); }));
         region->SetInteractable(false);
     }
     for (auto& entry : Swatches) {

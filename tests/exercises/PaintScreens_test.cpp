@@ -242,11 +242,11 @@ TEST_F(CountPaint, ATapClearsTheSameColourPaintsWhiteAndRecoloursAnother) {
         engine::Color shown;
         int count;
     } taps[] = {
-        {choices[0], Red, 1},                     // white: painted, counted
-        {choices[0], engine::Color::white(), 0},  // the same colour: cleared
-        {choices[0], Red, 1},                     // painted again
-        {choices[1], Blue, 1},                    // another colour: recoloured, count unchanged
-        {choices[1], engine::Color::white(), 0},  // now the same colour
+        {choices[0], Red, 1},                    // white: painted, counted
+        {choices[0], engine::Color::white(), 0}, // the same colour: cleared
+        {choices[0], Red, 1},                    // painted again
+        {choices[1], Blue, 1},                   // another colour: recoloured, count unchanged
+        {choices[1], engine::Color::white(), 0}, // now the same colour
     };
     for (const auto& tap : taps) {
         if (screen->Selected() != tap.colour) tap.colour->Button->Press();
@@ -308,8 +308,7 @@ TEST_F(CountPaint, TheThirdFailedCheckShowsHintsOnceAndASolvedTaskStopsThem) {
 class QuestionPaint : public PaintTest {
 protected:
     // Questions of parts; every part accepts both colours.
-    template <class Screen>
-    Screen* Make(const std::vector<int>& partsPerQuestion, bool consume) {
+    template <class Screen> Screen* Make(const std::vector<int>& partsPerQuestion, bool consume) {
         Screen* made = nullptr;
         Batch([&] {
             answers = Colours(2, -300);
@@ -321,8 +320,8 @@ protected:
                 question->ConsumeNames = consume;
                 question->Voice = engine::AudioClip::Create("question" + std::to_string(q), 0.5f);
                 for (int i = 0; i < partsPerQuestion[q]; ++i) {
-                    auto* part = Button<PaintTarget>("Part" + std::to_string(q) + std::to_string(i),
-                                                     {-200.f + 150.f * i, 100});
+                    auto* part =
+                        Button<PaintTarget>("Part" + std::to_string(q) + std::to_string(i), {-200.f + 150.f * i, 100});
                     part->transform()->SetParent(go->transform(), true);
                     part->PlayVoiceOnClick = false;
                     part->AcceptedNames = {"Colour0", "Colour1"};
