@@ -175,8 +175,9 @@ void ExerciseScriptA::FadeOut(FloatItem* item, bool withExtra) {
     Fade(item->Picture.get(), 0.f, FadeSeconds);
     engine::Ref<FloatItem> bound(item);
     if (engine::Graphic* label = item->Label.get())
-        engine::DOFade(label, 0.f, FadeSeconds)
-            .OnComplete(engine::Action<>::Bound(this, [this, bound] { RemoveItem(bound.get()); }));
+        engine::DOFade(label, 0.f, FadeSeconds).OnComplete(engine::Action<>::Bound(this, [this, bound] {
+            RemoveItem(bound.get());
+        }));
     else RemoveItem(item);
     if (withExtra) Fade(item->Extra.get(), 0.f, FadeSeconds);
 }

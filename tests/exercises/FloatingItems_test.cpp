@@ -94,8 +94,8 @@ TEST_F(Floating, AnEscapedItemMarksOnlyWhenItFitsAndWasNotAnsweredRight) {
         engine::Runtime::Reset();
         items.clear();
         TapTest::SetUp();
-        ExerciseScriptA* screen = c.pictures ? static_cast<ExerciseScriptA*>(Make<ExerciseScriptC>({"cat"}))
-                                             : Make<ExerciseScriptA>({"cat"});
+        ExerciseScriptA* screen =
+            c.pictures ? static_cast<ExerciseScriptA*>(Make<ExerciseScriptC>({"cat"})) : Make<ExerciseScriptA>({"cat"});
         ASSERT_TRUE(Running(screen));
         // "c" fits "cat" ("cx" shows its first letter); the picture screen's labels are entry names.
         FloatItem* item = c.pictures ? ItemLabelled(c.fits ? "cat" : "dog") : items[c.fits ? 0 : 1];
