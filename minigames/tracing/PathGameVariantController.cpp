@@ -48,8 +48,7 @@ void PathGameVariantController::ShowLevelObject() {
 }
 
 void PathGameVariantController::BuildCurrentLevel() {
-    if (auto* old = engine::FindObjectOfType<LevelBuilder>())
-        engine::Object::DestroyImmediate(old->gameObject());
+    if (auto* old = engine::FindObjectOfType<LevelBuilder>()) engine::Object::DestroyImmediate(old->gameObject());
     else if (auto* group = engine::FindObjectOfType<TraceGroup>())
         engine::Object::DestroyImmediate(group->gameObject());
     levelBuilder = nullptr;
@@ -81,8 +80,7 @@ void PathGameVariantController::BuildCurrentLevel() {
     levelBuilder = engine::FindObjectOfType<LevelBuilder>();
     if (LevelBuilder* builder = levelBuilder.get())
         currentGroup = builder->Groups.empty() ? nullptr : builder->Groups.front().get();
-    else
-        currentGroup = engine::FindObjectOfType<TraceGroup>();
+    else currentGroup = engine::FindObjectOfType<TraceGroup>();
     if (!currentGroup) {
         engine::Debug::LogWarning(NoGroupWarning);
         return;
@@ -99,13 +97,14 @@ void PathGameVariantController::FadeInMusic() {
         if (image) {
             engine::Ref<engine::Transform> imageTransform = image->transform();
             engine::Ref<engine::Animator> animatorRef = animator;
-            engine::DOScale(image->transform(), HintPopScale, HintGrowSeconds).OnComplete([imageTransform, animatorRef] {
-                if (engine::Transform* t = imageTransform.get()) engine::DOScale(t, 1.f, HintSettleSeconds);
-                if (engine::Animator* a = animatorRef.get()) {
-                    a->setEnabled(true);
-                    a->Play(HintState);
-                }
-            });
+            engine::DOScale(image->transform(), HintPopScale, HintGrowSeconds)
+                .OnComplete([imageTransform, animatorRef] {
+                    if (engine::Transform* t = imageTransform.get()) engine::DOScale(t, 1.f, HintSettleSeconds);
+                    if (engine::Animator* a = animatorRef.get()) {
+                        a->setEnabled(true);
+                        a->Play(HintState);
+                    }
+                });
         }
     }
     if (PathGameAudio* audio = PathGameAudio::Instance.get())
@@ -146,7 +145,8 @@ void PathGameVariantController::ResetActors(TraceGroup* group, float delay) {
     if (engine::Transform* first = path ? path->get_FirstPoint() : nullptr)
         follower->transform()->setPosition(first->position());
     group->ShowOnlyShape(i);
-    Invoke(DemoInvokeName, [this] { PlayShapeDemo(); }, delay);
+    Invoke(
+        DemoInvokeName, [this] { PlayShapeDemo(); }, delay);
 }
 
 void PathGameVariantController::StopFollowers() {

@@ -49,10 +49,10 @@ float TraceRules::AngleOffset(Image::FillMethod method, int origin, bool clockwi
     const float sign = clockwise ? 1.f : -1.f;
     if (method == Image::FillMethod::Radial360) {
         switch (origin) {
-        case 0: return 0.f;           // Bottom
-        case 1: return sign * 90.f;   // Right
-        case 2: return -180.f;        // Top
-        case 3: return -sign * 90.f;  // Left
+        case 0: return 0.f;          // Bottom
+        case 1: return sign * 90.f;  // Right
+        case 2: return -180.f;       // Top
+        case 3: return -sign * 90.f; // Left
         default: return 0.f;
         }
     }
@@ -114,10 +114,8 @@ void TraceRules::TraceRadial(Context& context) {
             s.progress = 0.f;
             return;
         }
-        if (s.angle >= s.angleLimit * 0.5f)
-            s.angleLimit += 90.f;
-        else if (s.angle < 45.f)
-            s.angleLimit = 90.f;
+        if (s.angle >= s.angleLimit * 0.5f) s.angleLimit += 90.f;
+        else if (s.angle < 45.f) s.angleLimit = 90.f;
         s.angleLimit = Mathf::Clamp(s.angleLimit, 90.f, 360.f);
     }
     s.progress = Mathf::Abs(s.angle / 360.f);

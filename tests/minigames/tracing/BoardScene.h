@@ -121,7 +121,8 @@ protected:
         auto* go = engine::GameObject::Create("Pen");
         go->AddComponent<engine::Button>();
         auto controller = std::make_shared<engine::AnimatorController>("Pen");
-        controller->AddParameter(std::string(PenButton::SelectedParameter), engine::AnimatorControllerParameterType::Bool);
+        controller->AddParameter(std::string(PenButton::SelectedParameter),
+                                 engine::AnimatorControllerParameterType::Bool);
         controller->AddState("Idle", 1.f, true);
         go->AddComponent<engine::Animator>()->setRuntimeAnimatorController(controller);
         auto* pen = go->AddComponent<PenButton>();

@@ -30,10 +30,10 @@ class Board : public lh::test::BoardTest {
 protected:
     // Level 0: an ordered group of two linear shapes and a second group of one.
     CountingBoard* MakeLevel(bool strict = false) {
-        BoardSet(std::string(lh::LevelSet::TracingSetName),
-                 {BoardPrefab("Level0", {lh::test::GroupSpec{{first, second}, {1, 1}},
-                                         lh::test::GroupSpec{{third}, {1}}})},
-                 strict);
+        BoardSet(
+            std::string(lh::LevelSet::TracingSetName),
+            {BoardPrefab("Level0", {lh::test::GroupSpec{{first, second}, {1, 1}}, lh::test::GroupSpec{{third}, {1}}})},
+            strict);
         CountingBoard* board = MakeBoard<CountingBoard>();
         Step();
         return board;

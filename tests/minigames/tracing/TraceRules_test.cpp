@@ -63,14 +63,13 @@ TEST(TraceRulesTable, AngleOffsetsByMethodOriginAndDirection) {
         float offset;
     };
     using M = Image::FillMethod;
-    for (const Case& c : {Case{M::Radial360, 0, true, 0},       Case{M::Radial360, 1, true, 90},
-                          Case{M::Radial360, 1, false, -90},    Case{M::Radial360, 2, true, -180},
-                          Case{M::Radial360, 3, true, -90},     Case{M::Radial360, 3, false, 90},
-                          Case{M::Radial90, 0, true, -90},      Case{M::Radial90, 0, false, 0},
-                          Case{M::Radial90, 1, true, -180},     Case{M::Radial90, 1, false, 90},
-                          Case{M::Radial90, 2, true, 90},       Case{M::Radial90, 2, false, -180},
-                          Case{M::Radial90, 3, true, 0},        Case{M::Radial90, 3, false, -90},
-                          Case{M::Horizontal, 1, true, 0},      Case{M::Radial180, 2, true, 0}})
+    for (const Case& c :
+         {Case{M::Radial360, 0, true, 0}, Case{M::Radial360, 1, true, 90}, Case{M::Radial360, 1, false, -90},
+          Case{M::Radial360, 2, true, -180}, Case{M::Radial360, 3, true, -90}, Case{M::Radial360, 3, false, 90},
+          Case{M::Radial90, 0, true, -90}, Case{M::Radial90, 0, false, 0}, Case{M::Radial90, 1, true, -180},
+          Case{M::Radial90, 1, false, 90}, Case{M::Radial90, 2, true, 90}, Case{M::Radial90, 2, false, -180},
+          Case{M::Radial90, 3, true, 0}, Case{M::Radial90, 3, false, -90}, Case{M::Horizontal, 1, true, 0},
+          Case{M::Radial180, 2, true, 0}})
         EXPECT_EQ(TraceRules::AngleOffset(c.method, c.origin, c.clockwise), c.offset)
             << int(c.method) << " " << c.origin << " " << c.clockwise;
 }
