@@ -53,10 +53,8 @@ void PathBoardScreen::OnAllShapesDone() {
     StopFollowers();
     SetRenderersVisible();
     std::vector<engine::Ref<TraceGroup>> groups;
-    if (builder)
-        groups = builder->Groups;
-    else
-        groups.emplace_back(group);
+    if (builder) groups = builder->Groups;
+    else groups.emplace_back(group);
     for (const engine::Ref<TraceGroup>& each : groups) {
         if (!each) continue;
         if (hideGroupPicture)

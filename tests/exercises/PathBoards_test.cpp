@@ -73,9 +73,12 @@ protected:
     void PlayUntil(const std::function<bool()>& done, int levels) {
         for (int i = 0; i < levels && !done(); ++i) {
             Trace(Stroke);
-            StepUntil([&] { return done() || lh::PathGameVariantController::Instance->currentGroup &&
-                                                 !lh::PathGameVariantController::Instance->currentGroup->Done; },
-                      1200);
+            StepUntil(
+                [&] {
+                    return done() || lh::PathGameVariantController::Instance->currentGroup &&
+                                         !lh::PathGameVariantController::Instance->currentGroup->Done;
+                },
+                1200);
         }
     }
 };

@@ -1,5 +1,5 @@
 // The tracing board: pens and the hint, presses on waypoints, the release and the demonstration,
-// strict paths, the mobile pointer, the level build and the end of a group.
+// strict paths, the mobile pointer, the level build, the music fade and the end of a group.
 #include "minigames/tracing/PathGameVariantController.h"
 
 #include "platform/physics2d/BoxCollider2D.h"
@@ -198,6 +198,26 @@ TEST_F(Board, BuildsScheduleTheDemonstrationOnlyAfterTheMusicFade) {
     board->BuildCurrentLevel();
     Step(2);
     EXPECT_TRUE(board->demoFollower->moving);
+}
+
+TEST_F(Board, TheMusicFadeGrowsTheHintAndWakesItsAnimator) {
+    CountingBoard* board = MakeLevel();
+    auto* picture = engine::GameObject::CreateUI("HintPicture");
+    picture->transform()->SetParent(hint->transform(), false);
+    picture->AddComponent<engine::Image>();
+    auto* animator = picture->AddComponent<engine::Animator>();
+    audio->get_MusicSource()->setVolume(0.f);
+    board->musicLevel = 1.7f; // clamped to 1
+    board->FadeInMusic();
+    EXPECT_FALSE(animator->enabled());
+    Step(24, 0.4f / 24.f);
+    EXPECT_NEAR(picture->transform()->localScale().x, 1.2f, 1e-3f);
+    Step(6, 0.07f / 6.f);
+    EXPECT_NEAR(picture->transform()->localScale().x, 1.f, 1e-3f);
+    EXPECT_TRUE(animator->enabled());
+    Step(60, 0.6f / 60.f);
+    EXPECT_NEAR(audio->get_MusicSource()->volume(), 1.f, 1e-3f);
+    EXPECT_TRUE(board->demoArmed);
 }
 
 } // namespace
