@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "minigames/tracing/TraceGroup.h"
+#include "platform/audio/AudioClip.h"
 #include "platform/math/Vector2.h"
 #include "platform/math/Vector3.h"
 #include "platform/object/MonoBehaviour.h"
@@ -35,6 +36,8 @@ public:
     float CellWidth = 4.5f;
     float CellHeight = 6.f;
     engine::Vector2 Offset{0, 0};
+    // Heard at the end of a level whose end is not narrated; may be none.
+    std::shared_ptr<engine::AudioClip> CompletionClip;
 
     // Destroys the old board and every other child at once, then places the layout's pieces. An
     // empty layout changes nothing.

@@ -2,11 +2,13 @@
 // list order when it is ordered.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/anim/Animator.h"
+#include "platform/audio/AudioClip.h"
 #include "platform/object/GameObject.h"
 #include "platform/object/MonoBehaviour.h"
 #include "platform/object/Object.h"
@@ -27,6 +29,8 @@ public:
     engine::Ref<engine::Animator> Animator;
     // The size reference of free lines; hidden by the controllers when a level is won.
     engine::Ref<engine::Transform> Picture;
+    // Heard when the group is finished on a board that goes on; may be none.
+    std::shared_ptr<engine::AudioClip> ArrivalClip;
     // The position of the group's entry in its level set, written when the set wakes.
     int LevelIndex = 0;
 
