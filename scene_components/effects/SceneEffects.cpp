@@ -135,7 +135,8 @@ void TextureOffsetScroller::Update() {
     if (!renderer || !renderer->enabled()) return;
     if (materialIndex < 0 || static_cast<size_t>(materialIndex) >= renderer->sharedMaterials().size()) return;
     auto materials = renderer->materials();
-    if (auto& material = materials[static_cast<size_t>(materialIndex)]) material->SetTextureOffset(textureProperty, uvOffset);
+    if (auto& material = materials[static_cast<size_t>(materialIndex)])
+        material->SetTextureOffset(textureProperty, uvOffset);
 }
 
 void TimeScalePauseButton::Start() {

@@ -107,7 +107,8 @@ TEST_F(SceneEffectsTest, WorldUvScrollerWrapsTheNegativeFraction) {
     scroller->target = nullptr;
     target->setPosition(Vector3(0.1f, 0.f, 0.f));
     Step();
-    EXPECT_FLOAT_EQ(renderer->sharedMaterial()->GetTextureOffset(lh::WorldUvScroller::scrolledTextureProperty).x, -0.75f);
+    EXPECT_FLOAT_EQ(renderer->sharedMaterial()->GetTextureOffset(lh::WorldUvScroller::scrolledTextureProperty).x,
+                    -0.75f);
 }
 
 TEST_F(SceneEffectsTest, TextureOffsetScrollerAccumulatesButAppliesOnlyWhileEnabled) {
