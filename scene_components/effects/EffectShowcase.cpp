@@ -45,8 +45,8 @@ void EffectCarousel::Update() {
 void EffectCarousel::Turn(int32_t direction) {
     if (itemCount <= 0) return;
     currentItem = Wrap(currentItem + direction, itemCount);
-    targetRotation =
-        targetRotation * engine::Quaternion::AngleAxis(static_cast<float>(direction) * stepAngle, engine::Vector3(0, 1, 0));
+    targetRotation = targetRotation *
+                     engine::Quaternion::AngleAxis(static_cast<float>(direction) * stepAngle, engine::Vector3(0, 1, 0));
 }
 
 void EffectShowcase::Start() {

@@ -17,15 +17,14 @@ namespace lh {
 
 const std::array<std::string_view, 45>& MaterialSetupTool::EffectKeywords() {
     static constexpr std::array<std::string_view, 45> keywords{
-        "GLOW_ON",        "FADE_ON",          "OUTBASE_ON",      "ONLYOUTLINE_ON",  "GRADIENT_ON",
-        "RADIALGRADIENT_ON", "COLORSWAP_ON",  "HSV_ON",          "CHANGECOLOR_ON",  "COLORRAMP_ON",
-        "GREYSCALE_ON",   "POSTERIZE_ON",     "BLUR_ON",         "MOTIONBLUR_ON",   "GHOST_ON",
-        "ALPHAOUTLINE_ON", "INNEROUTLINE_ON", "HOLOGRAM_ON",     "CHROMABERR_ON",   "GLITCH_ON",
-        "FLICKER_ON",     "SHADOW_ON",        "SHINE_ON",        "CONTRAST_ON",     "NEGATIVE_ON",
-        "PIXELATE_ON",    "DISTORT_ON",       "WAVEUV_ON",       "ROUNDWAVEUV_ON",  "HANDDRAWN_ON",
-        "SHAKEUV_ON",     "WIND_ON",          "TWISTUV_ON",      "ROTATEUV_ON",     "POLARUV_ON",
-        "FISHEYE_ON",     "PINCH_ON",         "DOODLE_ON",       "ZOOMUV_ON",       "CLIPPING_ON",
-        "RADIALCLIPPING_ON", "TEXTURESCROLL_ON", "OFFSETUV_ON",  "WARP_ON",         "OVERLAY_ON"};
+        "GLOW_ON",       "FADE_ON",       "OUTBASE_ON",     "ONLYOUTLINE_ON",  "GRADIENT_ON",       "RADIALGRADIENT_ON",
+        "COLORSWAP_ON",  "HSV_ON",        "CHANGECOLOR_ON", "COLORRAMP_ON",    "GREYSCALE_ON",      "POSTERIZE_ON",
+        "BLUR_ON",       "MOTIONBLUR_ON", "GHOST_ON",       "ALPHAOUTLINE_ON", "INNEROUTLINE_ON",   "HOLOGRAM_ON",
+        "CHROMABERR_ON", "GLITCH_ON",     "FLICKER_ON",     "SHADOW_ON",       "SHINE_ON",          "CONTRAST_ON",
+        "NEGATIVE_ON",   "PIXELATE_ON",   "DISTORT_ON",     "WAVEUV_ON",       "ROUNDWAVEUV_ON",    "HANDDRAWN_ON",
+        "SHAKEUV_ON",    "WIND_ON",       "TWISTUV_ON",     "ROTATEUV_ON",     "POLARUV_ON",        "FISHEYE_ON",
+        "PINCH_ON",      "DOODLE_ON",     "ZOOMUV_ON",      "CLIPPING_ON",     "RADIALCLIPPING_ON", "TEXTURESCROLL_ON",
+        "OFFSETUV_ON",   "WARP_ON",       "OVERLAY_ON"};
     return keywords;
 }
 
@@ -75,10 +74,8 @@ void MaterialSetupTool::SetKeyword(std::string_view keyword, bool on) {
     if (keywordsLocked) return;
     if (!effectMaterial) FetchMaterial();
     if (!effectMaterial) return;
-    if (on)
-        effectMaterial->EnableKeyword(keyword);
-    else
-        effectMaterial->DisableKeyword(keyword);
+    if (on) effectMaterial->EnableKeyword(keyword);
+    else effectMaterial->DisableKeyword(keyword);
 }
 
 std::shared_ptr<engine::Material> MaterialSetupTool::FetchMaterial() {
@@ -100,12 +97,9 @@ std::shared_ptr<engine::Material> MaterialSetupTool::FetchMaterial() {
 
 void MaterialSetupTool::ResetToDefaultShader() {
     auto material = std::make_shared<engine::Material>(engine::Shader::Find(defaultSpriteShader));
-    if (auto* renderer = GetComponent<engine::SpriteRenderer>())
-        renderer->setMaterial(material);
-    else if (auto* image = GetComponent<engine::Image>())
-        image->material = material;
-    else
-        return;
+    if (auto* renderer = GetComponent<engine::SpriteRenderer>()) renderer->setMaterial(material);
+    else if (auto* image = GetComponent<engine::Image>()) image->material = material;
+    else return;
     hasMaterial = false;
 }
 
@@ -125,19 +119,14 @@ void MaterialSetupTool::SetSpriteSync(bool on) {
 
 void MaterialSetupTool::ApplyToChildren() {
     std::shared_ptr<engine::Material> source;
-    if (auto* renderer = GetComponent<engine::SpriteRenderer>())
-        source = renderer->sharedMaterial();
-    else if (auto* image = GetComponent<engine::Image>())
-        source = image->material;
-    else
-        return;
+    if (auto* renderer = GetComponent<engine::SpriteRenderer>()) source = renderer->sharedMaterial();
+    else if (auto* image = GetComponent<engine::Image>()) source = image->material;
+    else return;
     std::vector<engine::Transform*> children;
     CollectChildren(transform(), children);
     for (engine::Transform* child : children) {
-        if (auto* renderer = child->GetComponent<engine::SpriteRenderer>())
-            renderer->setMaterial(source);
-        else if (auto* image = child->GetComponent<engine::Image>())
-            image->material = source;
+        if (auto* renderer = child->GetComponent<engine::SpriteRenderer>()) renderer->setMaterial(source);
+        else if (auto* image = child->GetComponent<engine::Image>()) image->material = source;
     }
 }
 

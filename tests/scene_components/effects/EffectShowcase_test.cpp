@@ -116,7 +116,8 @@ TEST_F(EffectShowcaseTest, AFastBlendJumpsToThePaletteRotatedBySelection) {
     Step();
     showcase->Select(1);
     Step();
-    for (size_t k = 0; k < 4; ++k) EXPECT_EQ(material->GetColor(EffectShowcase::colourProperties[k]), colours[(k + 1) % 4]);
+    for (size_t k = 0; k < 4; ++k)
+        EXPECT_EQ(material->GetColor(EffectShowcase::colourProperties[k]), colours[(k + 1) % 4]);
 }
 
 TEST_F(EffectShowcaseTest, CyclerShowsEachChildForItsShareOfTheRound) {
