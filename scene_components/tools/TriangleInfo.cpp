@@ -10,10 +10,8 @@ void TriangleInfo::PointTriangleDistance() {
     const float ab = (b - a).magnitude();
     const float ac = (c - a).magnitude();
     const float bc = (c - b).magnitude();
-    if (ac > ab && ac > bc)
-        std::swap(b, c);
-    else if (ab < bc)
-        std::swap(a, c);
+    if (ac > ab && ac > bc) std::swap(b, c);
+    else if (ab < bc) std::swap(a, c);
     edgeAB = b - a;
     edgeAC = c - a;
     edgeBC = c - b;
