@@ -3,13 +3,17 @@
 
 #include <cmath>
 
+#include "platform/input/Input.h"
 #include "platform/log/Debug.h"
 #include "platform/math/Mathf.h"
 #include "platform/math/Random.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics2d/Rigidbody2D.h"
+#include "platform/prefs/Files.h"
 #include "platform/render/QualitySettings.h"
+#include "platform/render/ScreenCapture.h"
 #include "platform/render/SpriteRenderer.h"
+#include "platform/runtime/Application.h"
 #include "platform/runtime/Time.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
@@ -107,6 +111,31 @@ void CooldownSoundPlayer::PlaySound() {
 engine::Coroutine CooldownSoundPlayer::ReleaseLater() {
     co_await engine::WaitForSeconds{releaseDelay};
     blockTime = 0.f;
+}
+
+void ScreenshotHotkey::Update() {
+    if (!engine::Input::GetKeyDown(screenshotKey)) return;
+    std::string name;
+    do {
+        ++shotCounter;
+        name = std::string(screenshotPrefix) + std::to_string(shotCounter) + std::string(screenshotSuffix);
+    } while (engine::File::Exists(name));
+    engine::ScreenCapture::CaptureScreenshot(name);
+    using engine::RuntimePlatform;
+    switch (engine::Application::platform()) {
+    case RuntimePlatform::Android:
+    case RuntimePlatform::IPhonePlayer: lastShotPath = engine::Application::persistentDataPath(); break;
+    case RuntimePlatform::WindowsPlayer: lastShotPath = engine::Application::dataPath(); break;
+    case RuntimePlatform::WindowsEditor: {
+        std::string path = engine::Application::dataPath();
+        for (size_t at; (at = path.find(editorPathFragment)) != std::string::npos;)
+            path.erase(at, editorPathFragment.size());
+        lastShotPath = path;
+        break;
+    }
+    default: break;
+    }
+    lastShotPath += name;
 }
 
 void WorldUvScroller::Start() {

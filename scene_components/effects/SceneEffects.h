@@ -11,6 +11,7 @@
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/events/Action.h"
+#include "platform/input/KeyCode.h"
 #include "platform/math/Vector2.h"
 #include "platform/math/Vector3.h"
 #include "platform/object/GameObject.h"
@@ -103,6 +104,20 @@ public:
     void PlaySoundAlt() { PlaySound(); }
     void Release() { blockTime = 0.f; }
     engine::Coroutine ReleaseLater();
+};
+
+// Saves a numbered screenshot in the working folder when its key goes down, never overwriting one.
+class ScreenshotHotkey : public engine::MonoBehaviour {
+public:
+    static constexpr engine::KeyCode screenshotKey = engine::KeyCode::F12;
+    static constexpr std::string_view screenshotPrefix = "Screenshot_";
+    static constexpr std::string_view screenshotSuffix = ".png";
+    static constexpr std::string_view editorPathFragment = "/Assets";
+
+    int32_t shotCounter = 0;
+    std::string lastShotPath; // for display only
+
+    void Update() override;
 };
 
 // Keeps a texture's offset on the shared material in step with a target's world position.

@@ -15,8 +15,14 @@
 #include "scene_components/effects/SceneEffects.h"
 #include "scene_components/effects/SpriteMaterialSync.h"
 #include "scene_components/lod/ListUtility.h"
+#include "tests/support/TempDir.h"
+
+#include "platform/input/InputDevice.h"
+#include "platform/prefs/Files.h"
+#include "platform/render/Screen.h"
 
 #include <cmath>
+#include <filesystem>
 #include <memory>
 #include <vector>
 
@@ -277,6 +283,27 @@ TEST_F(SceneEffectsTest, RemoveNullsKeepsTheOrderOfTheRest) {
     std::vector<int*> list{nullptr, &a, nullptr, nullptr, &b, &c, nullptr};
     lh::ListUtility::RemoveNulls(list);
     EXPECT_EQ(list, (std::vector<int*>{&a, &b, &c}));
+}
+
+TEST_F(SceneEffectsTest, ScreenshotSkipsExistingFilesAndWritesAPngOfScreenSize) {
+    lh::test::TempDir dir;
+    const auto previous = std::filesystem::current_path();
+    std::filesystem::current_path(dir.path());
+    const std::vector<uint8_t> taken{1, 2, 3};
+    engine::File::WriteAllBytes("Screenshot_1.png", taken);
+    engine::File::WriteAllBytes("Screenshot_2.png", taken);
+    auto* hotkey = GameObject::Create("Shots")->AddComponent<lh::ScreenshotHotkey>();
+    engine::InputDevice::TapKey(lh::ScreenshotHotkey::screenshotKey);
+    Step(2);
+    EXPECT_EQ(hotkey->shotCounter, 3);
+    const auto png = engine::File::ReadAllBytes("Screenshot_3.png");
+    std::filesystem::current_path(previous);
+    ASSERT_TRUE(png.has_value());
+    engine::Texture2D picture(1, 1);
+    ASSERT_TRUE(picture.LoadImage(*png));
+    EXPECT_EQ(picture.width(), engine::Screen::width());
+    EXPECT_EQ(picture.height(), engine::Screen::height());
+    EXPECT_EQ(hotkey->lastShotPath, "Screenshot_3.png"); // not a platform with a known folder
 }
 
 } // namespace
