@@ -1,5 +1,6 @@
 // The voxelizer on a closed unit cube: counts, extents, the filled cells, the log, the shared
-// cache, empty columns, the restored pose and the refused size; and the cells it draws.
+// cache, empty columns, the restored pose and the refused size; and the cells it draws. The
+// collider tool's inside probe on the same cube.
 #include "tests/support/EngineTest.h"
 
 #include "platform/physics/MeshCollider.h"
@@ -7,6 +8,7 @@
 #include "platform/render/Gizmos.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
+#include "scene_components/tools/MeshColliderTool.h"
 #include "scene_components/tools/MeshVoxelizer.h"
 
 #include <memory>
@@ -149,8 +151,8 @@ TEST_F(MeshVoxelizerTest, SizeZeroIsRefusedBeforeAnythingChanges) {
 TEST_F(MeshVoxelizerTest, AColumnTouchedAtOnePointStaysEmpty) {
     // An open mesh: a single square facing -Z at z = 0. Each column through it finds one hit.
     auto open = std::make_shared<engine::Mesh>("Open");
-    open->setVertices({Vector3(-0.5f, -0.5f, 0.f), Vector3(0.5f, -0.5f, 0.f), Vector3(0.5f, 0.5f, 0.f),
-                       Vector3(-0.5f, 0.5f, 0.f)});
+    open->setVertices(
+        {Vector3(-0.5f, -0.5f, 0.f), Vector3(0.5f, -0.5f, 0.f), Vector3(0.5f, 0.5f, 0.f), Vector3(-0.5f, 0.5f, 0.f)});
     open->setTriangles(std::vector<int>{0, 1, 2, 0, 2, 3, 0, 2, 1, 0, 3, 2});
     open->RecalculateBounds();
     auto* go = GameObject::Create("Open");
@@ -178,6 +180,47 @@ TEST_F(MeshVoxelizerTest, DrawVoxelsUsesTheSizeItIsGiven) {
     // Cell (1, 1, 1) from the padded corner -1 in steps of the new size.
     EXPECT_EQ(drawn[1].a, Vector3(-1.f + 0.25f + 0.125f, -1.f + 0.25f + 0.125f, -1.f + 0.25f + 0.125f));
     EXPECT_EQ(engine::Gizmos::color, engine::Color(1, 1, 1, 1));
+}
+
+TEST_F(MeshVoxelizerTest, ColliderProbeIsRedOutsideAndTurnsBackFacesOffAgain) {
+    auto* cube = CubeObject(mesh);
+    auto* probe = GameObject::Create("Probe");
+    auto* tool = probe->AddComponent<lh::MeshColliderTool>();
+    tool->target = cube->GetComponent<engine::Renderer>();
+    probe->transform()->setPosition(Vector3(2.f, 0.1f, 0.2f));
+    tool->OnDrawGizmos();
+    {
+        const auto& drawn = engine::Gizmos::Recorded();
+        ASSERT_EQ(drawn.size(), 2u); // the normal at the hit, then the probe (no triangle pass without a filter)
+        EXPECT_EQ(drawn[0].color, engine::Color(1, 0, 0, 1));
+        EXPECT_NEAR((drawn[0].a - Vector3(0.5f, 0.1f, 0.2f)).magnitude(), 0.f, 1e-4f);
+        EXPECT_EQ(drawn[1].color, engine::Color(1, 1, 1, 1));
+        EXPECT_FALSE(engine::Physics::queriesHitBackfaces);
+    }
+    // Nothing along -X: a red probe of 1000, and the flag off again after the triangle pass too.
+    engine::Gizmos::Clear();
+    probe->transform()->setPosition(Vector3(-5.f, 0.f, 0.f));
+    probe->AddComponent<engine::MeshFilter>();
+    tool->OnDrawGizmos();
+    const auto& drawn = engine::Gizmos::Recorded();
+    ASSERT_FALSE(drawn.empty());
+    EXPECT_EQ(drawn[0].color, engine::Color(1, 0, 0, 1));
+    EXPECT_EQ(drawn[0].b, Vector3(-1005.f, 0.f, 0.f));
+    EXPECT_FALSE(engine::Physics::queriesHitBackfaces);
+}
+
+TEST_F(MeshVoxelizerTest, ColliderToolBuildsItsTestMeshOnRequest) {
+    auto* go = GameObject::Create("Tool");
+    auto* filter = go->AddComponent<engine::MeshFilter>();
+    auto* collider = go->AddComponent<engine::MeshCollider>();
+    auto* tool = go->AddComponent<lh::MeshColliderTool>();
+    tool->rebuildMesh = true;
+    Step();
+    EXPECT_FALSE(tool->rebuildMesh);
+    ASSERT_TRUE(filter->sharedMesh());
+    EXPECT_EQ(filter->sharedMesh()->name(), lh::MeshColliderTool::testMeshName);
+    EXPECT_EQ(filter->sharedMesh()->vertices().size(), 6u);
+    EXPECT_EQ(collider->triangleCount(), 2);
 }
 
 } // namespace
