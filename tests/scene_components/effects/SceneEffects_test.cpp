@@ -7,6 +7,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/QualitySettings.h"
+#include "platform/render/RenderSettings.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/Texture2D.h"
 #include "platform/runtime/Application.h"
@@ -252,7 +253,17 @@ TEST_F(SceneEffectsTest, ShadowDistanceAndFollowerApply) {
     go->AddComponent<lh::PositionFollower>()->target = target;
     Step();
     EXPECT_EQ(engine::QualitySettings::shadowDistance(), 2000.f);
+    engine::RenderSettings::setSkybox(std::make_shared<engine::Material>("Skybox/Procedural"));
     EXPECT_EQ(go->transform()->position(), Vector3(3.f, 4.f, 5.f));
+}
+
+// The project-wide settings a scene changed are back to their defaults in the next test.
+TEST_F(SceneEffectsTest, SettingsStartFromTheirDefaultsAfterAReset) {
+    engine::QualitySettings::setShadowDistance(5.f);
+    engine::RenderSettings::setSkybox(std::make_shared<engine::Material>("Skybox/Procedural"));
+    engine::Runtime::Reset();
+    EXPECT_EQ(engine::QualitySettings::shadowDistance(), 150.f);
+    EXPECT_EQ(engine::RenderSettings::skybox(), nullptr);
 }
 
 TEST_F(SceneEffectsTest, ShuffleDrawsFromTheRemainingRangeAndSkipsShortLists) {
