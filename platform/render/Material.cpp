@@ -9,7 +9,22 @@ Material::Material(std::string_view shaderName) : Material(Shader::Find(shaderNa
 
 Material::Material(const Material& source)
     : Object(source.name() + " (Instance)"), renderQueue(source.renderQueue), shader_(source.shader_),
-      colors_(source.colors_), floats_(source.floats_), textures_(source.textures_), keywords_(source.keywords_) {}
+      colors_(source.colors_), floats_(source.floats_), textures_(source.textures_), offsets_(source.offsets_),
+      keywords_(source.keywords_) {}
+
+void Material::CopyPropertiesFromMaterial(const Material& other) {
+    if (&other == this) return;
+    colors_ = other.colors_;
+    floats_ = other.floats_;
+    textures_ = other.textures_;
+    offsets_ = other.offsets_;
+    keywords_ = other.keywords_;
+}
+
+Vector2 Material::GetTextureOffset(int id) const {
+    auto it = offsets_.find(id);
+    return it == offsets_.end() ? Vector2() : it->second;
+}
 
 int Material::ColorId() {
     static const int id = Shader::PropertyToID("_Color");

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/math/Color.h"
+#include "platform/math/Vector2.h"
 #include "platform/object/Object.h"
 #include "platform/render/Shader.h"
 #include "platform/render/Texture.h"
@@ -52,9 +53,21 @@ public:
     void SetTexture(int id, std::shared_ptr<Texture> t) { textures_[id] = std::move(t); }
     std::shared_ptr<Texture> GetTexture(std::string_view name) const { return GetTexture(Shader::PropertyToID(name)); }
     std::shared_ptr<Texture> GetTexture(int id) const;
+    // A texture slot's uv offset, (0, 0) until set; kept apart from the texture it offsets.
+    void SetTextureOffset(std::string_view name, const Vector2& offset) {
+        SetTextureOffset(Shader::PropertyToID(name), offset);
+    }
+    void SetTextureOffset(int id, const Vector2& offset) { offsets_[id] = offset; }
+    Vector2 GetTextureOffset(std::string_view name) const { return GetTextureOffset(Shader::PropertyToID(name)); }
+    Vector2 GetTextureOffset(int id) const;
+    Vector2 mainTextureOffset() const { return GetTextureOffset(MainTexId()); }
+    void setMainTextureOffset(const Vector2& offset) { SetTextureOffset(MainTexId(), offset); }
     // The shader declares it, or a value was set on this material.
     bool HasProperty(std::string_view name) const { return HasProperty(Shader::PropertyToID(name)); }
     bool HasProperty(int id) const;
+
+    // Every value of `other` (colours, floats, textures, offsets) and its keywords; the shader stays.
+    void CopyPropertiesFromMaterial(const Material& other);
 
     void EnableKeyword(std::string_view keyword) { keywords_.emplace(keyword); }
     void DisableKeyword(std::string_view keyword);
@@ -71,6 +84,7 @@ private:
     std::map<int, Color> colors_;
     std::map<int, float> floats_;
     std::map<int, std::shared_ptr<Texture>> textures_;
+    std::map<int, Vector2> offsets_;
     std::set<std::string, std::less<>> keywords_;
 };
 

@@ -1,0 +1,16 @@
+// The quality values, back to the project's defaults at every runtime reset.
+#include "platform/render/QualitySettings.h"
+
+#include "platform/runtime/ResetWithRuntime.h"
+
+namespace engine {
+
+namespace {
+float shadowDistanceValue = 150.f;
+const ResetWithRuntime shadowDistanceReset{shadowDistanceValue};
+} // namespace
+
+float QualitySettings::shadowDistance() { return shadowDistanceValue; }
+void QualitySettings::setShadowDistance(float distance) { shadowDistanceValue = distance; }
+
+} // namespace engine
