@@ -58,6 +58,38 @@ void Rigidbody2D::setGravityScale(float value) {
     if (b2Body* body = Body()) body->SetGravityScale(value);
 }
 
+void Rigidbody2D::setDrag(float value) {
+    drag_ = value;
+    if (b2Body* body = Body()) body->SetLinearDamping(value);
+}
+
+void Rigidbody2D::setAngularDrag(float value) {
+    angularDrag_ = value;
+    if (b2Body* body = Body()) body->SetAngularDamping(value);
+}
+
+void Rigidbody2D::MovePosition(const Vector2& position) {
+    moveTarget_ = position;
+    movePending_ = true;
+}
+
+void Rigidbody2D::BeginMove(float dt) {
+    b2Body* body = Body();
+    if (!movePending_ || !body || body->GetType() == b2_staticBody) return;
+    movePending_ = false;
+    moving_ = true;
+    velocityBeforeMove_ = {body->GetLinearVelocity().x, body->GetLinearVelocity().y};
+    const b2Vec2 p = body->GetPosition();
+    body->SetLinearVelocity(b2Vec2((moveTarget_.x - p.x) / dt, (moveTarget_.y - p.y) / dt));
+    body->SetAwake(true);
+}
+
+void Rigidbody2D::EndMove() {
+    if (!moving_) return;
+    moving_ = false;
+    if (b2Body* body = Body()) body->SetLinearVelocity(b2Vec2(velocityBeforeMove_.x, velocityBeforeMove_.y));
+}
+
 void Rigidbody2D::setMass(float value) {
     mass_ = value;
     UpdateMass();
@@ -121,6 +153,8 @@ void Rigidbody2D::OnEnable() {
     def.position.Set(p.x, p.y);
     def.angle = syncedAngle_ * Deg2Rad;
     def.gravityScale = gravityScale_;
+    def.linearDamping = drag_;
+    def.angularDamping = angularDrag_;
     def.linearVelocity.Set(velocity_.x, velocity_.y);
     def.angularVelocity = angularVelocity_ * Deg2Rad;
     body_ = world.CreateBody(&def);
@@ -195,6 +229,8 @@ void Rigidbody2D::CopyFieldsTo(Component& copy, const CloneMap&) const {
     body.setBodyType(bodyType_);
     body.setGravityScale(gravityScale_);
     body.setMass(mass_);
+    body.setDrag(drag_);
+    body.setAngularDrag(angularDrag_);
 }
 
 } // namespace engine

@@ -1,0 +1,24 @@
+// Draws a sprite on its object: the sprite, a tint colour and the enabled switch; its bounds are the
+// sprite's extent about its pivot (rect / pixels per unit) carried by the transform.
+#pragma once
+
+#include <memory>
+
+#include "platform/math/Color.h"
+#include "platform/render/Renderer.h"
+#include "platform/ui/Sprite.h"
+
+namespace engine {
+
+class SpriteRenderer : public Renderer {
+public:
+    std::shared_ptr<Sprite> sprite;
+    Color color{1, 1, 1, 1};
+
+    Bounds localBounds() const override { return sprite ? sprite->bounds() : Bounds{}; }
+
+    Component* AddCloneTo(GameObject& copy) const override;
+    void CopyFieldsTo(Component& copy, const CloneMap& map) const override;
+};
+
+} // namespace engine
