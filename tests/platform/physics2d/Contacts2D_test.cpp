@@ -88,7 +88,7 @@ TEST_F(Contacts2DTest, ABouncyBallKeepsItsSpeedAndBothSidesGetOneEnter) {
     EXPECT_NEAR(onBall->relative[0].x, 5.f, 1e-3f);
     EXPECT_NEAR(onWall->relative[0].x, -5.f, 1e-3f);
     ASSERT_EQ(onBall->points.size(), 1u);
-    EXPECT_NEAR(onBall->points[0].point.x, 2.5f, 0.1f); // Box2D keeps a skin between the shapes
+    EXPECT_NEAR(onBall->points[0].point.x, 2.5f, 0.1f);   // Box2D keeps a skin between the shapes
     EXPECT_NEAR(onBall->points[0].normal.x, -1.f, 1e-3f); // from the wall towards the ball
     const Vector2 v = ball->GetComponent<Rigidbody2D>()->velocity();
     EXPECT_NEAR(v.x, -5.f, 1e-3f);
