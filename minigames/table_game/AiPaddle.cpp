@@ -45,8 +45,7 @@ void AiPaddle::RefreshBounds() {
 void AiPaddle::FindHome() {
     homeGoals.clear();
     for (GameObject* go : GameObject::FindGameObjectsWithTag(GoalTag))
-        if (MatchGoal* goal = go->GetComponent<MatchGoal>(); goal && goal->goalId == side)
-            homeGoals.emplace_back(goal);
+        if (MatchGoal* goal = go->GetComponent<MatchGoal>(); goal && goal->goalId == side) homeGoals.emplace_back(goal);
     if (homeGoals.empty()) {
         Debug::LogError(std::string(NoHomeLogPrefix) + std::to_string(static_cast<int32_t>(side)) +
                         std::string(NoHomeLogSuffix));

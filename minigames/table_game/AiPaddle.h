@@ -23,7 +23,8 @@ public:
     static constexpr std::string_view NoHomeLogPrefix = "AiPaddle: no goal of side ";
     static constexpr std::string_view NoHomeLogSuffix = " carries the goal tag; defending the start position.";
     static constexpr std::string_view NoOpponentLog = "AiPaddle: no opponent paddle; the AI stays idle.";
-    static constexpr std::string_view NoSettingsLog = "AiPaddle: no settings for this AI level; the paddle's target stays.";
+    static constexpr std::string_view NoSettingsLog =
+        "AiPaddle: no settings for this AI level; the paddle's target stays.";
 
     PlayerSide side = PlayerSide::None;
     engine::Ref<MatchManager> matchManager;

@@ -15,11 +15,11 @@ enum class AiLevel : int32_t { Easy = 0, Medium = 1, Hard = 2 };
 
 struct AiSettings {
     AiLevel key = AiLevel::Easy;
-    float noiseWeight = 0.f;         // share of the wander point in the final target
-    float strikeAcceleration = 0.f;  // added to the strike offset per physics step
-    float strikeRange = 0.f;         // lunge distance, and the largest strike offset
-    float maximumAimStep = 0.f;      // world units per physics step
-    float aimFollowFactor = 0.f;     // share of the step taken each physics step
+    float noiseWeight = 0.f;        // share of the wander point in the final target
+    float strikeAcceleration = 0.f; // added to the strike offset per physics step
+    float strikeRange = 0.f;        // lunge distance, and the largest strike offset
+    float maximumAimStep = 0.f;     // world units per physics step
+    float aimFollowFactor = 0.f;    // share of the step taken each physics step
 };
 
 struct MatchConfig {

@@ -40,8 +40,7 @@ void Puck::OnCollisionEnter2D(const Collision2D& collision) {
     if (SfxPlayer* sfx = SfxPlayer::Instance.get()) sfx->PlayOneShot(hitSound);
     if (!hitEffectPrefab || collision.relativeVelocity().magnitude() <= hitEffectMinimumSpeed) return;
     if (collision.contactCount() == 0) return;
-    if (GameObject* effect =
-            SpawnHitEffect(*hitEffectPrefab, transform()->position(), collision.GetContact(0).point))
+    if (GameObject* effect = SpawnHitEffect(*hitEffectPrefab, transform()->position(), collision.GetContact(0).point))
         effect->transform()->SetParent(transform(), true);
 }
 

@@ -25,9 +25,7 @@ void TouchPaddle::Awake() {
     if (!rigidbody_) Debug::LogError(MissingRigidbodyLog);
 }
 
-void TouchPaddle::Start() {
-    targetPosition = transform()->position();
-}
+void TouchPaddle::Start() { targetPosition = transform()->position(); }
 
 void TouchPaddle::ComputeBounds() {
     Component* z = zone.get();

@@ -36,8 +36,8 @@ TEST_F(AiPaddleTest, WaitingXFollowsThePuckSpeed) {
     struct Case {
         float speed, expectedX;
     };
-    for (const Case& c : {Case{0.f, w + 2.5f - ((1.f + 2.f / 58.f) * 0.9f * w + 0.1f * w)},
-                          Case{2.f, 2.5f}, Case{60.f, 0.9f * w + 2.5f}}) {
+    for (const Case& c : {Case{0.f, w + 2.5f - ((1.f + 2.f / 58.f) * 0.9f * w + 0.1f * w)}, Case{2.f, 2.5f},
+                          Case{60.f, 0.9f * w + 2.5f}}) {
         SCOPED_TRACE(c.speed);
         PuckAt({-4, 1, 0}, {0, 0});
         ai->puck = Ref<Puck>(manager->puck());

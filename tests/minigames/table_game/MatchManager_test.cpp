@@ -191,7 +191,8 @@ protected:
                 puck->rigidbody()->setVelocity({fixedSteps % 800 == 399 ? -15.f : 15.f, 3.f});
             Step(1, 0.02f);
         }
-        for (TouchPaddle* p : {manager->paddle1(), manager->paddle2()}) r.finalPositions.push_back(p->transform()->position());
+        for (TouchPaddle* p : {manager->paddle1(), manager->paddle2()})
+            r.finalPositions.push_back(p->transform()->position());
         return r;
     }
 };
