@@ -55,6 +55,20 @@ TEST_F(TouchPaddleTest, VelocityTowardsTheTarget) {
     }
 }
 
+TEST_F(TouchPaddleTest, WithoutABodyThePaddleLogsAndStaysPut) {
+    LogCapture log;
+    auto* go = GameObject::Create("bare");
+    go->AddComponent<SpriteRenderer>()->sprite = SpriteOf(1, 1);
+    auto* p = go->AddComponent<TouchPaddle>();
+    p->zone = Ref<Component>(Zone("zone", {0, 0, 0})->transform());
+    p->ComputeBounds();
+    p->aiControlled = true;
+    p->targetPosition = {3, 1, 0};
+    Step(5);
+    EXPECT_TRUE(log.Contains(LogType::Error, std::string(MissingRigidbodyLog)));
+    EXPECT_EQ(go->transform()->position(), Vector3(0, 0, 0));
+}
+
 TEST_F(TouchPaddleTest, AMouseOutsideTheHalfIsClampedToItsEdge) {
     auto* camGo = GameObject::Create("camera");
     camGo->setTag(Camera::MainCameraTag);
