@@ -17,6 +17,11 @@ namespace {
 constexpr float Deg2Rad = 0.017453292f;
 constexpr float Rad2Deg = 57.29578f;
 
+// Exact: a rotation that changed at all is read again.
+bool SameRotation(const Quaternion& a, const Quaternion& b) {
+    return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w;
+}
+
 b2BodyType ToBox2D(RigidbodyType2D type) {
     switch (type) {
     case RigidbodyType2D::Kinematic: return b2_kinematicBody;
@@ -148,6 +153,8 @@ void Rigidbody2D::OnEnable() {
     const Vector3 p = transform()->position();
     syncedPosition_ = {p.x, p.y};
     syncedAngle_ = transform()->eulerAngles().z;
+    syncedRotation_ = transform()->rotation();
+    writtenBodyAngle_ = syncedAngle_ * Deg2Rad;
     b2BodyDef def;
     def.type = ToBox2D(bodyType_);
     def.position.Set(p.x, p.y);
@@ -200,7 +207,11 @@ void Rigidbody2D::Sync() {
     b2Body* body = Body();
     if (!body) return;
     const Vector3 p = transform()->position();
-    const float angle = transform()->eulerAngles().z;
+    const Quaternion q = transform()->rotation();
+    const bool sameRotation = SameRotation(q, syncedRotation_);
+    if (p.x == syncedPosition_.x && p.y == syncedPosition_.y && sameRotation) return;
+    const float angle = sameRotation ? syncedAngle_ : transform()->eulerAngles().z;
+    syncedRotation_ = q;
     if (p.x == syncedPosition_.x && p.y == syncedPosition_.y && angle == syncedAngle_) return;
     syncedPosition_ = {p.x, p.y};
     syncedAngle_ = angle;
@@ -213,13 +224,19 @@ void Rigidbody2D::WriteBack() {
     if (!body || body->GetType() == b2_staticBody || !body->IsAwake()) return;
     Transform& t = *transform();
     const Vector3 p = t.position();
-    const Vector3 e = t.eulerAngles();
     t.setPosition(Vector3(body->GetPosition().x, body->GetPosition().y, p.z));
-    t.setRotation(Quaternion::Euler(e.x, e.y, body->GetAngle() * Rad2Deg));
+    // A body that has not turned since the last write leaves the rotation as it stands.
+    const float angle = body->GetAngle();
+    if (angle != writtenBodyAngle_ || !SameRotation(t.rotation(), syncedRotation_)) {
+        const Vector3 e = t.eulerAngles();
+        t.setRotation(Quaternion::Euler(e.x, e.y, angle * Rad2Deg));
+        writtenBodyAngle_ = angle;
+        syncedAngle_ = t.eulerAngles().z;
+        syncedRotation_ = t.rotation();
+    }
     // What the transform reads back, so the next sync leaves the body alone.
     const Vector3 written = t.position();
     syncedPosition_ = {written.x, written.y};
-    syncedAngle_ = t.eulerAngles().z;
 }
 
 Component* Rigidbody2D::AddCloneTo(GameObject& copy) const { return copy.AddComponent<Rigidbody2D>(); }

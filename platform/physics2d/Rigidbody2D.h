@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "platform/math/Quaternion.h"
 #include "platform/math/Vector2.h"
 #include "platform/object/Component.h"
 
@@ -88,6 +89,9 @@ private:
     int slot_ = -1;
     Vector2 syncedPosition_{0, 0};
     float syncedAngle_ = 0.f;
+    // The transform's rotation as last synced or written, so an unturned body skips the Euler angles.
+    Quaternion syncedRotation_{0, 0, 0, 0};
+    float writtenBodyAngle_ = 0.f;
 };
 
 } // namespace engine
