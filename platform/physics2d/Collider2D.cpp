@@ -10,6 +10,7 @@
 #include "platform/object/Transform.h"
 #include "platform/physics2d/BoxCollider2D.h"
 #include "platform/physics2d/CircleCollider2D.h"
+#include "platform/physics2d/PhysicsMaterial2D.h"
 #include "platform/physics2d/PhysicsWorld2D.h"
 #include "platform/physics2d/Rigidbody2D.h"
 
@@ -32,6 +33,11 @@ Collider2D::~Collider2D() { Detach(); }
 
 void Collider2D::setOffset(const Vector2& value) {
     offset_ = value;
+    Rebuild();
+}
+
+void Collider2D::setSharedMaterial(std::shared_ptr<PhysicsMaterial2D> value) {
+    material_ = std::move(value);
     Rebuild();
 }
 
@@ -66,6 +72,9 @@ void Collider2D::Attach() {
     syncedAngle_ = t.eulerAngles().z;
     b2FixtureDef def;
     def.density = 1.f;
+    def.friction = material_ ? material_->friction : 0.4f;
+    def.restitution = material_ ? material_->bounciness : 0.f;
+    def.isSensor = isTrigger;
     def.userData.pointer = reinterpret_cast<uintptr_t>(this);
     const Vector2 centre = Vector2::Scale(offset_, scale);
     if (Rigidbody2D* rb = attachedRigidbody()) {
@@ -121,6 +130,7 @@ void Collider2D::Sync() {
 
 void Collider2D::CopyColliderFieldsTo(Collider2D& copy) const {
     copy.isTrigger = isTrigger;
+    copy.setSharedMaterial(material_);
     copy.setOffset(offset_);
 }
 

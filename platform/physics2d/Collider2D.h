@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "platform/math/Vector2.h"
 #include "platform/math/Vector3.h"
@@ -15,6 +16,7 @@ struct b2FixtureDef;
 
 namespace engine {
 
+class PhysicsMaterial2D;
 class Rigidbody2D;
 namespace physics2d {
 class PhysicsWorld2D;
@@ -24,8 +26,13 @@ class Collider2D : public Behaviour {
 public:
     ~Collider2D() override;
 
-    // Read by every query: a trigger is hit while Physics2D::queriesHitTriggers is set.
+    // Read by every query: a trigger is hit while Physics2D::queriesHitTriggers is set. A trigger's
+    // fixture is a sensor (it takes the change before the next step).
     bool isTrigger = false;
+
+    // Friction and bounciness; none = friction 0.4, bounciness 0.
+    std::shared_ptr<PhysicsMaterial2D> sharedMaterial() const { return material_; }
+    void setSharedMaterial(std::shared_ptr<PhysicsMaterial2D> value);
 
     Vector2 offset() const { return offset_; }
     void setOffset(const Vector2& value);
@@ -57,6 +64,7 @@ private:
     void ForgetFixture();
 
     Vector2 offset_{0, 0};
+    std::shared_ptr<PhysicsMaterial2D> material_;
     b2Body* ownBody_ = nullptr;
     b2Fixture* fixture_ = nullptr;
     uint32_t generation_ = 0;

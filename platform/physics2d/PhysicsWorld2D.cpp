@@ -2,10 +2,16 @@
 
 #include <box2d/box2d.h>
 
+#include <algorithm>
 #include <memory>
 
+#include "platform/log/Debug.h"
+#include "platform/object/GameObject.h"
+#include "platform/object/MonoBehaviour.h"
 #include "platform/object/Transform.h"
 #include "platform/physics2d/Collider2D.h"
+#include "platform/physics2d/Collision2D.h"
+#include "platform/physics2d/IPhysicsReceiver2D.h"
 #include "platform/physics2d/Physics2D.h"
 #include "platform/physics2d/Rigidbody2D.h"
 #include "platform/runtime/FrameHooks.h"
@@ -13,7 +19,77 @@
 #include "platform/runtime/Time.h"
 
 namespace engine::physics2d {
+
+// One touching pair of colliders; side a has the lower instance id. The normal points from a to b.
+struct ContactRecord {
+    int idA = 0, idB = 0;
+    Ref<Collider2D> a, b;
+    Ref<GameObject> goA, goB;
+    Ref<Rigidbody2D> rbA, rbB;
+    Vector2 relativeVelocity{0, 0}; // a's velocity minus b's, as the contact began
+    Vector2 normal{0, 0};
+    std::vector<Vector2> points;
+};
+
+struct TriggerPair {
+    int idA = 0, idB = 0;
+    Ref<Collider2D> a, b;
+    Ref<GameObject> goA, goB;
+};
+
 namespace {
+
+template <class P> bool KeyLess(const P& x, const P& y) { return x.idA != y.idA ? x.idA < y.idA : x.idB < y.idB; }
+template <class P> bool SameKey(const P& x, const P& y) { return x.idA == y.idA && x.idB == y.idB; }
+
+Collider2D* ColliderOf(b2Fixture* f) { return reinterpret_cast<Collider2D*>(f->GetUserData().pointer); }
+
+Vector2 BodyVelocity(const b2Body* body) { return {body->GetLinearVelocity().x, body->GetLinearVelocity().y}; }
+
+// Null for a sensor contact or one without both colliders: the trigger pass owns those.
+bool MakeRecord(b2Contact* contact, ContactRecord& out) {
+    b2Fixture* fa = contact->GetFixtureA();
+    b2Fixture* fb = contact->GetFixtureB();
+    if (fa->IsSensor() || fb->IsSensor()) return false;
+    Collider2D* a = ColliderOf(fa);
+    Collider2D* b = ColliderOf(fb);
+    if (!a || !b) return false;
+    b2WorldManifold manifold;
+    contact->GetWorldManifold(&manifold);
+    Vector2 normal{manifold.normal.x, manifold.normal.y};
+    Vector2 rel = BodyVelocity(fa->GetBody()) - BodyVelocity(fb->GetBody());
+    if (b->GetInstanceID() < a->GetInstanceID()) {
+        std::swap(a, b);
+        normal = normal * -1.f;
+        rel = rel * -1.f;
+    }
+    out.idA = a->GetInstanceID();
+    out.idB = b->GetInstanceID();
+    out.a = Ref<Collider2D>(a);
+    out.b = Ref<Collider2D>(b);
+    out.goA = Ref<GameObject>(a->gameObject());
+    out.goB = Ref<GameObject>(b->gameObject());
+    out.rbA = Ref<Rigidbody2D>(a->attachedRigidbody());
+    out.rbB = Ref<Rigidbody2D>(b->attachedRigidbody());
+    out.relativeVelocity = rel;
+    out.normal = normal;
+    out.points.clear();
+    for (int i = 0; i < contact->GetManifold()->pointCount; ++i)
+        out.points.emplace_back(manifold.points[i].x, manifold.points[i].y);
+    return true;
+}
+
+// Catches the pairs that begin in the step with the velocities from before it solves them.
+class BeginRecorder : public b2ContactListener {
+public:
+    void BeginContact(b2Contact* contact) override {
+        if (!stepping) return;
+        ContactRecord r;
+        if (MakeRecord(contact, r)) begun.push_back(std::move(r));
+    }
+    bool stepping = false;
+    std::vector<ContactRecord> begun;
+};
 
 struct State {
     std::unique_ptr<b2World> world;
@@ -21,6 +97,9 @@ struct State {
     // Swap-removed; each entry knows its slot. Members leave in their OnDisable or destructor.
     std::vector<Collider2D*> colliders;
     std::vector<Rigidbody2D*> bodies;
+    std::vector<ContactRecord> touching; // sorted by pair key
+    std::vector<TriggerPair> triggers;   // sorted by pair key
+    BeginRecorder recorder;
     uint64_t syncedPoseVersion = ~uint64_t{0};
     // Expires when the runtime is reset (which clears the frame hooks).
     std::weak_ptr<int> hookToken;
@@ -38,6 +117,10 @@ const ResetWithRuntime stateReset{[] {
     s.world.reset();
     s.colliders.clear();
     s.bodies.clear();
+    s.touching.clear();
+    s.triggers.clear();
+    s.recorder.begun.clear();
+    s.recorder.stepping = false;
     s.syncedPoseVersion = ~uint64_t{0};
     ++s.generation;
 }};
@@ -48,6 +131,7 @@ b2World& PhysicsWorld2D::World() {
     State& s = S();
     if (!s.world) {
         s.world = std::make_unique<b2World>(b2Vec2(Physics2D::gravity.x, Physics2D::gravity.y));
+        s.world->SetContactListener(&s.recorder);
         s.syncedPoseVersion = ~uint64_t{0};
     }
     if (s.hookToken.expired()) {
@@ -114,15 +198,198 @@ void PhysicsWorld2D::SyncTransforms() {
     s.syncedPoseVersion = version;
 }
 
+namespace {
+
+template <class Receiver, class Call> void Deliver(GameObject* go, const Call& call) {
+    if (!IsAlive(go)) return;
+    std::vector<Ref<MonoBehaviour>> targets;
+    for (MonoBehaviour* mb : go->GetComponents<MonoBehaviour>())
+        if (dynamic_cast<Receiver*>(mb)) targets.emplace_back(mb);
+    for (const Ref<MonoBehaviour>& t : targets) {
+        MonoBehaviour* mb = t.get();
+        if (!mb) continue; // destroyed by an earlier handler
+        try {
+            call(*dynamic_cast<Receiver*>(mb));
+        } catch (...) { Debug::LogException(std::current_exception()); }
+    }
+}
+
+enum class Kind { Enter, Stay, Exit };
+
+struct CollisionMessage {
+    Kind kind;
+    const ContactRecord* record;
+};
+
+} // namespace
+
+void PhysicsWorld2D::DeliverCollision(const ContactRecord& r, int kind) {
+    const auto call = [kind](ICollisionReceiver2D& receiver, const Collision2D& c) {
+        switch (static_cast<Kind>(kind)) {
+        case Kind::Enter: receiver.OnCollisionEnter2D(c); break;
+        case Kind::Stay: receiver.OnCollisionStay2D(c); break;
+        case Kind::Exit: receiver.OnCollisionExit2D(c); break;
+        }
+    };
+    std::vector<ContactPoint2D> contacts;
+    for (const Vector2& p : r.points) contacts.push_back(ContactPoint2D{p, r.normal * -1.f});
+    Collision2D seenByA;
+    seenByA.collider_ = r.b;
+    seenByA.otherCollider_ = r.a;
+    seenByA.rigidbody_ = r.rbB;
+    seenByA.otherRigidbody_ = r.rbA;
+    seenByA.gameObject_ = r.goB;
+    seenByA.relativeVelocity_ = r.relativeVelocity;
+    seenByA.contacts_ = contacts;
+    Deliver<ICollisionReceiver2D>(r.goA.get(), [&](ICollisionReceiver2D& rc) { call(rc, seenByA); });
+    Collision2D seenByB;
+    seenByB.collider_ = r.a;
+    seenByB.otherCollider_ = r.b;
+    seenByB.rigidbody_ = r.rbA;
+    seenByB.otherRigidbody_ = r.rbB;
+    seenByB.gameObject_ = r.goA;
+    seenByB.relativeVelocity_ = r.relativeVelocity * -1.f;
+    for (ContactPoint2D& c : contacts) c.normal = r.normal;
+    seenByB.contacts_ = std::move(contacts);
+    Deliver<ICollisionReceiver2D>(r.goB.get(), [&](ICollisionReceiver2D& rc) { call(rc, seenByB); });
+}
+
+void PhysicsWorld2D::DeliverTrigger(const TriggerPair& p, int kind) {
+    const auto send = [kind](ITriggerReceiver2D& receiver, Collider2D* other) {
+        switch (static_cast<Kind>(kind)) {
+        case Kind::Enter: receiver.OnTriggerEnter2D(other); break;
+        case Kind::Stay: receiver.OnTriggerStay2D(other); break;
+        case Kind::Exit: receiver.OnTriggerExit2D(other); break;
+        }
+    };
+    Deliver<ITriggerReceiver2D>(p.goA.get(), [&](ITriggerReceiver2D& r) { send(r, p.b.get()); });
+    Deliver<ITriggerReceiver2D>(p.goB.get(), [&](ITriggerReceiver2D& r) { send(r, p.a.get()); });
+}
+
+// Box2D makes no contact between two bodies that are not dynamic, so triggers are found here: every
+// trigger's box in the broad phase, then the exact shape test.
+std::vector<TriggerPair> PhysicsWorld2D::FindTriggerPairs() {
+    State& s = S();
+    std::vector<TriggerPair> pairs;
+    struct Query : b2QueryCallback {
+        std::vector<b2Fixture*> found;
+        bool ReportFixture(b2Fixture* f) override {
+            found.push_back(f);
+            return true;
+        }
+    };
+    for (Collider2D* c : s.colliders) {
+        if (!c->isTrigger || !c->fixture_) continue;
+        b2Fixture* fc = c->fixture_;
+        const b2Transform& xc = fc->GetBody()->GetTransform();
+        b2AABB box;
+        fc->GetShape()->ComputeAABB(&box, xc, 0);
+        Query q;
+        s.world->QueryAABB(&q, box);
+        for (b2Fixture* fd : q.found) {
+            Collider2D* d = ColliderOf(fd);
+            if (!d || d == c || fd->GetBody() == fc->GetBody() || d->gameObject() == c->gameObject()) continue;
+            // Two triggers make one pair.
+            if (d->isTrigger && d->GetInstanceID() < c->GetInstanceID()) continue;
+            if (!c->attachedRigidbody() && !d->attachedRigidbody()) continue;
+            if (!b2TestOverlap(fc->GetShape(), 0, fd->GetShape(), 0, xc, fd->GetBody()->GetTransform())) continue;
+            Collider2D* lo = c->GetInstanceID() < d->GetInstanceID() ? c : d;
+            Collider2D* hi = lo == c ? d : c;
+            pairs.push_back(TriggerPair{lo->GetInstanceID(), hi->GetInstanceID(), Ref<Collider2D>(lo),
+                                        Ref<Collider2D>(hi), Ref<GameObject>(lo->gameObject()),
+                                        Ref<GameObject>(hi->gameObject())});
+        }
+    }
+    std::sort(pairs.begin(), pairs.end(), KeyLess<TriggerPair>);
+    pairs.erase(std::unique(pairs.begin(), pairs.end(), SameKey<TriggerPair>), pairs.end());
+    return pairs;
+}
+
 void PhysicsWorld2D::Step(float dt) {
     State& s = S();
     if (!s.world || dt <= 0.f) return;
     SyncTransforms();
+    for (Collider2D* c : s.colliders)
+        if (c->fixture_ && c->fixture_->IsSensor() != c->isTrigger) c->fixture_->SetSensor(c->isTrigger);
     s.world->SetGravity(b2Vec2(Physics2D::gravity.x, Physics2D::gravity.y));
+    for (Rigidbody2D* b : s.bodies) b->BeginMove(dt);
+    s.recorder.begun.clear();
+    s.recorder.stepping = true;
     s.world->Step(dt, VelocityIterations, PositionIterations);
+    s.recorder.stepping = false;
+    for (Rigidbody2D* b : s.bodies) b->EndMove();
     // Write-backs go through the transforms' setters, so the next query syncs again.
     std::vector<Rigidbody2D*> bodies = s.bodies;
     for (Rigidbody2D* b : bodies) b->WriteBack();
+
+    // Touching pairs now; a pair that began in this step keeps what it had as it began.
+    std::vector<ContactRecord> begun = std::move(s.recorder.begun);
+    s.recorder.begun.clear();
+    std::sort(begun.begin(), begun.end(), KeyLess<ContactRecord>);
+    begun.erase(std::unique(begun.begin(), begun.end(), SameKey<ContactRecord>), begun.end());
+    std::vector<ContactRecord> now;
+    for (b2Contact* c = s.world->GetContactList(); c; c = c->GetNext()) {
+        if (!c->IsTouching() || !c->IsEnabled()) continue;
+        ContactRecord r;
+        if (MakeRecord(c, r)) now.push_back(std::move(r));
+    }
+    std::sort(now.begin(), now.end(), KeyLess<ContactRecord>);
+    const auto find = [](std::vector<ContactRecord>& list, const ContactRecord& key) -> ContactRecord* {
+        auto it = std::lower_bound(list.begin(), list.end(), key, KeyLess<ContactRecord>);
+        return it != list.end() && SameKey(*it, key) ? &*it : nullptr;
+    };
+    std::vector<ContactRecord> previous = std::move(s.touching);
+    std::vector<CollisionMessage> exits, enters, stays;
+    for (ContactRecord& r : now) {
+        if (const ContactRecord* b = find(begun, r)) {
+            r.relativeVelocity = b->relativeVelocity;
+        } else if (const ContactRecord* p = find(previous, r)) {
+            r.relativeVelocity = p->relativeVelocity;
+        }
+    }
+    for (const ContactRecord& p : previous)
+        if (!find(now, p)) exits.push_back({Kind::Exit, &p});
+    // Began and ended inside the step: an enter and an exit.
+    for (const ContactRecord& b : begun)
+        if (!find(now, b)) {
+            enters.push_back({Kind::Enter, &b});
+            exits.push_back({Kind::Exit, &b});
+        }
+    for (const ContactRecord& r : now) {
+        if (find(begun, r) || !find(previous, r)) enters.push_back({Kind::Enter, &r});
+        else stays.push_back({Kind::Stay, &r});
+    }
+    const auto byKey = [](const CollisionMessage& x, const CollisionMessage& y) {
+        return KeyLess(*x.record, *y.record);
+    };
+    std::stable_sort(exits.begin(), exits.end(), byKey);
+    std::stable_sort(enters.begin(), enters.end(), byKey);
+    std::vector<TriggerPair> triggersNow = FindTriggerPairs();
+    std::vector<TriggerPair> triggersBefore = std::move(s.triggers);
+    s.touching = now;
+    s.triggers = triggersNow;
+
+    for (const CollisionMessage& m : exits) DeliverCollision(*m.record, static_cast<int>(m.kind));
+    for (const CollisionMessage& m : enters) DeliverCollision(*m.record, static_cast<int>(m.kind));
+    for (const CollisionMessage& m : stays) DeliverCollision(*m.record, static_cast<int>(m.kind));
+
+    // Exits, enters, stays, each in pair order.
+    std::vector<const TriggerPair*> tExits, tEnters, tStays;
+    size_t i = 0, j = 0;
+    while (i < triggersBefore.size() || j < triggersNow.size()) {
+        if (j == triggersNow.size() || (i < triggersBefore.size() && KeyLess(triggersBefore[i], triggersNow[j]))) {
+            tExits.push_back(&triggersBefore[i++]);
+        } else if (i == triggersBefore.size() || KeyLess(triggersNow[j], triggersBefore[i])) {
+            tEnters.push_back(&triggersNow[j++]);
+        } else {
+            tStays.push_back(&triggersNow[j]);
+            ++i;
+            ++j;
+        }
+    }
+    for (const TriggerPair* p : tExits) DeliverTrigger(*p, static_cast<int>(Kind::Exit));
+    for (const TriggerPair* p : tEnters) DeliverTrigger(*p, static_cast<int>(Kind::Enter));
+    for (const TriggerPair* p : tStays) DeliverTrigger(*p, static_cast<int>(Kind::Stay));
 }
 
 } // namespace engine::physics2d

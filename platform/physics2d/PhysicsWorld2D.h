@@ -14,6 +14,9 @@ class Rigidbody2D;
 
 namespace engine::physics2d {
 
+struct ContactRecord;
+struct TriggerPair;
+
 class PhysicsWorld2D {
 public:
     static constexpr int VelocityIterations = 8;
@@ -34,7 +37,13 @@ public:
 
     // Moves bodies and fixtures to their transforms when any transform was written since the last sync.
     static void SyncTransforms();
+    // Steps the world, then delivers the collision messages and runs and delivers the trigger pass.
     static void Step(float dt);
+
+private:
+    static std::vector<TriggerPair> FindTriggerPairs();
+    static void DeliverCollision(const ContactRecord& r, int kind);
+    static void DeliverTrigger(const TriggerPair& p, int kind);
 };
 
 } // namespace engine::physics2d

@@ -17,6 +17,11 @@ namespace {
 constexpr float Deg2Rad = 0.017453292f;
 constexpr float Rad2Deg = 57.29578f;
 
+// Exact: a rotation that changed at all is read again.
+bool SameRotation(const Quaternion& a, const Quaternion& b) {
+    return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w;
+}
+
 b2BodyType ToBox2D(RigidbodyType2D type) {
     switch (type) {
     case RigidbodyType2D::Kinematic: return b2_kinematicBody;
@@ -56,6 +61,38 @@ void Rigidbody2D::setBodyType(RigidbodyType2D value) {
 void Rigidbody2D::setGravityScale(float value) {
     gravityScale_ = value;
     if (b2Body* body = Body()) body->SetGravityScale(value);
+}
+
+void Rigidbody2D::setDrag(float value) {
+    drag_ = value;
+    if (b2Body* body = Body()) body->SetLinearDamping(value);
+}
+
+void Rigidbody2D::setAngularDrag(float value) {
+    angularDrag_ = value;
+    if (b2Body* body = Body()) body->SetAngularDamping(value);
+}
+
+void Rigidbody2D::MovePosition(const Vector2& position) {
+    moveTarget_ = position;
+    movePending_ = true;
+}
+
+void Rigidbody2D::BeginMove(float dt) {
+    b2Body* body = Body();
+    if (!movePending_ || !body || body->GetType() == b2_staticBody) return;
+    movePending_ = false;
+    moving_ = true;
+    velocityBeforeMove_ = {body->GetLinearVelocity().x, body->GetLinearVelocity().y};
+    const b2Vec2 p = body->GetPosition();
+    body->SetLinearVelocity(b2Vec2((moveTarget_.x - p.x) / dt, (moveTarget_.y - p.y) / dt));
+    body->SetAwake(true);
+}
+
+void Rigidbody2D::EndMove() {
+    if (!moving_) return;
+    moving_ = false;
+    if (b2Body* body = Body()) body->SetLinearVelocity(b2Vec2(velocityBeforeMove_.x, velocityBeforeMove_.y));
 }
 
 void Rigidbody2D::setMass(float value) {
@@ -116,11 +153,15 @@ void Rigidbody2D::OnEnable() {
     const Vector3 p = transform()->position();
     syncedPosition_ = {p.x, p.y};
     syncedAngle_ = transform()->eulerAngles().z;
+    syncedRotation_ = transform()->rotation();
+    writtenBodyAngle_ = syncedAngle_ * Deg2Rad;
     b2BodyDef def;
     def.type = ToBox2D(bodyType_);
     def.position.Set(p.x, p.y);
     def.angle = syncedAngle_ * Deg2Rad;
     def.gravityScale = gravityScale_;
+    def.linearDamping = drag_;
+    def.angularDamping = angularDrag_;
     def.linearVelocity.Set(velocity_.x, velocity_.y);
     def.angularVelocity = angularVelocity_ * Deg2Rad;
     body_ = world.CreateBody(&def);
@@ -166,7 +207,11 @@ void Rigidbody2D::Sync() {
     b2Body* body = Body();
     if (!body) return;
     const Vector3 p = transform()->position();
-    const float angle = transform()->eulerAngles().z;
+    const Quaternion q = transform()->rotation();
+    const bool sameRotation = SameRotation(q, syncedRotation_);
+    if (p.x == syncedPosition_.x && p.y == syncedPosition_.y && sameRotation) return;
+    const float angle = sameRotation ? syncedAngle_ : transform()->eulerAngles().z;
+    syncedRotation_ = q;
     if (p.x == syncedPosition_.x && p.y == syncedPosition_.y && angle == syncedAngle_) return;
     syncedPosition_ = {p.x, p.y};
     syncedAngle_ = angle;
@@ -179,13 +224,19 @@ void Rigidbody2D::WriteBack() {
     if (!body || body->GetType() == b2_staticBody || !body->IsAwake()) return;
     Transform& t = *transform();
     const Vector3 p = t.position();
-    const Vector3 e = t.eulerAngles();
     t.setPosition(Vector3(body->GetPosition().x, body->GetPosition().y, p.z));
-    t.setRotation(Quaternion::Euler(e.x, e.y, body->GetAngle() * Rad2Deg));
+    // A body that has not turned since the last write leaves the rotation as it stands.
+    const float angle = body->GetAngle();
+    if (angle != writtenBodyAngle_ || !SameRotation(t.rotation(), syncedRotation_)) {
+        const Vector3 e = t.eulerAngles();
+        t.setRotation(Quaternion::Euler(e.x, e.y, angle * Rad2Deg));
+        writtenBodyAngle_ = angle;
+        syncedAngle_ = t.eulerAngles().z;
+        syncedRotation_ = t.rotation();
+    }
     // What the transform reads back, so the next sync leaves the body alone.
     const Vector3 written = t.position();
     syncedPosition_ = {written.x, written.y};
-    syncedAngle_ = t.eulerAngles().z;
 }
 
 Component* Rigidbody2D::AddCloneTo(GameObject& copy) const { return copy.AddComponent<Rigidbody2D>(); }
@@ -195,6 +246,8 @@ void Rigidbody2D::CopyFieldsTo(Component& copy, const CloneMap&) const {
     body.setBodyType(bodyType_);
     body.setGravityScale(gravityScale_);
     body.setMass(mass_);
+    body.setDrag(drag_);
+    body.setAngularDrag(angularDrag_);
 }
 
 } // namespace engine

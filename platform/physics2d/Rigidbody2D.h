@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "platform/math/Quaternion.h"
 #include "platform/math/Vector2.h"
 #include "platform/object/Component.h"
 
@@ -37,6 +38,11 @@ public:
     // Degrees per second.
     float angularVelocity() const;
     void setAngularVelocity(float value);
+    // Linear and angular damping (Box2D's: v /= 1 + dt x drag each step).
+    float drag() const { return drag_; }
+    void setDrag(float value);
+    float angularDrag() const { return angularDrag_; }
+    void setAngularDrag(float value);
     Vector2 position() const;
     // Degrees about z.
     float rotation() const;
@@ -45,6 +51,9 @@ public:
     // body that is not dynamic, or on one not in the world (an inactive object).
     void AddForce(const Vector2& force, ForceMode2D mode = ForceMode2D::Force);
     void AddTorque(float torque, ForceMode2D mode = ForceMode2D::Force);
+    // Moves the body to the point during the next step, sweeping through what lies between (its
+    // velocity for that step carries it there; the velocity it had comes back afterwards).
+    void MovePosition(const Vector2& position);
 
     void OnEnable() override;
     void OnDisable() override;
@@ -61,17 +70,28 @@ private:
     void UpdateMass();
     void Sync();
     void WriteBack();
+    void BeginMove(float dt);
+    void EndMove();
 
     RigidbodyType2D bodyType_ = RigidbodyType2D::Dynamic;
     float gravityScale_ = 1.f;
     float mass_ = 1.f;
     Vector2 velocity_{0, 0};
     float angularVelocity_ = 0.f;
+    float drag_ = 0.f;
+    float angularDrag_ = 0.05f;
+    bool movePending_ = false;
+    bool moving_ = false;
+    Vector2 moveTarget_{0, 0};
+    Vector2 velocityBeforeMove_{0, 0};
     b2Body* body_ = nullptr;
     uint32_t generation_ = 0;
     int slot_ = -1;
     Vector2 syncedPosition_{0, 0};
     float syncedAngle_ = 0.f;
+    // The transform's rotation as last synced or written, so an unturned body skips the Euler angles.
+    Quaternion syncedRotation_{0, 0, 0, 0};
+    float writtenBodyAngle_ = 0.f;
 };
 
 } // namespace engine

@@ -1,4 +1,6 @@
-// Draws a sprite on its object: tint, sorting layer by name and the sprite's extent as its bounds.
+// Draws a sprite on its object: the sprite, a tint colour, the sorting layer by name and the enabled
+// switch; its bounds are the sprite's extent about its pivot (rect / pixels per unit) carried by the
+// transform.
 #pragma once
 
 #include <memory>
@@ -12,11 +14,14 @@ namespace engine {
 
 class SpriteRenderer : public Renderer {
 public:
-    Bounds localBounds() const override { return sprite ? sprite->bounds() : Bounds{}; }
-
     std::shared_ptr<Sprite> sprite;
     Color color{1.f, 1.f, 1.f, 1.f};
     std::string sortingLayerName = "Default";
+
+    Bounds localBounds() const override { return sprite ? sprite->bounds() : Bounds{}; }
+
+    Component* AddCloneTo(GameObject& copy) const override;
+    void CopyFieldsTo(Component& copy, const CloneMap& map) const override;
 };
 
 } // namespace engine

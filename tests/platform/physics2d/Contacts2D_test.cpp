@@ -1,0 +1,168 @@
+// 2D collision and trigger messages: who gets them, what they carry, and what a destroying handler
+// leaves out; bounciness, drag and MovePosition on the bodies.
+#include <string>
+#include <vector>
+
+#include "platform/object/MonoBehaviour.h"
+#include "platform/physics2d/BoxCollider2D.h"
+#include "platform/physics2d/CircleCollider2D.h"
+#include "platform/physics2d/Collision2D.h"
+#include "platform/physics2d/IPhysicsReceiver2D.h"
+#include "platform/physics2d/Physics2D.h"
+#include "platform/physics2d/PhysicsMaterial2D.h"
+#include "platform/physics2d/Rigidbody2D.h"
+#include "tests/support/EngineTest.h"
+
+namespace {
+
+using namespace engine;
+
+struct Recorder : MonoBehaviour, ICollisionReceiver2D, ITriggerReceiver2D {
+    std::vector<std::string> log;
+    std::vector<Vector2> relative;
+    std::vector<ContactPoint2D> points;
+    bool destroyOtherOnEnter = false;
+    void OnCollisionEnter2D(const Collision2D& c) override {
+        log.push_back("enter " + c.gameObject()->name());
+        relative.push_back(c.relativeVelocity());
+        if (c.contactCount() > 0) points.push_back(c.GetContact(0));
+        if (destroyOtherOnEnter) Object::DestroyImmediate(c.gameObject());
+    }
+    void OnCollisionStay2D(const Collision2D& c) override { log.push_back("stay " + c.gameObject()->name()); }
+    void OnCollisionExit2D(const Collision2D& c) override {
+        log.push_back("exit " + (c.gameObject() ? c.gameObject()->name() : std::string("?")));
+    }
+    void OnTriggerEnter2D(Collider2D* other) override { log.push_back("tenter " + other->gameObject()->name()); }
+    void OnTriggerExit2D(Collider2D* other) override {
+        log.push_back("texit " + (other ? other->gameObject()->name() : std::string("?")));
+    }
+    int Count(const std::string& prefix) const {
+        int n = 0;
+        for (const auto& e : log) n += e.rfind(prefix, 0) == 0;
+        return n;
+    }
+};
+
+class Contacts2DTest : public lh::test::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        Physics2D::gravity = {0, 0};
+        bouncy = std::make_shared<PhysicsMaterial2D>();
+        bouncy->bounciness = 1.f;
+        bouncy->friction = 0.f;
+    }
+    static GameObject* Box(const std::string& name, Vector3 at, Vector2 size, bool trigger = false) {
+        auto* go = GameObject::Create(name);
+        go->transform()->setPosition(at);
+        auto* box = go->AddComponent<BoxCollider2D>();
+        box->isTrigger = trigger;
+        box->setSize(size);
+        return go;
+    }
+    GameObject* Ball(const std::string& name, Vector3 at, Vector2 velocity) {
+        auto* go = GameObject::Create(name);
+        go->transform()->setPosition(at);
+        auto* rb = go->AddComponent<Rigidbody2D>();
+        auto* circle = go->AddComponent<CircleCollider2D>();
+        circle->setRadius(0.5f);
+        circle->setSharedMaterial(bouncy);
+        rb->setVelocity(velocity);
+        return go;
+    }
+    std::shared_ptr<PhysicsMaterial2D> bouncy;
+};
+
+TEST_F(Contacts2DTest, ABouncyBallKeepsItsSpeedAndBothSidesGetOneEnter) {
+    GameObject* wall = Box("wall", {3, 0, 0}, {1, 4});
+    wall->GetComponent<BoxCollider2D>()->setSharedMaterial(bouncy);
+    GameObject* ball = Ball("ball", {0, 0, 0}, {5, 0});
+    auto* onBall = ball->AddComponent<Recorder>();
+    auto* onWall = wall->AddComponent<Recorder>();
+    onWall->setEnabled(false); // disabled receivers hear it too
+    Step(60);
+    ASSERT_EQ(onBall->Count("enter"), 1);
+    EXPECT_EQ(onBall->log.front(), "enter wall");
+    EXPECT_EQ(onWall->Count("enter ball"), 1);
+    EXPECT_GE(onBall->Count("exit wall"), 1);
+    EXPECT_NEAR(onBall->relative[0].x, 5.f, 1e-3f);
+    EXPECT_NEAR(onWall->relative[0].x, -5.f, 1e-3f);
+    ASSERT_EQ(onBall->points.size(), 1u);
+    EXPECT_NEAR(onBall->points[0].point.x, 2.5f, 0.1f);   // Box2D keeps a skin between the shapes
+    EXPECT_NEAR(onBall->points[0].normal.x, -1.f, 1e-3f); // from the wall towards the ball
+    const Vector2 v = ball->GetComponent<Rigidbody2D>()->velocity();
+    EXPECT_NEAR(v.x, -5.f, 1e-3f);
+    EXPECT_NEAR(v.y, 0.f, 1e-3f);
+}
+
+TEST_F(Contacts2DTest, TriggersNeedABodyOfAnyTypeOnOneSide) {
+    struct Case {
+        const char* name;
+        bool kinematic; // a kinematic body on the trigger, else none
+        bool disabled;  // the box's collider switched off
+        int enters;
+    };
+    for (const Case& c : {Case{"kinematic trigger on a static box", true, false, 1},
+                          Case{"static trigger on a static box", false, false, 0},
+                          Case{"kinematic trigger on a disabled box", true, true, 0}}) {
+        SCOPED_TRACE(c.name);
+        GameObject* shot = Box("shot", {0, 0, 0}, {1, 1}, true);
+        if (c.kinematic) shot->AddComponent<Rigidbody2D>()->setBodyType(RigidbodyType2D::Kinematic);
+        GameObject* bunker = Box("bunker", {0.5f, 0, 0}, {1, 1});
+        if (c.disabled) bunker->GetComponent<BoxCollider2D>()->setEnabled(false);
+        auto* heard = shot->AddComponent<Recorder>();
+        auto* other = bunker->AddComponent<Recorder>();
+        Step(3);
+        EXPECT_EQ(heard->Count("tenter bunker"), c.enters);
+        EXPECT_EQ(other->Count("tenter shot"), c.enters);
+        EXPECT_EQ(heard->Count("enter"), 0); // no collision for a sensor
+        if (c.enters) {
+            shot->transform()->setPosition({10, 0, 0});
+            Step(2);
+            EXPECT_EQ(heard->Count("texit bunker"), 1);
+        }
+        Object::DestroyImmediate(shot);
+        Object::DestroyImmediate(bunker);
+    }
+}
+
+TEST_F(Contacts2DTest, StaticOnStaticMakesNoCollision) {
+    GameObject* a = Box("a", {0, 0, 0}, {1, 1});
+    Box("b", {0.5f, 0, 0}, {1, 1});
+    auto* heard = a->AddComponent<Recorder>();
+    Step(3);
+    EXPECT_TRUE(heard->log.empty());
+}
+
+TEST_F(Contacts2DTest, AHandlerDestroyingTheOtherObjectSkipsItsMessages) {
+    GameObject* wall = Box("wall", {1.2f, 0, 0}, {1, 4});
+    GameObject* ball = Ball("ball", {0, 0, 0}, {5, 0});
+    auto* onBall = ball->AddComponent<Recorder>();
+    // The wall has the lower instance id, so its receivers run first and destroy the ball.
+    auto* onWall = wall->AddComponent<Recorder>();
+    onWall->destroyOtherOnEnter = true;
+    Ref<Recorder> ballRecorder(onBall);
+    Step(10);
+    EXPECT_EQ(onWall->Count("enter ball"), 1);
+    EXPECT_FALSE(ballRecorder.get());
+    EXPECT_EQ(onWall->Count("exit"), 1); // the pair ends once the ball is gone
+}
+
+TEST_F(Contacts2DTest, DragSlowsABodyAndMovePositionArrivesInOneStep) {
+    GameObject* ball = Ball("ball", {0, 0, 0}, {10, 0});
+    auto* rb = ball->GetComponent<Rigidbody2D>();
+    rb->setDrag(4.9f);
+    Step(1, 0.02f);
+    EXPECT_NEAR(rb->velocity().x, 10.f / (1.f + 0.02f * 4.9f), 1e-3f);
+
+    GameObject* mover = GameObject::Create("mover");
+    auto* kin = mover->AddComponent<Rigidbody2D>();
+    kin->setBodyType(RigidbodyType2D::Kinematic);
+    kin->MovePosition({1, 1.5f}); // within the 2 units Box2D moves a body per step
+    Step(1, 0.02f);
+    EXPECT_NEAR(mover->transform()->position().x, 1.f, 1e-4f);
+    EXPECT_NEAR(mover->transform()->position().y, 1.5f, 1e-4f);
+    EXPECT_NEAR(kin->velocity().x, 0.f, 1e-4f);
+}
+
+} // namespace
