@@ -71,16 +71,7 @@ void SampleScenes::AddIslandTrip(PlayerController* player) {
 }
 
 void SampleScenes::BuildIsland(engine::Scene&) {
-    constexpr float half = 10.f;
-    auto* ground = GameObject::Create("IslandGround");
-    ground->transform()->setPosition({0, -0.5f, 0});
-    ground->AddComponent<engine::BoxCollider>()->size = {2 * half, 1, 2 * half};
-    engine::NavMeshGeometry walkable;
-    walkable.AddFloor(-half, -half, half, half);
-    engine::NavMeshBuildSettings coarse;
-    coarse.voxelSize = coarse.agentRadius;
-    if (!engine::NavMesh::Build(walkable.vertices(), walkable.triangles(), coarse))
-        engine::Debug::LogError("Sample content: the island's navigation mesh could not be built.");
+    BuildFlatGround("IslandGround", 10.f, "island");
 
     Door("TownDoor", {0, 0, 8}, Island, Town, {0, 0, 5}, 180.f);
 

@@ -390,10 +390,8 @@ void SampleScenes::BuildStart(engine::Scene&) {
 
 // ---- The town hub ------------------------------------------------------------------------------
 
-void SampleScenes::BuildHub(engine::Scene&) {
-    // The walkable ground, and the same ground baked for the guide line's paths.
-    constexpr float half = 15.f;
-    auto* ground = GameObject::Create("Ground");
+void SampleScenes::BuildFlatGround(const std::string& name, float half, const std::string& place) {
+    auto* ground = GameObject::Create(name);
     ground->transform()->setPosition({0, -0.5f, 0});
     ground->AddComponent<engine::BoxCollider>()->size = {2 * half, 1, 2 * half};
     engine::NavMeshGeometry walkable;
@@ -403,7 +401,12 @@ void SampleScenes::BuildHub(engine::Scene&) {
     engine::NavMeshBuildSettings coarse;
     coarse.voxelSize = coarse.agentRadius;
     if (!engine::NavMesh::Build(walkable.vertices(), walkable.triangles(), coarse))
-        engine::Debug::LogError("Sample content: the town's navigation mesh could not be built.");
+        engine::Debug::LogError("Sample content: the " + place + "'s navigation mesh could not be built.");
+}
+
+void SampleScenes::BuildHub(engine::Scene&) {
+    // The walkable ground, and the same ground baked for the guide line's paths.
+    BuildFlatGround("Ground", 15.f, "town");
 
     auto* spawn = GameObject::Create("TownSquareSpawn")->AddComponent<SpawnPoint>();
     spawn->HomeScene = 0;

@@ -66,6 +66,11 @@ public:
 
     // The lesson catalogue read from the data folder; a broken file gives no sections (logged).
     static std::vector<std::shared_ptr<LessonSection>> LoadCatalogue();
+
+private:
+    // A flat walkable square of 2 x half around the origin, with its collider, baked for paths;
+    // `place` names it in the log line of a failed bake.
+    static void BuildFlatGround(const std::string& name, float half, const std::string& place);
 };
 
 } // namespace lh::app
