@@ -165,7 +165,8 @@ bool RayTriangle(const Vector3& o, const Vector3& d, const Triangle& tri, bool b
     if (v < 0.f || u + v > 1.f) return false;
     t = Vector3::Dot(e2, q) * inv;
     if (t < 0.f) return false;
-    n = facing < 0.f ? face : -face;
+    // A back-face hit reports the face's own normal, so callers can tell they left the mesh.
+    n = face;
     return true;
 }
 

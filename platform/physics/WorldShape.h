@@ -57,7 +57,8 @@ Vector3 ClosestPointOnShape(const Vector3& p, const WorldShape& shape);
 bool AabbOverlap(const Vector3& minA, const Vector3& maxA, const Vector3& minB, const Vector3& maxB);
 
 // The first entry of a ray into the shape within maxDistance; a ray starting inside a solid
-// shape misses it. Mesh triangles are hit from the front only unless `backfaces`.
+// shape misses it. Mesh triangles are hit from the front only unless `backfaces`; a back-face hit
+// reports the triangle's own normal (pointing along the ray), not one turned towards it.
 bool RaycastShape(const Vector3& origin, const Vector3& dir, float maxDistance, const WorldShape& shape, bool backfaces,
                   SweepHit& hit);
 

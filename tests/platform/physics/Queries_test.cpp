@@ -53,7 +53,8 @@ TEST_F(Queries, RayAgainstEachShape) {
     Physics::queriesHitBackfaces = true;
     RaycastHit back;
     ASSERT_TRUE(Physics::Raycast({30, 0, 10}, {0, 0, -1}, back));
-    EXPECT_TRUE(back.normal == Vector3(0, 0, 1));
+    // The wall's own normal, pointing along the ray: the caller can tell it left through a back face.
+    EXPECT_TRUE(back.normal == Vector3(0, 0, -1));
 }
 
 TEST_F(Queries, RayStartingInsideDoesNotSeeThatCollider) {

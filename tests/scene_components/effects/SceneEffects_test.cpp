@@ -4,6 +4,8 @@
 
 #include "platform/audio/AudioSource.h"
 #include "platform/math/Random.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/physics2d/Rigidbody2D.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/QualitySettings.h"
@@ -11,8 +13,10 @@
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/Texture2D.h"
 #include "platform/runtime/Application.h"
+#include "platform/runtime/Time.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Image.h"
 #include "scene_components/effects/SceneEffects.h"
 #include "scene_components/effects/SpriteMaterialSync.h"
 #include "scene_components/lod/ListUtility.h"
@@ -231,6 +235,96 @@ TEST_F(SceneEffectsTest, DriftAndFrameRotationArePerFrameNotPerSecond) {
     Step(3, 0.25f);
     EXPECT_EQ(go->transform()->position(), Vector3(0.f, 0.f, 0.f));
     EXPECT_EQ(pulse->elapsed, 0.f);
+}
+
+TEST_F(SceneEffectsTest, ForceKickDrawsTheFlatBodyFirstThenTheSolidOneAnew) {
+    auto* go = GameObject::Create("Kicked");
+    auto* flat = go->AddComponent<engine::Rigidbody2D>();
+    flat->setGravityScale(0.f);
+    auto* solid = go->AddComponent<engine::Rigidbody>();
+    solid->useGravity = false;
+    auto* kick = go->AddComponent<lh::RandomForceKick>();
+    kick->maxForce = Vector3(10.f, 20.f, 30.f);
+    engine::Random::InitState(3);
+    const float x2 = engine::Random::Range(-10.f, 10.f), y2 = engine::Random::Range(-20.f, 20.f);
+    const float x3 = engine::Random::Range(-10.f, 10.f), y3 = engine::Random::Range(-20.f, 20.f),
+                z3 = engine::Random::Range(-30.f, 30.f);
+    engine::Random::InitState(3);
+    // A force acts over one fixed step: the velocity it leaves is force x step for a mass of 1.
+    StepUntil([&] { return solid->velocity != Vector3(0, 0, 0); });
+    const float dt = engine::Time::fixedDeltaTime();
+    EXPECT_NEAR(flat->velocity().x, x2 * dt, 1e-4f);
+    EXPECT_NEAR(flat->velocity().y, y2 * dt, 1e-4f);
+    EXPECT_NEAR((solid->velocity - Vector3(x3, y3, z3) * dt).magnitude(), 0.f, 1e-4f);
+}
+
+TEST_F(SceneEffectsTest, RollsAndRotatorsTurnInTheirOwnSpaces) {
+    // Both rolls draw one whole number of degrees about the own Z axis.
+    for (bool onObject : {false, true}) {
+        engine::Random::InitState(21);
+        const int degrees = engine::Random::Range(0, 360);
+        engine::Random::InitState(21);
+        auto* go = GameObject::Create("Rolled");
+        if (onObject) go->AddComponent<lh::RandomRollOnObject>();
+        else go->AddComponent<lh::RandomRoll>();
+        Step();
+        EXPECT_NEAR(go->transform()->localEulerAngles().z, static_cast<float>(degrees), 1e-3f) << onObject;
+    }
+    const engine::Quaternion tilted = engine::Quaternion::Euler(90.f, 0.f, 0.f);
+    auto* own = GameObject::Create("DeltaRotator");
+    own->transform()->setRotation(tilted);
+    own->AddComponent<lh::DeltaRotator>()->degreesPerSecond = Vector3(0.f, 0.f, 90.f);
+    auto* world = GameObject::Create("Spinner");
+    world->transform()->setRotation(tilted);
+    auto* spinner = world->AddComponent<lh::ShowcaseOrbitRotator>();
+    spinner->spinX = spinner->spinY = 0.f;
+    spinner->spinZ = 1.f;
+    spinner->orbit = true; // without a pivot it spins in place
+    Step(1, 0.25f);
+    EXPECT_LT(engine::Quaternion::Angle(own->transform()->rotation(), tilted * engine::Quaternion::Euler(0, 0, 22.5f)),
+              0.01f);
+    EXPECT_LT(
+        engine::Quaternion::Angle(world->transform()->rotation(), engine::Quaternion::Euler(0, 0, 12.5f) * tilted),
+        0.01f);
+}
+
+TEST_F(SceneEffectsTest, OrbitTurnsAboutWorldZThroughThePivot) {
+    auto* pivot = GameObject::Create("Pivot");
+    pivot->transform()->setPosition(Vector3(1.f, 0.f, 0.f));
+    auto* go = GameObject::Create("Orbiter");
+    go->transform()->setPosition(Vector3(2.f, 0.f, 0.f));
+    auto* rotator = go->AddComponent<lh::ShowcaseOrbitRotator>();
+    rotator->orbit = true;
+    rotator->pivot = pivot;
+    rotator->spinZ = 180.f;
+    Step(1, 0.25f);
+    const float c = std::sqrt(0.5f);
+    EXPECT_NEAR((go->transform()->position() - Vector3(1.f + c, c, 0.f)).magnitude(), 0.f, 1e-4f);
+}
+
+TEST_F(SceneEffectsTest, ShaderSeedGoesToTheRenderersOwnMaterialOrTheImages) {
+    engine::Random::InitState(5);
+    const int seed = engine::Random::Range(0, 1000);
+    engine::Random::InitState(5);
+    auto* sprite = GameObject::Create("Sprite");
+    auto* renderer = RightHalfSprite(sprite);
+    const auto shared = renderer->sharedMaterial();
+    sprite->AddComponent<lh::RandomShaderSeed>();
+    Step();
+    EXPECT_EQ(renderer->material()->GetFloat(lh::RandomShaderSeed::randomSeedProperty), static_cast<float>(seed));
+    EXPECT_NE(renderer->material(), shared);
+    EXPECT_EQ(shared->GetFloat(lh::RandomShaderSeed::randomSeedProperty), 0.f);
+
+    auto* image = GameObject::Create("Image")->AddComponent<engine::Image>();
+    image->material = std::make_shared<engine::Material>("UI/Default");
+    image->gameObject()->AddComponent<lh::RandomShaderSeed>();
+    GameObject::Create("Bare")->AddComponent<lh::RandomShaderSeed>();
+    GameObject::Create("Plain")->AddComponent<engine::Image>()->gameObject()->AddComponent<lh::RandomShaderSeed>();
+    Step();
+    EXPECT_GE(image->material->GetFloat(lh::RandomShaderSeed::randomSeedProperty), 0.f);
+    EXPECT_TRUE(log.Contains(engine::LogType::Error, "Bare"));
+    EXPECT_TRUE(log.Contains(engine::LogType::Error, "Plain"));
+    EXPECT_EQ(log.Count(engine::LogType::Error), 2);
 }
 
 TEST_F(SceneEffectsTest, BillboardTurnsAboutTheVerticalTowardsTheRenderingCamera) {

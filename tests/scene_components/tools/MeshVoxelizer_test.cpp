@@ -3,6 +3,7 @@
 // collider tool's inside probe on the same cube.
 #include "tests/support/EngineTest.h"
 
+#include "platform/physics/BoxCollider.h"
 #include "platform/physics/MeshCollider.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/Gizmos.h"
@@ -38,12 +39,12 @@ std::shared_ptr<engine::Mesh> Cube(float edge = 1.f) {
             }
             const int base = static_cast<int>(v.size());
             for (const Vector3& q : quad) v.push_back(q);
-            // The engine's front faces wind clockwise seen from outside: cross(b - a, c - a) inwards.
+            // Front faces wind clockwise seen from outside: cross(b - a, c - a) points outwards.
             const Vector3 n = Vector3::Cross(quad[1] - quad[0], quad[2] - quad[0]);
-            const bool inward = Vector3::Dot(n, quad[0]) < 0.f;
+            const bool outward = Vector3::Dot(n, quad[0]) > 0.f;
             const int order[6] = {0, 1, 2, 0, 2, 3};
             const int flipped[6] = {0, 2, 1, 0, 3, 2};
-            for (int k = 0; k < 6; ++k) tris.push_back(base + (inward ? order[k] : flipped[k]));
+            for (int k = 0; k < 6; ++k) tris.push_back(base + (outward ? order[k] : flipped[k]));
         }
     }
     auto mesh = std::make_shared<engine::Mesh>("Cube");
@@ -206,6 +207,47 @@ TEST_F(MeshVoxelizerTest, ColliderProbeIsRedOutsideAndTurnsBackFacesOffAgain) {
     ASSERT_FALSE(drawn.empty());
     EXPECT_EQ(drawn[0].color, engine::Color(1, 0, 0, 1));
     EXPECT_EQ(drawn[0].b, Vector3(-1005.f, 0.f, 0.f));
+    EXPECT_FALSE(engine::Physics::queriesHitBackfaces);
+}
+
+TEST_F(MeshVoxelizerTest, ColliderProbeInsideTheCubeIsGreen) {
+    auto* cube = CubeObject(mesh);
+    auto* probe = GameObject::Create("Probe");
+    auto* tool = probe->AddComponent<lh::MeshColliderTool>();
+    tool->target = cube->GetComponent<engine::Renderer>();
+    probe->transform()->setPosition(Vector3(0.1f, 0.1f, 0.2f));
+    tool->OnDrawGizmos();
+    const auto& drawn = engine::Gizmos::Recorded();
+    ASSERT_EQ(drawn.size(), 2u);
+    EXPECT_EQ(drawn[0].color, engine::Color(0, 1, 0, 1));
+    EXPECT_NEAR((drawn[0].a - Vector3(-0.5f, 0.1f, 0.2f)).magnitude(), 0.f, 1e-4f);
+    // The face's own outward normal at the exit.
+    EXPECT_NEAR((drawn[0].b - Vector3(-1.5f, 0.1f, 0.2f)).magnitude(), 0.f, 1e-4f);
+    EXPECT_FALSE(engine::Physics::queriesHitBackfaces);
+}
+
+TEST_F(MeshVoxelizerTest, ColliderToolOutlinesOnlyTheTrianglesAnotherColliderTouches) {
+    // The target renders the cube but has no collider of its own; a small box sits on its +X face.
+    auto* cube = GameObject::Create("Cube");
+    cube->AddComponent<engine::MeshFilter>()->setSharedMesh(mesh);
+    auto* renderer = cube->AddComponent<engine::MeshRenderer>();
+    auto* blocker = GameObject::Create("Blocker");
+    blocker->transform()->setPosition(Vector3(0.5f, 0.f, 0.f));
+    blocker->AddComponent<engine::BoxCollider>()->size = Vector3(0.2f, 0.2f, 0.2f);
+    auto* probe = GameObject::Create("Probe");
+    probe->AddComponent<engine::MeshFilter>();
+    auto* tool = probe->AddComponent<lh::MeshColliderTool>();
+    tool->target = renderer;
+    probe->transform()->setPosition(Vector3(-5.f, 3.f, 3.f));
+    tool->OnDrawGizmos();
+    const auto& drawn = engine::Gizmos::Recorded();
+    ASSERT_EQ(drawn.size(), 1u + 2u * 4u); // the probe, then the +X face's two triangles
+    for (size_t i = 1; i < drawn.size(); ++i) {
+        EXPECT_EQ(drawn[i].color, engine::Color(1, 0, 0, 1));
+        EXPECT_NEAR(drawn[i].a.x, 0.5f, 1e-4f) << i;
+        EXPECT_NEAR(drawn[i].b.x, 0.5f, 1e-4f) << i;
+    }
+    EXPECT_EQ(engine::Gizmos::color, engine::Color(0, 1, 0, 1)); // the last triangle was clear
     EXPECT_FALSE(engine::Physics::queriesHitBackfaces);
 }
 
