@@ -2,6 +2,7 @@
 
 #include "platform/log/Debug.h"
 #include "platform/object/Transform.h"
+#include "platform/render/Mesh.h"
 
 namespace engine {
 namespace {
@@ -46,6 +47,14 @@ void MeshCollider::SetTriangles(std::vector<Vector3> vertices, std::vector<int> 
     mesh->vertices = std::move(vertices);
     mesh->triangles = std::move(indices);
     setSharedMesh(std::move(mesh));
+}
+
+void MeshCollider::setSharedMesh(const std::shared_ptr<Mesh>& mesh) {
+    if (!mesh) {
+        setSharedMesh(std::shared_ptr<PhysicsMesh>());
+        return;
+    }
+    SetTriangles(mesh->vertices(), mesh->triangles());
 }
 
 physics::WorldShape MeshCollider::WorldShapeNow() const {

@@ -25,8 +25,7 @@ void MeshColliderTool::BuildTestMesh() {
     mesh->setTriangles(testTriangles);
     mesh->RecalculateBounds();
     if (auto* filter = GetComponent<engine::MeshFilter>()) filter->setSharedMesh(mesh);
-    if (auto* collider = GetComponent<engine::MeshCollider>())
-        collider->SetTriangles(mesh->vertices(), mesh->triangles());
+    if (auto* collider = GetComponent<engine::MeshCollider>()) collider->setSharedMesh(mesh);
 }
 
 void MeshColliderTool::OnDrawGizmos() {

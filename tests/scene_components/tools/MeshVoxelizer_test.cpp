@@ -60,7 +60,7 @@ protected:
         auto* go = GameObject::Create("Cube");
         go->AddComponent<engine::MeshFilter>()->setSharedMesh(mesh);
         go->AddComponent<engine::MeshRenderer>();
-        go->AddComponent<engine::MeshCollider>()->SetTriangles(mesh->vertices(), mesh->triangles());
+        go->AddComponent<engine::MeshCollider>()->setSharedMesh(mesh);
         return go;
     }
     std::shared_ptr<engine::Mesh> mesh = Cube();
