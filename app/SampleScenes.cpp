@@ -21,6 +21,7 @@
 #include "core/PooledAudioSource.h"
 #include "core/SectionedInfoPanel.h"
 #include "core/TapInteractionInput.h"
+#include "exercises/ColorPaintScreen.h"
 #include "exercises/ConnectDotsScreen.h"
 #include "exercises/DotPicture.h"
 #include "exercises/DraggableItem.h"
@@ -32,6 +33,7 @@
 #include "exercises/ProgressIndicator.h"
 #include "exercises/SequencedMatchScreen.h"
 #include "exercises/SoundManager.h"
+#include "exercises/SwatchSelection.h"
 #include "hub/indicator/WorldIndicator.h"
 #include "hub/interactables/ContentSceneDoor.h"
 #include "hub/interactables/HubInteractable.h"
@@ -423,6 +425,8 @@ void SampleScenes::BuildHub(engine::Scene&) {
     MakeInteractable<ContentSceneDoor>("DotBoard", {-6, 0, -8}, "targets/DotBoard", "")->Key = std::string(DotsScene);
     MakeInteractable<ContentSceneDoor>("MemoryTable", {-9, 0, -2}, "targets/MemoryTable", "")->Key =
         std::string(MemoryScene);
+    MakeInteractable<ContentSceneDoor>("PaintEasel", {-12, 0, -7}, "targets/PaintEasel", "")->Key =
+        std::string(PaintScene);
     auto* bell = MakeInteractable<HubInteractable>("Bell", {-5, 0, -3}, "targets/Bell", "Ring the bell");
 
     // The hub root: everything that outlives hub travel.
@@ -695,6 +699,80 @@ void SampleScenes::BuildPairMemory(engine::Scene&, const engine::ContentBundle& 
             screen->Slots.emplace_back(card->transform());
         }
     }
+    screenGo->SetActive(true);
+}
+
+// ---- The paint easel ---------------------------------------------------------------------------
+
+namespace {
+
+// The swatch colours the paint bundle may name.
+std::optional<engine::Color> SwatchColour(const std::string& name) {
+    const std::pair<std::string_view, engine::Color> palette[] = {
+        {"Red", {1, 0, 0, 1}}, {"Yellow", {1, 0.9f, 0, 1}}, {"Green", {0, 0.7f, 0, 1}}, {"Blue", {0, 0.3f, 1, 1}}};
+    for (const auto& [known, colour] : palette)
+        if (name == known) return colour;
+    return std::nullopt;
+}
+
+// An answer element whose first child is its picture, made before the element wakes and looks for it.
+AnswerButton* PaintElement(const std::string& name, Transform* parent, Vector2 offset, Vector2 size,
+                           const std::shared_ptr<engine::AnimatorController>& animations) {
+    GameObject* go = Box(name, parent, offset, size);
+    go->AddComponent<engine::Animator>()->setRuntimeAnimatorController(animations);
+    go->AddComponent<engine::Button>();
+    auto* picture = Box("Colour", go->transform(), {0, 0}, size)->GetComponent<engine::Image>();
+    picture->raycastTarget = false; // the element's own image takes the pointer
+    return go->AddComponent<AnswerButton>();
+}
+
+} // namespace
+
+void SampleScenes::BuildColorPaint(engine::Scene&, const engine::ContentBundle& bundle) {
+    const std::vector<std::string> swatchNames = NamesIn(bundle, "swatches");
+    const std::vector<std::string> pictureNames = NamesIn(bundle, "pictures");
+    if (swatchNames.empty() || pictureNames.empty())
+        engine::Debug::LogError("Sample content: the paint bundle " + bundle.name +
+                                " names no swatches or no pictures.");
+    auto animations = ExerciseAnimations();
+    animations->AddParameter(std::string(SwatchSelection::HighlightBool),
+                             engine::AnimatorControllerParameterType::Bool);
+    const auto sparkle = SparklePrefab();
+    Transform* canvas = BuildExerciseScene(sparkle, animations);
+    GameObject* board = Panel(std::string(PaintBoardName), canvas);
+
+    auto* back = Box("Back", board->transform(), {0, 100}, {500, 500})->GetComponent<engine::Image>();
+    back->raycastTarget = false;
+    AnswerButton* target = PaintElement("Picture", board->transform(), {0, 100}, {400, 400}, animations);
+    target->PlayVoiceOnClick = false; // the screen speaks the picture's name itself
+    auto* overlay = Box("Overlay", board->transform(), {0, 100}, {400, 400})->GetComponent<engine::Image>();
+    overlay->raycastTarget = false;
+    overlay->color = engine::Color{1, 1, 1, 0}; // faded in once the picture is painted
+
+    auto* screenGo = GameObject::Create("ColorPaintScreen");
+    screenGo->SetActive(false);
+    auto* screen = screenGo->AddComponent<ColorPaintScreen>();
+    screen->EffectPrefab = sparkle;
+    screen->Target = target;
+    screen->BackImage = back;
+    screen->OverlayImage = overlay;
+    for (size_t i = 0; i < swatchNames.size(); ++i) {
+        auto colour = SwatchColour(swatchNames[i]);
+        if (!colour) {
+            engine::Debug::LogError("Sample content: the paint bundle " + bundle.name + " names the unknown colour " +
+                                    swatchNames[i] + "; it is left out.");
+            continue;
+        }
+        const float x = -300.f + 200.f * static_cast<float>(i);
+        AnswerButton* swatch = PaintElement(swatchNames[i], board->transform(), {x, -300.f}, {120, 120}, animations);
+        swatch->transform()->GetChild(0)->gameObject()->GetComponent<engine::Image>()->color = *colour;
+        swatch->VoiceClip = engine::AudioClip::Create(swatchNames[i] + "-voice", 0.5f);
+        screen->Answers.emplace_back(swatch);
+    }
+    for (const std::string& name : pictureNames)
+        screen->Pictures.push_back(
+            {std::make_shared<engine::Sprite>(name + "-back"), std::make_shared<engine::Sprite>(name),
+             std::make_shared<engine::Sprite>(name + "-lines"), engine::AudioClip::Create(name + "-name", 0.8f)});
     screenGo->SetActive(true);
 }
 

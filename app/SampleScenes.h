@@ -1,5 +1,6 @@
 // The builders of the sample content's scenes: the start screen, the town hub, the island hub, the
-// fruit and animal matching exercises, the dot picture and the memory cards (content scenes built from their bundles).
+// fruit and animal matching exercises, the dot picture, the memory cards and the paint easel (content scenes
+// built from their bundles).
 #pragma once
 
 #include <memory>
@@ -38,6 +39,9 @@ public:
     // The memory cards: a pair-memory board, two cards for each name the bundle gives.
     static constexpr std::string_view MemoryScene = "PairMemory";
     static constexpr std::string_view MemoryBoardName = "MemoryBoard";
+    // The paint easel: a colour paint screen whose swatches and pictures the bundle names.
+    static constexpr std::string_view PaintScene = "PaintPicture";
+    static constexpr std::string_view PaintBoardName = "PaintBoard";
     static constexpr std::string_view CatalogueFile = "lessons/catalogue.json";
     // The letter quiz the town's activity launcher loads; the name its runs are logged under, and
     // the animation event that asks its next question.
@@ -63,6 +67,7 @@ public:
 
     static void BuildConnectDots(engine::Scene& scene, const engine::ContentBundle& bundle);
     static void BuildPairMemory(engine::Scene& scene, const engine::ContentBundle& bundle);
+    static void BuildColorPaint(engine::Scene& scene, const engine::ContentBundle& bundle);
 
     // The lesson catalogue read from the data folder; a broken file gives no sections (logged).
     static std::vector<std::shared_ptr<LessonSection>> LoadCatalogue();

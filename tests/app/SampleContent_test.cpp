@@ -40,8 +40,8 @@ TEST(SampleData, TheCatalogMatchesItsHashAndNamesTheBundleByItsHash) {
     const std::string catalog = Read(CatalogDir + "catalog.json");
     ASSERT_FALSE(catalog.empty());
     EXPECT_EQ(engine::StringUtil::Trim(Read(CatalogDir + "catalog.hash")), engine::ContentHash::Of(catalog));
-    for (const char* bundle :
-         {"match_fruit.bundle", "match_animals.bundle", "connect_dots.bundle", "pair_memory.bundle"}) {
+    for (const char* bundle : {"match_fruit.bundle", "match_animals.bundle", "connect_dots.bundle",
+                               "pair_memory.bundle", "paint_picture.bundle"}) {
         const std::string bundleHash = engine::ContentHash::Of(Read(CatalogDir + bundle));
         EXPECT_NE(catalog.find("\"hash\": \"" + bundleHash + "\""), std::string::npos)
             << "re-hash " << bundle << ": " << bundleHash;
@@ -73,7 +73,7 @@ TEST_F(SampleRoad, EveryLessonFileOfTheCatalogueLoadsWithItsTargets) {
     std::vector<std::string> kinds;
     for (LessonNode* node : sections[0]->Lessons[0]->EnumerateNodes()) kinds.push_back(node->name());
     EXPECT_EQ(kinds, (std::vector<std::string>{"Welcome", "Lantern", "FruitStall", "AnimalPen", "DotBoard",
-                                               "MemoryTable", "Bell"}));
+                                               "MemoryTable", "PaintEasel", "Bell"}));
     EXPECT_FALSE(log.Contains(engine::LogType::Warning, "not found"));
     EXPECT_EQ(log.Count(engine::LogType::Error), 0);
 }
@@ -111,9 +111,9 @@ TEST_F(SampleRoad, TheSampleScriptPlaysTheMainRoadAndTheServiceKeepsThePositionA
         if (m.starts_with("lesson:")) steps.push_back(m);
     EXPECT_EQ(steps, (std::vector<std::string>{"lesson:welcome-read", "lesson:lantern-lit", "lesson:fruit-sorted",
                                                "lesson:animals-called", "lesson:dots-joined", "lesson:pairs-found",
-                                               "lesson:bell-rung"}));
+                                               "lesson:picture-painted", "lesson:bell-rung"}));
 
-    // The last step's save reaches the service: the next lesson, and the four exercises' points.
+    // The last step's save reaches the service: the next lesson, and the five exercises' points.
     std::optional<UserData> stored;
     ASSERT_TRUE(StepWhileWaiting([&] {
         auto record = engine::JsonUtility::FromJson<UserData>(service.StoredUserRecord().value_or(""));
@@ -125,7 +125,7 @@ TEST_F(SampleRoad, TheSampleScriptPlaysTheMainRoadAndTheServiceKeepsThePositionA
     EXPECT_EQ(course.CourseKey, "course-a");
     EXPECT_EQ(course.Position.Section, 0);
     EXPECT_EQ(course.Position.Step, 0);
-    EXPECT_EQ(stored->Profile.Points, 40);
+    EXPECT_EQ(stored->Profile.Points, 50);
     EXPECT_EQ(stored->Profile.Id, "Mia");
     // The profile step: the tone picked on the photo panel is saved, and the photo was taken.
     EXPECT_EQ(stored->Profile.Avatar.Category3, 2);
