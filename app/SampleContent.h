@@ -11,8 +11,8 @@ inline constexpr std::string_view StartScene = "Start";
 
 // The lesson targets, each under the resources path the lesson files name it by.
 inline constexpr std::string_view SampleTargetPaths[] = {
-    "targets/Noticeboard", "targets/Lantern",  "targets/FruitStall",  "targets/AnimalPen",
-    "targets/Bell",        "targets/DotBoard", "targets/MemoryTable", "targets/PaintEasel"};
+    "targets/Noticeboard", "targets/Lantern",     "targets/FruitStall", "targets/AnimalPen", "targets/Bell",
+    "targets/DotBoard",    "targets/MemoryTable", "targets/PaintEasel", "targets/TrailBoard"};
 
 void RegisterSampleContent();
 

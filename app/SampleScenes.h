@@ -1,6 +1,6 @@
 // The builders of the sample content's scenes: the start screen, the town hub, the island hub, the
-// fruit and animal matching exercises, the dot picture, the memory cards and the paint easel (content scenes
-// built from their bundles).
+// fruit and animal matching exercises, the trail board, the dot picture, the memory cards and the paint
+// easel (content scenes built from their bundles).
 #pragma once
 
 #include <memory>
@@ -31,6 +31,13 @@ public:
     // The groups that hold the sequenced match's items and pieces (they share their names).
     static constexpr std::string_view SequencedItemsGroup = "Items";
     static constexpr std::string_view SequencedPiecesGroup = "Pieces";
+    // The trail board: a path-board exercise whose levels (each one shape to trace) the bundle names;
+    // the levels are built under `PathLevelsName`, the pens sit in `PathPensName` on the canvas, and
+    // the clip of a won level is `PathLevelWonClip`.
+    static constexpr std::string_view PathBoardScene = "PathBoard";
+    static constexpr std::string_view PathLevelsName = "PathLevels";
+    static constexpr std::string_view PathPensName = "Pens";
+    static constexpr std::string_view PathLevelWonClip = "trail-won";
     // The dot picture: a connect-the-dots screen whose dots the bundle names.
     static constexpr std::string_view DotsScene = "ConnectDots";
     static constexpr std::string_view DotsScreenName = "DotsScreen";
@@ -65,6 +72,7 @@ public:
     // The bundle names the animals; each is an item, a piece of the same name and a turn.
     static void BuildSequencedMatch(engine::Scene& scene, const engine::ContentBundle& bundle);
 
+    static void BuildPathBoard(engine::Scene& scene, const engine::ContentBundle& bundle);
     static void BuildConnectDots(engine::Scene& scene, const engine::ContentBundle& bundle);
     static void BuildPairMemory(engine::Scene& scene, const engine::ContentBundle& bundle);
     static void BuildColorPaint(engine::Scene& scene, const engine::ContentBundle& bundle);
