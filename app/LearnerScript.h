@@ -8,6 +8,8 @@
 //   walk Fountain                        steer the player to the named object
 //   use                                  use the object in front (the interact key)
 //   drag Apple Basket                    drag the named item onto the named piece
+//   trace Levels/Line/line-0-0           trace the named shape: press on its first waypoint, move
+//                                        through the others (seen by the main camera), release
 //   wait 1.5                             let game time pass (seconds)
 //   wait-for hub-ready                   wait until the trace shows that milestone
 //
@@ -24,7 +26,7 @@
 
 namespace lh::app {
 
-enum class ScriptAction { Type, Click, Key, Walk, Use, Drag, Wait, WaitFor };
+enum class ScriptAction { Type, Click, Key, Walk, Use, Drag, Trace, Wait, WaitFor };
 
 struct ScriptCommand {
     ScriptAction action;

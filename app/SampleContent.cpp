@@ -35,8 +35,10 @@ void RegisterSampleContent() {
     engine::ContentSceneRegistry::Register(std::string(SampleScenes::MatchScene), &SampleScenes::BuildMatch);
     engine::ContentSceneRegistry::Register(std::string(SampleScenes::SequencedMatchScene),
                                            &SampleScenes::BuildSequencedMatch);
+    engine::ContentSceneRegistry::Register(std::string(SampleScenes::PathBoardScene), &SampleScenes::BuildPathBoard);
     engine::ContentSceneRegistry::Register(std::string(SampleScenes::DotsScene), &SampleScenes::BuildConnectDots);
     engine::ContentSceneRegistry::Register(std::string(SampleScenes::MemoryScene), &SampleScenes::BuildPairMemory);
+    engine::ContentSceneRegistry::Register(std::string(SampleScenes::PaintScene), &SampleScenes::BuildColorPaint);
     // The stand-alone workshop, reached only with --scene.
     WorkshopScenes::Register();
 }

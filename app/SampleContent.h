@@ -10,9 +10,9 @@ namespace lh::app {
 inline constexpr std::string_view StartScene = "Start";
 
 // The lesson targets, each under the resources path the lesson files name it by.
-inline constexpr std::string_view SampleTargetPaths[] = {"targets/Noticeboard", "targets/Lantern", "targets/FruitStall",
-                                                         "targets/AnimalPen",   "targets/Bell",    "targets/DotBoard",
-                                                         "targets/MemoryTable"};
+inline constexpr std::string_view SampleTargetPaths[] = {
+    "targets/Noticeboard", "targets/Lantern",     "targets/FruitStall", "targets/AnimalPen", "targets/Bell",
+    "targets/DotBoard",    "targets/MemoryTable", "targets/PaintEasel", "targets/TrailBoard"};
 
 void RegisterSampleContent();
 

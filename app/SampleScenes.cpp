@@ -21,6 +21,7 @@
 #include "core/PooledAudioSource.h"
 #include "core/SectionedInfoPanel.h"
 #include "core/TapInteractionInput.h"
+#include "exercises/ColorPaintScreen.h"
 #include "exercises/ConnectDotsScreen.h"
 #include "exercises/DotPicture.h"
 #include "exercises/DraggableItem.h"
@@ -29,9 +30,11 @@
 #include "exercises/FeedbackFxManager.h"
 #include "exercises/MatchScreen.h"
 #include "exercises/PairMemoryScreen.h"
+#include "exercises/PathBoardScreen.h"
 #include "exercises/ProgressIndicator.h"
 #include "exercises/SequencedMatchScreen.h"
 #include "exercises/SoundManager.h"
+#include "exercises/SwatchSelection.h"
 #include "hub/indicator/WorldIndicator.h"
 #include "hub/interactables/ContentSceneDoor.h"
 #include "hub/interactables/HubInteractable.h"
@@ -47,9 +50,17 @@
 #include "lessons/LocatedObject.h"
 #include "lessons/PopupPanel.h"
 #include "lessons/TargetAsset.h"
+#include "minigames/tracing/LevelSet.h"
+#include "minigames/tracing/PathFollower.h"
+#include "minigames/tracing/PathGameAudio.h"
+#include "minigames/tracing/PathGameVariantController.h"
+#include "minigames/tracing/TraceGroup.h"
+#include "minigames/tracing/TracePath.h"
+#include "minigames/tracing/TraceShape.h"
 #include "platform/anim/AnimationCurve.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/AnimatorController.h"
+#include "platform/anim/Gradient.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/content/ContentBundle.h"
@@ -64,10 +75,13 @@
 #include "platform/object/Tags.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CharacterController.h"
+#include "platform/physics2d/CircleCollider2D.h"
 #include "platform/prefs/Files.h"
 #include "platform/render/Camera.h"
 #include "platform/render/LineRenderer.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
+#include "platform/render/Shader.h"
 #include "platform/runtime/Application.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -83,6 +97,8 @@
 #include "platform/ui/TextLabel.h"
 #include "platform/ui/Toggle.h"
 #include "platform/ui/UILineRenderer.h"
+#include "scene_components/ui_capture/UICaptureCamera.h"
+#include "scene_components/ui_capture/UIMeshMirror.h"
 
 namespace lh::app {
 
@@ -418,11 +434,15 @@ void SampleScenes::BuildHub(engine::Scene&) {
     MakeInteractable<HubInteractable>("Lantern", {6, 0, 6}, "targets/Lantern", "Light the lantern");
     MakeInteractable<ContentSceneDoor>("FruitStall", {6, 0, -4}, "targets/FruitStall", "")->Key =
         std::string(MatchScene);
+    MakeInteractable<ContentSceneDoor>("TrailBoard", {11, 0, -7}, "targets/TrailBoard", "")->Key =
+        std::string(PathBoardScene);
     MakeInteractable<ContentSceneDoor>("AnimalPen", {0, 0, -6}, "targets/AnimalPen", "")->Key =
         std::string(SequencedMatchScene);
     MakeInteractable<ContentSceneDoor>("DotBoard", {-6, 0, -8}, "targets/DotBoard", "")->Key = std::string(DotsScene);
     MakeInteractable<ContentSceneDoor>("MemoryTable", {-9, 0, -2}, "targets/MemoryTable", "")->Key =
         std::string(MemoryScene);
+    MakeInteractable<ContentSceneDoor>("PaintEasel", {-12, 0, -7}, "targets/PaintEasel", "")->Key =
+        std::string(PaintScene);
     auto* bell = MakeInteractable<HubInteractable>("Bell", {-5, 0, -3}, "targets/Bell", "Ring the bell");
 
     // The hub root: everything that outlives hub travel.
@@ -696,6 +716,275 @@ void SampleScenes::BuildPairMemory(engine::Scene&, const engine::ContentBundle& 
         }
     }
     screenGo->SetActive(true);
+}
+
+// ---- The paint easel ---------------------------------------------------------------------------
+
+namespace {
+
+// The swatch colours the paint bundle may name.
+std::optional<engine::Color> SwatchColour(const std::string& name) {
+    const std::pair<std::string_view, engine::Color> palette[] = {
+        {"Red", {1, 0, 0, 1}}, {"Yellow", {1, 0.9f, 0, 1}}, {"Green", {0, 0.7f, 0, 1}}, {"Blue", {0, 0.3f, 1, 1}}};
+    for (const auto& [known, colour] : palette)
+        if (name == known) return colour;
+    return std::nullopt;
+}
+
+// An answer element whose first child is its picture, made before the element wakes and looks for it.
+AnswerButton* PaintElement(const std::string& name, Transform* parent, Vector2 offset, Vector2 size,
+                           const std::shared_ptr<engine::AnimatorController>& animations) {
+    GameObject* go = Box(name, parent, offset, size);
+    go->AddComponent<engine::Animator>()->setRuntimeAnimatorController(animations);
+    go->AddComponent<engine::Button>();
+    auto* picture = Box("Colour", go->transform(), {0, 0}, size)->GetComponent<engine::Image>();
+    picture->raycastTarget = false; // the element's own image takes the pointer
+    return go->AddComponent<AnswerButton>();
+}
+
+} // namespace
+
+void SampleScenes::BuildColorPaint(engine::Scene&, const engine::ContentBundle& bundle) {
+    const std::vector<std::string> swatchNames = NamesIn(bundle, "swatches");
+    const std::vector<std::string> pictureNames = NamesIn(bundle, "pictures");
+    if (swatchNames.empty() || pictureNames.empty())
+        engine::Debug::LogError("Sample content: the paint bundle " + bundle.name +
+                                " names no swatches or no pictures.");
+    auto animations = ExerciseAnimations();
+    animations->AddParameter(std::string(SwatchSelection::HighlightBool),
+                             engine::AnimatorControllerParameterType::Bool);
+    const auto sparkle = SparklePrefab();
+    Transform* canvas = BuildExerciseScene(sparkle, animations);
+    GameObject* board = Panel(std::string(PaintBoardName), canvas);
+
+    auto* back = Box("Back", board->transform(), {0, 100}, {500, 500})->GetComponent<engine::Image>();
+    back->raycastTarget = false;
+    AnswerButton* target = PaintElement("Picture", board->transform(), {0, 100}, {400, 400}, animations);
+    target->PlayVoiceOnClick = false; // the screen speaks the picture's name itself
+    auto* overlay = Box("Overlay", board->transform(), {0, 100}, {400, 400})->GetComponent<engine::Image>();
+    overlay->raycastTarget = false;
+    overlay->color = engine::Color{1, 1, 1, 0}; // faded in once the picture is painted
+
+    auto* screenGo = GameObject::Create("ColorPaintScreen");
+    screenGo->SetActive(false);
+    auto* screen = screenGo->AddComponent<ColorPaintScreen>();
+    screen->EffectPrefab = sparkle;
+    screen->Target = target;
+    screen->BackImage = back;
+    screen->OverlayImage = overlay;
+    for (size_t i = 0; i < swatchNames.size(); ++i) {
+        auto colour = SwatchColour(swatchNames[i]);
+        if (!colour) {
+            engine::Debug::LogError("Sample content: the paint bundle " + bundle.name + " names the unknown colour " +
+                                    swatchNames[i] + "; it is left out.");
+            continue;
+        }
+        const float x = -300.f + 200.f * static_cast<float>(i);
+        AnswerButton* swatch = PaintElement(swatchNames[i], board->transform(), {x, -300.f}, {120, 120}, animations);
+        swatch->transform()->GetChild(0)->gameObject()->GetComponent<engine::Image>()->color = *colour;
+        swatch->VoiceClip = engine::AudioClip::Create(swatchNames[i] + "-voice", 0.5f);
+        screen->Answers.emplace_back(swatch);
+    }
+    for (const std::string& name : pictureNames)
+        screen->Pictures.push_back(
+            {std::make_shared<engine::Sprite>(name + "-back"), std::make_shared<engine::Sprite>(name),
+             std::make_shared<engine::Sprite>(name + "-lines"), engine::AudioClip::Create(name + "-name", 0.8f)});
+    screenGo->SetActive(true);
+}
+
+// ---- The trail board ---------------------------------------------------------------------------
+
+namespace {
+
+// The board's intro: its music and the first demonstration start once it is over, as the exercise
+// scene's own wiring does (the board never starts them itself).
+class BoardIntro : public engine::MonoBehaviour {
+public:
+    engine::Ref<PathGameVariantController> Board;
+    float Seconds = 1.f;
+    void Start() override {
+        Invoke(
+            "EndIntro",
+            [this] {
+                if (PathGameVariantController* board = Board.get()) board->FadeInMusic();
+            },
+            Seconds);
+    }
+};
+
+// One traceable shape in a level: its fill, its two markers and its waypoints (each a tagged circle
+// the pointer finds, shown one at a time by the path). Kind 0 fills around the centre, 1 along the line.
+void TrailShape(const std::string& name, TraceGroup& group, const std::vector<Vector3>& waypoints, int kind) {
+    auto* go = GameObject::Create(name, group.transform());
+    go->SetActive(false); // wakes once its parts are in place
+    auto* shape = go->AddComponent<TraceShape>();
+    shape->Kind = kind;
+    auto* fill = GameObject::CreateUI("Fill", go->transform());
+    fill->setTag(std::string(TraceShape::FillTag));
+    auto* fillImage = fill->AddComponent<engine::Image>();
+    fillImage->raycastTarget = false;
+    fillImage->sprite = std::make_shared<engine::Sprite>(name + "-fill");
+    for (auto* marker : {&shape->StartMarker, &shape->EndMarker}) {
+        auto* markerGo =
+            GameObject::CreateUI(marker == &shape->StartMarker ? "StartMarker" : "EndMarker", go->transform());
+        markerGo->AddComponent<engine::Image>()->raycastTarget = false;
+        *marker = markerGo->transform();
+    }
+    auto* path = GameObject::Create("Path", go->transform())->AddComponent<TracePath>();
+    for (size_t i = 0; i < waypoints.size(); ++i) {
+        auto* waypoint = GameObject::Create("Waypoint" + std::to_string(i), path->transform());
+        waypoint->transform()->setPosition(waypoints[i]);
+        waypoint->setTag(std::string(PathGameVariantController::WaypointTag));
+        waypoint->AddComponent<engine::CircleCollider2D>()->setRadius(0.3f);
+        path->Waypoints.emplace_back(waypoint->transform());
+    }
+    group.Shapes.emplace_back(shape);
+    go->SetActive(true);
+}
+
+// A level of the board: one group of one shape ("Line": a straight trail from left to right;
+// "Ring": a round one from the bottom, clockwise, to seven eighths of the way). None for an unknown name.
+std::shared_ptr<engine::Prefab> TrailLevel(const std::string& name,
+                                           const std::shared_ptr<engine::AnimatorController>& groupAnimations) {
+    std::vector<Vector3> waypoints;
+    int kind = 0;
+    if (name == "Line") {
+        waypoints = {{-3, -1, 0}, {0, -1, 0}, {3, -1, 0}};
+        kind = 1;
+    } else if (name == "Ring") {
+        // Clockwise from the bottom, as the radial fill grows: the bottom, then the left side first.
+        for (int i = 0; i < 8; ++i) {
+            const float angle = engine::Mathf::Deg2Rad * 45.f * static_cast<float>(i);
+            waypoints.push_back({-2.f * std::sin(angle), -2.f * std::cos(angle), 0.f});
+        }
+    } else {
+        return nullptr;
+    }
+    std::string shapeName = name;
+    for (char& c : shapeName) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    shapeName += "-0-0"; // label, colour key numbers
+    return std::make_shared<engine::Prefab>(name, [waypoints, kind, shapeName, groupAnimations](GameObject& root) {
+        engine::Tags::Define(std::string(TraceShape::FillTag));
+        engine::Tags::Define(std::string(PathGameVariantController::WaypointTag));
+        auto* group = root.AddComponent<TraceGroup>();
+        root.AddComponent<engine::Animator>()->setRuntimeAnimatorController(groupAnimations);
+        TrailShape(shapeName, *group, waypoints, kind);
+    });
+}
+
+} // namespace
+
+void SampleScenes::BuildPathBoard(engine::Scene&, const engine::ContentBundle& bundle) {
+    const std::vector<std::string> levelNames = NamesIn(bundle, "levels");
+    if (levelNames.empty())
+        engine::Debug::LogError("Sample content: the path board bundle " + bundle.name + " names no levels.");
+    const auto animations = ExerciseAnimations();
+    const auto sparkle = SparklePrefab();
+    Transform* canvas = BuildExerciseScene(sparkle, animations);
+
+    // The board is traced in world space, through its own main camera.
+    auto* cameraGo = GameObject::Create("BoardCamera");
+    cameraGo->setTag(engine::Camera::MainCameraTag);
+    cameraGo->transform()->setPosition({0, 0, -10});
+    auto* camera = cameraGo->AddComponent<engine::Camera>();
+    camera->orthographic = true;
+
+    auto* audioGo = GameObject::Create("BoardAudio");
+    audioGo->SetActive(false);
+    for (int i = 0; i < 2; ++i) audioGo->AddComponent<engine::AudioSource>()->setPlayOnAwake(false);
+    auto* audio = audioGo->AddComponent<PathGameAudio>();
+    audio->MusicClip = engine::AudioClip::Create("trail-music", 30.f);
+    audio->Clip2 = engine::AudioClip::Create("pen-picked", 0.2f);
+    audio->Clip3 = engine::AudioClip::Create("trail-step", 0.3f);
+    audio->Clip4 = engine::AudioClip::Create("trail-restart", 0.3f);
+    audio->Clip7 = engine::AudioClip::Create(std::string(PathLevelWonClip), 0.8f);
+    audioGo->SetActive(true);
+
+    auto groupAnimations = std::make_shared<engine::AnimatorController>("TrailGroup");
+    groupAnimations->AddState("Idle", 1.f, true);
+    groupAnimations->AddParameter(std::string(PathBoardScreen::ActorDoneTrigger),
+                                  engine::AnimatorControllerParameterType::Trigger);
+    auto* setGo = GameObject::Create(std::string(PathBoardScreen::PathBoardSetName));
+    setGo->SetActive(false);
+    auto* set = setGo->AddComponent<LevelSet>();
+    set->StrictPath = false; // the waypoints alone guide the pointer
+    for (const std::string& name : levelNames) {
+        auto prefab = TrailLevel(name, groupAnimations);
+        if (!prefab) {
+            engine::Debug::LogError("Sample content: the path board bundle " + bundle.name +
+                                    " names the unknown level " + name + "; it is left out.");
+            continue;
+        }
+        LevelEntry entry;
+        entry.LevelObject = std::move(prefab);
+        entry.Icon = std::make_shared<engine::Sprite>("trail-" + name);
+        entry.VoiceClip = engine::AudioClip::Create("trail-" + name + "-name", 0.8f);
+        set->Levels.push_back(std::move(entry));
+    }
+    setGo->SetActive(true);
+
+    // The pens: each picked by its button, its animator showing it selected.
+    auto penAnimations = std::make_shared<engine::AnimatorController>("Pen");
+    penAnimations->AddState("Idle", 1.f, true);
+    penAnimations->AddParameter(std::string(PenButton::SelectedParameter),
+                                engine::AnimatorControllerParameterType::Bool);
+    GameObject* pens = Panel(std::string(PathPensName), canvas);
+    const std::pair<const char*, engine::Color> penColours[] = {{"RedPen", {1, 0, 0, 1}}, {"BluePen", {0, 0.3f, 1, 1}}};
+    for (size_t i = 0; i < std::size(penColours); ++i) {
+        auto* penGo =
+            Box(penColours[i].first, pens->transform(), {-750.f, 100.f - 160.f * static_cast<float>(i)}, {120, 120});
+        penGo->GetComponent<engine::Image>()->color = penColours[i].second;
+        penGo->AddComponent<engine::Button>();
+        penGo->AddComponent<engine::Animator>()->setRuntimeAnimatorController(penAnimations);
+        auto* pen = penGo->AddComponent<PenButton>();
+        engine::GradientColorKey first;
+        first.color = penColours[i].second;
+        first.time = 0.f;
+        engine::GradientColorKey last;
+        last.color = engine::Color{1, 1, 1, 1};
+        last.time = 1.f;
+        pen->gradient.setColorKeys({first, last});
+    }
+    auto* levelImage = Box("LevelPicture", canvas, {600, 300}, {200, 200})->GetComponent<engine::Image>();
+    levelImage->raycastTarget = false;
+    auto* hint = Box("PenHint", canvas, {-600, 100}, {80, 80});
+    hint->GetComponent<engine::Image>()->raycastTarget = false;
+
+    // The levels are laid out on a canvas drawn by the board camera, whose capture keeps the mirrored
+    // copies of their pictures (the board mirrors each level's first image, with the mirror's shader).
+    engine::Shader::Register(std::make_shared<engine::Shader>(
+        std::string(UIMeshMirror::mirrorShaderPrimary),
+        std::vector<engine::ShaderProperty>{
+            {std::string(UIMeshMirror::mainTextureProperty), engine::ShaderPropertyType::Texture},
+            {std::string(UIMeshMirror::opacityProperty), engine::ShaderPropertyType::Float},
+            {std::string(UIMeshMirror::thresholdProperty), engine::ShaderPropertyType::Float},
+            {std::string(UIMeshMirror::levelsProperty), engine::ShaderPropertyType::Float},
+            {std::string(UIMeshMirror::factorProperty), engine::ShaderPropertyType::Float}}));
+    auto* levels = GameObject::CreateUI(std::string(PathLevelsName));
+    auto* levelCanvas = levels->AddComponent<engine::Canvas>();
+    levelCanvas->renderMode = engine::RenderMode::WorldSpace;
+    levelCanvas->worldCamera = camera;
+    levels->AddComponent<UICaptureCamera>()->resolutionScale = 0.25f; // a small capture is enough headless
+    auto* marker = GameObject::Create("PointerMarker");
+    marker->AddComponent<engine::MeshRenderer>()->setEnabled(false);
+    auto* trail = GameObject::Create("Trail")->AddComponent<engine::ParticleSystem>();
+    trail->main.playOnAwake = false;
+    auto* hand = GameObject::Create("DemoHand")->AddComponent<PathFollower>();
+
+    auto* boardGo = GameObject::Create("PathBoardScreen");
+    boardGo->SetActive(false);
+    auto* board = boardGo->AddComponent<PathBoardScreen>();
+    board->firstLevel = 0;
+    board->levelCount = static_cast<int>(set->Levels.size());
+    board->worldCamera = camera;
+    board->levelParent = levels->transform();
+    board->pointerMarker = marker->transform();
+    board->trailParticles = trail;
+    board->demoFollower = hand;
+    board->hintObject = hint;
+    board->LevelImage = levelImage;
+    boardGo->AddComponent<BoardIntro>()->Board = board;
+    boardGo->SetActive(true);
 }
 
 // ---- Catalogue ---------------------------------------------------------------------------------

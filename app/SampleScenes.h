@@ -1,5 +1,6 @@
 // The builders of the sample content's scenes: the start screen, the town hub, the island hub, the
-// fruit and animal matching exercises, the dot picture and the memory cards (content scenes built from their bundles).
+// fruit and animal matching exercises, the trail board, the dot picture, the memory cards and the paint
+// easel (content scenes built from their bundles).
 #pragma once
 
 #include <memory>
@@ -30,6 +31,13 @@ public:
     // The groups that hold the sequenced match's items and pieces (they share their names).
     static constexpr std::string_view SequencedItemsGroup = "Items";
     static constexpr std::string_view SequencedPiecesGroup = "Pieces";
+    // The trail board: a path-board exercise whose levels (each one shape to trace) the bundle names;
+    // the levels are built under `PathLevelsName`, the pens sit in `PathPensName` on the canvas, and
+    // the clip of a won level is `PathLevelWonClip`.
+    static constexpr std::string_view PathBoardScene = "PathBoard";
+    static constexpr std::string_view PathLevelsName = "PathLevels";
+    static constexpr std::string_view PathPensName = "Pens";
+    static constexpr std::string_view PathLevelWonClip = "trail-won";
     // The dot picture: a connect-the-dots screen whose dots the bundle names.
     static constexpr std::string_view DotsScene = "ConnectDots";
     static constexpr std::string_view DotsScreenName = "DotsScreen";
@@ -38,6 +46,9 @@ public:
     // The memory cards: a pair-memory board, two cards for each name the bundle gives.
     static constexpr std::string_view MemoryScene = "PairMemory";
     static constexpr std::string_view MemoryBoardName = "MemoryBoard";
+    // The paint easel: a colour paint screen whose swatches and pictures the bundle names.
+    static constexpr std::string_view PaintScene = "PaintPicture";
+    static constexpr std::string_view PaintBoardName = "PaintBoard";
     static constexpr std::string_view CatalogueFile = "lessons/catalogue.json";
     // The letter quiz the town's activity launcher loads; the name its runs are logged under, and
     // the animation event that asks its next question.
@@ -61,8 +72,10 @@ public:
     // The bundle names the animals; each is an item, a piece of the same name and a turn.
     static void BuildSequencedMatch(engine::Scene& scene, const engine::ContentBundle& bundle);
 
+    static void BuildPathBoard(engine::Scene& scene, const engine::ContentBundle& bundle);
     static void BuildConnectDots(engine::Scene& scene, const engine::ContentBundle& bundle);
     static void BuildPairMemory(engine::Scene& scene, const engine::ContentBundle& bundle);
+    static void BuildColorPaint(engine::Scene& scene, const engine::ContentBundle& bundle);
 
     // The lesson catalogue read from the data folder; a broken file gives no sections (logged).
     static std::vector<std::shared_ptr<LessonSection>> LoadCatalogue();

@@ -5,6 +5,8 @@
 
 #include "app/Trace.h"
 #include "hub/player/PlayerController.h"
+#include "minigames/tracing/TracePath.h"
+#include "minigames/tracing/TraceShape.h"
 #include "platform/input/InputDevice.h"
 #include "platform/input/KeyCode.h"
 #include "platform/math/Mathf.h"
@@ -130,7 +132,8 @@ bool ScriptDriver::Begin(const ScriptCommand& c) {
         return needObject(c.target, target_);
     }
     case ScriptAction::Click:
-    case ScriptAction::Walk: return needObject(c.target, target_);
+    case ScriptAction::Walk:
+    case ScriptAction::Trace: return needObject(c.target, target_);
     case ScriptAction::Drag: return needObject(c.target, target_) && needObject(c.argument, second_);
     default: return true;
     }
@@ -147,6 +150,28 @@ bool ScriptDriver::PointerGesture(int steps) {
         float t = float(phase_ - 1) / steps;
         InputDevice::SetMousePosition(fromX_ + (toX_ - fromX_) * t, fromY_ + (toY_ - fromY_) * t);
     } else if (phase_ == 2 + steps) {
+        InputDevice::ReleaseMouseButton(0);
+    } else {
+        return true;
+    }
+    ++phase_;
+    return false;
+}
+
+// Point at the first waypoint, press, move along each stretch in `TraceSteps` frames, release.
+bool ScriptDriver::TraceGesture() {
+    const int stretches = static_cast<int>(tracePoints_.size()) - 1;
+    if (phase_ == 0) {
+        InputDevice::SetMousePosition(tracePoints_[0].x, tracePoints_[0].y);
+    } else if (phase_ == 1) {
+        InputDevice::PressMouseButton(0);
+    } else if (phase_ < 2 + stretches * TraceSteps) {
+        const int step = phase_ - 2;
+        const engine::Vector2& a = tracePoints_[static_cast<size_t>(step / TraceSteps)];
+        const engine::Vector2& b = tracePoints_[static_cast<size_t>(step / TraceSteps) + 1];
+        const float t = float(step % TraceSteps + 1) / TraceSteps;
+        InputDevice::SetMousePosition(a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t);
+    } else if (phase_ == 2 + stretches * TraceSteps) {
         InputDevice::ReleaseMouseButton(0);
     } else {
         return true;
@@ -227,6 +252,25 @@ bool ScriptDriver::Advance(const ScriptCommand& c) {
             if (!ScreenPointOf(second_.get(), toX_, toY_)) return Fail(c, "'" + c.argument + "' is not on screen");
         }
         return PointerGesture(DragSteps);
+    }
+    case ScriptAction::Trace: {
+        if (!target_) return Fail(c, "'" + c.target + "' is gone");
+        if (phase_ == 0) {
+            auto* shape = target_->GetComponent<TraceShape>();
+            TracePath* path = shape ? shape->Path.get() : nullptr;
+            if (!path) return Fail(c, "'" + c.target + "' is not a traceable shape");
+            engine::Camera* cam = engine::Camera::main();
+            if (!cam) return Fail(c, "there is no main camera to trace through");
+            tracePoints_.clear();
+            for (const auto& waypoint : path->Waypoints) {
+                if (!waypoint) continue;
+                Vector3 p = cam->WorldToScreenPoint(waypoint->position());
+                if (p.z <= 0) return Fail(c, "a waypoint of '" + c.target + "' is behind the main camera");
+                tracePoints_.push_back({p.x, p.y});
+            }
+            if (tracePoints_.empty()) return Fail(c, "'" + c.target + "' has no waypoints");
+        }
+        return TraceGesture();
     }
     case ScriptAction::Wait: return elapsed_ >= c.seconds;
     case ScriptAction::WaitFor: return Trace::Has(c.target);

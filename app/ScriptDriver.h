@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/LearnerScript.h"
+#include "platform/math/Vector2.h"
 #include "platform/object/GameObject.h"
 
 namespace lh::app {
@@ -16,6 +17,7 @@ public:
     static constexpr float CommandTimeout = 120.f; // seconds of game time per command
     static constexpr float ArriveDistance = 1.5f;  // how close `walk` gets
     static constexpr int DragSteps = 10;
+    static constexpr int TraceSteps = 10; // frames per stretch between two waypoints
 
     void Load(std::vector<ScriptCommand> commands, std::map<std::string, std::string> values);
 
@@ -34,6 +36,7 @@ private:
     bool Advance(const ScriptCommand& c); // true when the command is done
     bool Fail(const ScriptCommand& c, const std::string& why);
     bool PointerGesture(int steps);
+    bool TraceGesture();
     void Next();
 
     std::vector<ScriptCommand> commands_;
@@ -45,6 +48,7 @@ private:
     std::string text_;
     engine::Ref<engine::GameObject> target_, second_;
     float fromX_ = 0, fromY_ = 0, toX_ = 0, toY_ = 0;
+    std::vector<engine::Vector2> tracePoints_; // screen points of the traced shape's waypoints
     std::string error_;
     int signInFailuresSeen_ = 0;
 };

@@ -28,6 +28,9 @@
 #include "lessons/SceneId.h"
 #include "lessons/UserData.h"
 #include "lessons/UserDataStore.h"
+#include "minigames/tracing/PathGameAudio.h"
+#include "minigames/tracing/PathGameVariantController.h"
+#include "minigames/tracing/TraceGroup.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/json/JsonUtility.h"
@@ -265,14 +268,22 @@ void TraceObserver::WatchExercise() {
 }
 
 // Right and wrong answers are heard: the exercise's sound manager plays its correct or wrong clip;
-// so are joined lines, on its loop channel.
+// so are joined lines, on its loop channel, and a tracing board's won level, its win clip.
 void TraceObserver::WatchAnswers() {
     const auto& log = engine::AudioSource::PlayLog();
     if (log.size() < playLogSeen_) playLogSeen_ = 0;
     SoundManager* sound = SoundManager::Instance.get();
     for (; playLogSeen_ < log.size(); ++playLogSeen_) {
-        if (!sound) continue;
         const std::string& clip = log[playLogSeen_].clip;
+        if (PathGameAudio* board = PathGameAudio::Instance.get();
+            board && board->Clip7 && clip == board->Clip7->name()) {
+            // Heard as the level ends, while the board still holds the level's group.
+            PathGameVariantController* controller = PathGameVariantController::Instance.get();
+            TraceGroup* group = controller ? controller->currentGroup.get() : nullptr;
+            Trace::Milestone("level-traced", group ? group->gameObject()->name() : std::string("a level"));
+            continue;
+        }
+        if (!sound) continue;
         if (sound->CorrectClip && clip == sound->CorrectClip->name()) Trace::Milestone("answer-right");
         else if (sound->WrongClip && clip == sound->WrongClip->name()) Trace::Milestone("answer-wrong");
         // A line-drawing screen plays the loop channel's own clip for every line it joins.

@@ -1,5 +1,6 @@
 // Watches the running game and writes the trace's milestones: sign-in, catalog, account data,
-// hub ready, lesson steps, content scenes, answers, the exercise's completion and points, saves.
+// hub ready, lesson steps, content scenes, answers, traced levels, the exercise's completion and
+// points, saves.
 // It only observes: nothing it does changes what the game does.
 #pragma once
 
@@ -33,32 +34,13 @@ public:
     static constexpr const char* ObjectName = "PlayerTrace";
     // Every milestone a run can show (with the workshop's, WorkshopScenes::Milestones); a script
     // may wait for no other.
-    static constexpr std::array<std::string_view, 26> Milestones{"local-service-started",
-                                                                 "signed-in",
-                                                                 "sign-in-failed",
-                                                                 "catalog-loaded",
-                                                                 "name-asked",
-                                                                 "course-choice",
-                                                                 "account-data-loaded",
-                                                                 "profile-opened",
-                                                                 "profile-closed",
-                                                                 "hub-ready",
-                                                                 "scene-arrived",
-                                                                 "step-started",
-                                                                 "step-ready",
-                                                                 "step-completed",
-                                                                 "lesson-completed",
-                                                                 "content-scene-entered",
-                                                                 "content-scene-left",
-                                                                 "answer-right",
-                                                                 "answer-wrong",
-                                                                 "line-joined",
-                                                                 "exercise-completed",
-                                                                 "points",
-                                                                 "saved",
-                                                                 "indicator",
-                                                                 "activity-answer",
-                                                                 "activity-logged"};
+    static constexpr std::array<std::string_view, 27> Milestones{
+        "local-service-started", "signed-in",           "sign-in-failed", "catalog-loaded", "name-asked",
+        "course-choice",         "account-data-loaded", "profile-opened", "profile-closed", "hub-ready",
+        "scene-arrived",         "step-started",        "step-ready",     "step-completed", "lesson-completed",
+        "content-scene-entered", "content-scene-left",  "answer-right",   "answer-wrong",   "line-joined",
+        "level-traced",          "exercise-completed",  "points",         "saved",          "indicator",
+        "activity-answer",       "activity-logged"};
     static bool IsMilestone(std::string_view name);
     // The text before the scene name in the placement's loaded message.
     static std::string_view SceneLoadedPrefix();

@@ -45,6 +45,8 @@ TEST(LearnerScript, ABrokenLineStopsTheWholeScript) {
         {"wait -1", "seconds"},
         {"drag Apple", "needs 2"},
         {"key Hyperspace", "unknown key 'Hyperspace'"},
+        {"trace", "'trace' needs 1"},
+        {"trace Levels/Line/line-0-0 twice", "too many arguments for 'trace'"},
     };
     for (auto& c : cases) {
         auto r = LearnerScript::Parse(c.text);
@@ -52,6 +54,14 @@ TEST(LearnerScript, ABrokenLineStopsTheWholeScript) {
         EXPECT_TRUE(r.commands.empty());
         EXPECT_NE(r.error.find(c.expect), std::string::npos) << r.error;
     }
+}
+
+TEST(LearnerScript, ReadsATraceOfANamedShape) {
+    auto r = LearnerScript::Parse("trace PathLevels/Ring/ring-0-0");
+    ASSERT_TRUE(r.ok()) << r.error;
+    ASSERT_EQ(r.commands.size(), 1u);
+    EXPECT_EQ(r.commands[0].action, ScriptAction::Trace);
+    EXPECT_EQ(r.commands[0].target, "PathLevels/Ring/ring-0-0");
 }
 
 // A script is checked whole against what a run offers before anything of it runs.

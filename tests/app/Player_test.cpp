@@ -11,6 +11,7 @@
 
 #include "app/LocalService.h"
 #include "app/Player.h"
+#include "app/SampleScenes.h"
 #include "app/Trace.h"
 #include "platform/runtime/Runtime.h"
 #include "tests/support/TempDir.h"
@@ -128,12 +129,13 @@ TEST_F(SampleRuns, TheMainRoadPassesWithItsMilestonesInOrder) {
     auto r = Player::Run(Sample());
     ASSERT_EQ(r.exitCode, 0) << r.message;
     EXPECT_NE(
-        r.message.find("course-a from section 0 lesson 0 step 0 to section 0 lesson 1 step 0, points +40, total 40"),
+        r.message.find("course-a from section 0 lesson 0 step 0 to section 0 lesson 1 step 0, points +60, total 60"),
         std::string::npos)
         << r.message;
     // The milestones of the road, in the order a learner meets them (others fall in between).
-    // Four exercises: the fruit stall's match, the animal pen's sequenced match, the dot board's
-    // three lines, then the memory table's miss and two pairs.
+    // Six exercises: the fruit stall's match, the trail board's two traced levels, the animal pen's
+    // sequenced match, the dot board's three lines, the memory table's miss and two pairs, then the
+    // easel's one painting.
     std::vector<std::string> expected{"signed-in",
                                       "catalog-loaded",
                                       "account-data-loaded",
@@ -144,6 +146,12 @@ TEST_F(SampleRuns, TheMainRoadPassesWithItsMilestonesInOrder) {
                                       "step-completed",
                                       "content-scene-entered",
                                       "answer-right",
+                                      "exercise-completed",
+                                      "points",
+                                      "content-scene-left",
+                                      "content-scene-entered",
+                                      "level-traced",
+                                      "level-traced",
                                       "exercise-completed",
                                       "points",
                                       "content-scene-left",
@@ -168,6 +176,11 @@ TEST_F(SampleRuns, TheMainRoadPassesWithItsMilestonesInOrder) {
                                       "exercise-completed",
                                       "points",
                                       "content-scene-left",
+                                      "content-scene-entered",
+                                      "answer-right",
+                                      "exercise-completed",
+                                      "points",
+                                      "content-scene-left",
                                       "lesson-completed",
                                       "saved"};
     auto seen = Milestones();
@@ -175,6 +188,29 @@ TEST_F(SampleRuns, TheMainRoadPassesWithItsMilestonesInOrder) {
     for (auto& m : seen)
         if (at < expected.size() && m == expected[at]) ++at;
     EXPECT_EQ(at, expected.size()) << "stopped before " << (at < expected.size() ? expected[at] : "");
+
+    // The trail board: its two levels traced in order, each shown as it is won.
+    std::vector<std::string> traced;
+    for (const auto& line : lh::app::Trace::Lines())
+        if (line.milestone == "level-traced") traced.push_back(line.detail);
+    EXPECT_EQ(traced, (std::vector<std::string>{"Line", "Ring"}));
+
+    // The easel: its one painting is heard, and the picture completes the exercise 8.0 s later.
+    const auto& lines = lh::app::Trace::Lines();
+    auto after = [&](size_t from, const std::string& milestone) {
+        while (from < lines.size() && lines[from].milestone != milestone) ++from;
+        return from;
+    };
+    size_t entered = 0;
+    while (entered < lines.size() && !(lines[entered].milestone == "content-scene-entered" &&
+                                       lines[entered].detail == lh::app::SampleScenes::PaintScene))
+        ++entered;
+    const size_t painted = after(entered, "answer-right");
+    const size_t completed = after(painted, "exercise-completed");
+    const size_t left = after(entered, "content-scene-left");
+    ASSERT_LT(completed, left) << "the easel's painting and completion, before it is left";
+    EXPECT_NEAR((lines[completed].frame - lines[painted].frame) * Player::FixedDelta, 8.f, 2.5f * Player::FixedDelta);
+    EXPECT_GT(after(painted + 1, "answer-right"), left) << "one painting only";
 }
 
 // Whatever the first road left in the process's statics (signed-in key, user record, popups
@@ -276,7 +312,7 @@ TEST(ReturningAccount, PassesOnlyWhenThisRunAdvancedIt) {
 
     Road again = play(dir.path() / "sign-in.script");
     EXPECT_EQ(again.exitCode, 1) << again.output;
-    EXPECT_NE(again.output.find("nothing advanced (points +0, total 40)"), std::string::npos) << again.output;
+    EXPECT_NE(again.output.find("nothing advanced (points +0, total 60)"), std::string::npos) << again.output;
     EXPECT_EQ(again.output.find("points:"), std::string::npos) << "the points the learner brings are no change";
 
     Road returning = play(std::filesystem::path(LH_SAMPLE_CONTENT_DIR) / "returning.script");

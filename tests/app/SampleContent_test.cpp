@@ -40,8 +40,8 @@ TEST(SampleData, TheCatalogMatchesItsHashAndNamesTheBundleByItsHash) {
     const std::string catalog = Read(CatalogDir + "catalog.json");
     ASSERT_FALSE(catalog.empty());
     EXPECT_EQ(engine::StringUtil::Trim(Read(CatalogDir + "catalog.hash")), engine::ContentHash::Of(catalog));
-    for (const char* bundle :
-         {"match_fruit.bundle", "match_animals.bundle", "connect_dots.bundle", "pair_memory.bundle"}) {
+    for (const char* bundle : {"match_fruit.bundle", "match_animals.bundle", "connect_dots.bundle",
+                               "pair_memory.bundle", "paint_picture.bundle", "path_board.bundle"}) {
         const std::string bundleHash = engine::ContentHash::Of(Read(CatalogDir + bundle));
         EXPECT_NE(catalog.find("\"hash\": \"" + bundleHash + "\""), std::string::npos)
             << "re-hash " << bundle << ": " << bundleHash;
@@ -72,8 +72,8 @@ TEST_F(SampleRoad, EveryLessonFileOfTheCatalogueLoadsWithItsTargets) {
     ASSERT_EQ(sections[0]->Lessons.size(), 2u);
     std::vector<std::string> kinds;
     for (LessonNode* node : sections[0]->Lessons[0]->EnumerateNodes()) kinds.push_back(node->name());
-    EXPECT_EQ(kinds, (std::vector<std::string>{"Welcome", "Lantern", "FruitStall", "AnimalPen", "DotBoard",
-                                               "MemoryTable", "Bell"}));
+    EXPECT_EQ(kinds, (std::vector<std::string>{"Welcome", "Lantern", "FruitStall", "TrailBoard", "AnimalPen",
+                                               "DotBoard", "MemoryTable", "PaintEasel", "Bell"}));
     EXPECT_FALSE(log.Contains(engine::LogType::Warning, "not found"));
     EXPECT_EQ(log.Count(engine::LogType::Error), 0);
 }
@@ -103,17 +103,18 @@ TEST_F(SampleRoad, TheSampleScriptPlaysTheMainRoadAndTheServiceKeepsThePositionA
     ASSERT_FALSE(driver->failed()) << driver->error() << "\nmessages: " << testing::PrintToString(messages);
 
     ASSERT_TRUE(AppSettings::AccountKey());
-    for (const char* milestone : {"signed-in", "hub-ready", "step-ready", "content-scene-entered", "exercise-completed",
-                                  "content-scene-left", "line-joined", "answer-wrong", "lesson-completed"})
+    for (const char* milestone :
+         {"signed-in", "hub-ready", "step-ready", "content-scene-entered", "exercise-completed", "content-scene-left",
+          "level-traced", "line-joined", "answer-wrong", "lesson-completed"})
         EXPECT_TRUE(app::Trace::Has(milestone)) << milestone;
     std::vector<std::string> steps;
     for (const std::string& m : messages)
         if (m.starts_with("lesson:")) steps.push_back(m);
     EXPECT_EQ(steps, (std::vector<std::string>{"lesson:welcome-read", "lesson:lantern-lit", "lesson:fruit-sorted",
-                                               "lesson:animals-called", "lesson:dots-joined", "lesson:pairs-found",
-                                               "lesson:bell-rung"}));
+                                               "lesson:trails-traced", "lesson:animals-called", "lesson:dots-joined",
+                                               "lesson:pairs-found", "lesson:picture-painted", "lesson:bell-rung"}));
 
-    // The last step's save reaches the service: the next lesson, and the four exercises' points.
+    // The last step's save reaches the service: the next lesson, and the six exercises' points.
     std::optional<UserData> stored;
     ASSERT_TRUE(StepWhileWaiting([&] {
         auto record = engine::JsonUtility::FromJson<UserData>(service.StoredUserRecord().value_or(""));
@@ -125,7 +126,7 @@ TEST_F(SampleRoad, TheSampleScriptPlaysTheMainRoadAndTheServiceKeepsThePositionA
     EXPECT_EQ(course.CourseKey, "course-a");
     EXPECT_EQ(course.Position.Section, 0);
     EXPECT_EQ(course.Position.Step, 0);
-    EXPECT_EQ(stored->Profile.Points, 40);
+    EXPECT_EQ(stored->Profile.Points, 60);
     EXPECT_EQ(stored->Profile.Id, "Mia");
     // The profile step: the tone picked on the photo panel is saved, and the photo was taken.
     EXPECT_EQ(stored->Profile.Avatar.Category3, 2);

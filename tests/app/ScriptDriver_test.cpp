@@ -7,9 +7,11 @@
 #include "hub/player/PlayerController.h"
 #include "platform/input/Input.h"
 #include "platform/input/InputDevice.h"
+#include "platform/render/Camera.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/InputField.h"
+#include "tests/minigames/tracing/ShapeBuilder.h"
 #include "tests/support/EngineTest.h"
 
 namespace lh::test {
@@ -136,6 +138,63 @@ TEST_F(ScriptDrivers, AFailedSignInEndsTheWaitAtOnce) {
 
     auto* expected = Run("click SubmitButton\nwait-for sign-in-failed");
     EXPECT_FALSE(expected->failed()) << expected->error();
+}
+
+// Where the pointer is and whether it is pressed, each frame.
+struct PointerLog : engine::MonoBehaviour {
+    std::vector<engine::Vector2> pressed;
+    bool released = false;
+    void Update() override {
+        if (Input::GetMouseButton(0)) pressed.push_back({Input::mousePosition().x, Input::mousePosition().y});
+        else if (!pressed.empty()) released = true;
+    }
+};
+
+class ScriptTraces : public ScriptDrivers {
+protected:
+    engine::Camera* MainCamera() {
+        auto* go = GameObject::Create("BoardCamera");
+        go->setTag(engine::Camera::MainCameraTag);
+        go->transform()->setPosition({0, 0, -10});
+        auto* camera = go->AddComponent<engine::Camera>();
+        camera->orthographic = true;
+        return camera;
+    }
+    const std::vector<engine::Vector3> waypoints{{-2, 0, 0}, {0, 1, 0}, {2, 0, 0}};
+};
+
+TEST_F(ScriptTraces, PressesOnTheFirstWaypointMovesTenFramesPerStretchAndReleasesAfterTheLast) {
+    engine::Camera* camera = MainCamera();
+    MakeShape("ring-0-0", GameObject::Create("Board")->transform(), waypoints);
+    auto* log = GameObject::Create("Log")->AddComponent<PointerLog>();
+    auto* d = Run("trace Board/ring-0-0");
+    ASSERT_FALSE(d->failed()) << d->error();
+    Step();
+    ASSERT_EQ(log->pressed.size(), 1u + 2u * ScriptDriver::TraceSteps);
+    for (size_t i = 0; i < waypoints.size(); ++i) {
+        const engine::Vector3 screen = camera->WorldToScreenPoint(waypoints[i]);
+        const engine::Vector2 at = log->pressed[i * ScriptDriver::TraceSteps];
+        EXPECT_NEAR(at.x, screen.x, 0.01f) << "waypoint " << i;
+        EXPECT_NEAR(at.y, screen.y, 0.01f) << "waypoint " << i;
+    }
+    // Between two waypoints the pointer moves on the straight line, a tenth of the way per frame.
+    const engine::Vector2 a = log->pressed[0], b = log->pressed[ScriptDriver::TraceSteps];
+    EXPECT_NEAR(log->pressed[3].x, a.x + (b.x - a.x) * 0.3f, 0.01f);
+    EXPECT_NEAR(log->pressed[3].y, a.y + (b.y - a.y) * 0.3f, 0.01f);
+    EXPECT_TRUE(log->released);
+}
+
+TEST_F(ScriptTraces, ATraceNeedsAShapeAndAMainCamera) {
+    MakeShape("line-0-0", GameObject::Create("Board")->transform(), waypoints);
+    auto* d = Run("trace Board/line-0-0");
+    EXPECT_NE(d->error().find("line 1 (trace Board/line-0-0): there is no main camera to trace through"),
+              std::string::npos)
+        << d->error();
+    engine::Object::DestroyImmediate(d->gameObject());
+    MainCamera();
+    d = Run("trace SubmitButton");
+    EXPECT_NE(d->error().find("'SubmitButton' is not a traceable shape"), std::string::npos) << d->error();
+    EXPECT_FALSE(Input::GetMouseButton(0)) << "nothing was pressed";
 }
 
 } // namespace
