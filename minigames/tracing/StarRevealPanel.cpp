@@ -27,7 +27,8 @@ void StarRevealPanel::Awake() {
 void StarRevealPanel::ResetStars() {
     revealEnabled = false;
     StopAllCoroutines();
-    for (const engine::Ref<engine::Animator>* animator : {&panelAnimator, &star1Animator, &star2Animator, &star3Animator})
+    for (const engine::Ref<engine::Animator>* animator :
+         {&panelAnimator, &star1Animator, &star2Animator, &star3Animator})
         if (engine::Animator* a = animator->get()) a->SetBool(PlayParameter, false);
 }
 
