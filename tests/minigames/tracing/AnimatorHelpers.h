@@ -14,7 +14,8 @@ namespace lh::test {
 
 inline engine::Animator* AnimatorWith(engine::GameObject* go, const std::vector<std::string>& triggers) {
     auto controller = std::make_shared<engine::AnimatorController>(go->name());
-    for (const std::string& name : triggers) controller->AddParameter(name, engine::AnimatorControllerParameterType::Trigger);
+    for (const std::string& name : triggers)
+        controller->AddParameter(name, engine::AnimatorControllerParameterType::Trigger);
     controller->AddState("Idle", 1.f, true);
     auto* animator = go->AddComponent<engine::Animator>();
     animator->setRuntimeAnimatorController(controller);

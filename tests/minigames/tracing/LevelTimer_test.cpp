@@ -91,7 +91,8 @@ TEST_F(Clock, PausedTicksDoNotCount) {
 TEST_F(Clock, StopCancelsEveryInvokeOfTheComponent) {
     LevelTimer* timer = MakeTimer();
     int other = 0;
-    timer->Invoke("Other", [&other] { ++other; }, 0.5f);
+    timer->Invoke(
+        "Other", [&other] { ++other; }, 0.5f);
     timer->StartTimer();
     Step(5, 0.01f);
     timer->StopTimer();
@@ -138,7 +139,8 @@ protected:
     // Which stars have been played, as "1 2 ..".
     std::string Played() const {
         std::string played;
-        const engine::Ref<engine::Animator> stars[3] = {panel->star1Animator, panel->star2Animator, panel->star3Animator};
+        const engine::Ref<engine::Animator> stars[3] = {panel->star1Animator, panel->star2Animator,
+                                                        panel->star3Animator};
         for (int i = 0; i < 3; ++i)
             if (stars[i]->GetBool(StarRevealPanel::PlayParameter)) played += std::to_string(i + 1);
         return played;
