@@ -131,7 +131,8 @@ protected:
         marker->AddComponent<engine::MeshRenderer>();
         controller->pointerMarker = marker->transform();
         controller->trailParticles = GameObject::Create("Trail")->AddComponent<engine::ParticleSystem>();
-        hand = GameObject::Create(std::string(PathGameController::FollowerObjectName))->AddComponent<lh::PathFollower>();
+        hand =
+            GameObject::Create(std::string(PathGameController::FollowerObjectName))->AddComponent<lh::PathFollower>();
         auto* win = GameObject::CreateUI("WinObject");
         controller->winObject = win->transform();
         controller->timerDisplay = timerObject->transform();
@@ -172,7 +173,9 @@ protected:
         return animator && animator->GetBool(parameter);
     }
     bool Won() const { return controller->winObject->gameObject()->activeSelf(); }
-    bool Star1Revealed() const { return Triggered(controller->resultPanel->star1Animator.get(), StarRevealPanel::PlayParameter); }
+    bool Star1Revealed() const {
+        return Triggered(controller->resultPanel->star1Animator.get(), StarRevealPanel::PlayParameter);
+    }
 
     LevelSet* set = nullptr;
     PathGameController* controller = nullptr;
@@ -254,7 +257,7 @@ TEST_F(Puzzle, AFinishedGroupHandsOverToTheNextAndTheLastWinsTheBoard) {
     Start(1);
     controller->hideGroupPicturesOnWin = true;
     set->Levels[1].ParSeconds = 1; // the board below takes between one and two seconds: two stars
-    controller->SolveOneShape(); // the hint: no release reschedules the demonstration
+    controller->SolveOneShape();   // the hint: no release reschedules the demonstration
     EXPECT_TRUE(BoardGroup(0)->Done);
     EXPECT_EQ(controller->currentGroup.get(), BoardGroup(1));
     EXPECT_EQ(ClipCount("ShapeDone"), 1);
@@ -335,8 +338,9 @@ TEST_F(Puzzle, AnIndexPastTheSetLoadsLevelZeroWithAWarning) {
     EXPECT_EQ(LevelEntry::CurrentIndex, 0);
     ASSERT_TRUE(controller->currentGroup);
     EXPECT_EQ(controller->currentGroup->gameObject()->name(), "Apple-1");
-    EXPECT_TRUE(log.Contains(engine::LogType::Warning, engine::StringUtil::Format(PathGameController::IndexOutsideWarning,
-                                                                                  7, 2, LevelSet::TracingSetName)));
+    EXPECT_TRUE(
+        log.Contains(engine::LogType::Warning, engine::StringUtil::Format(PathGameController::IndexOutsideWarning, 7, 2,
+                                                                          LevelSet::TracingSetName)));
 }
 
 TEST_F(Puzzle, TheHintCompletesOneShapeInThePenColour) {
@@ -454,6 +458,27 @@ TEST_F(Puzzle, APressShowsTheMarkerAndAReleaseClearsTheShapeAndDemonstratesLater
     EXPECT_TRUE(hand->moving);
 }
 
+TEST_F(Puzzle, WinAndRestartGoOnWithoutOverlayResultPanelClockOrHand) {
+    MakeSet();
+    MakeScene();
+    controller->resultPanel = nullptr;
+    controller->winObject = nullptr;
+    for (engine::Component* piece : std::initializer_list<engine::Component*>{overlay, timer, hand})
+        engine::Object::DestroyImmediate(piece->gameObject());
+    Step();
+    const int errors = log.Count(engine::LogType::Error); // the scene's own
+    TraceGroup* group = controller->currentGroup.get();
+    ASSERT_TRUE(group);
+    TraceShapeAt(group, 0);
+    TraceShapeAt(group, 1);
+    EXPECT_TRUE(group->Done);
+    EXPECT_EQ(ClipCount("Win"), 1);
+    EXPECT_EQ(ProgressStore::GetStars(0, *set), 3);
+    controller->RestartLevel();
+    EXPECT_FALSE(group->Done);
+    EXPECT_EQ(log.Count(engine::LogType::Error), errors);
+}
+
 class CustomPuzzle : public Puzzle {
 protected:
     // The typed text's pieces come from a set of the finder's; the custom prefab holds the builder.
@@ -474,9 +499,8 @@ protected:
         MakeSet();
         LevelEntry::CurrentIndex = 0;
         MakeScene();
-        controller->customLevelPrefab = std::make_shared<engine::Prefab>("Custom", [](GameObject& root) {
-            root.AddComponent<lh::LevelBuilder>()->Layout.clear();
-        });
+        controller->customLevelPrefab = std::make_shared<engine::Prefab>(
+            "Custom", [](GameObject& root) { root.AddComponent<lh::LevelBuilder>()->Layout.clear(); });
         Step();
     }
 };
