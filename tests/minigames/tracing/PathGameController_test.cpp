@@ -479,6 +479,27 @@ TEST_F(Puzzle, WinAndRestartGoOnWithoutOverlayResultPanelClockOrHand) {
     EXPECT_EQ(log.Count(engine::LogType::Error), errors);
 }
 
+TEST_F(Puzzle, WithoutASetOrItsLevelsNothingLoads) {
+    // No set selected between wake-up and start, or the tracing set missing from the scene.
+    for (bool emptyName : {true, false}) {
+        log.Clear();
+        if (!emptyName) LevelSet::Sets.clear();
+        else MakeSet();
+        MakeScene();
+        if (emptyName) LevelSet::CurrentSetName.clear();
+        Step();
+        EXPECT_FALSE(controller->currentGroup) << emptyName;
+        EXPECT_EQ(engine::FindObjectOfType<TraceGroup>(), nullptr) << emptyName;
+        const std::string error =
+            emptyName ? std::string(PathGameController::NoSetError)
+                      : engine::StringUtil::Format(PathGameController::MissingSetError, LevelSet::TracingSetName);
+        EXPECT_TRUE(log.Contains(engine::LogType::Error, error)) << emptyName;
+        engine::Object::DestroyImmediate(controller->gameObject());
+        if (set) engine::Object::DestroyImmediate(set->gameObject());
+        set = nullptr;
+    }
+}
+
 class CustomPuzzle : public Puzzle {
 protected:
     // The typed text's pieces come from a set of the finder's; the custom prefab holds the builder.
