@@ -155,22 +155,10 @@ void PathGameVariantController::StopFollowers() {
 }
 
 void PathGameVariantController::PlayShapeDemo() {
-    PathFollower* follower = demoFollower.get();
-    if (!follower) return;
-    if (TraceShape* shape = trace.currentShape.get()) follower->path = shape->Path;
-    if (TracePath* path = follower->path.get()) path->BeginPath();
-    follower->StartFollowing();
+    TraceRules::PlayShapeDemo(demoFollower.get(), trace.currentShape.get());
 }
 
-void PathGameVariantController::RestartDemo() {
-    PathFollower* follower = demoFollower.get();
-    TracePath* path = follower ? follower->path.get() : nullptr;
-    if (!path || !path->get_Built()) return;
-    path->BeginPathAlt();
-    follower->Stop();
-    follower->SetTarget(0);
-    follower->Resume();
-}
+void PathGameVariantController::RestartDemo() { TraceRules::RestartDemo(demoFollower.get()); }
 
 void PathGameVariantController::SelectPen(PenButton* pen) {
     if (!selectedPen) {
@@ -259,22 +247,8 @@ void PathGameVariantController::SelectShape(const engine::RaycastHit2D& hit) {
     TraceShape* shape = hitTransform ? hitTransform->GetComponentInParent<TraceShape>() : nullptr;
     trace.currentShape = shape;
     if (!shape || !selectedPen) return;
-    shape->HideNextWaypoint();
-    shape->NextWaypoint += 1;
-    shape->ShowNextWaypoint();
-    TraceGroup* group = currentGroup.get();
-    if (!shape->Done && group && group->CanTrace(shape)) {
-        shape->StopAllCoroutines();
-        if (engine::Image* fill = shape->FillImage.get()) {
-            const auto& keys = selectedPen->gradient.colorKeys();
-            if (!keys.empty()) fill->color = keys.front().color;
-        }
-    } else {
-        trace.Reset();
-        return;
-    }
-    if (TracePath* path = shape->Path.get()) path->BeginPath();
-    if (TraceGroup* own = shape->Group.get(); own && !own->Ordered) currentGroup = own;
+    TraceRules::Context context = RulesContext();
+    TraceRules::SelectShape(context, shape);
 }
 
 TraceRules::Context PathGameVariantController::RulesContext() {
@@ -282,6 +256,7 @@ TraceRules::Context PathGameVariantController::RulesContext() {
     context.state = &trace;
     context.camera = worldCamera.get();
     context.group = [this] { return currentGroup.get(); };
+    context.setGroup = [this](TraceGroup* group) { currentGroup = group; };
     context.pen = selectedPen ? &selectedPen->gradient : nullptr;
     context.strictAngleGuard = strictAngleGuard;
     context.onGroupDone = [this] { OnAllShapesDone(); };

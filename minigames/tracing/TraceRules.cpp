@@ -2,8 +2,10 @@
 
 #include <algorithm>
 
+#include "minigames/GameHelpers.h"
 #include "minigames/tracing/DrawnLine.h"
 #include "minigames/tracing/LevelSet.h"
+#include "minigames/tracing/PathFollower.h"
 #include "minigames/tracing/PathGameAudio.h"
 #include "minigames/tracing/TracePath.h"
 #include "platform/input/Input.h"
@@ -188,6 +190,43 @@ void TraceRules::CheckShapeComplete(Context& context) {
         audio->PlayClip3();
     }
     if (TraceGroup* now = context.group ? context.group() : nullptr) now->ShowOnlyShape(now->get_FirstPendingIndex());
+}
+
+void TraceRules::SelectShape(Context& context, TraceShape* shape) {
+    TraceState& s = *context.state;
+    s.currentShape = shape;
+    if (!shape) return;
+    shape->HideNextWaypoint();
+    shape->NextWaypoint += 1;
+    shape->ShowNextWaypoint();
+    TraceGroup* group = context.group ? context.group() : nullptr;
+    if (shape->Done || !group || !group->CanTrace(shape)) {
+        s.Reset();
+        return;
+    }
+    shape->StopAllCoroutines();
+    if (context.pen)
+        if (Image* fill = shape->FillImage.get()) fill->color = GameHelpers::GetFirstColor(context.pen);
+    if (TracePath* path = shape->Path.get()) path->BeginPath();
+    if (TraceGroup* own = shape->Group.get(); own && !own->Ordered && context.setGroup) context.setGroup(own);
+}
+
+void TraceRules::PlayShapeDemo(PathFollower* follower, const TraceShape* currentShape) {
+    if (!follower) return;
+    if (currentShape) follower->path = currentShape->Path;
+    TracePath* path = follower->path.get();
+    if (!path) return;
+    path->BeginPath();
+    follower->StartFollowing();
+}
+
+void TraceRules::RestartDemo(PathFollower* follower) {
+    TracePath* path = follower ? follower->path.get() : nullptr;
+    if (!path || !path->get_Built()) return;
+    path->BeginPathAlt();
+    follower->Stop();
+    follower->SetTarget(0);
+    follower->Resume();
 }
 
 bool TraceRules::AreAllShapesDone(const TraceGroup* group) {

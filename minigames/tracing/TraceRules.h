@@ -16,6 +16,8 @@
 
 namespace lh {
 
+class PathFollower;
+
 struct TraceState {
     engine::Ref<TraceShape> currentShape;
     engine::Vector2 offset{0, 0};
@@ -42,7 +44,8 @@ public:
         TraceState* state = nullptr;
         engine::Camera* camera = nullptr;
         std::function<TraceGroup*()> group;
-        const engine::Gradient* pen = nullptr; // the free line's colours; none keeps the line's own
+        std::function<void(TraceGroup*)> setGroup; // an unordered group taken up by SelectShape
+        const engine::Gradient* pen = nullptr;     // the free line's colours; none keeps the line's own
         bool strictAngleGuard = true;
         std::function<void()> onGroupDone;
     };
@@ -52,6 +55,17 @@ public:
     static engine::Vector3 PointerWorldPosition(const engine::Camera* camera);
     // The angle offset of a radial fill by its method, origin and direction.
     static float AngleOffset(engine::Image::FillMethod method, int origin, bool clockwise);
+
+    // Takes `shape` (under a pressed waypoint) as the current shape and advances its waypoints. A done
+    // shape, or one out of order in the current group, is refused: the trace state is reset. An
+    // accepted one stops its routines, takes the pen's first colour (none: its colour stays), builds
+    // its path, and its own group becomes current when that group is unordered.
+    static void SelectShape(Context& context, TraceShape* shape);
+
+    // The demonstration hand walks the current shape's path when there is one, else its own path.
+    static void PlayShapeDemo(PathFollower* follower, const TraceShape* currentShape);
+    // Walks a path already built once more from its first point, the path built again.
+    static void RestartDemo(PathFollower* follower);
 
     // One frame of the drag step for the current shape, then the completion test.
     static void DragShape(Context& context);
