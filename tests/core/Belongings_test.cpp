@@ -129,7 +129,7 @@ TEST_F(Belongings, FlagMessagesAddBySplittingAndRemoveEveryFlagTheMessageContain
 
     GameSignals::Message->Raise(add + ":boat");
     GameSignals::Message->Raise(add + ":bridge:extra");
-    GameSignals::Message->Raise(add); // no ':' : nothing
+    GameSignals::Message->Raise(add);           // no ':' : nothing
     GameSignals::Message->Raise(add + ":boat"); // no duplicate check
     EXPECT_EQ(Flags(), (std::vector<std::string>{"boat", "bridge", "boat"}));
     EXPECT_TRUE(flags->Has("bridge"));
