@@ -38,7 +38,8 @@ void CameraFocus::Update() {
     // A step that points at another object standing for the same place hides this one.
     if (HideUnlessTarget && Target) {
         auto* pending = dynamic_cast<const ObjectLocationTarget*>(LessonController::Pending.Target.get());
-        if (pending && pending != Target.get() && pending->Scene == Target->Scene && pending->name() == Target->name()) {
+        if (pending && pending != Target.get() && pending->Scene == Target->Scene &&
+            pending->name() == Target->name()) {
             gameObject()->SetActive(false);
             return;
         }

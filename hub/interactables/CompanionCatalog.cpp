@@ -47,8 +47,7 @@ void CompanionCatalog::ShowRewardPopup(const CompanionEntryPtr& entry) {
         menu->EnqueuePopupOfKind(std::string(BlankTitle),
                                  std::string(RewardOpeningText) + entry->DisplayName + std::string(RewardClosingText),
                                  PopupKind::CompanionLocked, {});
-    else
-        menu->EnqueuePopupOfKind(std::string(BlankTitle), std::string(RewardText), PopupKind::Companion, {});
+    else menu->EnqueuePopupOfKind(std::string(BlankTitle), std::string(RewardText), PopupKind::Companion, {});
 }
 
 void CompanionCatalog::SelectEntry(const CompanionEntryPtr& entry) {

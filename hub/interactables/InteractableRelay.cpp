@@ -49,8 +49,7 @@ void InteractableRelay::Update() {
     HubInteractable::Update();
     IInteractable* second = Second.get();
     if (!second) return;
-    if (auto* behaviour = dynamic_cast<engine::Behaviour*>(second))
-        behaviour->setEnabled(second == GetActiveTarget());
+    if (auto* behaviour = dynamic_cast<engine::Behaviour*>(second)) behaviour->setEnabled(second == GetActiveTarget());
 }
 
 } // namespace lh

@@ -29,8 +29,7 @@ protected:
             auto* view = root.AddComponent<InventorySlotView>();
             view->EmptySprite = empty;
             view->IconImage = engine::GameObject::CreateUI("Icon", root.transform())->AddComponent<engine::Image>();
-            view->NameLabel =
-                engine::GameObject::CreateUI("Name", root.transform())->AddComponent<engine::TextLabel>();
+            view->NameLabel = engine::GameObject::CreateUI("Name", root.transform())->AddComponent<engine::TextLabel>();
             view->CountLabel =
                 engine::GameObject::CreateUI("Count", root.transform())->AddComponent<engine::TextLabel>();
         });

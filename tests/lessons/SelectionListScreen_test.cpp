@@ -74,7 +74,8 @@ protected:
         std::filesystem::create_directories(folder);
         std::ofstream(folder / "catalog.json") << Catalog;
         std::ofstream(folder / "catalog.hash") << engine::ContentHash::Of(Catalog);
-        StartService([](server::Service& s) { ASSERT_TRUE(s.AddAccount("ann", "ann-Secret-41", false, {"course-a"})); });
+        StartService(
+            [](server::Service& s) { ASSERT_TRUE(s.AddAccount("ann", "ann-Secret-41", false, {"course-a"})); });
         AppSettings::ContentServerUrl = service->BaseUrl() + "content/";
         settings = MakeSettings();
         sounds = lh::test::MakeHubSounds({SoundId::SelectionEntryOpened, SoundId::PurchaseConfirmed});
@@ -132,8 +133,8 @@ protected:
         screen->Title = GameObject::CreateUI("Title", root)->AddComponent<engine::TextLabel>();
         screen->Icon = GameObject::CreateUI("Picture", root)->AddComponent<engine::Image>();
         screen->PointsLabel = GameObject::CreateUI("Points", root)->AddComponent<engine::TextLabel>();
-        for (engine::Graphic* g : std::vector<engine::Graphic*>{screen->Title.get(), screen->Icon.get(),
-                                                                screen->PointsLabel.get()})
+        for (engine::Graphic* g :
+             std::vector<engine::Graphic*>{screen->Title.get(), screen->Icon.get(), screen->PointsLabel.get()})
             g->raycastTarget = false;
         screen->RowPrefab = std::make_shared<engine::Prefab>("Row", [](GameObject& go) {
             auto* rect = go.AddComponent<engine::RectTransform>();
@@ -155,7 +156,8 @@ protected:
         auto* dialogGo = GameObject::CreateUI("Confirm", canvas);
         dialog = dialogGo->AddComponent<ConfirmDialog>();
         dialog->Root = GameObject::CreateUI("ConfirmRoot", canvas);
-        dialog->Text = GameObject::CreateUI("ConfirmText", dialog->Root->transform())->AddComponent<engine::TextLabel>();
+        dialog->Text =
+            GameObject::CreateUI("ConfirmText", dialog->Root->transform())->AddComponent<engine::TextLabel>();
         dialog->YesButton = MakeButton("Yes", dialog->Root->transform(), {-300, -400});
         dialog->NoButton = MakeButton("No", dialog->Root->transform(), {300, -400});
         dialog->Root->SetActive(false);

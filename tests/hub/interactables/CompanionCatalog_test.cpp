@@ -82,8 +82,8 @@ TEST_F(CompanionCatalogTest, ARewardShowsItsPopupThenReportsThenUnlocks) {
         bool named;
         std::string popup;
     };
-    for (const Case& c : {Case{true, "Popup6(Clone): " + std::string(CompanionCatalog::RewardOpeningText) +
-                                         "The owl" + std::string(CompanionCatalog::RewardClosingText)},
+    for (const Case& c : {Case{true, "Popup6(Clone): " + std::string(CompanionCatalog::RewardOpeningText) + "The owl" +
+                                         std::string(CompanionCatalog::RewardClosingText)},
                           Case{false, "Popup3(Clone): " + std::string(CompanionCatalog::RewardText)}}) {
         EventLog::Clear();
         UserDataStore::Data = std::make_shared<UserData>();
