@@ -33,7 +33,7 @@ public:
     static constexpr const char* ObjectName = "PlayerTrace";
     // Every milestone a run can show (with the workshop's, WorkshopScenes::Milestones); a script
     // may wait for no other.
-    static constexpr std::array<std::string_view, 26> Milestones{"local-service-started",
+    static constexpr std::array<std::string_view, 27> Milestones{"local-service-started",
                                                                  "signed-in",
                                                                  "sign-in-failed",
                                                                  "catalog-loaded",
@@ -58,7 +58,8 @@ public:
                                                                  "saved",
                                                                  "indicator",
                                                                  "activity-answer",
-                                                                 "activity-logged"};
+                                                                 "activity-logged",
+                                                                 "item-bought"};
     static bool IsMilestone(std::string_view name);
     // The text before the scene name in the placement's loaded message.
     static std::string_view SceneLoadedPrefix();
