@@ -35,8 +35,7 @@ void ProgressFlags::OnRemoveMessage(std::string message) {
     if (message.starts_with(RemoveFlagsPrefix)) {
         if (std::vector<std::string>* flags = Flags())
             std::erase_if(*flags, [&](const std::string& flag) { return message.find(flag) != std::string::npos; });
-        else
-            engine::Debug::LogWarning(NoRecordLog);
+        else engine::Debug::LogWarning(NoRecordLog);
     }
     if (Changed) Changed();
 }
@@ -47,11 +46,10 @@ void ProgressFlags::OnAddMessage(std::string message) {
         const size_t first = message.find(':');
         if (first != std::string::npos) {
             const size_t second = message.find(':', first + 1);
-            std::string flag = message.substr(first + 1, second == std::string::npos ? std::string::npos : second - first - 1);
-            if (std::vector<std::string>* flags = Flags())
-                flags->push_back(std::move(flag));
-            else
-                engine::Debug::LogWarning(NoRecordLog);
+            std::string flag =
+                message.substr(first + 1, second == std::string::npos ? std::string::npos : second - first - 1);
+            if (std::vector<std::string>* flags = Flags()) flags->push_back(std::move(flag));
+            else engine::Debug::LogWarning(NoRecordLog);
         }
     }
     if (Changed) Changed();
