@@ -249,6 +249,19 @@ TEST_F(FocusInteractableTest, TheRigGlidesToTheFocusPoseInItsDurationAndBackWhen
     EXPECT_EQ(shop->GetPromptText(), FocusInteractable::DefaultFocusPrompt);
 }
 
+TEST_F(FocusInteractableTest, AStandWithoutACatalogOpensAnEmptyShopThatStillHandsTheCameraBack) {
+    shop->Entry = nullptr;
+    shop->Interact();
+    EXPECT_TRUE(screen->IsOpen());
+    EXPECT_TRUE(screen->Rows.empty());
+    EXPECT_TRUE(log.Contains(engine::LogType::Warning, SelectionListScreen::NoCatalogLog));
+    Step(4, 0.2f);
+    screen->Close();
+    Step(4, 0.2f);
+    EXPECT_TRUE(orbit->enabled());
+    EXPECT_EQ(camera->cullingMask, -1);
+}
+
 class RelayTest : public FocusTest {
 protected:
     void SetUp() override {
