@@ -55,11 +55,19 @@ public:
     static constexpr std::string_view LetterQuizName = "LetterQuiz";
     static constexpr std::string_view QuizNextEvent = "Next";
 
+    // The companion shop's one entry, affordable after the first exercise.
+    static constexpr std::string_view ShopEntryName = "Fox";
+    static constexpr std::string_view ShopCompanionId = "companion-fox";
+    static constexpr int ShopEntryCost = 6;
+
     static void BuildStart(engine::Scene& scene);
     static void BuildHub(engine::Scene& scene);
     static void BuildIsland(engine::Scene& scene);
     // The settings panel with its server action screen and the travel menu, on the hub menu.
     static void AddHubPanels(HubMenuController& menu, engine::Transform& canvas);
+    // The companion shop at the edge of the town square, its screen on the hub's canvas and the
+    // hub's progress flags (after the hub panels and the island trip, whose spawner it extends).
+    static void AddCompanionShop(HubMenuController& menu, engine::Transform& canvas);
     // The town's door to the island, and the companion spawner on the hub player.
     static void AddIslandTrip(PlayerController* player);
     // The activity launcher in its focus zone at the edge of the town square; the player carries

@@ -26,6 +26,7 @@
 #include "lessons/PointsCounter.h"
 #include "lessons/PopupPanel.h"
 #include "lessons/SceneId.h"
+#include "lessons/SelectionListScreen.h"
 #include "lessons/UserData.h"
 #include "lessons/UserDataStore.h"
 #include "minigames/tracing/PathGameAudio.h"
@@ -152,6 +153,8 @@ void TraceObserver::OnMessage(const std::string& message) {
     // A hub scene load with a placement (a door, the travel panel); the sign-in's own arrival has
     // its hub-ready line.
     else if (auto scene = after(SceneLoadedPrefix())) Trace::Milestone("scene-arrived", *scene);
+    // A purchase in the companion shop.
+    else if (auto id = after(SelectionRow::ItemBoughtPrefix)) Trace::Milestone("item-bought", *id);
 }
 
 // Searched for once per loaded scene: an activity scene holds one activity.

@@ -15,6 +15,7 @@ void GameManager::Awake() {
     Toolbox = std::make_shared<HubToolbox>();
     Resources = std::make_shared<ResourceCatalog>(ResourceCatalog::ResourceCatalogPath);
     ApiHolder = std::make_shared<ApiClientHolder>();
+    Roster = std::make_shared<CompanionRoster>();
     engine::Object::DontDestroyOnLoad(gameObject());
     engine::Debug::Log(GameManagerReadyLog);
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/ApiClientHolder.h"
+#include "core/CompanionRoster.h"
 #include "core/ResourceCatalog.h"
 #include "hub/player/PlayerController.h"
 #include "platform/events/Action.h"
@@ -29,6 +30,7 @@ public:
     std::shared_ptr<HubToolbox> Toolbox;
     std::shared_ptr<ApiClientHolder> ApiHolder;
     std::shared_ptr<ResourceCatalog> Resources;
+    std::shared_ptr<CompanionRoster> Roster;
     engine::Action<> Shown;
     engine::Action<> Hidden;
 
