@@ -32,8 +32,8 @@ void VideoScreen::LoadVideo(std::string key, bool allowCloseAtOnce) {
     using Callback = engine::Action<const std::string&>;
     Callback ready =
         Callback::Bound(this, [this, opening, key](const std::string& path) { OnFileReady(opening, key, path); });
-    Callback failed = Callback::Bound(
-        this, [this, opening, key](const std::string& reason) { OnFileFailed(opening, key, reason); });
+    Callback failed =
+        Callback::Bound(this, [this, opening, key](const std::string& reason) { OnFileFailed(opening, key, reason); });
     GameManager* manager = GameManager::Instance.get();
     if (manager && manager->ApiHolder) {
         manager->ApiHolder->GetCachedFile(key, ready, failed);
