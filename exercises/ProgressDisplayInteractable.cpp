@@ -19,7 +19,8 @@ void ProgressDisplayInteractable::Interact() {
 
 void ProgressDisplayInteractable::RefreshLamps() {
     for (size_t i = 0; i < Lamps.size(); ++i)
-        if (engine::Renderer* lamp = Lamps[i].get()) lamp->setEnabled(ProgressQuery::HasRecordBeyond(static_cast<int32_t>(i) + 1));
+        if (engine::Renderer* lamp = Lamps[i].get())
+            lamp->setEnabled(ProgressQuery::HasRecordBeyond(static_cast<int32_t>(i) + 1));
 }
 
 } // namespace lh

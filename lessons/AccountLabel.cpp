@@ -8,8 +8,7 @@ namespace lh {
 
 void AccountLabel::Start() {
     if (!Label) Label = GetComponent<engine::TextLabel>();
-    if (Label)
-        Label->setText(UserDataStore::Token.empty() ? std::string(NoAccountText) : UserDataStore::Token);
+    if (Label) Label->setText(UserDataStore::Token.empty() ? std::string(NoAccountText) : UserDataStore::Token);
 }
 
 } // namespace lh

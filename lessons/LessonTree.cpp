@@ -85,8 +85,9 @@ void LessonTree::Build(const LessonController& controller) {
                                   menu->MainStepContainer.get(), node->Popup.Body);
                 } else if (node->ListKind == 2) {
                     if (!mainStep) {
-                        engine::Debug::LogError(engine::StringUtil::Format(
-                            StepRowOrderError, section->name(), lesson->name(), static_cast<int>(k), node->Popup.Title));
+                        engine::Debug::LogError(engine::StringUtil::Format(StepRowOrderError, section->name(),
+                                                                           lesson->name(), static_cast<int>(k),
+                                                                           node->Popup.Title));
                         continue;
                     }
                     row = MakeRow(std::make_shared<SubStepListRow>(menu->StepText), menu->SubStepRowPrefab,
@@ -143,7 +144,8 @@ void LessonTree::Refresh() {
     LessonSelected.Raise(DataOf<LessonGraph>(SelectedLesson));
     StepSelected.Raise(DataOf<LessonNode>(SelectedStep));
     for (engine::Transform* container : {menu->LessonContainer.get(), menu->MainStepContainer.get()}) {
-        if (container) container->setLocalPosition(container->localPosition() + engine::Vector3(0.f, ContainerNudge, 0.f));
+        if (container)
+            container->setLocalPosition(container->localPosition() + engine::Vector3(0.f, ContainerNudge, 0.f));
     }
 }
 
@@ -210,8 +212,7 @@ void LessonTree::ShowSelection(bool lessons, bool steps, bool subSteps) {
         row.SetAlpha(0.7f);
     });
     LessonListMenu* menu = menu_.get();
-    if (menu && menu->StepText)
-        menu->StepText->gameObject()->SetActive(SelectedStep && SelectedStep->IsCurrent());
+    if (menu && menu->StepText) menu->StepText->gameObject()->SetActive(SelectedStep && SelectedStep->IsCurrent());
 }
 
 void LessonTree::ForEachRow(const std::function<void(LessonListRow&, int level)>& visit) const {

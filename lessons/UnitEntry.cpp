@@ -7,7 +7,8 @@ namespace lh {
 
 std::string UnitEntry::TitleOf(std::string_view unitName) {
     const size_t at = unitName.find(UnitNameSeparator);
-    const std::string_view rest = at == std::string_view::npos ? unitName : unitName.substr(at + UnitNameSeparator.size());
+    const std::string_view rest =
+        at == std::string_view::npos ? unitName : unitName.substr(at + UnitNameSeparator.size());
     const std::string stripped = engine::StringUtil::Replace(rest, UnitNameStrip, "");
     return engine::StringUtil::Replace(engine::StringUtil::Trim(stripped), UnitNameFind, UnitNameReplace);
 }
