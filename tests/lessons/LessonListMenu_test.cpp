@@ -39,7 +39,8 @@ protected:
         // S0: L0 = A (a1, a2), B; L1 = C (c1). S1: L2 = x before any main step, D. S2: L3 = E.
         controller = GameObject::Create("Lessons")->AddComponent<LessonController>();
         controller->Sections = {
-            Section("S0", {Lesson("L0", {{"A", 1}, {"a1", 2}, {"a2", 2}, {"B", 1}}), Lesson("L1", {{"C", 1}, {"c1", 2}})}),
+            Section("S0",
+                    {Lesson("L0", {{"A", 1}, {"a1", 2}, {"a2", 2}, {"B", 1}}), Lesson("L1", {{"C", 1}, {"c1", 2}})}),
             Section("S1", {Lesson("L2", {{"x", 2}, {"D", 1}})}),
             Section("S2", {Lesson("L3", {{"E", 1}})}),
         };
@@ -86,9 +87,7 @@ protected:
         }
         return graph;
     }
-    void At(int section, int lesson, int step) {
-        UserDataStore::Data->Current()->Position = {section, lesson, step};
-    }
+    void At(int section, int lesson, int step) { UserDataStore::Data->Current()->Position = {section, lesson, step}; }
     void BuildAndOpen() {
         menu->Tree->Build(*controller);
         menu->Tree->BindRowEvents(*controller);
@@ -140,8 +139,8 @@ TEST_F(LessonListTest, AMainStepIsCurrentOnlyThroughACurrentSubStep) {
         int step;
         bool aCurrent, bCurrent, aCompleted, stepTextShown;
     } cases[] = {
-        {1, true, false, false, true},  // at sub-step a1
-        {3, false, false, true, false}, // at B, which has no sub-steps
+        {1, true, false, false, true},   // at sub-step a1
+        {3, false, false, true, false},  // at B, which has no sub-steps
         {0, false, false, false, false}, // at A itself
     };
     for (const Case& c : cases) {

@@ -91,7 +91,11 @@ protected:
         EngineTest::TearDown();
     }
     bool LockShown(int button) const {
-        return panel->CourseButtons[button]->transform()->Find(ProgressPanel::LockChildPath)->gameObject()->activeSelf();
+        return panel->CourseButtons[button]
+            ->transform()
+            ->Find(ProgressPanel::LockChildPath)
+            ->gameObject()
+            ->activeSelf();
     }
 
     ProgressPanel* panel = nullptr;
@@ -161,10 +165,10 @@ TEST_F(ProgressQueryTest, PassedSectionsAndLessonsComeFromTheRecordOfThatNumber)
         int section, lesson;
         bool beyond, lessonPassed;
     } cases[] = {
-        {2, 0, false, true}, {2, 1, false, true}, {2, 2, false, false}, // equal section: by lesson
-        {3, 7, true, true},                                            // section above
-        {4, 0, false, false},                                          // section below
-        {9, 0, false, false},                                          // no record
+        {2, 0, false, true},  {2, 1, false, true}, {2, 2, false, false}, // equal section: by lesson
+        {3, 7, true, true},                                              // section above
+        {4, 0, false, false},                                            // section below
+        {9, 0, false, false},                                            // no record
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.section) + "/" + std::to_string(c.lesson));
@@ -200,7 +204,9 @@ TEST_F(ProgressQueryTest, RowsShowPassedSectionsAndTiles) {
     EXPECT_TRUE(query->IsOpen());
     EXPECT_EQ(rows[1]->Title->text(), std::string(CourseRow::RowTitlePrefix) + "2");
     EXPECT_EQ(rows[1]->Tiles[2]->Label->text(), "3");
-    auto selected = [&](int row, int tile) { return rows[row]->Tiles[tile]->SelectedImage->gameObject()->activeSelf(); };
+    auto selected = [&](int row, int tile) {
+        return rows[row]->Tiles[tile]->SelectedImage->gameObject()->activeSelf();
+    };
     // Row 1 is section 2: lessons 0 and 1 passed. Row 2 is section 3: passed whole.
     EXPECT_TRUE(selected(1, 0));
     EXPECT_TRUE(selected(1, 1));

@@ -3,7 +3,9 @@
 #include "core/ApiClientHolder.h"
 #include "core/GameManager.h"
 #include "core/GameSignals.h"
+#include "core/HubMenuController.h"
 #include "core/SceneTransitionHub.h"
+#include "exercises/VideoInteractable.h"
 #include "lessons/VideoScreen.h"
 #include "platform/prefs/Files.h"
 #include "platform/ui/Image.h"
@@ -154,6 +156,23 @@ TEST_F(VideoScreenTest, AKeyThatIsNoPlainFileNameFetchesNothing) {
     }
     StepFor(100ms);
     EXPECT_EQ(server.RequestCount(), 0u);
+}
+
+TEST_F(VideoScreenTest, AVideoObjectPlaysClosableAtOnceAndIsRefusedWhileTheVideoShows) {
+    engine::File::WriteAllBytes(Local("tour"), Mp4Bytes(3000));
+    auto* menu = GameManager::Instance->gameObject()->AddComponent<HubMenuController>();
+    GameManager::Instance->Menu = menu;
+    menu->Video = screen;
+    auto* tv = GameObject::Create("Tv")->AddComponent<VideoInteractable>();
+    tv->VideoKey = "tour";
+    EXPECT_TRUE(tv->CanInteract());
+    tv->Interact();
+    EXPECT_TRUE(screen->IsVisible());
+    EXPECT_EQ(screen->CurrentKey, "tour");
+    EXPECT_TRUE(CanClose());
+    EXPECT_FALSE(tv->CanInteract());
+    screen->Close();
+    EXPECT_TRUE(tv->CanInteract());
 }
 
 class CachedFileTest : public CoreTest {
