@@ -43,12 +43,17 @@ public:
     // the animation event that asks its next question.
     static constexpr std::string_view LetterQuizName = "LetterQuiz";
     static constexpr std::string_view QuizNextEvent = "Next";
+    // The film the town's screen plays: content/remote/<key>.mp4 on the service.
+    static constexpr std::string_view TownFilmKey = "town-film";
 
     static void BuildStart(engine::Scene& scene);
     static void BuildHub(engine::Scene& scene);
     static void BuildIsland(engine::Scene& scene);
     // The settings panel with its server action screen and the travel menu, on the hub menu.
     static void AddHubPanels(HubMenuController& menu, engine::Transform& canvas);
+    // The lesson list, the progress panel and the video screen on the hub menu, and the town's
+    // film screen that plays a video from the service's content folder.
+    static void AddLessonPanels(HubMenuController& menu, engine::Transform& canvas);
     // The town's door to the island, and the companion spawner on the hub player.
     static void AddIslandTrip(PlayerController* player);
     // The activity launcher in its focus zone at the edge of the town square; the player carries

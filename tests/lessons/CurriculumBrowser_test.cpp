@@ -60,8 +60,9 @@ protected:
         auto tab0 = std::make_shared<CurriculumTab>("Tab0");
         tab0->Units = {Unit("First", {"scene"})};
         auto tab1 = std::make_shared<CurriculumTab>("Tab1");
-        tab1->Units = {Unit("U1_(unit) Colours-and-shapes", {"scene", "scene", std::string(CurriculumItemView::VideoKind)}),
-                       Unit("U2_Numbers", {"scene", "scene"})};
+        tab1->Units = {
+            Unit("U1_(unit) Colours-and-shapes", {"scene", "scene", std::string(CurriculumItemView::VideoKind)}),
+            Unit("U2_Numbers", {"scene", "scene"})};
         auto course = std::make_shared<CurriculumCourse>("Course");
         course->Tabs = {tab0, tab1, std::make_shared<CurriculumTab>("Tab2")};
         index = GameObject::Create("Curriculum")->AddComponent<CurriculumIndex>();
