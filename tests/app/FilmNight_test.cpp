@@ -32,8 +32,7 @@ TEST(FilmNight, TheTownFilmIsDownloadedWatchedAndClosed) {
     const std::string key(SampleScenes::TownFilmKey);
     std::vector<std::string> video;
     for (const auto& line : Trace::Lines()) {
-        if ((line.milestone == "content-scene-entered" || line.milestone == "content-scene-left") &&
-            line.detail == key)
+        if ((line.milestone == "content-scene-entered" || line.milestone == "content-scene-left") && line.detail == key)
             video.push_back(line.milestone);
     }
     EXPECT_EQ(video, (std::vector<std::string>{"content-scene-entered", "content-scene-left"}));

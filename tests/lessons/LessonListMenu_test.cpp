@@ -117,7 +117,7 @@ TEST_F(LessonListTest, ThreeSectionsGiveThreeRowsAndFiveSpareSlots) {
         auto* view = menu->SectionContainer->GetChild(i)->GetComponent<LessonRowView>();
         EXPECT_EQ(view->Text->text(), std::to_string(i));
         EXPECT_TRUE(view->gameObject()->activeSelf());
-        if (i >= 3) EXPECT_FALSE(view->Button->interactable());
+        if (i >= 3) { EXPECT_FALSE(view->Button->interactable()); }
     }
     // Only the learner's section (and those before it) can be opened.
     EXPECT_TRUE(Row(0).View->Button->interactable());
@@ -151,7 +151,7 @@ TEST_F(LessonListTest, AMainStepIsCurrentOnlyThroughACurrentSubStep) {
         EXPECT_EQ(Row(0, 0, 1).IsCurrent(), c.bCurrent);
         EXPECT_EQ(Row(0, 0, 0).IsCompleted(), c.aCompleted);
         EXPECT_EQ(menu->StepText->gameObject()->activeSelf(), c.stepTextShown);
-        if (c.stepTextShown) EXPECT_EQ(menu->StepText->text(), "a1 body");
+        if (c.stepTextShown) { EXPECT_EQ(menu->StepText->text(), "a1 body"); }
         menu->Close();
     }
 }
