@@ -1,6 +1,7 @@
 // The lesson list: rows built from a small catalogue with spare section slots, completed and
 // current rows from the learner's position, the selection rules, and the refresh that follows the
 // controller's completions.
+#include "core/SceneTransitionHub.h"
 #include "lessons/LessonController.h"
 #include "lessons/LessonListMenu.h"
 #include "lessons/UserDataStore.h"
@@ -123,6 +124,21 @@ TEST_F(LessonListTest, ThreeSectionsGiveThreeRowsAndFiveSpareSlots) {
     EXPECT_TRUE(Row(0).View->Button->interactable());
     EXPECT_FALSE(Row(1).View->Button->interactable());
     EXPECT_EQ(menu->DetailText->text(), "S0 body");
+    // Each refresh sends the lesson and step lists to the top; their scroll views clamp them.
+    EXPECT_FLOAT_EQ(menu->LessonContainer->localPosition().y, LessonTree::ContainerNudge);
+    EXPECT_FLOAT_EQ(menu->MainStepContainer->localPosition().y, LessonTree::ContainerNudge);
+    EXPECT_FLOAT_EQ(menu->SubStepContainer->localPosition().y, 0.f);
+}
+
+TEST_F(LessonListTest, EveryHubReadyRebuildsTheRowsInPlaceOfTheOldOnes) {
+    At(0, 0, 3);
+    SceneTransitionHub::HubReady.Raise();
+    SceneTransitionHub::HubReady.Raise();
+    Step();
+    ASSERT_EQ(menu->Tree->Sections.size(), 3u);
+    EXPECT_EQ(menu->SectionContainer->childCount(), 8);
+    EXPECT_EQ(menu->LessonContainer->childCount(), 4);
+    EXPECT_EQ(DataName(menu->Tree->SelectedStep), "B");
 }
 
 TEST_F(LessonListTest, ASubStepBeforeAnyMainStepLogsOneErrorAndGetsNoRow) {

@@ -145,6 +145,15 @@ TEST_F(VideoScreenTest, AFailedDownloadLetsTheLearnerClose) {
     EXPECT_FALSE(engine::File::Exists(Local("gone")));
 }
 
+TEST_F(VideoScreenTest, ACachedFileThePlayerCannotReadLetsTheLearnerClose) {
+    engine::File::WriteAllBytes(Local("broken"), std::vector<uint8_t>{'n', 'o', 't'});
+    screen->LoadVideo("broken", false);
+    ASSERT_TRUE(StepUntil([&] { return CanClose(); }, 200));
+    EXPECT_FALSE(screen->Player->isPlaying());
+    EXPECT_TRUE(log.Contains(engine::LogType::Error, engine::VideoPlayer::PlayerErrorLogPrefix));
+    EXPECT_TRUE(log.Contains(engine::LogType::Error, VideoScreen::VideoUnavailableLog));
+}
+
 TEST_F(VideoScreenTest, AKeyThatIsNoPlainFileNameFetchesNothing) {
     for (const char* key : {"../secret", "clips/intro", "a\\b", "c:intro", "tab\tkey", ".."}) {
         SCOPED_TRACE(key);
