@@ -111,10 +111,11 @@ void LessonTree::Build(const LessonController& controller) {
         Sections.push_back(sectionRow);
     }
     // A click raises the tree's selection event with the row's data; sub-steps take no clicks.
-    ForEachRow([this](LessonListRow& row, int level) {
+    // Bound to the menu, which owns this tree: a view that outlives the menu calls nothing.
+    ForEachRow([this, menu](LessonListRow& row, int level) {
         if (level > 2 || !row.View || !row.View->Button) return;
         engine::Ref<engine::Object> data = row.Data;
-        row.View->Button->onClick.AddListener(engine::Action<>::Bound(row.View.get(), [this, data, level] {
+        row.View->Button->onClick.AddListener(engine::Action<>::Bound(menu, [this, data, level] {
             if (level == 0) SectionSelected.Raise(dynamic_cast<LessonSection*>(data.get()));
             if (level == 1) LessonSelected.Raise(dynamic_cast<LessonGraph*>(data.get()));
             if (level == 2) StepSelected.Raise(dynamic_cast<LessonNode*>(data.get()));
