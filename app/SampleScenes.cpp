@@ -484,6 +484,7 @@ void SampleScenes::BuildHub(engine::Scene&) {
     SampleAvatar::Build(*player, *canvasGo->transform());
     AddHubPanels(*menu, *canvasGo->transform());
     AddCompanionShop(*menu, *canvasGo->transform());
+    AddLessonPanels(*menu, *canvasGo->transform());
 
     auto* guideGo = GameObject::Create("GuideLine");
     guideGo->AddComponent<engine::LineRenderer>();

@@ -54,6 +54,8 @@ public:
     // the animation event that asks its next question.
     static constexpr std::string_view LetterQuizName = "LetterQuiz";
     static constexpr std::string_view QuizNextEvent = "Next";
+    // The film the town's screen plays: content/remote/<key>.mp4 on the service.
+    static constexpr std::string_view TownFilmKey = "town-film";
 
     // The companion shop's one entry, affordable after the first exercise.
     static constexpr std::string_view ShopEntryName = "Fox";
@@ -68,6 +70,9 @@ public:
     // The companion shop at the edge of the town square, its screen on the hub's canvas and the
     // hub's progress flags (after the hub panels and the island trip, whose spawner it extends).
     static void AddCompanionShop(HubMenuController& menu, engine::Transform& canvas);
+    // The lesson list, the progress panel and the video screen on the hub menu, and the town's
+    // film screen that plays a video from the service's content folder.
+    static void AddLessonPanels(HubMenuController& menu, engine::Transform& canvas);
     // The town's door to the island, and the companion spawner on the hub player.
     static void AddIslandTrip(PlayerController* player);
     // The activity launcher in its focus zone at the edge of the town square; the player carries

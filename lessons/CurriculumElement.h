@@ -2,8 +2,8 @@
 // plain records in their unit's list, each opened by the content key of its scene or video.
 #pragma once
 
-#include "platform/json/JsonUtility.h"
 #include "platform/object/Resources.h"
+#include "platform/ui/Sprite.h"
 
 #include <memory>
 #include <string>
@@ -11,12 +11,20 @@
 
 namespace lh {
 
-// One activity of a unit.
+// What an item shows in the hub's lists.
+class CurriculumContent : public engine::ScriptableObject {
+public:
+    using engine::ScriptableObject::ScriptableObject;
+    std::string Label;
+    std::shared_ptr<engine::Sprite> Icon;
+    bool Featured = false;
+};
+
+// One activity of a unit; an item may lack its content record (a malformed catalogue).
 struct CurriculumItem {
-    std::string Content;
+    std::shared_ptr<CurriculumContent> Content;
     std::string Kind;
     std::string Key;
-    LH_JSON_FIELDS(CurriculumItem, Content, Kind, Key)
 };
 
 class CurriculumUnit : public engine::ScriptableObject {

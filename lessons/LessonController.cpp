@@ -5,6 +5,7 @@
 #include "core/HubMenuController.h"
 #include "core/PopupKind.h"
 #include "core/SceneTransitionHub.h"
+#include "lessons/LessonListMenu.h"
 #include "lessons/LessonRun.h"
 #include "lessons/UserDataStore.h"
 #include "platform/log/Debug.h"
@@ -49,8 +50,11 @@ void LessonController::DropFinishedRuns() {
 }
 
 void LessonController::OnSceneReady() {
-    // The lesson list menu rebuilds its rows here once it exists.
     ContinueLesson();
+    if (LessonListMenu* menu = LessonListMenu::Instance.get()) {
+        menu->Tree->Build(*this);
+        menu->Tree->BindRowEvents(*this);
+    }
 }
 
 LessonPosition* LessonController::Position() {

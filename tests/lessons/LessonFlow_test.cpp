@@ -122,7 +122,7 @@ TEST_F(LessonFlow, EveryStepKindWalksToTheEndInOrder) {
     menu->InfoPanel = panel;
 
     auto unit = std::make_shared<CurriculumUnit>("Unit");
-    unit->Items = {{"", "scene", "a"}, {"", "scene", "b"}};
+    unit->Items = {{{}, "scene", "a"}, {{}, "scene", "b"}};
     auto tab = std::make_shared<CurriculumTab>("Tab");
     tab->Units = {unit};
     auto course = std::make_shared<CurriculumCourse>("Course");
@@ -217,7 +217,7 @@ protected:
             for (int u = 0; u < 2; ++u) {
                 auto unit = std::make_shared<CurriculumUnit>("Unit" + std::to_string(t) + std::to_string(u));
                 const std::string key = std::to_string(t) + std::to_string(u);
-                unit->Items = {{"", "scene", key + "a"}, {"", "scene", key + "b"}};
+                unit->Items = {{{}, "scene", key + "a"}, {{}, "scene", key + "b"}};
                 units[t][u] = unit;
                 tab->Units.push_back(unit);
             }

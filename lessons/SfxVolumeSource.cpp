@@ -1,0 +1,12 @@
+#include "lessons/SfxVolumeSource.h"
+
+#include "core/AudioManager.h"
+
+namespace lh {
+
+void SfxVolumeSource::Start() {
+    AudioManager* audio = AudioManager::Instance.get();
+    if (audio && source_) source_->setVolume(audio->SfxVolume());
+}
+
+} // namespace lh
