@@ -37,6 +37,7 @@ void RegisterSampleContent() {
                                            &SampleScenes::BuildSequencedMatch);
     engine::ContentSceneRegistry::Register(std::string(SampleScenes::DotsScene), &SampleScenes::BuildConnectDots);
     engine::ContentSceneRegistry::Register(std::string(SampleScenes::MemoryScene), &SampleScenes::BuildPairMemory);
+    engine::ContentSceneRegistry::Register(std::string(SampleScenes::InfoTourScene), &SampleScenes::BuildInfoTour);
     // The stand-alone workshop, reached only with --scene.
     WorkshopScenes::Register();
 }

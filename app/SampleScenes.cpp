@@ -463,6 +463,7 @@ void SampleScenes::BuildHub(engine::Scene&) {
     // The avatar and its photo panel: a new learner's profile step opens the panel.
     SampleAvatar::Build(*player, *canvasGo->transform());
     AddHubPanels(*menu, *canvasGo->transform());
+    AddInfoPage(*canvasGo->transform());
 
     auto* guideGo = GameObject::Create("GuideLine");
     guideGo->AddComponent<engine::LineRenderer>();
