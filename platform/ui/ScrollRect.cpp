@@ -18,6 +18,10 @@ namespace {
 float RubberDelta(float overStretching, float viewSize) {
     return (1.f - 1.f / (std::fabs(overStretching) * 0.55f / viewSize + 1.f)) * viewSize * Mathf::Sign(overStretching);
 }
+// std::fmin and std::fmax without the library call when the two differ (equal values and NaNs
+// still go through it): the bounds are measured every frame the content moves.
+float Lower(float a, float b) { return a < b ? a : b < a ? b : std::fmin(a, b); }
+float Higher(float a, float b) { return a > b ? a : b > a ? b : std::fmax(a, b); }
 } // namespace
 
 RectTransform* ScrollRect::viewRect() const {
@@ -82,8 +86,8 @@ ScrollRect::Bounds2 ScrollRect::ContentBounds(const Bounds2& viewBounds) const {
         const Vector3 at = c->localPosition(), scale = c->localScale();
         const float x0 = at.x + r.xMin() * scale.x, x1 = at.x + r.xMax() * scale.x;
         const float y0 = at.y + r.yMin() * scale.y, y1 = at.y + r.yMax() * scale.y;
-        min = {std::fmin(x0, x1), std::fmin(y0, y1)};
-        max = {std::fmax(x0, x1), std::fmax(y0, y1)};
+        min = {Lower(x0, x1), Lower(y0, y1)};
+        max = {Higher(x0, x1), Higher(y0, y1)};
     } else {
         std::array<Vector3, 4> corners;
         c->GetWorldCorners(corners);

@@ -31,8 +31,9 @@ TEST(InfoPage, TheContentEntryIsLoadedThroughTheSlotAndUnloadedOnBack) {
     std::vector<std::string> slot;
     for (const auto& line : Trace::Lines())
         if (line.milestone.rfind("info-content-", 0) == 0) slot.push_back(line.milestone + " " + line.detail);
-    EXPECT_EQ(slot, (std::vector<std::string>{"info-content-loaded " + std::string(lh::app::SampleScenes::InfoTourScene),
-                                              "info-content-unloaded "}));
+    EXPECT_EQ(slot,
+              (std::vector<std::string>{"info-content-loaded " + std::string(lh::app::SampleScenes::InfoTourScene),
+                                        "info-content-unloaded "}));
     engine::Runtime::Reset();
 }
 
