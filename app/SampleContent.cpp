@@ -39,6 +39,7 @@ void RegisterSampleContent() {
     engine::ContentSceneRegistry::Register(std::string(SampleScenes::DotsScene), &SampleScenes::BuildConnectDots);
     engine::ContentSceneRegistry::Register(std::string(SampleScenes::MemoryScene), &SampleScenes::BuildPairMemory);
     engine::ContentSceneRegistry::Register(std::string(SampleScenes::PaintScene), &SampleScenes::BuildColorPaint);
+    engine::ContentSceneRegistry::Register(std::string(SampleScenes::InfoTourScene), &SampleScenes::BuildInfoTour);
     // The stand-alone workshop, reached only with --scene.
     WorkshopScenes::Register();
 }

@@ -485,6 +485,7 @@ void SampleScenes::BuildHub(engine::Scene&) {
     AddHubPanels(*menu, *canvasGo->transform());
     AddCompanionShop(*menu, *canvasGo->transform());
     AddLessonPanels(*menu, *canvasGo->transform());
+    AddInfoPage(*canvasGo->transform());
 
     auto* guideGo = GameObject::Create("GuideLine");
     guideGo->AddComponent<engine::LineRenderer>();

@@ -50,6 +50,10 @@ public:
     static constexpr std::string_view PaintScene = "PaintPicture";
     static constexpr std::string_view PaintBoardName = "PaintBoard";
     static constexpr std::string_view CatalogueFile = "lessons/catalogue.json";
+    // The info and links page's two tables, and the content scene its content entry opens.
+    static constexpr std::string_view InfoLinksTable = "info/links.csv";
+    static constexpr std::string_view InfoContentTable = "info/content.csv";
+    static constexpr std::string_view InfoTourScene = "InfoTour";
     // The letter quiz the town's activity launcher loads; the name its runs are logged under, and
     // the animation event that asks its next question.
     static constexpr std::string_view LetterQuizName = "LetterQuiz";
@@ -78,6 +82,10 @@ public:
     // The activity launcher in its focus zone at the edge of the town square; the player carries
     // the zone's tag.
     static void AddActivityCorner(PlayerController* player, engine::Transform* camera);
+    // The info and links page on the hub canvas, shown by its button there.
+    static void AddInfoPage(engine::Transform& canvas);
+    // The tour the info page's content entry loads through the page's slot: the bundle's title.
+    static void BuildInfoTour(engine::Scene& scene, const engine::ContentBundle& bundle);
     // The launcher's letter quiz scene (loaded additively over the hub).
     static void BuildLetterQuiz(engine::Scene& scene);
     // The bundle names the items and their pieces; a bundle without them builds an empty board.

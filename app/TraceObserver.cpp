@@ -17,9 +17,11 @@
 #include "core/SessionEventLog.h"
 #include "exercises/FeedbackFxManager.h"
 #include "exercises/SoundManager.h"
+#include "hub/AdditiveSceneSlot.h"
 #include "hub/avatar/ProfilePhotoPanel.h"
 #include "hub/indicator/WorldIndicator.h"
 #include "lessons/ActivityScreen.h"
+#include "lessons/InfoLinksPage.h"
 #include "lessons/LessonController.h"
 #include "lessons/LessonGraph.h"
 #include "lessons/LessonNode.h"
@@ -214,6 +216,17 @@ void TraceObserver::LateUpdate() {
     WatchAnswers();
     WatchSaves();
     WatchIndicator();
+    WatchInfoPage();
+}
+
+// The info page's slot taking a content scene in and letting it go again.
+void TraceObserver::WatchInfoPage() {
+    InfoLinksPage* page = InfoLinksPage::Instance.get();
+    AdditiveSceneSlot* slot = page ? page->SceneSlot.get() : nullptr;
+    const bool held = slot && slot->HasScene();
+    if (held && !infoSceneHeld_) Trace::Milestone("info-content-loaded", page->LoadedKey);
+    else if (!held && infoSceneHeld_) Trace::Milestone("info-content-unloaded");
+    infoSceneHeld_ = held;
 }
 
 // The indicator's box moving between the view and the screen edge as the learner walks and turns;

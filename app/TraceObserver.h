@@ -34,13 +34,14 @@ public:
     static constexpr const char* ObjectName = "PlayerTrace";
     // Every milestone a run can show (with the workshop's, WorkshopScenes::Milestones); a script
     // may wait for no other.
-    static constexpr std::array<std::string_view, 28> Milestones{
+    static constexpr std::array<std::string_view, 30> Milestones{
         "local-service-started", "signed-in",           "sign-in-failed", "catalog-loaded", "name-asked",
         "course-choice",         "account-data-loaded", "profile-opened", "profile-closed", "hub-ready",
         "scene-arrived",         "step-started",        "step-ready",     "step-completed", "lesson-completed",
         "content-scene-entered", "content-scene-left",  "answer-right",   "answer-wrong",   "line-joined",
         "level-traced",          "exercise-completed",  "points",         "saved",          "indicator",
-        "activity-answer",       "activity-logged",     "item-bought"};
+        "activity-answer",       "activity-logged",     "item-bought",
+        "info-content-loaded",   "info-content-unloaded"};
     static bool IsMilestone(std::string_view name);
     // The text before the scene name in the placement's loaded message.
     static std::string_view SceneLoadedPrefix();
@@ -74,6 +75,7 @@ private:
     void WatchSaves();
     void WatchSignIn();
     void WatchIndicator();
+    void WatchInfoPage();
     void WatchProfilePhoto();
     void OnProfileClosed();
     void OnSceneLoaded(engine::Scene scene, engine::LoadSceneMode mode);
@@ -98,6 +100,8 @@ private:
     // The hub's world indicator and whether its box was last in view (none before its first frame).
     engine::Ref<WorldIndicator> indicator_;
     std::optional<bool> indicatorInView_;
+    // Whether the info page's slot held a content scene at the last look.
+    bool infoSceneHeld_ = false;
     // The stand-alone activity of the scene loaded last, and the sink that reads its logged runs.
     engine::Ref<ActivityScreen> activity_;
     int activityLogSink_ = -1;

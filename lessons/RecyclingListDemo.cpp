@@ -18,7 +18,14 @@ const CellRecordPtr& ArrayRecordSource::RecordAt(int index) const {
     return records_[static_cast<size_t>(index)];
 }
 
-engine::RectTransform* DemoCell::GetTransform() { return dynamic_cast<engine::RectTransform*>(transform()); }
+engine::RectTransform* DemoCell::GetTransform() {
+    engine::Transform* t = transform();
+    if (t != castFrom_) {
+        castFrom_ = t;
+        rect_ = dynamic_cast<engine::RectTransform*>(t);
+    }
+    return rect_;
+}
 
 void DemoCell::Bind(const CellRecordPtr& record) {
     const auto* demo = dynamic_cast<const DemoRecord*>(record.get());

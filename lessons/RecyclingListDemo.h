@@ -53,6 +53,9 @@ public:
 private:
     CellRecordPtr record_;
     CellClickHandler clickHandler_;
+    // The cast of the transform, kept per transform (it turns into a rectangle at most once).
+    const engine::Transform* castFrom_ = nullptr;
+    engine::RectTransform* rect_ = nullptr;
 };
 
 class RecyclingListDemo : public engine::MonoBehaviour {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/math/Color.h"
+#include "platform/math/Quaternion.h"
 #include "platform/math/Vector2.h"
 #include "platform/math/Vector2Int.h"
 #include "platform/math/Vector3.h"
@@ -321,11 +322,23 @@ private:
     // prefab lacks its first child's rectangle or raw image.
     bool InstantiateEdgePrefab(const std::shared_ptr<engine::Prefab>& prefab);
     void RemoveNamed(const std::string& name);
+    // Quaternion::Euler(0, 0, degrees) without the sines and cosines of the two zero angles.
+    static engine::Quaternion AboutViewAxis(float degrees);
+    // The turn last written to one element about the view axis, and what its transform stored.
+    struct ViewAxisTurn {
+        float degrees = 0.f;
+        engine::Quaternion stored;
+        bool written = false;
+    };
+    // Sets `t`'s local rotation to AboutViewAxis(degrees), unless it already holds exactly what
+    // that write would store (the same angle as last time, the rotation untouched since).
+    static void TurnAboutViewAxis(engine::Transform& t, float degrees, ViewAxisTurn& last);
 
     // The target seen by the camera this frame, projected once for both kinds: its position, its
     // viewport point and its screen point (depth in z, unclamped).
     engine::Vector3 frameTarget_, frameViewport_, frameScreen_;
     float frameDistance_ = 0.f;
+    ViewAxisTurn iconTurn_, prefabTurn_, pointerTurn_, pointerImageTurn_, pointerPrefabTurn_;
 
     // Names kept once built, so the per-frame step looks nothing up by name and builds no names.
     std::string edgeRootName_, pointerRootName_;

@@ -1,7 +1,9 @@
 // The world indicator's carried elements, restyled every frame: the edge icon, prefab and label,
 // the pointer image and prefab, each shown inside its distance window, faded and scaled by
 // distance, and the edge elements in their in-view or out-of-view look.
-#include <cstdio>
+#include <charconv>
+#include <cmath>
+#include <cstring>
 #include <string>
 
 #include "hub/indicator/WorldIndicator.h"
@@ -26,8 +28,6 @@ void PlaceAmongSiblings(engine::Transform& t, int index) {
     if (t.GetSiblingIndex() != index) t.SetSiblingIndex(index);
 }
 
-engine::Quaternion AboutViewAxis(float degrees) { return engine::Quaternion::Euler(0.f, 0.f, degrees); }
-
 engine::TextAlignmentOptions AlignmentOf(WorldIndicator::LabelAlignment a, engine::TextAlignmentOptions current) {
     switch (a) {
     case WorldIndicator::LabelAlignment::Left: return engine::TextAlignmentOptions::Left;
@@ -38,6 +38,28 @@ engine::TextAlignmentOptions AlignmentOf(WorldIndicator::LabelAlignment a, engin
 }
 
 } // namespace
+
+// The products with the zero angles' sines and cosines stay, so the value is Euler's to the sign
+// of a zero.
+engine::Quaternion WorldIndicator::AboutViewAxis(float degrees) {
+    const float half = degrees * engine::Mathf::Deg2Rad * 0.5f;
+    const float s = std::sin(half), c = std::cos(half);
+    return {0.f * c + 0.f * s, 0.f * c - 0.f * s, s, c};
+}
+
+namespace {
+bool SameBits(const engine::Quaternion& a, const engine::Quaternion& b) {
+    const float x[4] = {a.x, a.y, a.z, a.w}, y[4] = {b.x, b.y, b.z, b.w};
+    return std::memcmp(x, y, sizeof x) == 0;
+}
+} // namespace
+
+void WorldIndicator::TurnAboutViewAxis(engine::Transform& t, float degrees, ViewAxisTurn& last) {
+    const bool sameAngle = std::memcmp(&degrees, &last.degrees, sizeof degrees) == 0;
+    if (last.written && sameAngle && SameBits(t.localRotation(), last.stored)) return;
+    t.setLocalRotation(AboutViewAxis(degrees));
+    last = {degrees, t.localRotation(), true};
+}
 
 // ---- distance routines ---------------------------------------------------------------------------
 
@@ -163,7 +185,7 @@ void WorldIndicator::UpdateEdgeIcon() {
     rect->setLocalPosition(Vector3(offset.x, offset.y, 0.f));
     float rotation = in ? onscreenIconRotation : offscreenIconRotation;
     if (!in && rotateOffscreenIcon) rotation += pointingAngle * engine::Mathf::Rad2Deg;
-    rect->setLocalRotation(AboutViewAxis(rotation));
+    TurnAboutViewAxis(*rect, rotation, iconTurn_);
     if (in ? hideIconOnscreen : hideIconOffscreen) {
         rect->setLocalScale(Hidden);
         return;
@@ -210,7 +232,7 @@ void WorldIndicator::UpdateEdgePrefab() {
     if (engine::RawImage* image = prefabChildImage.get()) image->color = color;
     float rotation = in ? onscreenPrefabRotation : offscreenPrefabRotation;
     if (!in && rotateOffscreenPrefab) rotation += pointingAngle * engine::Mathf::Rad2Deg;
-    t->setLocalRotation(AboutViewAxis(rotation));
+    TurnAboutViewAxis(*t, rotation, prefabTurn_);
     if (in ? hidePrefabOnscreen : hidePrefabOffscreen) {
         t->setLocalScale(Hidden);
         return;
@@ -255,8 +277,8 @@ void WorldIndicator::UpdateEdgeLabel() {
 
     // One new string a frame: the only allocation of the step.
     char digits[16];
-    const int count = std::snprintf(digits, sizeof digits, "%d", static_cast<int>(distanceWhole));
-    const std::string_view whole(digits, count > 0 ? static_cast<size_t>(count) : 0);
+    const auto written = std::to_chars(digits, digits + sizeof digits, static_cast<int>(distanceWhole));
+    const std::string_view whole(digits, static_cast<size_t>(written.ptr - digits));
     std::string shown;
     if (!hideName) {
         shown.reserve(labelText.size() + LabelSeparator.size() + whole.size() + distanceUnit.size());
@@ -287,7 +309,7 @@ void WorldIndicator::UpdatePointerImage() {
 
     image->sprite = pointerSprite;
     rect->setLocalPosition(Vector3(0.f, pointerLength * 0.5f, 0.f)); // half way along the bar
-    rect->setLocalRotation(AboutViewAxis(pointerImageRotation));
+    TurnAboutViewAxis(*rect, pointerImageRotation, pointerImageTurn_);
     if (pointerImageScaleByDistance) ScalePointerImage(pointerImageSize, pointerImageGrow);
     else rect->setLocalScale(Vector3(pointerImageSize.x, pointerImageSize.y, 0.f));
     if (pointerImageFade) {
@@ -314,7 +336,7 @@ void WorldIndicator::UpdatePointerPrefab() {
     }
 
     t->setLocalPosition(Vector3(0.f, pointerLength * 0.5f, 0.f));
-    t->setLocalRotation(AboutViewAxis(pointerPrefabRotation));
+    TurnAboutViewAxis(*t, pointerPrefabRotation, pointerPrefabTurn_);
     if (image) image->color = pointerPrefabColor;
     t->setLocalScale(Vector3(pointerPrefabScale, pointerPrefabScale, 0.f));
     if (pointerOnScreen ? hidePointerPrefabOnscreen : hidePointerPrefabOffscreen) {

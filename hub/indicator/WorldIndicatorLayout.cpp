@@ -338,7 +338,7 @@ void WorldIndicator::PlacePointer() {
         }
     }
 
-    root->setLocalRotation(engine::Quaternion::Euler(0.f, 0.f, pointerAngle * engine::Mathf::Rad2Deg));
+    TurnAboutViewAxis(*root, pointerAngle * engine::Mathf::Rad2Deg, pointerTurn_);
     const float length = pointerLength;
     root->setSizeDelta(length > 15.f ? Vector2(length, length / 10.f) : Vector2(length, length));
     if (engine::Image* bar = pointerBar.get()) bar->color = pointerBarColor;

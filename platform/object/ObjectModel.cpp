@@ -172,6 +172,7 @@ Transform* RuntimeAccess::ReplaceTransform(GameObject* go, std::unique_ptr<Trans
     for (Transform* child : fresh->children_) {
         child->parent_ = fresh;
         child->MarkPoseChanged();
+        child->OnParentChanged();
     }
     for (auto& c : go->components_) {
         if (c.get() != old) continue;
@@ -466,6 +467,7 @@ void RuntimeAccess::DestroyGameObjectNow(GameObject* root) {
         p->RemoveChild(root->transform_);
         root->transform_->parent_ = nullptr;
         root->transform_->MarkPoseChanged();
+        root->transform_->OnParentChanged();
     } else if (SceneData* s = FindScene(root->sceneHandle_)) {
         std::erase(s->roots, root);
     }

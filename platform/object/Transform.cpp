@@ -56,6 +56,7 @@ void Transform::SetParent(Transform* p, bool worldPositionStays) {
         MarkPoseChanged();
     }
 
+    OnParentChanged();
     // A new parent can change whether this subtree is active.
     RuntimeAccess::RefreshActive(go);
     hasChanged = true;
@@ -70,17 +71,16 @@ Transform* Transform::GetChild(int index) const {
 }
 
 int Transform::GetSiblingIndex() const {
-    const std::vector<Transform*>* list = nullptr;
-    std::vector<Transform*> roots;
     if (parent_) {
-        list = &parent_->children_;
-    } else if (auto* s = detail::FindScene(gameObject()->scene().handle())) {
-        for (GameObject* r : s->roots) roots.push_back(r->transform());
-        list = &roots;
+        auto it = std::find(parent_->children_.begin(), parent_->children_.end(), this);
+        return it == parent_->children_.end() ? 0 : static_cast<int>(it - parent_->children_.begin());
     }
-    if (!list) return 0;
-    auto it = std::find(list->begin(), list->end(), this);
-    return it == list->end() ? 0 : static_cast<int>(it - list->begin());
+    // A root's place among its scene's roots, read in place.
+    if (auto* s = detail::FindScene(gameObject()->scene().handle())) {
+        auto it = std::find(s->roots.begin(), s->roots.end(), gameObject());
+        return it == s->roots.end() ? 0 : static_cast<int>(it - s->roots.begin());
+    }
+    return 0;
 }
 
 void Transform::SetSiblingIndex(int index) {

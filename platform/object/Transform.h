@@ -92,6 +92,10 @@ public:
     // 2D physics world) can tell in one comparison that nothing moved.
     static uint64_t poseVersion() { return poseVersion_; }
 
+protected:
+    // After this transform's parent changed: a reparent, or the parent replaced in place.
+    virtual void OnParentChanged() {}
+
 private:
     // outlives resets: only ever compared with an earlier reading
     static inline uint64_t poseVersion_ = 0;

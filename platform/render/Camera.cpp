@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "platform/object/GameObject.h"
 #include "platform/render/RendererVisibility.h"
@@ -27,6 +28,11 @@ const ResetWithRuntime camerasReset{[] {
 }};
 
 Vector3 Eye(const Camera& c) { return c.transform()->position(); }
+
+// Exact: a negative zero or a NaN's payload counts as a change.
+template <size_t N> bool SameBits(const std::array<float, N>& a, const std::array<float, N>& b) {
+    return std::memcmp(a.data(), b.data(), sizeof(float) * N) == 0;
+}
 Quaternion Turn(const Camera& c) { return c.transform()->rotation(); }
 
 } // namespace
@@ -87,15 +93,32 @@ float Camera::aspect() const {
 }
 
 Matrix4x4 Camera::worldToCameraMatrix() const {
-    return Matrix4x4::Scale({1.f, 1.f, -1.f}) * Matrix4x4::TRS(Eye(*this), Turn(*this), Vector3::one()).inverse();
+    const Vector3 eye = Eye(*this);
+    const Quaternion turn = Turn(*this);
+    const ViewInputs inputs{eye.x, eye.y, eye.z, turn.x, turn.y, turn.z, turn.w};
+    if (viewKept_ && SameBits(inputs, viewInputs_)) return view_;
+    view_ = Matrix4x4::Scale({1.f, 1.f, -1.f}) * Matrix4x4::TRS(eye, turn, Vector3::one()).inverse();
+    viewInputs_ = inputs;
+    viewKept_ = true;
+    return view_;
 }
 
 Matrix4x4 Camera::cameraToWorldMatrix() const { return worldToCameraMatrix().inverse(); }
 
 Matrix4x4 Camera::projectionMatrix() const {
-    if (!orthographic) return Matrix4x4::Perspective(fieldOfView, aspect(), nearClipPlane, farClipPlane);
-    float h = orthographicSize, w = orthographicSize * aspect();
-    return Matrix4x4::Ortho(-w, w, -h, h, nearClipPlane, farClipPlane);
+    const float aspectNow = aspect();
+    const ProjectionInputs inputs{fieldOfView,  aspectNow,        nearClipPlane,
+                                  farClipPlane, orthographicSize, orthographic ? 1.f : 0.f};
+    if (projectionKept_ && SameBits(inputs, projectionInputs_)) return projection_;
+    if (!orthographic) {
+        projection_ = Matrix4x4::Perspective(fieldOfView, aspectNow, nearClipPlane, farClipPlane);
+    } else {
+        float h = orthographicSize, w = orthographicSize * aspectNow;
+        projection_ = Matrix4x4::Ortho(-w, w, -h, h, nearClipPlane, farClipPlane);
+    }
+    projectionInputs_ = inputs;
+    projectionKept_ = true;
+    return projection_;
 }
 
 Vector3 Camera::WorldToViewportPoint(const Vector3& position) const {

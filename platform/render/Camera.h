@@ -3,6 +3,7 @@
 // clears its target texture and hands it to an optional drawing callback.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -97,6 +98,16 @@ private:
     std::shared_ptr<RenderTexture> targetTexture_;
     float aspectOverride_ = 0.f;
     int renderCount_ = 0;
+    // The view and projection matrices, kept while every input they are made of has the same
+    // bits (the orthographic switch counts as 0 or 1).
+    using ViewInputs = std::array<float, 7>;
+    using ProjectionInputs = std::array<float, 6>;
+    mutable ViewInputs viewInputs_{};
+    mutable ProjectionInputs projectionInputs_{};
+    mutable Matrix4x4 view_;
+    mutable Matrix4x4 projection_;
+    mutable bool viewKept_ = false;
+    mutable bool projectionKept_ = false;
 };
 
 } // namespace engine

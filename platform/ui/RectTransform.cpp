@@ -27,27 +27,44 @@ template <class F> void RectTransform::KeepAnchoredPositions(F change) {
     std::vector<std::pair<RectTransform*, Vector2>> kept;
     CollectRects(this, kept);
     change();
+    MarkLayoutChanged();
     // Parents first: a child's anchor point depends on its parent's rectangle only.
     for (auto& [rt, anchored] : kept) rt->setAnchoredPosition(anchored);
 }
 
+void RectTransform::MarkLayoutChanged() {
+    if (layoutStale_) return;
+    layoutStale_ = true;
+    for (Transform* child : children())
+        if (auto* c = dynamic_cast<RectTransform*>(child)) c->MarkLayoutChanged();
+}
+
+void RectTransform::RefreshLayout() const {
+    const auto* p = dynamic_cast<const RectTransform*>(parent());
+    parentRect_ = p ? p->rect() : Rect();
+    const Rect& pr = parentRect_;
+    const Vector2 size(pr.width * (anchorMax_.x - anchorMin_.x) + sizeDelta_.x,
+                       pr.height * (anchorMax_.y - anchorMin_.y) + sizeDelta_.y);
+    rect_ = Rect(-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y);
+    const Vector2 anchor(anchorMin_.x + (anchorMax_.x - anchorMin_.x) * pivot_.x,
+                         anchorMin_.y + (anchorMax_.y - anchorMin_.y) * pivot_.y);
+    anchorReference_ = Vector2(pr.x + pr.width * anchor.x, pr.y + pr.height * anchor.y);
+    layoutStale_ = false;
+}
+
 Rect RectTransform::ParentRect() const {
-    if (auto* p = dynamic_cast<const RectTransform*>(parent())) return p->rect();
-    return Rect();
+    if (layoutStale_) RefreshLayout();
+    return parentRect_;
 }
 
 Vector2 RectTransform::AnchorReference() const {
-    Rect pr = ParentRect();
-    Vector2 anchor(anchorMin_.x + (anchorMax_.x - anchorMin_.x) * pivot_.x,
-                   anchorMin_.y + (anchorMax_.y - anchorMin_.y) * pivot_.y);
-    return Vector2(pr.x + pr.width * anchor.x, pr.y + pr.height * anchor.y);
+    if (layoutStale_) RefreshLayout();
+    return anchorReference_;
 }
 
 Rect RectTransform::rect() const {
-    Rect pr = ParentRect();
-    Vector2 size(pr.width * (anchorMax_.x - anchorMin_.x) + sizeDelta_.x,
-                 pr.height * (anchorMax_.y - anchorMin_.y) + sizeDelta_.y);
-    return Rect(-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y);
+    if (layoutStale_) RefreshLayout();
+    return rect_;
 }
 
 void RectTransform::setAnchorMin(const Vector2& v) {

@@ -50,9 +50,17 @@ public:
     void GetLocalCorners(std::array<Vector3, 4>& corners) const;
     void GetWorldCorners(std::array<Vector3, 4>& corners) const;
 
+protected:
+    void OnParentChanged() override { MarkLayoutChanged(); }
+
 private:
     Rect ParentRect() const;
     Vector2 AnchorReference() const; // the anchors' reference point in the parent's local space
+    // The rectangle and the anchors' reference point are kept until this rectangle's anchors,
+    // pivot, size delta or parent change, or a rectangle above it changes: a change marks the
+    // rectangles below, stopping where a mark already stands (below a marked one all are marked).
+    void MarkLayoutChanged();
+    void RefreshLayout() const;
     // Runs `change` and then puts this rectangle and every rectangle below it back at its
     // anchored position.
     template <class F> void KeepAnchoredPositions(F change);
@@ -61,6 +69,10 @@ private:
     Vector2 anchorMax_{0.5f, 0.5f};
     Vector2 pivot_{0.5f, 0.5f};
     Vector2 sizeDelta_{100.f, 100.f};
+    mutable Rect rect_;
+    mutable Rect parentRect_;
+    mutable Vector2 anchorReference_;
+    mutable bool layoutStale_ = true;
 };
 
 } // namespace engine

@@ -18,11 +18,20 @@ namespace {
 float RubberDelta(float overStretching, float viewSize) {
     return (1.f - 1.f / (std::fabs(overStretching) * 0.55f / viewSize + 1.f)) * viewSize * Mathf::Sign(overStretching);
 }
+// std::fmin and std::fmax without the library call when the two differ (equal values and NaNs
+// still go through it): the bounds are measured every frame the content moves.
+float Lower(float a, float b) { return a < b ? a : b < a ? b : std::fmin(a, b); }
+float Higher(float a, float b) { return a > b ? a : b > a ? b : std::fmax(a, b); }
 } // namespace
 
 RectTransform* ScrollRect::viewRect() const {
     if (RectTransform* v = viewport.get()) return v;
-    return dynamic_cast<RectTransform*>(transform());
+    Transform* t = transform();
+    if (t != viewCastFrom_) {
+        viewCastFrom_ = t;
+        viewCast_ = dynamic_cast<RectTransform*>(t);
+    }
+    return viewCast_;
 }
 
 void ScrollRect::Listen(Scrollbar* bar, int axis, bool add) {
@@ -77,8 +86,8 @@ ScrollRect::Bounds2 ScrollRect::ContentBounds(const Bounds2& viewBounds) const {
         const Vector3 at = c->localPosition(), scale = c->localScale();
         const float x0 = at.x + r.xMin() * scale.x, x1 = at.x + r.xMax() * scale.x;
         const float y0 = at.y + r.yMin() * scale.y, y1 = at.y + r.yMax() * scale.y;
-        min = {std::fmin(x0, x1), std::fmin(y0, y1)};
-        max = {std::fmax(x0, x1), std::fmax(y0, y1)};
+        min = {Lower(x0, x1), Lower(y0, y1)};
+        max = {Higher(x0, x1), Higher(y0, y1)};
     } else {
         std::array<Vector3, 4> corners;
         c->GetWorldCorners(corners);
@@ -96,12 +105,14 @@ ScrollRect::Bounds2 ScrollRect::ContentBounds(const Bounds2& viewBounds) const {
     Vector2 size = {max.x - min.x, max.y - min.y};
     Vector2 center = {(min.x + max.x) * 0.5f, (min.y + max.y) * 0.5f};
     const Vector2 pivot = c->pivot();
-    for (int axis = 0; axis < 2; ++axis) {
-        float excess = viewSize[axis] - size[axis];
-        if (excess <= 0.f) continue;
-        center[axis] -= excess * (pivot[axis] - 0.5f);
-        size[axis] = viewSize[axis];
-    }
+    auto grow = [](float view, float pivotAt, float& extent, float& middle) {
+        const float excess = view - extent;
+        if (excess <= 0.f) return;
+        middle -= excess * (pivotAt - 0.5f);
+        extent = view;
+    };
+    grow(viewSize.x, pivot.x, size.x, center.x);
+    grow(viewSize.y, pivot.y, size.y, center.y);
     return {{center.x - size.x * 0.5f, center.y - size.y * 0.5f}, {center.x + size.x * 0.5f, center.y + size.y * 0.5f}};
 }
 
@@ -124,10 +135,14 @@ Vector2 ScrollRect::CalculateOffset(const Bounds2& view, const Bounds2& bounds, 
 }
 
 float ScrollRect::NormalizedPosition(int axis, const Bounds2& view, const Bounds2& bounds) {
-    float hidden = bounds.size()[axis] - view.size()[axis];
-    if (hidden <= 0.f || Mathf::Approximately(bounds.size()[axis], view.size()[axis]))
-        return view.min[axis] > bounds.min[axis] ? 1.f : 0.f;
-    return (view.min[axis] - bounds.min[axis]) / hidden;
+    // Read per axis by hand: this runs for both axes every frame the view moves.
+    const bool x = axis == 0;
+    const float viewMin = x ? view.min.x : view.min.y, boundsMin = x ? bounds.min.x : bounds.min.y;
+    const float viewSize = x ? view.max.x - view.min.x : view.max.y - view.min.y;
+    const float boundsSize = x ? bounds.max.x - bounds.min.x : bounds.max.y - bounds.min.y;
+    float hidden = boundsSize - viewSize;
+    if (hidden <= 0.f || Mathf::Approximately(boundsSize, viewSize)) return viewMin > boundsMin ? 1.f : 0.f;
+    return (viewMin - boundsMin) / hidden;
 }
 
 float ScrollRect::horizontalNormalizedPosition() const { return NormalizedPosition(0, ViewBounds(), ContentBounds()); }

@@ -124,6 +124,10 @@ private:
     Bounds2 prevContentBounds_{};
     Bounds2 prevViewBounds_{};
     bool hasPrevData_ = false;
+    // The view's own rectangle, cast once per transform (a transform turns into a rectangle in
+    // place at most once, into a new object).
+    mutable const Transform* viewCastFrom_ = nullptr;
+    mutable RectTransform* viewCast_ = nullptr;
 };
 
 } // namespace engine

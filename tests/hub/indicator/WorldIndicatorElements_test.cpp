@@ -184,6 +184,41 @@ TEST_F(WorldIndicatorTest, OutOfViewTheIconTurnsWithThePointingAngleAndUsesItsOw
     EXPECT_EQ(icon->localScale(), Vector3(0.f, 0.f, 0.f));
 }
 
+// A turn is written again only when it would change something: an element turned from outside
+// gets its turn back, a new angle reaches it, and the same angle leaves it as it stands.
+TEST_F(WorldIndicatorTest, ATurnAboutTheViewAxisComesBackAfterAnOutsideTurnAndFollowsANewAngle) {
+    WorldIndicator* indicator = MakeTarget("Bell", AtScreen(Cx + 4000.f, Cy));
+    indicator->showIcon = true;
+    indicator->offscreenIconSprite = MakeSprite("far", 300.f);
+    indicator->rotateOffscreenIcon = true;
+    indicator->offscreenIconRotation = 15.f;
+    indicator->showPointer = true;
+    indicator->showPointerImage = true;
+    indicator->pointerSprite = MakeSprite("arrow", 200.f);
+    indicator->pointerImageRotation = 30.f;
+    Step();
+    engine::RectTransform* icon = indicator->iconRect.get();
+    engine::RectTransform* arrow = indicator->pointerImageRect.get();
+    ASSERT_TRUE(icon && arrow);
+    auto turnedTo = [](const engine::Transform* t, float degrees) {
+        return engine::Quaternion::Angle(t->localRotation(), engine::Quaternion::Euler(0.f, 0.f, degrees)) < 1e-2f;
+    };
+    EXPECT_TRUE(turnedTo(icon, -75.f));
+    EXPECT_TRUE(turnedTo(arrow, 30.f));
+
+    icon->setLocalRotation(engine::Quaternion::Euler(0.f, 0.f, 120.f));
+    arrow->setLocalRotation(engine::Quaternion::identity());
+    Step();
+    EXPECT_TRUE(turnedTo(icon, -75.f));
+    EXPECT_TRUE(turnedTo(arrow, 30.f));
+
+    indicator->offscreenIconRotation = 45.f;
+    indicator->pointerImageRotation = -10.f;
+    Step();
+    EXPECT_TRUE(turnedTo(icon, -45.f));
+    EXPECT_TRUE(turnedTo(arrow, -10.f));
+}
+
 TEST_F(WorldIndicatorTest, AFadingPointerImageKeepsItsColourFromCreation) {
     WorldIndicator* indicator = MakeTarget("Bell", {0, 0, 25.9f});
     indicator->showEdgeIndicator = false;

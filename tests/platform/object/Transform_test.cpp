@@ -120,6 +120,16 @@ TEST_F(Transforms, SiblingOrderAndLookAt) {
     EXPECT_EQ(root->GetChild(0), y);
     x->SetAsLastSibling();
     EXPECT_EQ(root->GetChild(2), x);
+    EXPECT_EQ(x->GetSiblingIndex(), 2);
+    EXPECT_EQ(y->GetSiblingIndex(), 0);
+
+    // Roots are placed among their scene's roots.
+    const int rootIndex = root->GetSiblingIndex();
+    auto* later = GameObject::Create("later")->transform();
+    EXPECT_EQ(later->GetSiblingIndex(), rootIndex + 1);
+    later->SetAsFirstSibling();
+    EXPECT_EQ(later->GetSiblingIndex(), 0);
+    EXPECT_EQ(root->GetSiblingIndex(), rootIndex + 1);
 
     auto* eye = GameObject::Create("eye")->transform();
     eye->LookAt(Vector3(0, 0, -5));

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 #include "platform/render/Camera.h"
 #include "platform/render/Screen.h"
@@ -47,6 +48,60 @@ TEST_F(CameraTest, BehindTheCameraDepthIsNegativeAndXYMirror) {
     EXPECT_LT(p.x, 960.f); // right of the axis behind comes out on the left
     cam->orthographic = true;
     EXPECT_NEAR(cam->WorldToScreenPoint({1, 1, -20}).z, -10.f, 1e-4f);
+}
+
+// The matrices are kept between projections: every input they are made of must reach the next one.
+TEST_F(CameraTest, AProjectionFollowsEveryChangeSinceTheLastOne) {
+    GameObject* rig = GameObject::Create("Rig");
+    go->transform()->SetParent(rig->transform(), true);
+    const Vector3 point(2, 3, 5);
+    // A camera made afresh with the same settings and pose: its first projection is never kept.
+    auto fresh = [&] {
+        GameObject* other = GameObject::Create("Fresh");
+        other->transform()->SetPositionAndRotation(go->transform()->position(), go->transform()->rotation());
+        Camera* c = other->AddComponent<Camera>();
+        c->fieldOfView = cam->fieldOfView;
+        c->nearClipPlane = cam->nearClipPlane;
+        c->farClipPlane = cam->farClipPlane;
+        c->orthographic = cam->orthographic;
+        c->orthographicSize = cam->orthographicSize;
+        const Vector3 p = c->WorldToViewportPoint(point);
+        Object::DestroyImmediate(other);
+        return p;
+    };
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+    };
+    const Change changes[] = {
+        {"the camera moves",
+         [&] {
+             go->transform()->setLocalPosition({1, 0, -8});
+         }},
+        {"its parent moves",
+         [&] {
+             rig->transform()->setPosition({0, 2, 0});
+         }},
+        {"its parent turns", [&] { rig->transform()->setRotation(Quaternion::Euler(0, 20, 0)); }},
+        {"the field of view", [&] { cam->fieldOfView = 40.f; }},
+        {"the screen's aspect", [&] { Screen::SetResolution(800, 800); }},
+        {"orthographic", [&] { cam->orthographic = true; }},
+        {"its size", [&] { cam->orthographicSize = 2.f; }},
+    };
+    Vector3 before = cam->WorldToViewportPoint(point);
+    for (const Change& change : changes) {
+        change.apply();
+        const Vector3 now = cam->WorldToViewportPoint(point);
+        ExpectNear(now, fresh(), 1e-5f, change.what);
+        EXPECT_FALSE(now.x == before.x && now.y == before.y && now.z == before.z) << change.what << " changed nothing";
+        before = now;
+    }
+    // The clip planes move no viewport point, only the depth range of the projection.
+    cam->orthographic = false;
+    (void)cam->projectionMatrix();
+    cam->nearClipPlane = 1.f;
+    cam->farClipPlane = 50.f;
+    EXPECT_TRUE(cam->projectionMatrix() == Matrix4x4::Perspective(cam->fieldOfView, cam->aspect(), 1.f, 50.f));
 }
 
 TEST_F(CameraTest, ScreenWorldRayRoundTrips) {

@@ -181,5 +181,72 @@ TEST_F(RectTransforms, AddingARectTransformReplacesThePlainOneInPlace) {
     EXPECT_EQ(GameObject::Find("Root/B/BelowB"), below);
 }
 
+// A rectangle keeps its layout between reads: every change that moves it must reach the ones
+// below that were read before it.
+TEST_F(RectTransforms, ChangesAboveReachRectanglesReadBefore) {
+    RectTransform* middle = Child();
+    middle->setAnchorMin(Vector2(0, 0));
+    middle->setAnchorMax(Vector2(1, 1));
+    middle->setSizeDelta(Vector2(0, 0));
+    auto* inner = static_cast<RectTransform*>(GameObject::CreateUI("Inner", middle)->transform());
+    inner->setAnchorMin(Vector2(0, 0));
+    inner->setAnchorMax(Vector2(1, 1));
+    inner->setSizeDelta(Vector2(-20, -20));
+    auto* corner = static_cast<RectTransform*>(GameObject::CreateUI("Corner", inner)->transform());
+    corner->setAnchorMin(Vector2(1, 1));
+    corner->setAnchorMax(Vector2(1, 1));
+    corner->setSizeDelta(Vector2(10, 10));
+    corner->setAnchoredPosition(Vector2(-5, -5));
+    EXPECT_NEAR(inner->rect().width, 380.f, 1e-3f);
+    ExpectNear(corner->localPosition(), Vector3(185, 135, 0));
+
+    panel->setSizeDelta(Vector2(600, 500)); // two levels up
+    EXPECT_NEAR(inner->rect().width, 580.f, 1e-3f);
+    EXPECT_NEAR(inner->rect().height, 480.f, 1e-3f);
+    ExpectNear(corner->localPosition(), Vector3(285, 235, 0));
+    ExpectNear(corner->anchoredPosition(), Vector2(-5, -5));
+
+    middle->setPivot(Vector2(0, 0)); // moves the rectangles below about their anchors
+    ExpectNear(inner->rect().position(), Vector2(-290, -240));
+    ExpectNear(corner->localPosition(), Vector3(285, 235, 0));
+    ExpectNear(inner->localPosition(), Vector3(300, 250, 0));
+
+    middle->setAnchorMax(Vector2(0.5f, 1));
+    EXPECT_NEAR(inner->rect().width, 280.f, 1e-3f);
+    ExpectNear(corner->anchoredPosition(), Vector2(-5, -5));
+    ExpectNear(corner->localPosition(), Vector3(135, 235, 0));
+}
+
+TEST_F(RectTransforms, AReparentOrATransformTurnedRectangleReachesTheRectanglesBelow) {
+    RectTransform* child = Child();
+    child->setAnchorMin(Vector2(0, 0));
+    child->setAnchorMax(Vector2(1, 1));
+    child->setSizeDelta(Vector2(0, 0));
+    auto* inner = static_cast<RectTransform*>(GameObject::CreateUI("Inner", child)->transform());
+    inner->setAnchorMin(Vector2(0, 0));
+    inner->setAnchorMax(Vector2(1, 1));
+    inner->setSizeDelta(Vector2(-10, 0));
+    EXPECT_NEAR(inner->rect().width, 390.f, 1e-3f);
+
+    auto* other = static_cast<RectTransform*>(GameObject::CreateUI("Other")->transform());
+    other->setSizeDelta(Vector2(200, 100));
+    child->SetParent(other, false);
+    EXPECT_NEAR(child->rect().width, 200.f, 1e-3f);
+    EXPECT_NEAR(inner->rect().width, 190.f, 1e-3f);
+    EXPECT_NEAR(inner->rect().height, 100.f, 1e-3f);
+
+    child->SetParent(nullptr, false); // no parent rectangle: the size is the size delta
+    EXPECT_NEAR(inner->rect().width, -10.f, 1e-3f);
+
+    GameObject* plain = GameObject::Create("Plain");
+    child->SetParent(plain->transform(), false);
+    EXPECT_NEAR(inner->rect().height, 0.f, 1e-3f);
+    auto* turned = plain->AddComponent<RectTransform>(); // the engine's default 100 x 100
+    ASSERT_TRUE(turned);
+    EXPECT_NEAR(child->rect().width, 100.f, 1e-3f);
+    EXPECT_NEAR(inner->rect().width, 90.f, 1e-3f);
+    EXPECT_NEAR(inner->rect().height, 100.f, 1e-3f);
+}
+
 } // namespace
 } // namespace lh::test
