@@ -130,7 +130,7 @@ template <class T> T* GameObject::AddComponent() {
         T* raw = c.get();
         AttachComponent(std::move(c), DeclaredPasses{detail::DeclaresUpdate<T>(), detail::DeclaresLateUpdate<T>(),
                                                      detail::DeclaresFixedUpdate<T>()});
-        return raw && raw->IsAlive() ? raw : nullptr;
+        return raw && static_cast<Component*>(raw)->IsAlive() ? raw : nullptr; // a component may name its own IsAlive
     }
 }
 

@@ -278,13 +278,14 @@ std::vector<TriggerPair> PhysicsWorld2D::FindTriggerPairs() {
             return true;
         }
     };
+    Query q;
     for (Collider2D* c : s.colliders) {
         if (!c->isTrigger || !c->fixture_) continue;
         b2Fixture* fc = c->fixture_;
         const b2Transform& xc = fc->GetBody()->GetTransform();
         b2AABB box;
         fc->GetShape()->ComputeAABB(&box, xc, 0);
-        Query q;
+        q.found.clear();
         s.world->QueryAABB(&q, box);
         for (b2Fixture* fd : q.found) {
             Collider2D* d = ColliderOf(fd);
