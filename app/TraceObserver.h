@@ -34,14 +34,36 @@ public:
     static constexpr const char* ObjectName = "PlayerTrace";
     // Every milestone a run can show (with the workshop's, WorkshopScenes::Milestones); a script
     // may wait for no other.
-    static constexpr std::array<std::string_view, 30> Milestones{
-        "local-service-started", "signed-in",           "sign-in-failed", "catalog-loaded", "name-asked",
-        "course-choice",         "account-data-loaded", "profile-opened", "profile-closed", "hub-ready",
-        "scene-arrived",         "step-started",        "step-ready",     "step-completed", "lesson-completed",
-        "content-scene-entered", "content-scene-left",  "answer-right",   "answer-wrong",   "line-joined",
-        "level-traced",          "exercise-completed",  "points",         "saved",          "indicator",
-        "activity-answer",       "activity-logged",     "item-bought",
-        "info-content-loaded",   "info-content-unloaded"};
+    static constexpr std::array<std::string_view, 30> Milestones{"local-service-started",
+                                                                 "signed-in",
+                                                                 "sign-in-failed",
+                                                                 "catalog-loaded",
+                                                                 "name-asked",
+                                                                 "course-choice",
+                                                                 "account-data-loaded",
+                                                                 "profile-opened",
+                                                                 "profile-closed",
+                                                                 "hub-ready",
+                                                                 "scene-arrived",
+                                                                 "step-started",
+                                                                 "step-ready",
+                                                                 "step-completed",
+                                                                 "lesson-completed",
+                                                                 "content-scene-entered",
+                                                                 "content-scene-left",
+                                                                 "answer-right",
+                                                                 "answer-wrong",
+                                                                 "line-joined",
+                                                                 "level-traced",
+                                                                 "exercise-completed",
+                                                                 "points",
+                                                                 "saved",
+                                                                 "indicator",
+                                                                 "activity-answer",
+                                                                 "activity-logged",
+                                                                 "item-bought",
+                                                                 "info-content-loaded",
+                                                                 "info-content-unloaded"};
     static bool IsMilestone(std::string_view name);
     // The text before the scene name in the placement's loaded message.
     static std::string_view SceneLoadedPrefix();
