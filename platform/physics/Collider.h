@@ -2,6 +2,8 @@
 // closest point. Only enabled colliders on active objects take part in queries and triggers.
 #pragma once
 
+#include <memory>
+
 #include "platform/math/Bounds.h"
 #include "platform/math/Vector3.h"
 #include "platform/object/Component.h"
@@ -9,11 +11,14 @@
 
 namespace engine {
 
+class PhysicMaterial;
 class Rigidbody;
 
 class Collider : public Behaviour {
 public:
     bool isTrigger = false;
+    // Read at every new contact; none = the engine's defaults.
+    std::shared_ptr<PhysicMaterial> sharedMaterial;
 
     // The world-space box around the collider as it stands now.
     Bounds bounds() const;

@@ -9,6 +9,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/CollisionPass.h"
 #include "platform/physics/ITriggerReceiver.h"
+#include "platform/physics/RigidBodyWorld.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/runtime/FrameHooks.h"
 #include "platform/runtime/ResetWithRuntime.h"
@@ -186,14 +187,17 @@ void PhysicsWorld::Colliders(std::vector<Collider*>& out) {
         if (Collider* c = e.collider.get(); Participates(c)) out.push_back(c);
 }
 
+void PhysicsWorld::Bodies(std::vector<Rigidbody*>& out) {
+    out.clear();
+    State& s = S();
+    if (s.hookToken.expired()) return;
+    for (auto& e : s.bodies)
+        if (Rigidbody* b = e.body.get(); b && b->IsAlive()) out.push_back(b);
+}
+
 void PhysicsWorld::StepFixed() {
     State& s = S();
-    float dt = Time::fixedDeltaTime();
-    std::vector<Rigidbody*> bodies;
-    for (auto& e : s.bodies)
-        if (Rigidbody* b = e.body.get()) bodies.push_back(b);
-    for (Rigidbody* b : bodies)
-        if (IsAlive(b)) b->StepFixed(dt);
+    RigidBodyWorld::Step(Time::fixedDeltaTime());
 
     // Exits first, then enters, then stays, each in pair order.
     std::vector<Pair> now = FindPairs();
