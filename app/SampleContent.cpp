@@ -1,5 +1,6 @@
 #include "app/SampleContent.h"
 
+#include "app/PaddleCourtScene.h"
 #include "app/SampleScenes.h"
 #include "app/WorkshopScenes.h"
 #include "lessons/ActivityLauncher.h"
@@ -37,6 +38,7 @@ void RegisterSampleContent() {
                                            &SampleScenes::BuildSequencedMatch);
     engine::ContentSceneRegistry::Register(std::string(SampleScenes::DotsScene), &SampleScenes::BuildConnectDots);
     engine::ContentSceneRegistry::Register(std::string(SampleScenes::MemoryScene), &SampleScenes::BuildPairMemory);
+    PaddleCourtScene::Register();
     // The stand-alone workshop, reached only with --scene.
     WorkshopScenes::Register();
 }

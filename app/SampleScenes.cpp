@@ -1,6 +1,7 @@
 // The sample scenes, laid out so that every control a learner (or the learner script) touches has
 // its own place on the screen and its own name.
 #include "app/SampleScenes.h"
+#include "app/PaddleCourtScene.h"
 
 #include "app/SampleUi.h"
 
@@ -423,6 +424,7 @@ void SampleScenes::BuildHub(engine::Scene&) {
     MakeInteractable<ContentSceneDoor>("DotBoard", {-6, 0, -8}, "targets/DotBoard", "")->Key = std::string(DotsScene);
     MakeInteractable<ContentSceneDoor>("MemoryTable", {-9, 0, -2}, "targets/MemoryTable", "")->Key =
         std::string(MemoryScene);
+    PaddleCourtScene::AddDoor();
     auto* bell = MakeInteractable<HubInteractable>("Bell", {-5, 0, -3}, "targets/Bell", "Ring the bell");
 
     // The hub root: everything that outlives hub travel.

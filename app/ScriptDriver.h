@@ -3,10 +3,12 @@
 #pragma once
 
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/LearnerScript.h"
+#include "platform/input/KeyCode.h"
 #include "platform/object/GameObject.h"
 
 namespace lh::app {
@@ -47,6 +49,7 @@ private:
     float fromX_ = 0, fromY_ = 0, toX_ = 0, toY_ = 0;
     std::string error_;
     int signInFailuresSeen_ = 0;
+    std::optional<engine::KeyCode> held_; // by a hold under way
 };
 
 } // namespace lh::app

@@ -29,6 +29,12 @@ TEST(LearnerScript, ReadsEveryCommand) {
     EXPECT_EQ(r.commands[5].argument, "Basket");
     EXPECT_FLOAT_EQ(r.commands[6].seconds, 1.5f);
     EXPECT_EQ(r.commands[7].target, "hub-ready");
+
+    auto hold = LearnerScript::Parse("hold up 1.5");
+    ASSERT_TRUE(hold.ok()) << hold.error;
+    EXPECT_EQ(hold.commands[0].action, ScriptAction::Hold);
+    EXPECT_EQ(hold.commands[0].target, "up");
+    EXPECT_FLOAT_EQ(hold.commands[0].seconds, 1.5f);
 }
 
 TEST(LearnerScript, ABrokenLineStopsTheWholeScript) {
@@ -45,6 +51,9 @@ TEST(LearnerScript, ABrokenLineStopsTheWholeScript) {
         {"wait -1", "seconds"},
         {"drag Apple", "needs 2"},
         {"key Hyperspace", "unknown key 'Hyperspace'"},
+        {"hold up", "'hold' needs 2"},
+        {"hold Hyperspace 1", "unknown key 'Hyperspace'"},
+        {"hold up soon", "a hold takes seconds"},
     };
     for (auto& c : cases) {
         auto r = LearnerScript::Parse(c.text);
