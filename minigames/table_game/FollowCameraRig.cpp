@@ -79,8 +79,8 @@ void FollowCameraRig::RigStep() {
     }
     ComputeLookAhead();
     const engine::Vector3 fp = f->position();
-    followPosition = engine::Vector3(fp.x + offset.x + lookAheadOffset.x, fp.y + offset.y + lookAheadOffset.y,
-                                     own->position().z);
+    followPosition =
+        engine::Vector3(fp.x + offset.x + lookAheadOffset.x, fp.y + offset.y + lookAheadOffset.y, own->position().z);
     if (intensity > 0.f) {
         const float r1 = engine::Random::Range(-intensity, intensity);
         const float r2 = engine::Random::Range(-intensity, intensity);

@@ -18,7 +18,8 @@ public:
     static constexpr std::string_view Side2GoalMessage = "Goal for player 2!";
     static constexpr std::string_view Side1WinMessage = "Player 1 wins!";
     static constexpr std::string_view Side2WinMessage = "Player 2 wins!";
-    static constexpr std::string_view NoManagerLog = "MatchMessagePanel: the match manager is not set; no message shows.";
+    static constexpr std::string_view NoManagerLog =
+        "MatchMessagePanel: the match manager is not set; no message shows.";
 
     engine::Ref<MatchManager> matchManager;
     engine::Ref<engine::Text> messageText;

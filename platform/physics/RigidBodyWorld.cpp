@@ -60,8 +60,7 @@ Vector3 Ours(const btVector3& v) {
 }
 btQuaternion Bt(const Quaternion& q) { return {q.x, q.y, q.z, q.w}; }
 Quaternion Ours(const btQuaternion& q) {
-    return {static_cast<float>(q.x()), static_cast<float>(q.y()), static_cast<float>(q.z()),
-            static_cast<float>(q.w())};
+    return {static_cast<float>(q.x()), static_cast<float>(q.y()), static_cast<float>(q.z()), static_cast<float>(q.w())};
 }
 
 // Shape changes smaller than this (float noise from moving frames) keep the Bullet shape.
@@ -83,7 +82,7 @@ struct ChildSpec {
     Ref<Collider> collider;
     int colliderId = 0;
     ShapeKind kind = ShapeKind::Sphere;
-    Vector3 position;   // of the shape's centre (sphere, box) or of the segment's middle (capsule)
+    Vector3 position;    // of the shape's centre (sphere, box) or of the segment's middle (capsule)
     Quaternion rotation; // boxes; capsules along their y
     Vector3 half;
     float radius = 0.f;
@@ -223,7 +222,7 @@ btDiscreteDynamicsWorld& World() {
         s.broadphase = std::make_unique<btDbvtBroadphase>();
         s.solver = std::make_unique<btSequentialImpulseConstraintSolver>();
         s.world = std::make_unique<DynamicsWorld>(s.dispatcher.get(), s.broadphase.get(), s.solver.get(),
-                                                            s.configuration.get());
+                                                  s.configuration.get());
         btContactSolverInfo& solver = s.world->getSolverInfo();
         solver.m_restitutionVelocityThreshold = RigidBodyWorld::BounceThreshold;
         // Overlaps are pushed apart by position alone: a bounce keeps exactly its speed.
@@ -259,7 +258,8 @@ ChildSpec SpecOf(Collider& c, const Transform& frame) {
         spec.position = inverse * ((w.p0 + w.p1) * 0.5f - origin);
         const Vector3 along = inverse * (w.p1 - w.p0);
         spec.halfHeight = along.magnitude() * 0.5f;
-        spec.rotation = spec.halfHeight > 0.f ? Quaternion::FromToRotation(Vector3::up(), along) : Quaternion::identity();
+        spec.rotation =
+            spec.halfHeight > 0.f ? Quaternion::FromToRotation(Vector3::up(), along) : Quaternion::identity();
         spec.radius = w.radius;
         break;
     }
@@ -582,11 +582,11 @@ void Mirror(State& s, float dt) {
 
 Proxy* ProxyOf(const btCollisionObject* o) { return static_cast<Proxy*>(o->getUserPointer()); }
 
-bool KeyLess(const ContactRecord& x, const ContactRecord& y) {
-    return x.idA != y.idA ? x.idA < y.idA : x.idB < y.idB;
-}
+bool KeyLess(const ContactRecord& x, const ContactRecord& y) { return x.idA != y.idA ? x.idA < y.idA : x.idB < y.idB; }
 
-uint64_t PairKey(int a, int b) { return (static_cast<uint64_t>(static_cast<uint32_t>(a)) << 32) | static_cast<uint32_t>(b); }
+uint64_t PairKey(int a, int b) {
+    return (static_cast<uint64_t>(static_cast<uint32_t>(a)) << 32) | static_cast<uint32_t>(b);
+}
 
 void GatherContacts(State& s) {
     std::vector<ContactRecord> before = std::move(s.contacts);

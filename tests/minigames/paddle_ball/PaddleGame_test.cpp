@@ -80,7 +80,8 @@ protected:
         ballCollider->sharedMaterial = bouncy;
         auto* body = ballCollider->gameObject()->AddComponent<engine::Rigidbody>();
         body->useGravity = false;
-        body->constraints = engine::RigidbodyConstraints::FreezePositionZ | engine::RigidbodyConstraints::FreezeRotation;
+        body->constraints =
+            engine::RigidbodyConstraints::FreezePositionZ | engine::RigidbodyConstraints::FreezeRotation;
         ball = ballCollider->gameObject()->AddComponent<PaddleBall>();
         ball->body = Ref<engine::Rigidbody>(body);
         ball->playerGoal = Ref<engine::Collider>(playerGoal);

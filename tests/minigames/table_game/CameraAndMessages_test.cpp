@@ -141,7 +141,9 @@ protected:
     bool PanelShown() const { return panel->panel->gameObject()->activeSelf(); }
     std::string Label(int i) const { return labels[static_cast<size_t>(i)]->scoreText->text(); }
     // Goal 2 is side 1's goal to score in.
-    void GoalFor(PlayerSide side) { manager->OnGoal(side == PlayerSide::Side1 ? PlayerSide::Side2 : PlayerSide::Side1); }
+    void GoalFor(PlayerSide side) {
+        manager->OnGoal(side == PlayerSide::Side1 ? PlayerSide::Side2 : PlayerSide::Side1);
+    }
     MatchMessagePanel* panel = nullptr;
     std::vector<MatchScoreText*> labels;
 };
