@@ -67,8 +67,9 @@ std::vector<Ball> Balls() {
     Random::InitState(11);
     std::vector<Ball> balls;
     for (int i = 0; i < SphereCount; ++i)
-        balls.push_back({{Random::Range(1.f, Room - 1.f), Random::Range(12.f, Room - 1.f), Random::Range(1.f, Room - 1.f)},
-                         {Random::Range(-5.f, 5.f), Random::Range(-5.f, 5.f), Random::Range(-5.f, 5.f)}});
+        balls.push_back(
+            {{Random::Range(1.f, Room - 1.f), Random::Range(12.f, Room - 1.f), Random::Range(1.f, Room - 1.f)},
+             {Random::Range(-5.f, 5.f), Random::Range(-5.f, 5.f), Random::Range(-5.f, 5.f)}});
     return balls;
 }
 
@@ -80,6 +81,8 @@ protected:
     // As the component world: the swept integration without predictive contacts.
     void createPredictiveContacts(btScalar) override { releasePredictiveContacts(); }
 };
+
+int awakeRaw = 0, awakeOurs = 0, oursManifolds = 0;
 
 double RawSeconds(const std::vector<Box>& boxes, const std::vector<Ball>& balls, int& touching) {
     btDefaultCollisionConfiguration configuration;
@@ -123,6 +126,8 @@ double RawSeconds(const std::vector<Box>& boxes, const std::vector<Ball>& balls,
     for (int i = 0; i < StepCount; ++i) world.stepSimulation(Dt, 0, Dt);
     auto t1 = Clock::now();
     touching = dispatcher.getNumManifolds();
+    awakeRaw = 0;
+    for (auto& body : bodies) awakeRaw += body->isActive() && !body->isStaticObject();
     for (auto& body : bodies) world.removeRigidBody(body.get());
     return std::chrono::duration<double>(t1 - t0).count();
 }
@@ -133,6 +138,7 @@ void BM_BouncingSpheres(benchmark::State& state) {
     double standIn = 0, raw = 0;
     int rawTouching = 0;
     for (auto _ : state) {
+        raw += RawSeconds(boxes, balls, rawTouching);
         Runtime::Reset();
         Time::setFixedDeltaTime(Dt);
         auto material = std::make_shared<PhysicMaterial>("bouncy");
@@ -159,11 +165,19 @@ void BM_BouncingSpheres(benchmark::State& state) {
         for (int i = 0; i < StepCount; ++i) physics::PhysicsWorld::StepFixed();
         auto t1 = Clock::now();
         standIn += std::chrono::duration<double>(t1 - t0).count();
-        raw += RawSeconds(boxes, balls, rawTouching);
+        btDiscreteDynamicsWorld* w = physics::RigidBodyWorld::Existing();
+        oursManifolds = w->getDispatcher()->getNumManifolds();
+        awakeOurs = 0;
+        for (int i = 0; i < w->getNumCollisionObjects(); ++i)
+            awakeOurs +=
+                w->getCollisionObjectArray()[i]->isActive() && !w->getCollisionObjectArray()[i]->isStaticObject();
     }
     state.counters["ratio"] = standIn / raw;
     state.counters["enters"] = HitCounter::hits;
     state.counters["raw_manifolds"] = rawTouching;
+    state.counters["manifolds"] = oursManifolds;
+    state.counters["awake"] = awakeOurs;
+    state.counters["raw_awake"] = awakeRaw;
     Runtime::Reset();
 }
 BENCHMARK(BM_BouncingSpheres)->Unit(benchmark::kMillisecond)->Iterations(3);

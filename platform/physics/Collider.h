@@ -33,6 +33,9 @@ public:
 
     // The shape placed by the object's transform (position, rotation, lossy scale).
     virtual physics::WorldShape WorldShapeNow() const = 0;
+    // The same shape in the object's own frame (scaled by `scale`, not turned or moved), for the
+    // shapes that have one; false for the rest.
+    virtual bool LocalShape(const Vector3& /*scale*/, physics::WorldShape& /*out*/) const { return false; }
 };
 
 } // namespace engine

@@ -23,6 +23,8 @@ public:
     static void Colliders(std::vector<Collider*>& out);
     // Live enabled bodies in instance-id order.
     static void Bodies(std::vector<Rigidbody*>& out);
+    // Grows whenever a body joins or leaves.
+    static uint64_t BodiesVersion();
 
     // After each fixed step: the rigid-body world, then the trigger pass and its messages, then the
     // collision messages.

@@ -79,7 +79,7 @@ bool Same(const Quaternion& a, const Quaternion& b) { return a.x == b.x && a.y =
 // One collider as its owner holds it: the shape in the owner's frame (position and rotation, no
 // scale), meshes by their triangle list.
 struct ChildSpec {
-    Ref<Collider> collider;
+    Collider* collider = nullptr; // alive while the step that read it runs
     int colliderId = 0;
     ShapeKind kind = ShapeKind::Sphere;
     Vector3 position;    // of the shape's centre (sphere, box) or of the segment's middle (capsule)
@@ -131,12 +131,25 @@ struct Proxy {
     }
 };
 
-// What one owner should hold in this step.
+// One collider (or a body alone) wanted in this step, by its owner.
 struct Wanted {
     int id = 0;
     Rigidbody* body = nullptr;
     Transform* frame = nullptr;
-    std::vector<ChildSpec> specs;
+    size_t first = 0, count = 0; // in State::specs
+};
+
+// What one owner should hold in this step.
+struct Group {
+    int id = 0;
+    Rigidbody* body = nullptr;
+    Transform* frame = nullptr;
+    size_t first = 0, count = 0; // in State::groupedSpecs
+};
+
+struct CachedBody {
+    uint64_t version = 0;
+    Rigidbody* body = nullptr;
 };
 
 // Bullet's predictive contacts would bounce a body a step early and lose the gap it had left; the
@@ -161,11 +174,15 @@ struct State {
     // Pairs whose surfaces were about to meet (Bullet's predictive contacts, which already slow the
     // bodies down), with the velocities from before that step: a contact that begins next keeps them.
     std::unordered_map<uint64_t, std::pair<Vector3, Vector3>> approaching, approachingBefore;
+    std::unordered_map<uint64_t, size_t> contactIndex;
     // Scratch kept between steps so a step allocates little.
     std::vector<Collider*> colliders;
     std::vector<Rigidbody*> bodies;
     std::vector<Wanted> wanted;
-    std::unordered_map<int, size_t> index;
+    std::vector<ChildSpec> specs;
+    std::vector<Group> grouped;
+    std::vector<ChildSpec> groupedSpecs;
+    std::unordered_map<int, CachedBody> owners;
 };
 
 State& S() {
@@ -183,6 +200,7 @@ const ResetWithRuntime stateReset{[] {
     for (auto& [id, p] : s.proxies) DestroyProxy(s, *p);
     s.proxies.clear();
     s.contacts.clear();
+    s.owners.clear();
     s.world.reset();
     s.solver.reset();
     s.broadphase.reset();
@@ -241,10 +259,41 @@ Rigidbody* OwnerBody(const Collider& c) {
     return body && body->IsAlive() && body->enableCalled() && body->gameObject()->activeInHierarchy() ? body : nullptr;
 }
 
+// From the collider's own frame when it sits on the owner's object (no float noise from a moving
+// frame), else from the world shape brought into the owner's frame.
+bool LocalSpec(Collider& c, const Transform& frame, ChildSpec& spec) {
+    if (c.transform() != &frame) return false;
+    WorldShape w;
+    if (!c.LocalShape(frame.lossyScale(), w)) return false;
+    spec.kind = w.kind;
+    switch (w.kind) {
+    case ShapeKind::Sphere:
+        spec.position = w.center;
+        spec.radius = w.radius;
+        return true;
+    case ShapeKind::Capsule: {
+        spec.position = (w.p0 + w.p1) * 0.5f;
+        const Vector3 along = w.p1 - w.p0;
+        spec.halfHeight = along.magnitude() * 0.5f;
+        spec.rotation =
+            spec.halfHeight > 0.f ? Quaternion::FromToRotation(Vector3::up(), along) : Quaternion::identity();
+        spec.radius = w.radius;
+        return true;
+    }
+    case ShapeKind::Box:
+        spec.position = w.center;
+        spec.rotation = Quaternion::identity();
+        spec.half = w.half;
+        return true;
+    default: return false;
+    }
+}
+
 ChildSpec SpecOf(Collider& c, const Transform& frame) {
     ChildSpec spec;
-    spec.collider = Ref<Collider>(&c);
+    spec.collider = &c;
     spec.colliderId = c.GetInstanceID();
+    if (LocalSpec(c, frame, spec)) return spec;
     const WorldShape w = c.WorldShapeNow();
     spec.kind = w.kind;
     const Vector3 origin = frame.position();
@@ -329,15 +378,16 @@ Motion MotionOf(const Rigidbody* body) {
     return body->isKinematic ? Motion::Kinematic : Motion::Dynamic;
 }
 
-btTransform PoseOf(const Transform& t) {
+btTransform PoseOf(const Vector3& position, const Quaternion& rotation) {
     btTransform x;
-    x.setOrigin(Bt(t.position()));
-    x.setRotation(Bt(t.rotation()));
+    x.setOrigin(Bt(position));
+    x.setRotation(Bt(rotation));
     return x;
 }
+btTransform PoseOf(const Transform& t) { return PoseOf(t.position(), t.rotation()); }
 
 // Makes the Bullet body again from the wanted shapes and the body's settings.
-void Build(State& s, Proxy& p, std::vector<ChildSpec> specs, Rigidbody* body, Transform& frame) {
+void Build(State& s, Proxy& p, const ChildSpec* first, size_t count, Rigidbody* body, Transform& frame) {
     btDiscreteDynamicsWorld& world = World();
     Vector3 keepVelocity = p.readVelocity, keepAngular = p.readAngular;
     if (p.object) world.removeRigidBody(p.object.get());
@@ -347,7 +397,7 @@ void Build(State& s, Proxy& p, std::vector<ChildSpec> specs, Rigidbody* body, Tr
     p.meshes.clear();
     p.colliders.clear();
     p.motion = MotionOf(body);
-    p.specs = std::move(specs);
+    p.specs.assign(first, first + count);
     p.frame = Ref<Transform>(&frame);
     p.mass = body ? (body->mass > 0.f ? body->mass : 1.f) : 0.f;
     p.constraints = body ? body->constraints : RigidbodyConstraints::None;
@@ -359,7 +409,7 @@ void Build(State& s, Proxy& p, std::vector<ChildSpec> specs, Rigidbody* body, Tr
         btTransform local;
         if (auto child = MakeShape(p, spec, frame, dynamic, local)) {
             child->setUserIndex(static_cast<int>(made.size()));
-            p.colliders.push_back(spec.collider);
+            p.colliders.emplace_back(spec.collider);
             made.emplace_back(std::move(child), local);
         }
     }
@@ -433,15 +483,15 @@ void Build(State& s, Proxy& p, std::vector<ChildSpec> specs, Rigidbody* body, Tr
     (void)s;
 }
 
-bool SpecsMatch(const std::vector<ChildSpec>& a, const std::vector<ChildSpec>& b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i)
+bool SpecsMatch(const std::vector<ChildSpec>& a, const ChildSpec* b, size_t count) {
+    if (a.size() != count) return false;
+    for (size_t i = 0; i < count; ++i)
         if (!a[i].Matches(b[i])) return false;
     return true;
 }
 
-bool NeedsBuild(const Proxy& p, const std::vector<ChildSpec>& specs, const Rigidbody* body) {
-    if (!p.object || MotionOf(body) != p.motion || !SpecsMatch(p.specs, specs)) return true;
+bool NeedsBuild(const Proxy& p, const ChildSpec* specs, size_t count, const Rigidbody* body) {
+    if (!p.object || MotionOf(body) != p.motion || !SpecsMatch(p.specs, specs, count)) return true;
     if (body && ((body->mass > 0.f ? body->mass : 1.f) != p.mass || body->constraints != p.constraints)) return true;
     return false;
 }
@@ -463,13 +513,13 @@ void Push(Proxy& p, Rigidbody* body, Transform& frame, float dt) {
     switch (p.motion) {
     case Motion::Static:
         if (moved) {
-            rb.setWorldTransform(PoseOf(frame));
+            rb.setWorldTransform(PoseOf(position, rotation));
             rb.setInterpolationWorldTransform(rb.getWorldTransform());
             World().updateSingleAabb(&rb);
         }
         break;
     case Motion::Kinematic: {
-        btTransform target = PoseOf(frame);
+        btTransform target = PoseOf(position, rotation);
         Vector3 moveTo;
         p.kinematicMoved = body->TakeMove(moveTo);
         if (p.kinematicMoved) target.setOrigin(Bt(moveTo));
@@ -479,7 +529,7 @@ void Push(Proxy& p, Rigidbody* body, Transform& frame, float dt) {
     }
     case Motion::Dynamic: {
         Vector3 moveTo;
-        btTransform pose = PoseOf(frame);
+        btTransform pose = PoseOf(position, rotation);
         bool teleport = moved;
         if (body->TakeMove(moveTo)) {
             pose.setOrigin(Bt(moveTo));
@@ -491,14 +541,18 @@ void Push(Proxy& p, Rigidbody* body, Transform& frame, float dt) {
         }
         const RigidbodyConstraints c = body->constraints;
         Vector3 v = body->velocity + body->TakeAcceleration() * dt;
-        if (body->drag > 0.f) v *= 1.f / (1.f + body->drag * dt);
         v = Frozen(v, c, RigidbodyConstraints::FreezePositionX, RigidbodyConstraints::FreezePositionY,
                    RigidbodyConstraints::FreezePositionZ);
-        Vector3 w = body->angularVelocity;
-        if (body->angularDrag > 0.f) w *= 1.f / (1.f + body->angularDrag * dt);
-        w = Frozen(w, c, RigidbodyConstraints::FreezeRotationX, RigidbodyConstraints::FreezeRotationY,
-                   RigidbodyConstraints::FreezeRotationZ);
+        Vector3 w = Frozen(body->angularVelocity, c, RigidbodyConstraints::FreezeRotationX,
+                           RigidbodyConstraints::FreezeRotationY, RigidbodyConstraints::FreezeRotationZ);
+        // Only a velocity set by code wakes a resting body.
         if (!Same(v, p.readVelocity) || !Same(w, p.readAngular)) rb.activate(true);
+        // Bullet's damping, v x (1 - d)^dt, with d chosen so that it takes drag x dt off per step.
+        const float linear = body->drag > 0.f ? 1.f - std::exp(-body->drag) : 0.f;
+        const float angular = body->angularDrag > 0.f ? 1.f - std::exp(-body->angularDrag) : 0.f;
+        if (linear != static_cast<float>(rb.getLinearDamping()) ||
+            angular != static_cast<float>(rb.getAngularDamping()))
+            rb.setDamping(linear, angular);
         rb.setLinearVelocity(Bt(v));
         rb.setAngularVelocity(Bt(w));
         rb.setGravity(body->useGravity ? Bt(Physics::gravity) : btVector3(0, 0, 0));
@@ -535,40 +589,64 @@ void Pull(Proxy& p, Rigidbody* body, Transform& frame) {
     p.writtenRotation = frame.rotation();
 }
 
+// The body a root collider belongs to, cached while no body joins or leaves (only a body on its
+// own object can be it); other colliders look it up each time.
+Rigidbody* CachedOwner(State& s, Collider& c) {
+    if (c.transform()->parent()) return OwnerBody(c);
+    const uint64_t version = PhysicsWorld::BodiesVersion();
+    auto [it, added] = s.owners.try_emplace(c.GetInstanceID(), CachedBody{});
+    if (added || it->second.version != version) it->second = CachedBody{version, OwnerBody(c)};
+    return it->second.body;
+}
+
 // Brings the proxies up to the colliders and bodies that take part now, in owner id order.
 void Mirror(State& s, float dt) {
     PhysicsWorld::Colliders(s.colliders);
     s.wanted.clear();
-    s.index.clear();
-    const auto entry = [&s](int id, Rigidbody* body, Transform* frame) -> Wanted& {
-        auto [it, added] = s.index.try_emplace(id, s.wanted.size());
-        if (added) s.wanted.push_back(Wanted{id, body, frame, {}});
-        return s.wanted[it->second];
-    };
+    s.specs.clear();
     for (Collider* c : s.colliders) {
         if (c->isTrigger) continue;
-        Rigidbody* body = OwnerBody(*c);
+        Rigidbody* body = CachedOwner(s, *c);
         Transform* frame = body ? body->transform() : c->transform();
-        entry(body ? body->GetInstanceID() : c->GetInstanceID(), body, frame).specs.push_back(SpecOf(*c, *frame));
+        s.wanted.push_back(Wanted{body ? body->GetInstanceID() : c->GetInstanceID(), body, frame, s.specs.size(), 1});
+        s.specs.push_back(SpecOf(*c, *frame));
     }
+    const size_t fromColliders = s.wanted.size();
     // Bodies without colliders fall all the same.
     PhysicsWorld::Bodies(s.bodies);
     for (Rigidbody* body : s.bodies)
-        if (body->gameObject()->activeInHierarchy()) entry(body->GetInstanceID(), body, body->transform());
-    std::sort(s.wanted.begin(), s.wanted.end(), [](const Wanted& x, const Wanted& y) { return x.id < y.id; });
+        if (body->gameObject()->activeInHierarchy())
+            s.wanted.push_back(Wanted{body->GetInstanceID(), body, body->transform(), 0, 0});
+    // Colliders come in id order; an owner's stay in that order among themselves. Owners mostly
+    // follow their colliders' order, so two sorted runs merge.
+    const auto byId = [](const Wanted& x, const Wanted& y) { return x.id < y.id; };
+    const auto middle = s.wanted.begin() + static_cast<std::ptrdiff_t>(fromColliders);
+    if (std::is_sorted(s.wanted.begin(), middle, byId))
+        std::inplace_merge(s.wanted.begin(), middle, s.wanted.end(), byId);
+    else std::stable_sort(s.wanted.begin(), s.wanted.end(), byId);
+    s.grouped.clear();
+    s.groupedSpecs.clear();
+    for (const Wanted& w : s.wanted) {
+        if (s.grouped.empty() || s.grouped.back().id != w.id)
+            s.grouped.push_back(Group{w.id, w.body, w.frame, s.groupedSpecs.size(), 0});
+        if (!w.count) continue;
+        s.groupedSpecs.push_back(s.specs[w.first]);
+        ++s.grouped.back().count;
+    }
 
     for (auto& [id, p] : s.proxies) p->seen = false;
-    for (Wanted& w : s.wanted) {
-        auto& slot = s.proxies[w.id];
+    for (Group& g : s.grouped) {
+        auto& slot = s.proxies[g.id];
         if (!slot) {
             slot = std::make_unique<Proxy>();
-            slot->ownerId = w.id;
+            slot->ownerId = g.id;
         }
         Proxy& p = *slot;
         p.seen = true;
-        p.body = Ref<Rigidbody>(w.body);
-        if (NeedsBuild(p, w.specs, w.body)) Build(s, p, std::move(w.specs), w.body, *w.frame);
-        Push(p, w.body, *w.frame, dt);
+        if (p.body.get() != g.body) p.body = Ref<Rigidbody>(g.body);
+        const ChildSpec* specs = s.groupedSpecs.data() + g.first;
+        if (NeedsBuild(p, specs, g.count, g.body)) Build(s, p, specs, g.count, g.body, *g.frame);
+        Push(p, g.body, *g.frame, dt);
     }
     for (auto it = s.proxies.begin(); it != s.proxies.end();) {
         if (it->second->seen) {
@@ -591,6 +669,7 @@ uint64_t PairKey(int a, int b) {
 void GatherContacts(State& s) {
     std::vector<ContactRecord> before = std::move(s.contacts);
     s.contacts.clear();
+    s.contactIndex.clear();
     std::swap(s.approaching, s.approachingBefore);
     s.approaching.clear();
     btDispatcher& dispatcher = *s.world->getDispatcher();
@@ -617,10 +696,9 @@ void GatherContacts(State& s) {
             // Bullet's normal points from body 1 to body 0.
             const Vector3 normal = Ours(pt.m_normalWorldOnB) * (swap ? -1.f : 1.f);
             const Vector3 point = (Ours(pt.getPositionWorldOnA()) + Ours(pt.getPositionWorldOnB())) * 0.5f;
-            auto it = std::find_if(s.contacts.begin(), s.contacts.end(), [&](const ContactRecord& r) {
-                return r.idA == a->GetInstanceID() && r.idB == b->GetInstanceID();
-            });
-            if (it == s.contacts.end()) {
+            auto [slot, added] =
+                s.contactIndex.try_emplace(PairKey(a->GetInstanceID(), b->GetInstanceID()), s.contacts.size());
+            if (added) {
                 ContactRecord r;
                 r.idA = a->GetInstanceID();
                 r.idB = b->GetInstanceID();
@@ -633,9 +711,10 @@ void GatherContacts(State& s) {
                 r.velocityA = pa->velocityBefore;
                 r.velocityB = pb->velocityBefore;
                 s.contacts.push_back(std::move(r));
-                it = s.contacts.end() - 1;
             }
-            it->points.push_back(ContactPoint{point, normal, static_cast<float>(pt.getDistance()), it->a, it->b});
+            ContactRecord& record = s.contacts[slot->second];
+            record.points.push_back(
+                ContactPoint{point, normal, static_cast<float>(pt.getDistance()), record.a, record.b});
         }
     }
     std::sort(s.contacts.begin(), s.contacts.end(), KeyLess);
