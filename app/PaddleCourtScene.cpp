@@ -101,10 +101,10 @@ void PaddleCourtScene::Build(engine::Scene&, const engine::ContentBundle& bundle
     Block("CourtBottom", {0, -4.5f, 0}, {18, 1, 2})->sharedMaterial = bouncy;
     engine::BoxCollider* playerGoal = Block("PlayerGoal", {8.5f, 0, 0}, {1, 10, 2}, true);
     Block("OpponentGoal", {-8.5f, 0, 0}, {1, 10, 2}, true);
-    Block("PlayerPaddle", {-7, 0, 0}, {0.2f, 1.5f, 1})->gameObject()->AddComponent<paddle_ball::PlayerPaddle>()->speed =
-        6.f;
-    Block("OpponentPaddle", {7, 0, 0}, {0.2f, 1.5f, 1})->gameObject()->AddComponent<paddle_ball::OpponentPaddle>()->speed =
-        OpponentSpeed(bundle);
+    auto* player = Block("PlayerPaddle", {-7, 0, 0}, {0.2f, 1.5f, 1})->gameObject();
+    player->AddComponent<paddle_ball::PlayerPaddle>()->speed = 6.f;
+    auto* opponent = Block("OpponentPaddle", {7, 0, 0}, {0.2f, 1.5f, 1})->gameObject();
+    opponent->AddComponent<paddle_ball::OpponentPaddle>()->speed = OpponentSpeed(bundle);
 
     auto* serve = GameObject::Create("ServePoint");
     serve->transform()->setPosition({CourtX, 0, 0});
