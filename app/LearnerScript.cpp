@@ -17,7 +17,7 @@ struct Verb {
 constexpr Verb Verbs[] = {
     {"type", ScriptAction::Type, 2},   {"click", ScriptAction::Click, 1}, {"key", ScriptAction::Key, 1},
     {"walk", ScriptAction::Walk, 1},   {"use", ScriptAction::Use, 0},     {"drag", ScriptAction::Drag, 2},
-    {"trace", ScriptAction::Trace, 1}, {"wait", ScriptAction::Wait, 1},   {"wait-for", ScriptAction::WaitFor, 1},
+    {"trace", ScriptAction::Trace, 1}, {"wait", ScriptAction::Wait, 1},   {"wait-for", ScriptAction::WaitFor, 1}, {"hold", ScriptAction::Hold, 2},
 };
 
 std::string_view NextWord(std::string_view& rest) {
@@ -72,20 +72,22 @@ ScriptParseResult LearnerScript::Parse(std::string_view text) {
         if (known->action == ScriptAction::Type) {
             cmd.argument = Trimmed(remaining); // the text may hold spaces
             remaining = {};
-        } else if (known->action == ScriptAction::Drag) {
+        } else if (known->action == ScriptAction::Drag || known->action == ScriptAction::Hold) {
             cmd.argument = std::string(NextWord(remaining));
         }
         int given = (cmd.target.empty() ? 0 : 1) + (cmd.argument.empty() ? 0 : 1);
         if (given < known->minArgs)
             return fail("'" + verb + "' needs " + std::to_string(known->minArgs) + " argument(s)");
         if (!Trimmed(remaining).empty()) return fail("too many arguments for '" + verb + "'");
-        if (known->action == ScriptAction::Key && !engine::KeyCodeFromName(cmd.target))
+        if ((known->action == ScriptAction::Key || known->action == ScriptAction::Hold) &&
+            !engine::KeyCodeFromName(cmd.target))
             return fail("unknown key '" + cmd.target + "'");
-        if (known->action == ScriptAction::Wait) {
+        if (known->action == ScriptAction::Wait || known->action == ScriptAction::Hold) {
+            const std::string& text = known->action == ScriptAction::Wait ? cmd.target : cmd.argument;
             float s = 0.f;
-            auto [p, ec] = std::from_chars(cmd.target.data(), cmd.target.data() + cmd.target.size(), s);
-            if (ec != std::errc() || p != cmd.target.data() + cmd.target.size() || !(s >= 0.f) || s > 3600.f)
-                return fail("a wait takes seconds between 0 and 3600");
+            auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), s);
+            if (ec != std::errc() || p != text.data() + text.size() || !(s >= 0.f) || s > 3600.f)
+                return fail("a " + verb + " takes seconds between 0 and 3600");
             cmd.seconds = s;
         }
         result.commands.push_back(std::move(cmd));
@@ -106,8 +108,9 @@ std::string LearnerScript::Check(const std::vector<ScriptCommand>& commands,
         };
         std::string error;
         if (c.action == ScriptAction::Type && !Fill(c.argument, values, error)) return fail(error);
-        if (c.action == ScriptAction::Wait && c.seconds > maxWait)
-            return fail("a wait may last at most " + std::to_string(int(maxWait)) + " s, the time a command may take");
+        if ((c.action == ScriptAction::Wait || c.action == ScriptAction::Hold) && c.seconds > maxWait)
+            return fail("a " + std::string(c.action == ScriptAction::Wait ? "wait" : "hold") + " may last at most " +
+                        std::to_string(int(maxWait)) + " s, the time a command may take");
         if (c.action == ScriptAction::WaitFor && !isMilestone(c.target))
             return fail("no run shows the milestone '" + c.target + "'");
     }

@@ -12,6 +12,7 @@
 //                                        through the others (seen by the main camera), release
 //   wait 1.5                             let game time pass (seconds)
 //   wait-for hub-ready                   wait until the trace shows that milestone
+//   hold up 1.5                          hold a key down for that much game time (seconds)
 //
 // `{name}` in an argument is replaced by a value the player supplies (the password, say), so
 // secrets never need to be written into a script.
@@ -26,13 +27,13 @@
 
 namespace lh::app {
 
-enum class ScriptAction { Type, Click, Key, Walk, Use, Drag, Trace, Wait, WaitFor };
+enum class ScriptAction { Type, Click, Key, Walk, Use, Drag, Trace, Wait, WaitFor, Hold };
 
 struct ScriptCommand {
     ScriptAction action;
     int line = 0;
     std::string target;   // object name, key name or milestone
-    std::string argument; // text to type, the drop target, or the seconds of a wait
+    std::string argument; // text to type, the drop target, or the seconds of a hold
     float seconds = 0.f;
     std::string source; // the line as written, for messages (placeholders not filled in)
 };

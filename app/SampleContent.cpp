@@ -1,5 +1,6 @@
 #include "app/SampleContent.h"
 
+#include "app/PaddleCourtScene.h"
 #include "app/SampleScenes.h"
 #include "app/WorkshopScenes.h"
 #include "lessons/ActivityLauncher.h"
@@ -40,6 +41,7 @@ void RegisterSampleContent() {
     engine::ContentSceneRegistry::Register(std::string(SampleScenes::MemoryScene), &SampleScenes::BuildPairMemory);
     engine::ContentSceneRegistry::Register(std::string(SampleScenes::PaintScene), &SampleScenes::BuildColorPaint);
     engine::ContentSceneRegistry::Register(std::string(SampleScenes::InfoTourScene), &SampleScenes::BuildInfoTour);
+    PaddleCourtScene::Register();
     // The stand-alone workshop, reached only with --scene.
     WorkshopScenes::Register();
 }

@@ -1,6 +1,7 @@
 // The sample scenes, laid out so that every control a learner (or the learner script) touches has
 // its own place on the screen and its own name.
 #include "app/SampleScenes.h"
+#include "app/PaddleCourtScene.h"
 
 #include "app/SampleUi.h"
 
@@ -443,6 +444,7 @@ void SampleScenes::BuildHub(engine::Scene&) {
         std::string(MemoryScene);
     MakeInteractable<ContentSceneDoor>("PaintEasel", {-12, 0, -7}, "targets/PaintEasel", "")->Key =
         std::string(PaintScene);
+    PaddleCourtScene::AddDoor();
     auto* bell = MakeInteractable<HubInteractable>("Bell", {-5, 0, -3}, "targets/Bell", "Ring the bell");
 
     // The hub root: everything that outlives hub travel.

@@ -68,6 +68,8 @@ void ScriptDriver::Load(std::vector<ScriptCommand> commands, std::map<std::strin
 
 bool ScriptDriver::Fail(const ScriptCommand& c, const std::string& why) {
     error_ = "script line " + std::to_string(c.line) + " (" + c.source + "): " + why;
+    if (held_) InputDevice::SetKey(*held_, false);
+    held_.reset();
     InputDevice::ClearAxis("Horizontal");
     InputDevice::ClearAxis("Vertical");
     return false;
@@ -273,6 +275,18 @@ bool ScriptDriver::Advance(const ScriptCommand& c) {
         return TraceGesture();
     }
     case ScriptAction::Wait: return elapsed_ >= c.seconds;
+    case ScriptAction::Hold: {
+        const engine::KeyCode key = *engine::KeyCodeFromName(c.target);
+        if (phase_ == 0) {
+            InputDevice::SetKey(key, true);
+            phase_ = 1;
+            held_ = key;
+        }
+        if (elapsed_ < c.seconds) return false;
+        InputDevice::SetKey(key, false);
+        held_.reset();
+        return true;
+    }
     case ScriptAction::WaitFor: return Trace::Has(c.target);
     }
     return true;

@@ -3,11 +3,13 @@
 #pragma once
 
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/LearnerScript.h"
 #include "platform/math/Vector2.h"
+#include "platform/input/KeyCode.h"
 #include "platform/object/GameObject.h"
 
 namespace lh::app {
@@ -51,6 +53,7 @@ private:
     std::vector<engine::Vector2> tracePoints_; // screen points of the traced shape's waypoints
     std::string error_;
     int signInFailuresSeen_ = 0;
+    std::optional<engine::KeyCode> held_; // by a hold under way
 };
 
 } // namespace lh::app

@@ -34,6 +34,8 @@
 #include "minigames/tracing/PathGameAudio.h"
 #include "minigames/tracing/PathGameVariantController.h"
 #include "minigames/tracing/TraceGroup.h"
+#include "minigames/paddle_ball/PaddleMatch.h"
+#include "minigames/paddle_ball/PaddleScoreBoard.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/json/JsonUtility.h"
@@ -184,7 +186,31 @@ void TraceObserver::OnExerciseCompleted() {
     Trace::Milestone("exercise-completed");
 }
 
+void TraceObserver::WatchPaddleGame() {
+    auto* board = paddle_ball::PaddleScoreBoard::Instance.get();
+    if (!board) return;
+    if (paddleBoard_.get() != board) {
+        paddleBoard_ = engine::Ref<engine::MonoBehaviour>(board);
+        paddleMatch_ =
+            engine::Ref<engine::MonoBehaviour>(engine::GameObject::FindObjectOfType<paddle_ball::PaddleMatch>());
+        paddleScores_[0] = paddleScores_[1] = 0;
+        paddleOverShown_ = false;
+    }
+    auto* match = static_cast<paddle_ball::PaddleMatch*>(paddleMatch_.get());
+    if (!match) return;
+    const std::string score = std::to_string(match->playerScore) + "-" + std::to_string(match->opponentScore);
+    if (match->playerScore + match->opponentScore > paddleScores_[0] + paddleScores_[1])
+        Trace::Milestone("paddle-score", score);
+    paddleScores_[0] = match->playerScore;
+    paddleScores_[1] = match->opponentScore;
+    const bool over = board->endPanel && board->endPanel->activeSelf();
+    if (over && !paddleOverShown_)
+        Trace::Milestone("paddle-match-over", (match->playerScore >= match->pointsToWin ? "won " : "lost ") + score);
+    paddleOverShown_ = over;
+}
+
 void TraceObserver::LateUpdate() {
+    WatchPaddleGame();
     WatchSignIn();
     if (!signedIn_ && AppSettings::AccountKey()) {
         signedIn_ = true;

@@ -34,7 +34,7 @@ public:
     static constexpr const char* ObjectName = "PlayerTrace";
     // Every milestone a run can show (with the workshop's, WorkshopScenes::Milestones); a script
     // may wait for no other.
-    static constexpr std::array<std::string_view, 30> Milestones{"local-service-started",
+    static constexpr std::array<std::string_view, 32> Milestones{"local-service-started",
                                                                  "signed-in",
                                                                  "sign-in-failed",
                                                                  "catalog-loaded",
@@ -63,7 +63,9 @@ public:
                                                                  "activity-logged",
                                                                  "item-bought",
                                                                  "info-content-loaded",
-                                                                 "info-content-unloaded"};
+                                                                 "info-content-unloaded",
+ "paddle-score",
+ "paddle-match-over"};
     static bool IsMilestone(std::string_view name);
     // The text before the scene name in the placement's loaded message.
     static std::string_view SceneLoadedPrefix();
@@ -102,6 +104,8 @@ private:
     void OnProfileClosed();
     void OnSceneLoaded(engine::Scene scene, engine::LoadSceneMode mode);
     void OnActivityAnswered(bool right);
+    // The paddle game's score (player-opponent) after each goal and its end panel, read each frame.
+    void WatchPaddleGame();
 
     bool signedIn_ = false, catalog_ = false, accountData_ = false, nameAsked_ = false, courseChoice_ = false;
     engine::Ref<LessonController> lessons_;
@@ -127,6 +131,10 @@ private:
     // The stand-alone activity of the scene loaded last, and the sink that reads its logged runs.
     engine::Ref<ActivityScreen> activity_;
     int activityLogSink_ = -1;
+    // The paddle court's board and match last seen, the score last written and whether the end was.
+    engine::Ref<engine::MonoBehaviour> paddleBoard_, paddleMatch_;
+    int paddleScores_[2] = {0, 0};
+    bool paddleOverShown_ = false;
 };
 
 } // namespace lh::app

@@ -12,7 +12,7 @@ packages=(
   build-essential cmake ninja-build pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   nlohmann-json3-dev libcurl4-openssl-dev libcpp-httplib-dev libssl-dev zlib1g-dev libbrotli-dev
-  libsqlite3-dev libsodium-dev libpng-dev librecast-dev libsimdjson-dev rapidjson-dev libboost-dev libbox2d-dev libmeshoptimizer-dev
+  libsqlite3-dev libsodium-dev libpng-dev librecast-dev libsimdjson-dev rapidjson-dev libboost-dev libbox2d-dev libmeshoptimizer-dev libbullet-dev
   python3 clang-format git
 )
 # Only the fuzz harnesses (scripts/fuzz.sh) need clang and its libFuzzer runtime.

@@ -21,4 +21,11 @@ physics::WorldShape BoxCollider::WorldShapeNow() const {
     return s;
 }
 
+bool BoxCollider::LocalShape(const Vector3& scale, physics::WorldShape& s) const {
+    s.kind = physics::ShapeKind::Box;
+    s.center = Vector3::Scale(center, scale);
+    for (int i = 0; i < 3; ++i) s.half[i] = std::fabs(size[i] * scale[i]) * 0.5f;
+    return true;
+}
+
 } // namespace engine

@@ -11,6 +11,7 @@ public:
     Vector3 size{1, 1, 1};
 
     physics::WorldShape WorldShapeNow() const override;
+    bool LocalShape(const Vector3& scale, physics::WorldShape& out) const override;
 };
 
 } // namespace engine

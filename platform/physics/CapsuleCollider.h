@@ -14,6 +14,7 @@ public:
     int direction = 1;
 
     physics::WorldShape WorldShapeNow() const override;
+    bool LocalShape(const Vector3& scale, physics::WorldShape& out) const override;
 };
 
 } // namespace engine

@@ -2,6 +2,8 @@
 // closest point. Only enabled colliders on active objects take part in queries and triggers.
 #pragma once
 
+#include <memory>
+
 #include "platform/math/Bounds.h"
 #include "platform/math/Vector3.h"
 #include "platform/object/Component.h"
@@ -9,11 +11,14 @@
 
 namespace engine {
 
+class PhysicMaterial;
 class Rigidbody;
 
 class Collider : public Behaviour {
 public:
     bool isTrigger = false;
+    // Read at every new contact; none = the engine's defaults.
+    std::shared_ptr<PhysicMaterial> sharedMaterial;
 
     // The world-space box around the collider as it stands now.
     Bounds bounds() const;
@@ -28,6 +33,9 @@ public:
 
     // The shape placed by the object's transform (position, rotation, lossy scale).
     virtual physics::WorldShape WorldShapeNow() const = 0;
+    // The same shape in the object's own frame (scaled by `scale`, not turned or moved), for the
+    // shapes that have one; false for the rest.
+    virtual bool LocalShape(const Vector3& /*scale*/, physics::WorldShape& /*out*/) const { return false; }
 };
 
 } // namespace engine

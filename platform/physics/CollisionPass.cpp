@@ -1,7 +1,7 @@
-// Contacts between solid colliders, kept from one fixed step to the next for enter, stay and exit.
+// Collision messages from the rigid-body world's contacts, kept from one fixed step to the next for
+// enter, stay and exit.
 #include "platform/physics/CollisionPass.h"
 
-#include <algorithm>
 #include <exception>
 #include <vector>
 
@@ -11,7 +11,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/Collision.h"
 #include "platform/physics/ICollisionReceiver.h"
-#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/RigidBodyWorld.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/runtime/ResetWithRuntime.h"
 
@@ -23,15 +23,6 @@ Collision::Collision(Collider* other, Rigidbody* otherBody, GameObject* otherObj
 namespace physics {
 namespace {
 
-// Side a has the lower instance id; the objects are kept so an exit reaches a side whose
-// collider alone went.
-struct Contact {
-    int idA, idB;
-    Ref<Collider> a, b;
-    Ref<Rigidbody> bodyA, bodyB;
-    Ref<GameObject> goA, goB;
-};
-
 enum class Kind { Enter, Stay, Exit };
 
 struct Message {
@@ -40,48 +31,20 @@ struct Message {
     Collision collision;
 };
 
-std::vector<Contact>& Contacts() {
-    static std::vector<Contact> contacts;
+std::vector<ContactRecord>& Before() {
+    static std::vector<ContactRecord> contacts;
     return contacts;
 }
-const ResetWithRuntime contactsReset{[] { Contacts().clear(); }};
+const ResetWithRuntime contactsReset{[] { Before().clear(); }};
 
-bool Less(const Contact& x, const Contact& y) { return x.idA != y.idA ? x.idA < y.idA : x.idB < y.idB; }
+bool Less(const ContactRecord& x, const ContactRecord& y) { return x.idA != y.idA ? x.idA < y.idA : x.idB < y.idB; }
 
-bool Dynamic(const Rigidbody* body) { return body && !body->isKinematic; }
-
-std::vector<Contact> FindContacts() {
-    std::vector<Collider*> list;
-    PhysicsWorld::Colliders(list);
-    std::vector<Collider*> solid;
-    for (Collider* c : list)
-        if (!c->isTrigger) solid.push_back(c);
-    std::vector<Rigidbody*> bodies;
-    for (Collider* c : solid) bodies.push_back(c->attachedRigidbody());
-    std::vector<Contact> out;
-    // From the dynamic side only: a scene without dynamic bodies costs one pass over its colliders.
-    if (std::none_of(bodies.begin(), bodies.end(), Dynamic)) return out;
-    std::vector<WorldShape> shapes;
-    for (Collider* c : solid) shapes.push_back(c->WorldShapeNow());
-    for (size_t i = 0; i < solid.size(); ++i) {
-        if (!Dynamic(bodies[i])) continue;
-        for (size_t j = 0; j < solid.size(); ++j) {
-            if (i == j || (Dynamic(bodies[j]) && j < i)) continue; // two dynamic sides: once
-            if (bodies[i] && bodies[i] == bodies[j]) continue;
-            if (solid[i]->gameObject() == solid[j]->gameObject()) continue;
-            if (!ShapesOverlap(shapes[i], shapes[j])) continue;
-            size_t lo = solid[i]->GetInstanceID() < solid[j]->GetInstanceID() ? i : j;
-            size_t hi = lo == i ? j : i;
-            out.push_back(Contact{solid[lo]->GetInstanceID(), solid[hi]->GetInstanceID(), Ref<Collider>(solid[lo]),
-                                  Ref<Collider>(solid[hi]), Ref<Rigidbody>(bodies[lo]), Ref<Rigidbody>(bodies[hi]),
-                                  Ref<GameObject>(solid[lo]->gameObject()), Ref<GameObject>(solid[hi]->gameObject())});
-        }
-    }
-    std::sort(out.begin(), out.end(), Less);
-    return out;
+bool HasReceiver(GameObject* go) {
+    if (!IsAlive(go)) return false;
+    for (MonoBehaviour* mb : go->GetComponents<MonoBehaviour>())
+        if (dynamic_cast<ICollisionReceiver*>(mb)) return true;
+    return false;
 }
-
-Vector3 VelocityOf(const Ref<Rigidbody>& body) { return body ? body->velocity : Vector3{0, 0, 0}; }
 
 void AddReceivers(std::vector<Message>& out, GameObject* go, Kind kind, const Collision& collision) {
     if (!IsAlive(go)) return;
@@ -89,18 +52,37 @@ void AddReceivers(std::vector<Message>& out, GameObject* go, Kind kind, const Co
         if (dynamic_cast<ICollisionReceiver*>(mb)) out.push_back(Message{Ref<MonoBehaviour>(mb), kind, collision});
 }
 
-void AddReceiversAround(std::vector<Message>& out, GameObject* own, Rigidbody* ownBody, Kind kind,
-                        const Collision& collision) {
-    AddReceivers(out, own, kind, collision);
-    if (ownBody && ownBody->gameObject() != own) AddReceivers(out, ownBody->gameObject(), kind, collision);
+GameObject* BodyObject(const Ref<Rigidbody>& body, GameObject* own) {
+    Rigidbody* b = body.get();
+    return b && b->gameObject() != own ? b->gameObject() : nullptr;
 }
 
-void AddContactMessages(std::vector<Message>& out, const Contact& c, Kind kind) {
-    const Vector3 relative = VelocityOf(c.bodyA) - VelocityOf(c.bodyB);
-    AddReceiversAround(out, c.goA.get(), c.bodyA.get(), kind,
-                       Collision(c.b.get(), c.bodyB.get(), c.goB.get(), relative * -1.f));
-    AddReceiversAround(out, c.goB.get(), c.bodyB.get(), kind,
-                       Collision(c.a.get(), c.bodyA.get(), c.goA.get(), relative));
+// Both sides hear it on the collider's object and on their body's object when that is another.
+void AddContactMessages(std::vector<Message>& out, const ContactRecord& c, Kind kind) {
+    GameObject* goA = c.goA.get();
+    GameObject* goB = c.goB.get();
+    GameObject* bodyA = BodyObject(c.bodyA, goA);
+    GameObject* bodyB = BodyObject(c.bodyB, goB);
+    const bool hearA = HasReceiver(goA) || HasReceiver(bodyA);
+    const bool hearB = HasReceiver(goB) || HasReceiver(bodyB);
+    if (!hearA && !hearB) return;
+    if (hearA) {
+        Collision seenByA(c.b.get(), c.bodyB.get(), goB, c.velocityB - c.velocityA);
+        seenByA.setContacts(c.points);
+        AddReceivers(out, goA, kind, seenByA);
+        AddReceivers(out, bodyA, kind, seenByA);
+    }
+    if (hearB) {
+        Collision seenByB(c.a.get(), c.bodyA.get(), goA, c.velocityA - c.velocityB);
+        std::vector<ContactPoint> points = c.points;
+        for (ContactPoint& p : points) {
+            p.normal = p.normal * -1.f;
+            std::swap(p.thisCollider, p.otherCollider);
+        }
+        seenByB.setContacts(std::move(points));
+        AddReceivers(out, goB, kind, seenByB);
+        AddReceivers(out, bodyB, kind, seenByB);
+    }
 }
 
 void Deliver(const std::vector<Message>& messages) {
@@ -121,8 +103,8 @@ void Deliver(const std::vector<Message>& messages) {
 } // namespace
 
 void StepCollisions() {
-    std::vector<Contact>& before = Contacts();
-    std::vector<Contact> now = FindContacts();
+    std::vector<ContactRecord>& before = Before();
+    const std::vector<ContactRecord>& now = RigidBodyWorld::Contacts();
     std::vector<Message> exits, enters, stays;
     size_t i = 0, j = 0;
     while (i < before.size() || j < now.size()) {
@@ -136,7 +118,7 @@ void StepCollisions() {
             ++j;
         }
     }
-    before = std::move(now);
+    before = now;
     Deliver(exits);
     Deliver(enters);
     Deliver(stays);

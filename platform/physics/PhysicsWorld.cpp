@@ -9,6 +9,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/CollisionPass.h"
 #include "platform/physics/ITriggerReceiver.h"
+#include "platform/physics/RigidBodyWorld.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/runtime/FrameHooks.h"
 #include "platform/runtime/ResetWithRuntime.h"
@@ -47,6 +48,7 @@ struct State {
     std::vector<ColliderEntry> colliders; // sorted by id
     std::vector<BodyEntry> bodies;        // sorted by id
     std::vector<Pair> pairs;              // sorted by (idA, idB)
+    uint64_t bodiesVersion = 1;
     // Expires when the runtime is reset (which clears the frame hooks): the world starts over.
     std::weak_ptr<int> hookToken;
 };
@@ -111,6 +113,8 @@ bool KeyLess(const Pair& x, const Pair& y) { return x.idA != y.idA ? x.idA < y.i
 std::vector<Pair> FindPairs() {
     std::vector<Collider*> list;
     PhysicsWorld::Colliders(list);
+    std::vector<Pair> pairs;
+    if (std::none_of(list.begin(), list.end(), [](const Collider* c) { return c->isTrigger; })) return pairs;
     // Shapes, bodies and movers once per collider: the pair loop below is quadratic.
     std::vector<WorldShape> shapes;
     std::vector<Rigidbody*> bodies;
@@ -124,7 +128,6 @@ std::vector<Pair> FindPairs() {
         // A side counts for trigger messages when it moves as a body: a rigid body or a controller.
         moves.push_back(bodies.back() != nullptr || dynamic_cast<CharacterController*>(c) != nullptr);
     }
-    std::vector<Pair> pairs;
     for (size_t i = 0; i < list.size(); ++i) {
         Collider* a = list[i];
         if (!a->isTrigger) continue;
@@ -174,9 +177,15 @@ void PhysicsWorld::RemoveCollider(Collider* c) { EraseById(S().colliders, c->Get
 void PhysicsWorld::AddBody(Rigidbody* b) {
     EnsureHook();
     InsertById(S().bodies, b, &BodyEntry::body);
+    ++S().bodiesVersion;
 }
 
-void PhysicsWorld::RemoveBody(Rigidbody* b) { EraseById(S().bodies, b->GetInstanceID()); }
+void PhysicsWorld::RemoveBody(Rigidbody* b) {
+    EraseById(S().bodies, b->GetInstanceID());
+    ++S().bodiesVersion;
+}
+
+uint64_t PhysicsWorld::BodiesVersion() { return S().bodiesVersion; }
 
 void PhysicsWorld::Colliders(std::vector<Collider*>& out) {
     out.clear();
@@ -186,14 +195,17 @@ void PhysicsWorld::Colliders(std::vector<Collider*>& out) {
         if (Collider* c = e.collider.get(); Participates(c)) out.push_back(c);
 }
 
+void PhysicsWorld::Bodies(std::vector<Rigidbody*>& out) {
+    out.clear();
+    State& s = S();
+    if (s.hookToken.expired()) return;
+    for (auto& e : s.bodies)
+        if (Rigidbody* b = e.body.get(); b && b->IsAlive()) out.push_back(b);
+}
+
 void PhysicsWorld::StepFixed() {
     State& s = S();
-    float dt = Time::fixedDeltaTime();
-    std::vector<Rigidbody*> bodies;
-    for (auto& e : s.bodies)
-        if (Rigidbody* b = e.body.get()) bodies.push_back(b);
-    for (Rigidbody* b : bodies)
-        if (IsAlive(b)) b->StepFixed(dt);
+    RigidBodyWorld::Step(Time::fixedDeltaTime());
 
     // Exits first, then enters, then stays, each in pair order.
     std::vector<Pair> now = FindPairs();

@@ -1,5 +1,5 @@
-// The colliders and bodies taking part in physics, and the fixed step that moves bodies and sends
-// trigger messages. Internal to platform/physics.
+// The colliders and bodies taking part in physics, and the fixed step that moves bodies (on Bullet)
+// and sends trigger and collision messages. Internal to platform/physics.
 #pragma once
 
 #include <cstdint>
@@ -21,8 +21,13 @@ public:
 
     // Live participating colliders in instance-id order (a fresh snapshot in `out`).
     static void Colliders(std::vector<Collider*>& out);
+    // Live enabled bodies in instance-id order.
+    static void Bodies(std::vector<Rigidbody*>& out);
+    // Grows whenever a body joins or leaves.
+    static uint64_t BodiesVersion();
 
-    // After each fixed step: bodies, then the trigger pass and its messages.
+    // After each fixed step: the rigid-body world, then the trigger pass and its messages, then the
+    // collision messages.
     static void StepFixed();
 };
 

@@ -1,12 +1,17 @@
 #include "platform/physics/Rigidbody.h"
 
 #include "platform/object/Transform.h"
-#include "platform/physics/Physics.h"
 #include "platform/physics/PhysicsWorld.h"
 
 namespace engine {
 
 Vector3 Rigidbody::position() const { return transform()->position(); }
+
+void Rigidbody::setFreezeRotation(bool value) {
+    const auto bits = static_cast<int32_t>(constraints);
+    const auto rotation = static_cast<int32_t>(RigidbodyConstraints::FreezeRotation);
+    constraints = static_cast<RigidbodyConstraints>(value ? bits | rotation : bits & ~rotation);
+}
 
 void Rigidbody::AddForce(const Vector3& force, ForceMode mode) {
     float m = mass > 0.f ? mass : 1.f;
@@ -26,21 +31,17 @@ void Rigidbody::MovePosition(const Vector3& p) {
 void Rigidbody::OnEnable() { physics::PhysicsWorld::AddBody(this); }
 void Rigidbody::OnDisable() { physics::PhysicsWorld::RemoveBody(this); }
 
-void Rigidbody::StepFixed(float dt) {
-    if (hasPendingPosition_) {
-        hasPendingPosition_ = false;
-        transform()->setPosition(pendingPosition_);
-    }
-    if (isKinematic) {
-        pendingAcceleration_ = Vector3::zero();
-        return;
-    }
-    Vector3 accel = pendingAcceleration_;
+Vector3 Rigidbody::TakeAcceleration() {
+    Vector3 a = pendingAcceleration_;
     pendingAcceleration_ = Vector3::zero();
-    if (useGravity) accel += Physics::gravity;
-    velocity += accel * dt;
-    if (drag > 0.f) velocity *= 1.f / (1.f + drag * dt);
-    transform()->setPosition(transform()->position() + velocity * dt);
+    return a;
+}
+
+bool Rigidbody::TakeMove(Vector3& target) {
+    if (!hasPendingPosition_) return false;
+    hasPendingPosition_ = false;
+    target = pendingPosition_;
+    return true;
 }
 
 } // namespace engine

@@ -18,4 +18,11 @@ physics::WorldShape SphereCollider::WorldShapeNow() const {
     return s;
 }
 
+bool SphereCollider::LocalShape(const Vector3& scale, physics::WorldShape& s) const {
+    s.kind = physics::ShapeKind::Sphere;
+    s.p0 = s.p1 = s.center = Vector3::Scale(center, scale);
+    s.radius = std::fabs(radius) * std::max({std::fabs(scale.x), std::fabs(scale.y), std::fabs(scale.z)});
+    return true;
+}
+
 } // namespace engine

@@ -11,6 +11,7 @@ public:
     float radius = 0.5f;
 
     physics::WorldShape WorldShapeNow() const override;
+    bool LocalShape(const Vector3& scale, physics::WorldShape& out) const override;
 };
 
 } // namespace engine

@@ -29,6 +29,12 @@ TEST(LearnerScript, ReadsEveryCommand) {
     EXPECT_EQ(r.commands[5].argument, "Basket");
     EXPECT_FLOAT_EQ(r.commands[6].seconds, 1.5f);
     EXPECT_EQ(r.commands[7].target, "hub-ready");
+
+    auto hold = LearnerScript::Parse("hold up 1.5");
+    ASSERT_TRUE(hold.ok()) << hold.error;
+    EXPECT_EQ(hold.commands[0].action, ScriptAction::Hold);
+    EXPECT_EQ(hold.commands[0].target, "up");
+    EXPECT_FLOAT_EQ(hold.commands[0].seconds, 1.5f);
 }
 
 TEST(LearnerScript, ABrokenLineStopsTheWholeScript) {
@@ -47,6 +53,9 @@ TEST(LearnerScript, ABrokenLineStopsTheWholeScript) {
         {"key Hyperspace", "unknown key 'Hyperspace'"},
         {"trace", "'trace' needs 1"},
         {"trace Levels/Line/line-0-0 twice", "too many arguments for 'trace'"},
+        {"hold up", "'hold' needs 2"},
+        {"hold Hyperspace 1", "unknown key 'Hyperspace'"},
+        {"hold up soon", "a hold takes seconds"},
     };
     for (auto& c : cases) {
         auto r = LearnerScript::Parse(c.text);

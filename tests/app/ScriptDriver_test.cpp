@@ -71,6 +71,21 @@ TEST_F(ScriptDrivers, TypesClicksAndWaitsForMilestones) {
     EXPECT_EQ(EventLog::Joined(), "submitted ann@example.org");
 }
 
+TEST_F(ScriptDrivers, HoldsAKeyForItsGameTime) {
+    auto parsed = LearnerScript::Parse("hold up 0.5\nwait 0.2");
+    ASSERT_TRUE(parsed.ok()) << parsed.error;
+    auto* d = GameObject::Create("Driver")->AddComponent<ScriptDriver>();
+    d->Load(parsed.commands, {});
+    int heldFrames = 0;
+    while (!d->finished() && heldFrames < 1000) {
+        Step(1, 0.05f);
+        if (Input::GetKey(engine::KeyCode::UpArrow)) ++heldFrames;
+    }
+    EXPECT_FALSE(d->failed()) << d->error();
+    EXPECT_NEAR(heldFrames, 10, 1) << "half a second at 0.05 s a frame";
+    EXPECT_FALSE(Input::GetKey(engine::KeyCode::UpArrow));
+}
+
 TEST_F(ScriptDrivers, WalksThePlayerToANamedObjectByTheAxes) {
     auto* playerObject = GameObject::Create("Player");
     playerObject->AddComponent<PlayerController>();
