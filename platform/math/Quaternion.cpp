@@ -70,8 +70,9 @@ Vector3 operator*(const Quaternion& q, const Vector3& v) {
 
 Quaternion Quaternion::Euler(float x, float y, float z) {
     float hx = x * Mathf::Deg2Rad * 0.5f, hy = y * Mathf::Deg2Rad * 0.5f, hz = z * Mathf::Deg2Rad * 0.5f;
-    float sx = std::sin(hx), cx = std::cos(hx);
-    float sy = std::sin(hy), cy = std::cos(hy);
+    // sin(±0) is ±0 and cos(±0) is 1 exactly: a turn about z alone (the 2D case) skips two sincos.
+    float sx = hx == 0.f ? hx : std::sin(hx), cx = hx == 0.f ? 1.f : std::cos(hx);
+    float sy = hy == 0.f ? hy : std::sin(hy), cy = hy == 0.f ? 1.f : std::cos(hy);
     float sz = std::sin(hz), cz = std::cos(hz);
     // Ry * Rx * Rz written out.
     return {cy * sx * cz + sy * cx * sz, sy * cx * cz - cy * sx * sz, cy * cx * sz - sy * sx * cz,
@@ -89,8 +90,9 @@ Vector3 Quaternion::eulerAngles() const {
         float m22 = 1.0f - 2.0f * (q.x * q.x + q.y * q.y);
         float m10 = 2.0f * (q.x * q.y + q.w * q.z);
         float m11 = 1.0f - 2.0f * (q.x * q.x + q.z * q.z);
-        ex = std::asin(sinX);
-        ey = std::atan2(m02, m22);
+        // asin(±0) and atan2(±0, positive) are exactly ±0 (the 2D case).
+        ex = sinX == 0.f ? sinX : std::asin(sinX);
+        ey = m02 == 0.f && m22 > 0.f ? m02 : std::atan2(m02, m22);
         ez = std::atan2(m10, m11);
     } else {
         // Gimbal lock: Y and Z turn about the same axis, so all of it is read as Y.

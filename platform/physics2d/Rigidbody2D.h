@@ -7,6 +7,7 @@
 
 #include "platform/math/Quaternion.h"
 #include "platform/math/Vector2.h"
+#include "platform/math/Vector3.h"
 #include "platform/object/Component.h"
 
 class b2Body;
@@ -69,7 +70,8 @@ private:
     b2Body* Body() const;
     void UpdateMass();
     void Sync();
-    void WriteBack();
+    // True when it wrote a transform that has a parent or children (other world poses moved too).
+    bool WriteBack();
     void BeginMove(float dt);
     void EndMove();
 
@@ -92,6 +94,9 @@ private:
     // The transform's rotation as last synced or written, so an unturned body skips the Euler angles.
     Quaternion syncedRotation_{0, 0, 0, 0};
     float writtenBodyAngle_ = 0.f;
+    // The Euler angles of the rotation last written, read again only when the rotation's bits change.
+    Quaternion eulerKey_{0, 0, 0, 0};
+    Vector3 eulerOfKey_{0, 0, 0};
 };
 
 } // namespace engine
