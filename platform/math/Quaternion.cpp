@@ -79,8 +79,9 @@ Quaternion Quaternion::Euler(float x, float y, float z) {
             cy * cx * cz + sy * sx * sz};
 }
 
-Vector3 Quaternion::eulerAngles() const {
-    Quaternion q = Normalize(*this);
+namespace {
+Vector3 EulerOf(const Quaternion& source, bool withZ) {
+    Quaternion q = Quaternion::Normalize(source);
     // The matrix entries of Ry * Rx * Rz that isolate each angle.
     float m12 = 2.0f * (q.y * q.z - q.w * q.x);
     float sinX = Mathf::Clamp(-m12, -1.0f, 1.0f);
@@ -93,7 +94,7 @@ Vector3 Quaternion::eulerAngles() const {
         // asin(±0) and atan2(±0, positive) are exactly ±0 (the 2D case).
         ex = sinX == 0.f ? sinX : std::asin(sinX);
         ey = m02 == 0.f && m22 > 0.f ? m02 : std::atan2(m02, m22);
-        ez = std::atan2(m10, m11);
+        ez = withZ ? std::atan2(m10, m11) : 0.f;
     } else {
         // Gimbal lock: Y and Z turn about the same axis, so all of it is read as Y.
         float m00 = 1.0f - 2.0f * (q.y * q.y + q.z * q.z);
@@ -103,6 +104,14 @@ Vector3 Quaternion::eulerAngles() const {
         ez = 0.0f;
     }
     return {WrapDegrees(ex * Mathf::Rad2Deg), WrapDegrees(ey * Mathf::Rad2Deg), WrapDegrees(ez * Mathf::Rad2Deg)};
+}
+} // namespace
+
+Vector3 Quaternion::eulerAngles() const { return EulerOf(*this, true); }
+
+Vector2 Quaternion::eulerAnglesXY() const {
+    const Vector3 e = EulerOf(*this, false);
+    return {e.x, e.y};
 }
 
 Quaternion Quaternion::AngleAxis(float angle, const Vector3& axis) {

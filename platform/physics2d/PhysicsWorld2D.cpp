@@ -343,7 +343,10 @@ void PhysicsWorld2D::Step(float dt) {
     if (!s.world || dt <= 0.f) return;
     SyncTransforms();
     for (Collider2D* c : s.colliders)
-        if (c->fixture_ && c->fixture_->IsSensor() != c->isTrigger) c->fixture_->SetSensor(c->isTrigger);
+        if (c->fixtureIsSensor_ != c->isTrigger && c->fixture_) {
+            c->fixture_->SetSensor(c->isTrigger);
+            c->fixtureIsSensor_ = c->isTrigger;
+        }
     s.world->SetGravity(b2Vec2(Physics2D::gravity.x, Physics2D::gravity.y));
     bool moving = false;
     if (s.movesPending) {
@@ -366,7 +369,20 @@ void PhysicsWorld2D::Step(float dt) {
     const bool wasSynced = Transform::poseVersion() == s.syncedPoseVersion;
     bool movedOthers = false;
     s.writeBackScratch = s.bodies;
-    for (Rigidbody2D* b : s.writeBackScratch) movedOthers |= b->WriteBack();
+    const std::vector<Rigidbody2D*>& written = s.writeBackScratch;
+    for (size_t i = 0; i < written.size(); ++i) {
+        // The transforms are spread over the heap: ask for one a few bodies ahead.
+        if (i + 4 < written.size()) {
+            const Rigidbody2D* next = written[i + 4];
+            __builtin_prefetch(next->body_);
+            if (GameObject* ahead = next->gameObject()) {
+                const char* t = reinterpret_cast<const char*>(ahead->transform());
+                __builtin_prefetch(t + 64); // the local pose
+                __builtin_prefetch(t + 128);
+            }
+        }
+        movedOthers |= written[i]->WriteBack();
+    }
     if (wasSynced && !movedOthers) s.syncedPoseVersion = Transform::poseVersion();
 
     // Touching pairs now; a pair that began in this step keeps what it had as it began.

@@ -159,6 +159,7 @@ void Rigidbody2D::OnEnable() {
     const Vector3 p = transform()->position();
     syncedPosition_ = {p.x, p.y};
     syncedAngle_ = transform()->eulerAngles().z;
+    syncedAnglePending_ = false;
     syncedRotation_ = transform()->rotation();
     writtenBodyAngle_ = syncedAngle_ * Deg2Rad;
     b2BodyDef def;
@@ -217,13 +218,22 @@ void Rigidbody2D::Sync() {
     const Quaternion q = transform()->rotation();
     const bool sameRotation = SameRotation(q, syncedRotation_);
     if (p.x == syncedPosition_.x && p.y == syncedPosition_.y && sameRotation) return;
-    const float angle = sameRotation ? syncedAngle_ : transform()->eulerAngles().z;
+    const float angle = sameRotation ? SyncedAngle() : transform()->eulerAngles().z;
     syncedRotation_ = q;
-    if (p.x == syncedPosition_.x && p.y == syncedPosition_.y && angle == syncedAngle_) return;
+    if (p.x == syncedPosition_.x && p.y == syncedPosition_.y && angle == SyncedAngle()) return;
     syncedPosition_ = {p.x, p.y};
     syncedAngle_ = angle;
+    syncedAnglePending_ = false;
     body->SetTransform(b2Vec2(p.x, p.y), angle * Deg2Rad);
     body->SetAwake(true);
+}
+
+float Rigidbody2D::SyncedAngle() {
+    if (syncedAnglePending_) {
+        syncedAngle_ = eulerKey_.eulerAngles().z;
+        syncedAnglePending_ = false;
+    }
+    return syncedAngle_;
 }
 
 bool Rigidbody2D::WriteBack() {
@@ -236,12 +246,12 @@ bool Rigidbody2D::WriteBack() {
     const float angle = body->GetAngle();
     const Quaternion current = t.rotation();
     if (angle != writtenBodyAngle_ || !SameRotation(current, syncedRotation_)) {
-        const Vector3 e = SameBits(current, eulerKey_) ? eulerOfKey_ : t.eulerAngles();
+        const Vector2 e = SameBits(current, eulerKey_) ? eulerXYOfKey_ : current.eulerAnglesXY();
         t.setRotation(Quaternion::Euler(e.x, e.y, angle * Rad2Deg));
         writtenBodyAngle_ = angle;
         eulerKey_ = t.rotation();
-        eulerOfKey_ = eulerKey_.eulerAngles();
-        syncedAngle_ = eulerOfKey_.z;
+        eulerXYOfKey_ = eulerKey_.eulerAnglesXY();
+        syncedAnglePending_ = true; // eulerKey_'s z
         syncedRotation_ = eulerKey_;
     }
     // What the transform reads back, so the next sync leaves the body alone.

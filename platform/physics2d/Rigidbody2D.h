@@ -7,7 +7,6 @@
 
 #include "platform/math/Quaternion.h"
 #include "platform/math/Vector2.h"
-#include "platform/math/Vector3.h"
 #include "platform/object/Component.h"
 
 class b2Body;
@@ -94,9 +93,12 @@ private:
     // The transform's rotation as last synced or written, so an unturned body skips the Euler angles.
     Quaternion syncedRotation_{0, 0, 0, 0};
     float writtenBodyAngle_ = 0.f;
-    // The Euler angles of the rotation last written, read again only when the rotation's bits change.
+    // The Euler x and y of the rotation last written, read again only when the rotation's bits change;
+    // its z (syncedAngle_) is worked out when a sync first needs it.
     Quaternion eulerKey_{0, 0, 0, 0};
-    Vector3 eulerOfKey_{0, 0, 0};
+    Vector2 eulerXYOfKey_{0, 0};
+    bool syncedAnglePending_ = false;
+    float SyncedAngle();
 };
 
 } // namespace engine
