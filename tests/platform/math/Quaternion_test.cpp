@@ -216,4 +216,11 @@ TEST(Quaternion, TheZOnlyShortcutsGiveTheSameBitsAsTheGeneralFormulas) {
     ExpectNear(tilted, {20, 325, 50}, 1e-3f);
     EXPECT_TRUE(SameBits(Quaternion::Euler(20, -35, 50), EulerReference(20, -35, 50)));
     EXPECT_FALSE(SameBits(Vector3(0.f, 0.f, 0.f), Vector3(-0.f, 0.f, 0.f))); // the check sees zero signs
+    // x and y alone are the bits of the full reading.
+    for (const Quaternion& q : {Quaternion::Euler(-0.f, 0.f, 200.f), Quaternion::Euler(20, -35, 50),
+                                Quaternion::Euler(90, 10, 0), Quaternion(0, 0, 0, 0)}) {
+        const Vector3 e = q.eulerAngles();
+        const engine::Vector2 xy = q.eulerAnglesXY();
+        EXPECT_TRUE(std::memcmp(&e.x, &xy.x, sizeof(float)) == 0 && std::memcmp(&e.y, &xy.y, sizeof(float)) == 0);
+    }
 }

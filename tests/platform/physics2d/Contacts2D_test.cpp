@@ -195,4 +195,16 @@ TEST_F(Contacts2DTest, AMoveAskedWhileOutOfTheWorldArrivesOnceBackAndRecordsName
     EXPECT_EQ(onBall->seen.front(), "none/ball"); // the arm's own static body: no rigidbody
 }
 
+// The step checks each collider's trigger flag against the one its fixture was made with.
+TEST_F(Contacts2DTest, ATriggerFlagSetAfterCreationTakesEffectAtTheNextStep) {
+    GameObject* wall = Box("wall", {3, 0, 0}, {1, 4});
+    GameObject* ball = Ball("ball", {0, 0, 0}, {5, 0});
+    auto* onBall = ball->AddComponent<Recorder>();
+    wall->GetComponent<BoxCollider2D>()->isTrigger = true;
+    Step(60);
+    EXPECT_EQ(onBall->Count("enter"), 0);
+    EXPECT_EQ(onBall->Count("tenter wall"), 1);
+    EXPECT_GT(ball->transform()->position().x, 4.f); // straight through
+}
+
 } // namespace

@@ -231,6 +231,14 @@ TEST_F(Physics2DTest, ATurningBodyWritesZAndKeepsATiltSetInBetween) {
     EXPECT_NEAR(e.x, 20.f, 1e-3f);
     EXPECT_NEAR(e.z, body->rotation(), 1e-2f);
     EXPECT_GT(e.z, z);
+    // Moved by a script without a turn: the body keeps the angle its transform shows.
+    body->setAngularVelocity(0.f);
+    Step(1, 0.02f);
+    const float shown = body->transform()->eulerAngles().z;
+    body->transform()->setPosition({4, 0, 0});
+    EXPECT_EQ(HitName({4, 0}), "none"); // a query syncs the body (it has no collider)
+    EXPECT_NEAR(body->position().x, 4.f, 1e-5f);
+    EXPECT_NEAR(body->rotation(), shown, 1e-3f);
 }
 
 } // namespace
