@@ -70,16 +70,18 @@ Vector3 operator*(const Quaternion& q, const Vector3& v) {
 
 Quaternion Quaternion::Euler(float x, float y, float z) {
     float hx = x * Mathf::Deg2Rad * 0.5f, hy = y * Mathf::Deg2Rad * 0.5f, hz = z * Mathf::Deg2Rad * 0.5f;
-    float sx = std::sin(hx), cx = std::cos(hx);
-    float sy = std::sin(hy), cy = std::cos(hy);
+    // sin(±0) is ±0 and cos(±0) is 1 exactly: a turn about z alone (the 2D case) skips two sincos.
+    float sx = hx == 0.f ? hx : std::sin(hx), cx = hx == 0.f ? 1.f : std::cos(hx);
+    float sy = hy == 0.f ? hy : std::sin(hy), cy = hy == 0.f ? 1.f : std::cos(hy);
     float sz = std::sin(hz), cz = std::cos(hz);
     // Ry * Rx * Rz written out.
     return {cy * sx * cz + sy * cx * sz, sy * cx * cz - cy * sx * sz, cy * cx * sz - sy * sx * cz,
             cy * cx * cz + sy * sx * sz};
 }
 
-Vector3 Quaternion::eulerAngles() const {
-    Quaternion q = Normalize(*this);
+namespace {
+Vector3 EulerOf(const Quaternion& source, bool withZ) {
+    Quaternion q = Quaternion::Normalize(source);
     // The matrix entries of Ry * Rx * Rz that isolate each angle.
     float m12 = 2.0f * (q.y * q.z - q.w * q.x);
     float sinX = Mathf::Clamp(-m12, -1.0f, 1.0f);
@@ -89,9 +91,10 @@ Vector3 Quaternion::eulerAngles() const {
         float m22 = 1.0f - 2.0f * (q.x * q.x + q.y * q.y);
         float m10 = 2.0f * (q.x * q.y + q.w * q.z);
         float m11 = 1.0f - 2.0f * (q.x * q.x + q.z * q.z);
-        ex = std::asin(sinX);
-        ey = std::atan2(m02, m22);
-        ez = std::atan2(m10, m11);
+        // asin(±0) and atan2(±0, positive) are exactly ±0 (the 2D case).
+        ex = sinX == 0.f ? sinX : std::asin(sinX);
+        ey = m02 == 0.f && m22 > 0.f ? m02 : std::atan2(m02, m22);
+        ez = withZ ? std::atan2(m10, m11) : 0.f;
     } else {
         // Gimbal lock: Y and Z turn about the same axis, so all of it is read as Y.
         float m00 = 1.0f - 2.0f * (q.y * q.y + q.z * q.z);
@@ -101,6 +104,14 @@ Vector3 Quaternion::eulerAngles() const {
         ez = 0.0f;
     }
     return {WrapDegrees(ex * Mathf::Rad2Deg), WrapDegrees(ey * Mathf::Rad2Deg), WrapDegrees(ez * Mathf::Rad2Deg)};
+}
+} // namespace
+
+Vector3 Quaternion::eulerAngles() const { return EulerOf(*this, true); }
+
+Vector2 Quaternion::eulerAnglesXY() const {
+    const Vector3 e = EulerOf(*this, false);
+    return {e.x, e.y};
 }
 
 Quaternion Quaternion::AngleAxis(float angle, const Vector3& axis) {

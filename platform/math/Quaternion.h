@@ -1,6 +1,7 @@
 // Rotations as float32 quaternions: left-handed, Y up, Z forward, angles in degrees, Euler order Z, X, Y.
 #pragma once
 
+#include "platform/math/Vector2.h"
 #include "platform/math/Vector3.h"
 
 namespace engine {
@@ -26,6 +27,8 @@ struct Quaternion {
     static Quaternion Euler(const Vector3& euler) { return Euler(euler.x, euler.y, euler.z); }
     // Each component in [0, 360); x in [0, 90] or [270, 360). At +-90 pitch all of the yaw goes into y.
     Vector3 eulerAngles() const;
+    // The x and y of eulerAngles() (the same bits), without working out z.
+    Vector2 eulerAnglesXY() const;
     void setEulerAngles(const Vector3& euler) { *this = Euler(euler); }
 
     // The axis is normalised; a zero axis gives identity.

@@ -75,6 +75,7 @@ void Collider2D::Attach() {
     def.friction = material_ ? material_->friction : 0.4f;
     def.restitution = material_ ? material_->bounciness : 0.f;
     def.isSensor = isTrigger;
+    fixtureIsSensor_ = isTrigger;
     def.userData.pointer = reinterpret_cast<uintptr_t>(this);
     const Vector2 centre = Vector2::Scale(offset_, scale);
     if (Rigidbody2D* rb = attachedRigidbody()) {

@@ -30,6 +30,11 @@ public:
     // fixture is a sensor (it takes the change before the next step).
     bool isTrigger = false;
 
+private:
+    // What the fixture was made or last set with, so the step's check of isTrigger stays on this line.
+    bool fixtureIsSensor_ = false;
+
+public:
     // Friction and bounciness; none = friction 0.4, bounciness 0.
     std::shared_ptr<PhysicsMaterial2D> sharedMaterial() const { return material_; }
     void setSharedMaterial(std::shared_ptr<PhysicsMaterial2D> value);

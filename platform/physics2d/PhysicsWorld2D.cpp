@@ -3,6 +3,7 @@
 #include <box2d/box2d.h>
 
 #include <algorithm>
+#include <array>
 #include <memory>
 
 #include "platform/log/Debug.h"
@@ -28,7 +29,9 @@ struct ContactRecord {
     Ref<Rigidbody2D> rbA, rbB;
     Vector2 relativeVelocity{0, 0}; // a's velocity minus b's, as the contact began
     Vector2 normal{0, 0};
-    std::vector<Vector2> points;
+    // Box2D's manifold holds at most two points.
+    std::array<Vector2, b2_maxManifoldPoints> points{};
+    int pointCount = 0;
 };
 
 struct TriggerPair {
@@ -43,6 +46,9 @@ template <class P> bool KeyLess(const P& x, const P& y) { return x.idA != y.idA 
 template <class P> bool SameKey(const P& x, const P& y) { return x.idA == y.idA && x.idB == y.idB; }
 
 Collider2D* ColliderOf(b2Fixture* f) { return reinterpret_cast<Collider2D*>(f->GetUserData().pointer); }
+// The component whose body it is: a collider's fixture sits on its object's body exactly while that
+// body is its attached rigidbody (a collider without one has a static body of its own, with none set).
+Rigidbody2D* RigidbodyOf(b2Fixture* f) { return reinterpret_cast<Rigidbody2D*>(f->GetBody()->GetUserData().pointer); }
 
 Vector2 BodyVelocity(const b2Body* body) { return {body->GetLinearVelocity().x, body->GetLinearVelocity().y}; }
 
@@ -69,13 +75,14 @@ bool MakeRecord(b2Contact* contact, ContactRecord& out) {
     out.b = Ref<Collider2D>(b);
     out.goA = Ref<GameObject>(a->gameObject());
     out.goB = Ref<GameObject>(b->gameObject());
-    out.rbA = Ref<Rigidbody2D>(a->attachedRigidbody());
-    out.rbB = Ref<Rigidbody2D>(b->attachedRigidbody());
+    const bool swapped = a != ColliderOf(fa);
+    out.rbA = Ref<Rigidbody2D>(RigidbodyOf(swapped ? fb : fa));
+    out.rbB = Ref<Rigidbody2D>(RigidbodyOf(swapped ? fa : fb));
     out.relativeVelocity = rel;
     out.normal = normal;
-    out.points.clear();
-    for (int i = 0; i < contact->GetManifold()->pointCount; ++i)
-        out.points.emplace_back(manifold.points[i].x, manifold.points[i].y);
+    out.pointCount = contact->GetManifold()->pointCount;
+    for (int i = 0; i < out.pointCount; ++i)
+        out.points[static_cast<size_t>(i)] = {manifold.points[i].x, manifold.points[i].y};
     return true;
 }
 
@@ -100,7 +107,10 @@ struct State {
     std::vector<ContactRecord> touching; // sorted by pair key
     std::vector<TriggerPair> triggers;   // sorted by pair key
     BeginRecorder recorder;
+    std::vector<Rigidbody2D*> writeBackScratch;
     uint64_t syncedPoseVersion = ~uint64_t{0};
+    // Set by MovePosition (and a body joining with one pending); the step's move passes run only then.
+    bool movesPending = false;
     // Expires when the runtime is reset (which clears the frame hooks).
     std::weak_ptr<int> hookToken;
 };
@@ -122,6 +132,7 @@ const ResetWithRuntime stateReset{[] {
     s.recorder.begun.clear();
     s.recorder.stepping = false;
     s.syncedPoseVersion = ~uint64_t{0};
+    s.movesPending = false;
     ++s.generation;
 }};
 
@@ -176,7 +187,10 @@ void PhysicsWorld2D::AddBody(Rigidbody2D* b) {
     b->slot_ = static_cast<int>(s.bodies.size());
     s.bodies.push_back(b);
     s.syncedPoseVersion = ~uint64_t{0};
+    s.movesPending |= b->movePending_;
 }
+
+void PhysicsWorld2D::NoteMovePending() { S().movesPending = true; }
 
 void PhysicsWorld2D::RemoveBody(Rigidbody2D* b) {
     State& s = S();
@@ -202,14 +216,31 @@ namespace {
 
 template <class Receiver, class Call> void Deliver(GameObject* go, const Call& call) {
     if (!IsAlive(go)) return;
-    std::vector<Ref<MonoBehaviour>> targets;
-    for (MonoBehaviour* mb : go->GetComponents<MonoBehaviour>())
-        if (dynamic_cast<Receiver*>(mb)) targets.emplace_back(mb);
-    for (const Ref<MonoBehaviour>& t : targets) {
-        MonoBehaviour* mb = t.get();
-        if (!mb) continue; // destroyed by an earlier handler
+    // The receivers as the message starts, held with their objects' handles (a handler may add or
+    // destroy components); a few fit on the stack.
+    struct Target {
+        Receiver* receiver;
+        std::shared_ptr<ObjectControl> control;
+    };
+    constexpr size_t Inline = 8;
+    std::array<Target, Inline> inlineTargets;
+    std::vector<Target> moreTargets;
+    size_t count = 0;
+    for (const std::unique_ptr<Component>& c : go->components()) {
+        if (!c->IsAlive()) continue;
+        auto* mb = dynamic_cast<MonoBehaviour*>(c.get());
+        auto* receiver = mb ? dynamic_cast<Receiver*>(mb) : nullptr;
+        if (!receiver) continue;
+        Target t{receiver, mb->Control()};
+        if (count < Inline) inlineTargets[count] = std::move(t);
+        else moreTargets.push_back(std::move(t));
+        ++count;
+    }
+    for (size_t i = 0; i < count; ++i) {
+        const Target& t = i < Inline ? inlineTargets[i] : moreTargets[i - Inline];
+        if (!t.control->alive) continue; // destroyed by an earlier handler
         try {
-            call(*dynamic_cast<Receiver*>(mb));
+            call(*t.receiver);
         } catch (...) { Debug::LogException(std::current_exception()); }
     }
 }
@@ -232,7 +263,9 @@ void PhysicsWorld2D::DeliverCollision(const ContactRecord& r, int kind) {
         }
     };
     std::vector<ContactPoint2D> contacts;
-    for (const Vector2& p : r.points) contacts.push_back(ContactPoint2D{p, r.normal * -1.f});
+    contacts.reserve(static_cast<size_t>(r.pointCount));
+    for (int i = 0; i < r.pointCount; ++i)
+        contacts.push_back(ContactPoint2D{r.points[static_cast<size_t>(i)], r.normal * -1.f});
     Collision2D seenByA;
     seenByA.collider_ = r.b;
     seenByA.otherCollider_ = r.a;
@@ -311,24 +344,55 @@ void PhysicsWorld2D::Step(float dt) {
     if (!s.world || dt <= 0.f) return;
     SyncTransforms();
     for (Collider2D* c : s.colliders)
-        if (c->fixture_ && c->fixture_->IsSensor() != c->isTrigger) c->fixture_->SetSensor(c->isTrigger);
+        if (c->fixtureIsSensor_ != c->isTrigger && c->fixture_) {
+            c->fixture_->SetSensor(c->isTrigger);
+            c->fixtureIsSensor_ = c->isTrigger;
+        }
     s.world->SetGravity(b2Vec2(Physics2D::gravity.x, Physics2D::gravity.y));
-    for (Rigidbody2D* b : s.bodies) b->BeginMove(dt);
+    bool moving = false;
+    if (s.movesPending) {
+        s.movesPending = false;
+        for (Rigidbody2D* b : s.bodies) {
+            b->BeginMove(dt);
+            moving |= b->moving_;
+            s.movesPending |= b->movePending_; // one that could not move yet stays pending
+        }
+    }
     s.recorder.begun.clear();
     s.recorder.stepping = true;
     s.world->Step(dt, VelocityIterations, PositionIterations);
     s.recorder.stepping = false;
-    for (Rigidbody2D* b : s.bodies) b->EndMove();
-    // Write-backs go through the transforms' setters, so the next query syncs again.
-    std::vector<Rigidbody2D*> bodies = s.bodies;
-    for (Rigidbody2D* b : bodies) b->WriteBack();
+    if (moving)
+        for (Rigidbody2D* b : s.bodies) b->EndMove();
+    // Write-backs go through the transforms' setters. When nothing else moved since the sync and each
+    // written transform stands alone (no parent, no children), every body and fixture already sits
+    // where its transform says, so the next sync has nothing to do; otherwise it reads them all again.
+    const bool wasSynced = Transform::poseVersion() == s.syncedPoseVersion;
+    bool movedOthers = false;
+    s.writeBackScratch = s.bodies;
+    const std::vector<Rigidbody2D*>& written = s.writeBackScratch;
+    for (size_t i = 0; i < written.size(); ++i) {
+        // The transforms are spread over the heap: ask for one a few bodies ahead.
+        if (i + 4 < written.size()) {
+            const Rigidbody2D* next = written[i + 4];
+            __builtin_prefetch(next->body_);
+            if (GameObject* ahead = next->gameObject()) {
+                const char* t = reinterpret_cast<const char*>(ahead->transform());
+                __builtin_prefetch(t + 64); // the local pose
+                __builtin_prefetch(t + 128);
+            }
+        }
+        movedOthers |= written[i]->WriteBack();
+    }
+    if (wasSynced && !movedOthers) s.syncedPoseVersion = Transform::poseVersion();
 
     // Touching pairs now; a pair that began in this step keeps what it had as it began.
-    std::vector<ContactRecord> begun = std::move(s.recorder.begun);
-    s.recorder.begun.clear();
+    std::vector<ContactRecord> begun;
+    begun.swap(s.recorder.begun);
     std::sort(begun.begin(), begun.end(), KeyLess<ContactRecord>);
     begun.erase(std::unique(begun.begin(), begun.end(), SameKey<ContactRecord>), begun.end());
     std::vector<ContactRecord> now;
+    now.reserve(s.touching.size() + begun.size());
     for (b2Contact* c = s.world->GetContactList(); c; c = c->GetNext()) {
         if (!c->IsTouching() || !c->IsEnabled()) continue;
         ContactRecord r;
@@ -367,12 +431,14 @@ void PhysicsWorld2D::Step(float dt) {
     std::stable_sort(enters.begin(), enters.end(), byKey);
     std::vector<TriggerPair> triggersNow = FindTriggerPairs();
     std::vector<TriggerPair> triggersBefore = std::move(s.triggers);
-    s.touching = now;
     s.triggers = triggersNow;
 
+    const uint32_t generation = s.generation;
     for (const CollisionMessage& m : exits) DeliverCollision(*m.record, static_cast<int>(m.kind));
     for (const CollisionMessage& m : enters) DeliverCollision(*m.record, static_cast<int>(m.kind));
     for (const CollisionMessage& m : stays) DeliverCollision(*m.record, static_cast<int>(m.kind));
+    // Kept for the next step's diff (moved, not copied), unless a handler reset the runtime.
+    if (s.generation == generation) s.touching = std::move(now);
 
     // Exits, enters, stays, each in pair order.
     std::vector<const TriggerPair*> tExits, tEnters, tStays;

@@ -34,6 +34,8 @@ public:
     static void RemoveCollider(Collider2D* c);
     static void AddBody(Rigidbody2D* b);
     static void RemoveBody(Rigidbody2D* b);
+    // A body asked to move: the next step runs the move passes.
+    static void NoteMovePending();
 
     // Moves bodies and fixtures to their transforms when any transform was written since the last sync.
     static void SyncTransforms();

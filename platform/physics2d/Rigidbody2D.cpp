@@ -2,6 +2,8 @@
 
 #include <box2d/box2d.h>
 
+#include <cstring>
+
 #include "platform/math/Quaternion.h"
 #include "platform/object/Clone.h"
 #include "platform/object/GameObject.h"
@@ -21,6 +23,9 @@ constexpr float Rad2Deg = 57.29578f;
 bool SameRotation(const Quaternion& a, const Quaternion& b) {
     return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w;
 }
+
+// Bit for bit, so a cached reading is only ever taken for the very rotation it was made from.
+bool SameBits(const Quaternion& a, const Quaternion& b) { return std::memcmp(&a, &b, sizeof(Quaternion)) == 0; }
 
 b2BodyType ToBox2D(RigidbodyType2D type) {
     switch (type) {
@@ -76,6 +81,7 @@ void Rigidbody2D::setAngularDrag(float value) {
 void Rigidbody2D::MovePosition(const Vector2& position) {
     moveTarget_ = position;
     movePending_ = true;
+    PhysicsWorld2D::NoteMovePending();
 }
 
 void Rigidbody2D::BeginMove(float dt) {
@@ -153,6 +159,7 @@ void Rigidbody2D::OnEnable() {
     const Vector3 p = transform()->position();
     syncedPosition_ = {p.x, p.y};
     syncedAngle_ = transform()->eulerAngles().z;
+    syncedAnglePending_ = false;
     syncedRotation_ = transform()->rotation();
     writtenBodyAngle_ = syncedAngle_ * Deg2Rad;
     b2BodyDef def;
@@ -164,6 +171,7 @@ void Rigidbody2D::OnEnable() {
     def.angularDamping = angularDrag_;
     def.linearVelocity.Set(velocity_.x, velocity_.y);
     def.angularVelocity = angularVelocity_ * Deg2Rad;
+    def.userData.pointer = reinterpret_cast<uintptr_t>(this); // read by the contact records
     body_ = world.CreateBody(&def);
     PhysicsWorld2D::AddBody(this);
     ReattachColliders(*gameObject());
@@ -210,33 +218,46 @@ void Rigidbody2D::Sync() {
     const Quaternion q = transform()->rotation();
     const bool sameRotation = SameRotation(q, syncedRotation_);
     if (p.x == syncedPosition_.x && p.y == syncedPosition_.y && sameRotation) return;
-    const float angle = sameRotation ? syncedAngle_ : transform()->eulerAngles().z;
+    const float angle = sameRotation ? SyncedAngle() : transform()->eulerAngles().z;
     syncedRotation_ = q;
-    if (p.x == syncedPosition_.x && p.y == syncedPosition_.y && angle == syncedAngle_) return;
+    if (p.x == syncedPosition_.x && p.y == syncedPosition_.y && angle == SyncedAngle()) return;
     syncedPosition_ = {p.x, p.y};
     syncedAngle_ = angle;
+    syncedAnglePending_ = false;
     body->SetTransform(b2Vec2(p.x, p.y), angle * Deg2Rad);
     body->SetAwake(true);
 }
 
-void Rigidbody2D::WriteBack() {
+float Rigidbody2D::SyncedAngle() {
+    if (syncedAnglePending_) {
+        syncedAngle_ = eulerKey_.eulerAngles().z;
+        syncedAnglePending_ = false;
+    }
+    return syncedAngle_;
+}
+
+bool Rigidbody2D::WriteBack() {
     b2Body* body = Body();
-    if (!body || body->GetType() == b2_staticBody || !body->IsAwake()) return;
+    if (!body || body->GetType() == b2_staticBody || !body->IsAwake()) return false;
     Transform& t = *transform();
     const Vector3 p = t.position();
     t.setPosition(Vector3(body->GetPosition().x, body->GetPosition().y, p.z));
     // A body that has not turned since the last write leaves the rotation as it stands.
     const float angle = body->GetAngle();
-    if (angle != writtenBodyAngle_ || !SameRotation(t.rotation(), syncedRotation_)) {
-        const Vector3 e = t.eulerAngles();
+    const Quaternion current = t.rotation();
+    if (angle != writtenBodyAngle_ || !SameRotation(current, syncedRotation_)) {
+        const Vector2 e = SameBits(current, eulerKey_) ? eulerXYOfKey_ : current.eulerAnglesXY();
         t.setRotation(Quaternion::Euler(e.x, e.y, angle * Rad2Deg));
         writtenBodyAngle_ = angle;
-        syncedAngle_ = t.eulerAngles().z;
-        syncedRotation_ = t.rotation();
+        eulerKey_ = t.rotation();
+        eulerXYOfKey_ = eulerKey_.eulerAnglesXY();
+        syncedAnglePending_ = true; // eulerKey_'s z
+        syncedRotation_ = eulerKey_;
     }
     // What the transform reads back, so the next sync leaves the body alone.
     const Vector3 written = t.position();
     syncedPosition_ = {written.x, written.y};
+    return t.parent() != nullptr || t.childCount() != 0;
 }
 
 Component* Rigidbody2D::AddCloneTo(GameObject& copy) const { return copy.AddComponent<Rigidbody2D>(); }

@@ -69,7 +69,8 @@ private:
     b2Body* Body() const;
     void UpdateMass();
     void Sync();
-    void WriteBack();
+    // True when it wrote a transform that has a parent or children (other world poses moved too).
+    bool WriteBack();
     void BeginMove(float dt);
     void EndMove();
 
@@ -92,6 +93,12 @@ private:
     // The transform's rotation as last synced or written, so an unturned body skips the Euler angles.
     Quaternion syncedRotation_{0, 0, 0, 0};
     float writtenBodyAngle_ = 0.f;
+    // The Euler x and y of the rotation last written, read again only when the rotation's bits change;
+    // its z (syncedAngle_) is worked out when a sync first needs it.
+    Quaternion eulerKey_{0, 0, 0, 0};
+    Vector2 eulerXYOfKey_{0, 0};
+    bool syncedAnglePending_ = false;
+    float SyncedAngle();
 };
 
 } // namespace engine

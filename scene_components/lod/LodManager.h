@@ -2,8 +2,12 @@
 // proximity activators. Destroyed groups stay listed; their handles read null.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
+
+#include "platform/math/Vector3.h"
+#include "platform/object/GameObject.h"
 
 #include "platform/object/MonoBehaviour.h"
 #include "platform/object/Object.h"
@@ -22,6 +26,17 @@ public:
 
     std::vector<engine::Ref<RuntimeLodGroup>> groups;
     std::vector<engine::Ref<ProximityActivator>> activators;
+
+    // Beside `groups`, entry for entry while both have the same length (else unused): what a marking
+    // pass reads, kept in one array. A group clears its `group` as it is destroyed; `position` is its
+    // object's world position as of the transform pose version `poseVersion`.
+    struct GroupSlot {
+        RuntimeLodGroup* group = nullptr;
+        engine::GameObject* gameObject = nullptr;
+        engine::Vector3 position{0, 0, 0};
+        uint64_t poseVersion = ~uint64_t{0};
+    };
+    std::vector<GroupSlot> slots;
 
     void RegisterActivator(ProximityActivator* activator);
 };

@@ -6,6 +6,7 @@
 #include "platform/log/Debug.h"
 #include "platform/math/Vector3.h"
 #include "platform/object/GameObject.h"
+#include "platform/object/Transform.h"
 #include "scene_components/lod/LodManager.h"
 #include "scene_components/lod/RuntimeLodGroup.h"
 
@@ -31,6 +32,10 @@ void ProximityActivator::MarkGroups() {
     const auto& groups = registry->groups;
     const engine::Vector3 here = transform()->position();
     const size_t n = std::min(groups.size(), states_.size());
+    if (registry->slots.size() == groups.size()) {
+        MarkFromSlots(registry->slots, here, n);
+        return;
+    }
     for (size_t i = 0; i < n; ++i) {
         if (states_[i] == Excluded) continue;
         RuntimeLodGroup* g = groups[i];
@@ -40,6 +45,37 @@ void ProximityActivator::MarkGroups() {
         const float r = extraRadius + g->cullDistance;
         if (d > r && go->activeSelf()) states_[i] = SwitchOff;
         else if (d <= r && !go->activeSelf()) states_[i] = SwitchOn;
+    }
+}
+
+// The same marks from the manager's slot array: positions are read again only after a transform
+// moved, and the groups and objects a few slots ahead are fetched while this one is tested.
+void ProximityActivator::MarkFromSlots(std::vector<LodManager::GroupSlot>& slots, const engine::Vector3& here,
+                                       size_t n) {
+    constexpr size_t Ahead = 16;
+    const uint64_t version = engine::Transform::poseVersion();
+    for (size_t i = 0; i < n; ++i) {
+        if (i + Ahead < n) {
+            const LodManager::GroupSlot& next = slots[i + Ahead];
+            if (next.group) {
+                __builtin_prefetch(&next.group->cullMode);
+                // The activity flags, past the object header and the component list.
+                __builtin_prefetch(reinterpret_cast<const char*>(next.gameObject) + 104);
+            }
+        }
+        if (states_[i] == Excluded) continue;
+        LodManager::GroupSlot& slot = slots[i];
+        RuntimeLodGroup* g = slot.group;
+        if (!g || g->cullMode == LodCullMode::None || !g->HasEntries()) continue;
+        if (slot.poseVersion != version) {
+            slot.position = slot.gameObject->transform()->position();
+            slot.poseVersion = version;
+        }
+        const float d = engine::Vector3::Distance(here, slot.position);
+        const float r = extraRadius + g->cullDistance;
+        const bool active = slot.gameObject->activeSelf();
+        if (d > r && active) states_[i] = SwitchOff;
+        else if (d <= r && !active) states_[i] = SwitchOn;
     }
 }
 

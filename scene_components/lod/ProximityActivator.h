@@ -8,6 +8,7 @@
 #include "platform/object/MonoBehaviour.h"
 #include "platform/object/Object.h"
 #include "platform/runtime/Coroutine.h"
+#include "scene_components/lod/LodManager.h"
 
 namespace lh {
 
@@ -41,6 +42,7 @@ public:
 
 private:
     bool IsExcluded(const RuntimeLodGroup* group) const;
+    void MarkFromSlots(std::vector<LodManager::GroupSlot>& slots, const engine::Vector3& here, size_t n);
     // Rebuilt only when the number of registered groups changes.
     void SizeStates();
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -64,7 +65,6 @@ public:
     LodGatherMode gatherMode = LodGatherMode::Children;
     bool includeInactive = false;
     std::vector<engine::Ref<engine::GameObject>> excludedObjects;
-    int levelCount = 3;
     // Percent of the full mesh's triangles per level (entry 0 is the full mesh).
     std::array<float, LodLevelSlots> levelQualities = DefaultQualities;
     bool keepBindPoses = true;
@@ -73,13 +73,38 @@ public:
     bool perLevelMaterials = false;
     // 0 … 4 (quality factor and aggressiveness); any other value keeps almost nothing.
     int simplificationPreset = 0;
-    LodCullMode cullMode = LodCullMode::RemoveMesh;
+    engine::Ref<engine::Camera> givenCamera;
+
+    // What every frame's switch and every marking pass read sits together, line by line: the
+    // settings among them first, then the state (thousands of groups are walked each frame).
+    alignas(64) LodCullMode cullMode = LodCullMode::RemoveMesh;
+    float cullDistance = 270.f;
     LodCameraMode cameraMode = LodCameraMode::ReferenceCamera;
     bool cacheMainCamera = true;
-    engine::Ref<engine::Camera> givenCamera;
+
+private:
+    bool frozen_ = false;
+    float lastDistance_ = -1.f;
+    int currentLevel_ = -1;
+    std::vector<LodEntry> entries_;
+    // The world position last measured from and the transform pose version it was read at: while no
+    // transform anywhere has moved, the group's position is taken from here.
+    uint64_t measuredPoseVersion_ = ~uint64_t{0};
+
+public:
+    int levelCount = 3;
     // Level i shows from levelDistances[i] on (entry 0 unused).
     std::array<float, LodLevelSlots> levelDistances = DefaultDistances;
-    float cullDistance = 270.f;
+
+private:
+    float scaledDistance_ = 0.f;
+    float rawDistance_ = 0.f;
+    engine::Vector3 measuredPosition_{0, 0, 0};
+    engine::Ref<engine::Camera> cachedCamera_;
+    engine::Ref<engine::Transform> lodRoot_;
+    const engine::Transform* measuredFrom_ = nullptr;
+
+public:
     // Raised after generation and after removal, in play mode only.
     engine::UnityEvent<> onGenerated;
     engine::UnityEvent<> onRemoved;
@@ -116,6 +141,8 @@ public:
     // ---- switching ----
     void Start() override;
     void Update() override { LodDistanceSwitcher(); }
+    // Takes the group out of the manager's marking slots (its handle in `groups` reads null after).
+    void OnDestroy() override;
     // Measures the camera distance (0 while switching is off or the group is frozen) and updates.
     void LodDistanceSwitcher();
     void UpdateLevel(float distance);
@@ -144,22 +171,18 @@ private:
     friend class LodRendererLink;
 
     engine::Camera* PickCamera();
+    // The lod root's world position (the group's own transform without one), read again only after
+    // a transform anywhere moved or the root changed.
+    engine::Vector3 MeasuredPosition();
     void Register();
     // The renderers to simplify, skinned ones first.
     std::vector<LodEntry> Gather() const;
     struct GenerationScope;
 
-    engine::Ref<engine::Camera> cachedCamera_;
     engine::Ref<engine::GameObject> managerObject_;
     engine::Ref<LodManager> registry_;
-    float lastDistance_ = -1.f;
-    int currentLevel_ = -1;
-    float scaledDistance_ = 0.f;
-    float rawDistance_ = 0.f;
-    bool frozen_ = false;
+    int registrySlot_ = -1; // in registry_->slots
     bool generating_ = false;
-    std::vector<LodEntry> entries_;
-    engine::Ref<engine::Transform> lodRoot_;
 };
 
 } // namespace lh

@@ -51,9 +51,20 @@ void RuntimeLodGroup::Register() {
         Debug::LogError(std::string(NotAManagerError));
         return;
     }
+    if (registry->slots.size() == registry->groups.size()) {
+        registrySlot_ = static_cast<int>(registry->slots.size());
+        registry->slots.push_back(LodManager::GroupSlot{this, gameObject()});
+    }
     registry->groups.emplace_back(this);
     managerObject_ = manager;
     registry_ = registry;
+}
+
+void RuntimeLodGroup::OnDestroy() {
+    LodManager* registry = registry_;
+    if (!registry || registrySlot_ < 0 || registrySlot_ >= static_cast<int>(registry->slots.size())) return;
+    LodManager::GroupSlot& slot = registry->slots[static_cast<size_t>(registrySlot_)];
+    if (slot.group == this) slot.group = nullptr;
 }
 
 engine::Camera* RuntimeLodGroup::PickCamera() {
@@ -97,9 +108,7 @@ void RuntimeLodGroup::LodDistanceSwitcher() {
     if (LodSettings::Enabled && !frozen_) {
         engine::Camera* camera = engine::Application::isPlaying() ? PickCamera() : nullptr;
         if (camera) {
-            engine::Transform* root = lodRoot_;
-            const engine::Vector3 p = root ? root->position() : transform()->position();
-            rawDistance_ = engine::Vector3::Distance(p, camera->transform()->position());
+            rawDistance_ = engine::Vector3::Distance(MeasuredPosition(), camera->transform()->position());
             scaledDistance_ = LodSettings::DistanceMultiplier * rawDistance_;
         } else {
             rawDistance_ = 0.f;
@@ -108,6 +117,17 @@ void RuntimeLodGroup::LodDistanceSwitcher() {
         d = scaledDistance_;
     }
     UpdateLevel(d);
+}
+
+engine::Vector3 RuntimeLodGroup::MeasuredPosition() {
+    engine::Transform* root = lodRoot_;
+    const uint64_t version = engine::Transform::poseVersion();
+    if (version != measuredPoseVersion_ || root != measuredFrom_) {
+        measuredPosition_ = root ? root->position() : transform()->position();
+        measuredPoseVersion_ = version;
+        measuredFrom_ = root;
+    }
+    return measuredPosition_;
 }
 
 void RuntimeLodGroup::UpdateLevel(float distance) {

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
+
 using engine::Mathf;
 using engine::Quaternion;
 using engine::Vector3;
@@ -170,3 +173,54 @@ TEST(Quaternion, ProductAppliesTheRightOperandInTheLeftOnesFrame) {
 }
 
 } // namespace
+
+namespace {
+
+// The general formulas with every sine and cosine taken, as the conversions are written out.
+Quaternion EulerReference(float x, float y, float z) {
+    float hx = x * Mathf::Deg2Rad * 0.5f, hy = y * Mathf::Deg2Rad * 0.5f, hz = z * Mathf::Deg2Rad * 0.5f;
+    float sx = std::sin(hx), cx = std::cos(hx);
+    float sy = std::sin(hy), cy = std::cos(hy);
+    float sz = std::sin(hz), cz = std::cos(hz);
+    return {cy * sx * cz + sy * cx * sz, sy * cx * cz - cy * sx * sz, cy * cx * sz - sy * sx * cz,
+            cy * cx * cz + sy * sx * sz};
+}
+
+bool SameBits(const Quaternion& a, const Quaternion& b) { return std::memcmp(&a, &b, sizeof(Quaternion)) == 0; }
+bool SameBits(const Vector3& a, const Vector3& b) { return std::memcmp(&a, &b, sizeof(Vector3)) == 0; }
+
+} // namespace
+
+// A turn about z alone skips the sines of zero angles and the arc functions of zero: the results
+// must be the very bits the general formulas give, signs of zero included.
+TEST(Quaternion, TheZOnlyShortcutsGiveTheSameBitsAsTheGeneralFormulas) {
+    const float zeros[] = {0.f, -0.f};
+    const float turns[] = {0.f, -0.f, 1e-6f, 37.5f, -120.f, 179.99f, 181.f, 359.f, 725.f};
+    for (float x : zeros)
+        for (float y : zeros)
+            for (float z : turns) {
+                const Quaternion q = Quaternion::Euler(x, y, z);
+                EXPECT_TRUE(SameBits(q, EulerReference(x, y, z))) << x << " " << y << " " << z;
+                // Read back: x and y are zeros of the sign the matrix entries give, z its turn.
+                const Quaternion n = Quaternion::Normalize(q);
+                const float m12 = 2.0f * (n.y * n.z - n.w * n.x);
+                const float m02 = 2.0f * (n.x * n.z + n.w * n.y);
+                const float m22 = 1.0f - 2.0f * (n.x * n.x + n.y * n.y);
+                const Vector3 e = q.eulerAngles();
+                EXPECT_TRUE(std::signbit(e.x) == std::signbit(std::asin(-m12))) << z;
+                EXPECT_TRUE(std::signbit(e.y) == std::signbit(std::atan2(m02, m22))) << z;
+                EXPECT_NEAR(e.z, std::fmod(std::fmod(z, 360.f) + 360.f, 360.f), 1e-3f) << z;
+            }
+    // Tilted rotations take the general path and round-trip as before.
+    const Vector3 tilted = Quaternion::Euler(20, -35, 50).eulerAngles();
+    ExpectNear(tilted, {20, 325, 50}, 1e-3f);
+    EXPECT_TRUE(SameBits(Quaternion::Euler(20, -35, 50), EulerReference(20, -35, 50)));
+    EXPECT_FALSE(SameBits(Vector3(0.f, 0.f, 0.f), Vector3(-0.f, 0.f, 0.f))); // the check sees zero signs
+    // x and y alone are the bits of the full reading.
+    for (const Quaternion& q : {Quaternion::Euler(-0.f, 0.f, 200.f), Quaternion::Euler(20, -35, 50),
+                                Quaternion::Euler(90, 10, 0), Quaternion(0, 0, 0, 0)}) {
+        const Vector3 e = q.eulerAngles();
+        const engine::Vector2 xy = q.eulerAnglesXY();
+        EXPECT_TRUE(std::memcmp(&e.x, &xy.x, sizeof(float)) == 0 && std::memcmp(&e.y, &xy.y, sizeof(float)) == 0);
+    }
+}

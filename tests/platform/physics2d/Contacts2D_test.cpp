@@ -165,4 +165,46 @@ TEST_F(Contacts2DTest, DragSlowsABodyAndMovePositionArrivesInOneStep) {
     EXPECT_NEAR(kin->velocity().x, 0.f, 1e-4f);
 }
 
+// The move passes run only in steps after a MovePosition: one asked of an inactive body waits until
+// the body is back in the world; the records name each side's rigidbody, none for a child collider.
+TEST_F(Contacts2DTest, AMoveAskedWhileOutOfTheWorldArrivesOnceBackAndRecordsNameTheBodies) {
+    GameObject* mover = GameObject::Create("mover");
+    auto* kin = mover->AddComponent<Rigidbody2D>();
+    kin->setBodyType(RigidbodyType2D::Kinematic);
+    mover->SetActive(false);
+    kin->MovePosition({1, 0});
+    Step(2, 0.02f);
+    mover->SetActive(true);
+    Step(1, 0.02f);
+    EXPECT_NEAR(mover->transform()->position().x, 1.f, 1e-4f);
+
+    struct Bodies : MonoBehaviour, ICollisionReceiver2D {
+        std::vector<std::string> seen;
+        void OnCollisionEnter2D(const Collision2D& c) override {
+            seen.push_back(std::string(c.rigidbody() ? c.rigidbody()->gameObject()->name() : "none") + "/" +
+                           (c.otherRigidbody() ? c.otherRigidbody()->gameObject()->name() : "none"));
+        }
+    };
+    GameObject* holder = Ball("holder", {0, 5, 0}, {0, 0});
+    GameObject* arm = Box("arm", {3, 5, 0}, {1, 1});
+    arm->transform()->SetParent(holder->transform(), true);
+    GameObject* ball = Ball("ball", {6, 5, 0}, {-5, 0});
+    auto* onBall = ball->AddComponent<Bodies>();
+    Step(30, 0.02f);
+    ASSERT_FALSE(onBall->seen.empty());
+    EXPECT_EQ(onBall->seen.front(), "none/ball"); // the arm's own static body: no rigidbody
+}
+
+// The step checks each collider's trigger flag against the one its fixture was made with.
+TEST_F(Contacts2DTest, ATriggerFlagSetAfterCreationTakesEffectAtTheNextStep) {
+    GameObject* wall = Box("wall", {3, 0, 0}, {1, 4});
+    GameObject* ball = Ball("ball", {0, 0, 0}, {5, 0});
+    auto* onBall = ball->AddComponent<Recorder>();
+    wall->GetComponent<BoxCollider2D>()->isTrigger = true;
+    Step(60);
+    EXPECT_EQ(onBall->Count("enter"), 0);
+    EXPECT_EQ(onBall->Count("tenter wall"), 1);
+    EXPECT_GT(ball->transform()->position().x, 4.f); // straight through
+}
+
 } // namespace

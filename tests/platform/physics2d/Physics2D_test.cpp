@@ -191,4 +191,54 @@ TEST_F(Physics2DTest, AClonedObjectKeepsItsBodyAndColliderSettings) {
     EXPECT_EQ(HitName({0.9f, 0.9f}), "original(Clone)");
 }
 
+// After a step the world skips its next sync when only its own write-backs moved anything; a body
+// whose transform carries children moves their colliders too, so those are read again.
+TEST_F(Physics2DTest, WriteBacksKeepChildCollidersAndLaterScriptMovesInStep) {
+    BoxCollider2D* lone = Box("lone", {-10, 0, 0});
+    auto* loneBody = lone->gameObject()->AddComponent<Rigidbody2D>();
+    BoxCollider2D* parentBox = Box("parent", {10, 0, 0});
+    parentBox->gameObject()->AddComponent<Rigidbody2D>();
+    BoxCollider2D* child = Box("child", {15, 0, 0});
+    child->transform()->SetParent(parentBox->transform(), true);
+    Step(50, 0.02f);
+    const Vector3 p = child->transform()->position();
+    ASSERT_LT(p.y, -4.f);
+    EXPECT_EQ(HitName({p.x, p.y}), "child");
+    EXPECT_EQ(HitName({15, 0}), "none");
+    // A script moving the lone body between steps moves it in the world at once.
+    lone->transform()->setPosition({-20, 30, 0});
+    EXPECT_EQ(HitName({-20, 30}), "lone");
+    Step(1, 0.02f);
+    EXPECT_NEAR(loneBody->position().y, 30.f, 0.5f);
+}
+
+// The write-back reads the Euler angles of the rotation it wrote last time from a cache: a tilt set
+// by a script in between is read afresh and kept, the body's turn replaces only z.
+TEST_F(Physics2DTest, ATurningBodyWritesZAndKeepsATiltSetInBetween) {
+    auto* body = GameObject::Create("spinner")->AddComponent<Rigidbody2D>();
+    body->setGravityScale(0.f);
+    body->setAngularDrag(0.f);
+    body->setAngularVelocity(90.f);
+    for (int i = 0; i < 5; ++i) {
+        Step(1, 0.02f);
+        EXPECT_NEAR(body->transform()->eulerAngles().z, body->rotation(), 1e-3f);
+        EXPECT_EQ(body->transform()->eulerAngles().x, 0.f);
+    }
+    const float z = body->transform()->eulerAngles().z;
+    body->transform()->setRotation(engine::Quaternion::Euler(20, 0, z));
+    Step(1, 0.02f);
+    const Vector3 e = body->transform()->eulerAngles();
+    EXPECT_NEAR(e.x, 20.f, 1e-3f);
+    EXPECT_NEAR(e.z, body->rotation(), 1e-2f);
+    EXPECT_GT(e.z, z);
+    // Moved by a script without a turn: the body keeps the angle its transform shows.
+    body->setAngularVelocity(0.f);
+    Step(1, 0.02f);
+    const float shown = body->transform()->eulerAngles().z;
+    body->transform()->setPosition({4, 0, 0});
+    EXPECT_EQ(HitName({4, 0}), "none"); // a query syncs the body (it has no collider)
+    EXPECT_NEAR(body->position().x, 4.f, 1e-5f);
+    EXPECT_NEAR(body->rotation(), shown, 1e-3f);
+}
+
 } // namespace

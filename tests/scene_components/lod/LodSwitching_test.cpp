@@ -254,5 +254,33 @@ TEST_F(LodCameraPick, TwoCamerasAtTheSameDepthLogOnEveryPickAndTheFirstStays) {
     engine::Time::setTimeScale(1.f);
 }
 
+// The group's position is kept while no transform moves: moving the group, a parent of it or
+// giving it a lod root elsewhere is measured at the next frame.
+TEST_F(LodSwitching, TheMeasuredPositionFollowsMovesParentsAndANewRoot) {
+    At(15);
+    ASSERT_EQ(model.group->CurrentLevel(), 1);
+    auto* group = model.group->transform();
+    group->setPosition({0, 0, -30}); // the camera stays at 15
+    Step();
+    EXPECT_EQ(model.group->CurrentLevel(), 3);
+    EXPECT_FLOAT_EQ(model.group->RawDistance(), 45.f);
+    auto* holder = engine::GameObject::Create("Holder")->transform();
+    group->SetParent(holder, true);
+    holder->setPosition({0, 0, 30}); // the group now at 0
+    Step();
+    EXPECT_FLOAT_EQ(model.group->RawDistance(), 15.f);
+    model.partA->transform()->setLocalPosition({0, 0, -10});
+    Step();
+    ASSERT_TRUE(model.group->SetLodRoot(model.partA->transform()));
+    Step(); // nothing moved since the last frame: only the root changed
+    EXPECT_FLOAT_EQ(model.group->RawDistance(), 25.f);
+    EXPECT_EQ(model.group->CurrentLevel(), 2);
+    // The root's object destroyed: measured from the group's own transform again.
+    engine::Object::Destroy(model.partA->gameObject());
+    Step(2);
+    EXPECT_EQ(model.group->LodRoot(), nullptr);
+    EXPECT_FLOAT_EQ(model.group->RawDistance(), 15.f);
+}
+
 } // namespace
 } // namespace lh::test

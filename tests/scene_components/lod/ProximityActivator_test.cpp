@@ -115,6 +115,30 @@ TEST_F(Activator, ADestroyedGroupIsPassedOver) {
     EXPECT_GT(TimeWhen([&] { return far.group->gameObject()->activeSelf(); }), 0);
 }
 
+// The marking pass reads the manager's slot array: a group moved, or given a larger cull distance,
+// after a pass is marked from where and what it is now; one whose levels are removed is left alone.
+TEST_F(Activator, MarksFollowMovesSettingsAndRemovalsBetweenPasses) {
+    auto near = MakeModel("Near", {100, 0, 0}, camera);
+    auto other = MakeModel("Other", {100, 0, 0}, camera);
+    Generate(near.group);
+    Generate(other.group);
+    auto* activator = MakeActivator();
+    Wait(1.f);
+    ASSERT_EQ(activator->Registry()->slots.size(), activator->Registry()->groups.size());
+    EXPECT_TRUE(near.group->gameObject()->activeSelf());
+    near.group->transform()->setPosition({400, 0, 0});
+    other.group->RemoveLods(false, false);
+    other.group->transform()->setPosition({400, 0, 0});
+    EXPECT_GT(TimeWhen([&] { return !near.group->gameObject()->activeSelf(); }), 0);
+    EXPECT_TRUE(other.group->gameObject()->activeSelf());
+    near.group->cullDistance = 500.f; // nothing moved since the last pass
+    EXPECT_GT(TimeWhen([&] { return near.group->gameObject()->activeSelf(); }), 0);
+    // Marked in one go from the slots, as the pass does.
+    near.group->cullDistance = 270.f;
+    activator->MarkGroups();
+    EXPECT_EQ(activator->States()[0], ProximityActivator::SwitchOff);
+}
+
 TEST_F(Activator, WithoutAManagerItWarnsOnceAndStartsWhenOneAppears) {
     auto* activator = MakeActivator();
     Wait(1.f);
