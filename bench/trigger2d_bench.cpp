@@ -44,8 +44,8 @@ std::vector<Start> Starts() {
     Random::InitState(5);
     std::vector<Start> starts;
     for (int i = 0; i < BoxCount; ++i)
-        starts.push_back({Random::Range(0.f, Field), Random::Range(0.f, Field), Random::Range(-2.f, 2.f),
-                          Random::Range(-2.f, 2.f)});
+        starts.push_back(
+            {Random::Range(0.f, Field), Random::Range(0.f, Field), Random::Range(-2.f, 2.f), Random::Range(-2.f, 2.f)});
     return starts;
 }
 

@@ -36,8 +36,8 @@ void ArcadeFormation::Build() {
         Debug::LogError("ArcadeFormation: the invader prefab is not set on " + gameObject()->name());
         return;
     }
-    const Vector3 origin(-((columns - 1.f) * spacing) / 2.f, transform()->localPosition().y - ((rows - 1.f) * spacing) / 2.f,
-                         transform()->position().z);
+    const Vector3 origin(-((columns - 1.f) * spacing) / 2.f,
+                         transform()->localPosition().y - ((rows - 1.f) * spacing) / 2.f, transform()->position().z);
     for (int r = 0; static_cast<float>(r) < rows; ++r) {
         for (int c = 0; static_cast<float>(c) < columns; ++c) {
             const Vector3 at = origin + Vector3(static_cast<float>(c) * spacing, 0.f, 0.f) +

@@ -24,7 +24,7 @@ public:
     float spacing = 0.8f;
     float edgeMargin = 0.9f;
     float minimumFireInterval = 0.f, maximumFireInterval = 0.f;
-    float rows = 0.f, columns = 0.f; // whole numbers in use
+    float rows = 0.f, columns = 0.f;   // whole numbers in use
     engine::AnimationCurve speedCurve; // at least two keys
     std::shared_ptr<engine::Prefab> invaderPrefab;
     engine::Ref<engine::Transform> playingField;

@@ -12,7 +12,9 @@ namespace lh::arcade {
 
 using namespace engine;
 
-void ArcadeInvader::Start() { ArcadeGameEvents::TargetHit.Add(Action<ArcadeInvader*>(this, &ArcadeInvader::OnTargetHit)); }
+void ArcadeInvader::Start() {
+    ArcadeGameEvents::TargetHit.Add(Action<ArcadeInvader*>(this, &ArcadeInvader::OnTargetHit));
+}
 
 void ArcadeInvader::OnTriggerEnter2D(Collider2D* other) {
     // Between waves a late ship shot clears nothing: each wave ends once.

@@ -23,16 +23,13 @@ void ArcadeWanderer::Update() {
             timer = 0.f;
         }
         break;
-    case Flying:
-        Fly();
-        break;
+    case Flying: Fly(); break;
     case HitState:
         Reposition();
         ArcadeGameEvents::RaiseBonusHit();
         state = Waiting;
         break;
-    default:
-        break;
+    default: break;
     }
 }
 

@@ -102,7 +102,7 @@ TEST_F(ArcadeTest, ShotsGoOnTheirFirstContactExceptInvaderShotsThroughInvadersAn
         std::string target;
         bool destroyed;
     };
-    const Case cases[] = {{0, "invader", true}, {0, "bunker", true},  {0, "invader shot", true},
+    const Case cases[] = {{0, "invader", true},  {0, "bunker", true},   {0, "invader shot", true},
                           {0, "wanderer", true}, {1, "invader", false}, {1, "invader shot", false},
                           {1, "ship", true},     {1, "bunker", true}};
     for (const Case& c : cases) {
@@ -132,8 +132,8 @@ TEST_F(ArcadeTest, BunkerTakesThreeShotsOrOneInvaderAndStaysHidden) {
     BuildScene(1, 1);
     Step();
     ArcadeBunker* b = bunkers[0];
-    auto* shotCollider = Instantiate(ShotPrefab(0, 0.f), Vector3(0, -10, 0), Quaternion::identity())
-                             ->GetComponent<Collider2D>();
+    auto* shotCollider =
+        Instantiate(ShotPrefab(0, 0.f), Vector3(0, -10, 0), Quaternion::identity())->GetComponent<Collider2D>();
     for (int i = 0; i < 2; ++i) b->OnTriggerEnter2D(shotCollider);
     EXPECT_TRUE(b->gameObject()->activeSelf());
     b->OnTriggerEnter2D(shotCollider);
@@ -170,7 +170,7 @@ TEST_F(ArcadeTest, OneLiveInvaderFiresEveryTurn) {
     formation->minimumFireInterval = formation->maximumFireInterval = 0.f;
     StartPlaying();
     ship->transform()->setPosition({-4, -4, 0}); // out of the line of fire
-    Shots(1); // none yet
+    Shots(1);                                    // none yet
     const size_t before = Shots(1).size();
     Step(10);
     // Clock 0 is not past the interval 0: the first turn only counts, every later one fires.
@@ -297,8 +297,8 @@ TEST_F(ArcadeTest, WandererWaitsFliesAcrossAndRepositionsWhenHit) {
     EXPECT_EQ(wanderer->state, ArcadeWanderer::Waiting);
     Step(1, 0.125f); // exactly 0.5 s
     EXPECT_EQ(wanderer->state, ArcadeWanderer::Flying);
-    const Vector3 goal = start == wanderer->pointA->position() ? wanderer->pointB->position()
-                                                               : wanderer->pointA->position();
+    const Vector3 goal =
+        start == wanderer->pointA->position() ? wanderer->pointB->position() : wanderer->pointA->position();
     ASSERT_TRUE(StepUntil([&] { return wanderer->state == ArcadeWanderer::Waiting; }, 600));
     EXPECT_NEAR(wanderer->timer, 0.f, 1e-6f);
     (void)goal;
@@ -333,7 +333,8 @@ std::vector<std::string> PlaySeededWave(ArcadeTest& test, const std::function<vo
                                         const std::function<void(int)>& step) {
     std::vector<std::string> events;
     build();
-    ArcadeGameEvents::TargetHit.Add([&](ArcadeInvader*) { events.push_back("hit@" + std::to_string(Time::frameCount())); });
+    ArcadeGameEvents::TargetHit.Add(
+        [&](ArcadeInvader*) { events.push_back("hit@" + std::to_string(Time::frameCount())); });
     ArcadeGameEvents::PlayerHit.Add([&] { events.push_back("ship@" + std::to_string(Time::frameCount())); });
     ArcadeGameEvents::WaveCleared.Add([&] { events.push_back("cleared@" + std::to_string(Time::frameCount())); });
     (void)test;
