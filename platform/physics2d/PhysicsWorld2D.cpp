@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <memory>
+#include <unordered_set>
 
 #include "platform/log/Debug.h"
 #include "platform/object/GameObject.h"
@@ -44,6 +46,18 @@ namespace {
 
 template <class P> bool KeyLess(const P& x, const P& y) { return x.idA != y.idA ? x.idA < y.idA : x.idB < y.idB; }
 template <class P> bool SameKey(const P& x, const P& y) { return x.idA == y.idA && x.idB == y.idB; }
+
+// Box2D moves nothing and makes no contact in a world without a dynamic body and without a
+// moving kinematic one; its step would only search the broad phase for contacts it cannot make.
+bool AnythingCanMove(b2World& world) {
+    for (b2Body* b = world.GetBodyList(); b; b = b->GetNext()) {
+        if (b->GetType() == b2_dynamicBody) return true;
+        if (b->GetType() == b2_kinematicBody &&
+            (b->GetLinearVelocity().x != 0.f || b->GetLinearVelocity().y != 0.f || b->GetAngularVelocity() != 0.f))
+            return true;
+    }
+    return false;
+}
 
 Collider2D* ColliderOf(b2Fixture* f) { return reinterpret_cast<Collider2D*>(f->GetUserData().pointer); }
 // The component whose body it is: a collider's fixture sits on its object's body exactly while that
@@ -98,6 +112,20 @@ public:
     std::vector<ContactRecord> begun;
 };
 
+// Two broad-phase proxies whose fat boxes overlap, one of them a trigger: the trigger pass of a
+// still world tests only these, as Box2D's contacts do for the pairs it handles.
+struct TriggerCandidate {
+    int32_t proxyA = 0, proxyB = 0;
+    b2Fixture* fixtureA = nullptr;
+    b2Fixture* fixtureB = nullptr;
+    int32_t childA = 0, childB = 0;
+};
+
+uint64_t CandidateKey(int32_t a, int32_t b) {
+    if (a > b) std::swap(a, b);
+    return (static_cast<uint64_t>(static_cast<uint32_t>(a)) << 32) | static_cast<uint32_t>(b);
+}
+
 struct State {
     std::unique_ptr<b2World> world;
     uint32_t generation = 0;
@@ -111,6 +139,11 @@ struct State {
     uint64_t syncedPoseVersion = ~uint64_t{0};
     // Set by MovePosition (and a body joining with one pending); the step's move passes run only then.
     bool movesPending = false;
+    // Valid only while every step since the last rebuild was a still one and no collider or body
+    // came or went: then no fixture named here is gone.
+    std::vector<TriggerCandidate> candidates;
+    std::unordered_set<uint64_t> candidateKeys;
+    bool candidatesValid = false;
     // Expires when the runtime is reset (which clears the frame hooks).
     std::weak_ptr<int> hookToken;
 };
@@ -133,6 +166,9 @@ const ResetWithRuntime stateReset{[] {
     s.recorder.stepping = false;
     s.syncedPoseVersion = ~uint64_t{0};
     s.movesPending = false;
+    s.candidates.clear();
+    s.candidateKeys.clear();
+    s.candidatesValid = false;
     ++s.generation;
 }};
 
@@ -165,6 +201,7 @@ bool PhysicsWorld2D::Has(uint32_t generation) {
 // Members keep their slot in the list, so leaving is a swap with the last one.
 void PhysicsWorld2D::AddCollider(Collider2D* c) {
     State& s = S();
+    s.candidatesValid = false;
     if (c->slot_ >= 0) return;
     c->slot_ = static_cast<int>(s.colliders.size());
     s.colliders.push_back(c);
@@ -173,6 +210,7 @@ void PhysicsWorld2D::AddCollider(Collider2D* c) {
 
 void PhysicsWorld2D::RemoveCollider(Collider2D* c) {
     State& s = S();
+    s.candidatesValid = false;
     const int slot = c->slot_;
     if (slot < 0 || slot >= static_cast<int>(s.colliders.size()) || s.colliders[static_cast<size_t>(slot)] != c) return;
     s.colliders[static_cast<size_t>(slot)] = s.colliders.back();
@@ -183,6 +221,7 @@ void PhysicsWorld2D::RemoveCollider(Collider2D* c) {
 
 void PhysicsWorld2D::AddBody(Rigidbody2D* b) {
     State& s = S();
+    s.candidatesValid = false;
     if (b->slot_ >= 0) return;
     b->slot_ = static_cast<int>(s.bodies.size());
     s.bodies.push_back(b);
@@ -194,6 +233,7 @@ void PhysicsWorld2D::NoteMovePending() { S().movesPending = true; }
 
 void PhysicsWorld2D::RemoveBody(Rigidbody2D* b) {
     State& s = S();
+    s.candidatesValid = false;
     const int slot = b->slot_;
     if (slot < 0 || slot >= static_cast<int>(s.bodies.size()) || s.bodies[static_cast<size_t>(slot)] != b) return;
     s.bodies[static_cast<size_t>(slot)] = s.bodies.back();
@@ -299,6 +339,28 @@ void PhysicsWorld2D::DeliverTrigger(const TriggerPair& p, int kind) {
     Deliver<ITriggerReceiver2D>(p.goB.get(), [&](ITriggerReceiver2D& r) { send(r, p.a.get()); });
 }
 
+namespace {
+
+// Pair in the trigger pass: one is a trigger, not on one object, and at least one has a body.
+Collider2D* TriggerPartner(Collider2D* c, Collider2D* d) {
+    if (!c || !d || c == d || c->gameObject() == d->gameObject()) return nullptr;
+    if (!c->attachedRigidbody() && !d->attachedRigidbody()) return nullptr;
+    return d;
+}
+
+TriggerPair MakeTriggerPair(Collider2D* c, Collider2D* d) {
+    Collider2D* lo = c->GetInstanceID() < d->GetInstanceID() ? c : d;
+    Collider2D* hi = lo == c ? d : c;
+    return TriggerPair{lo->GetInstanceID(),
+                       hi->GetInstanceID(),
+                       Ref<Collider2D>(lo),
+                       Ref<Collider2D>(hi),
+                       Ref<GameObject>(lo->gameObject()),
+                       Ref<GameObject>(hi->gameObject())};
+}
+
+} // namespace
+
 // Box2D makes no contact between two bodies that are not dynamic, so triggers are found here: every
 // trigger's box in the broad phase, then the exact shape test.
 std::vector<TriggerPair> PhysicsWorld2D::FindTriggerPairs() {
@@ -321,18 +383,65 @@ std::vector<TriggerPair> PhysicsWorld2D::FindTriggerPairs() {
         q.found.clear();
         s.world->QueryAABB(&q, box);
         for (b2Fixture* fd : q.found) {
-            Collider2D* d = ColliderOf(fd);
-            if (!d || d == c || fd->GetBody() == fc->GetBody() || d->gameObject() == c->gameObject()) continue;
+            if (fd->GetBody() == fc->GetBody()) continue;
+            Collider2D* d = TriggerPartner(c, ColliderOf(fd));
             // Two triggers make one pair.
-            if (d->isTrigger && d->GetInstanceID() < c->GetInstanceID()) continue;
-            if (!c->attachedRigidbody() && !d->attachedRigidbody()) continue;
+            if (!d || (d->isTrigger && d->GetInstanceID() < c->GetInstanceID())) continue;
             if (!b2TestOverlap(fc->GetShape(), 0, fd->GetShape(), 0, xc, fd->GetBody()->GetTransform())) continue;
-            Collider2D* lo = c->GetInstanceID() < d->GetInstanceID() ? c : d;
-            Collider2D* hi = lo == c ? d : c;
-            pairs.push_back(TriggerPair{lo->GetInstanceID(), hi->GetInstanceID(), Ref<Collider2D>(lo),
-                                        Ref<Collider2D>(hi), Ref<GameObject>(lo->gameObject()),
-                                        Ref<GameObject>(hi->gameObject())});
+            pairs.push_back(MakeTriggerPair(c, d));
         }
+    }
+    std::sort(pairs.begin(), pairs.end(), KeyLess<TriggerPair>);
+    pairs.erase(std::unique(pairs.begin(), pairs.end(), SameKey<TriggerPair>), pairs.end());
+    return pairs;
+}
+
+// The world's broad phase reports the pairs of proxies that moved out of their fat boxes; pairs
+// that stay inside them are kept from step to step, so only the kept and the reported pairs are
+// tested, not a query per trigger. Taking the moves here also keeps the broad phase's move list from
+// growing while Box2D's own step is skipped.
+std::vector<TriggerPair> PhysicsWorld2D::StillTriggerPairs() {
+    State& s = S();
+    // The contact manager is Box2D's; its broad phase is public for exactly this kind of pass.
+    b2BroadPhase& broadPhase = const_cast<b2ContactManager&>(s.world->GetContactManager()).m_broadPhase;
+    if (!s.candidatesValid) {
+        s.candidates.clear();
+        s.candidateKeys.clear();
+        for (Collider2D* c : s.colliders)
+            if (c->isTrigger && c->fixture_) c->fixture_->Refilter(); // touches its proxies
+        s.candidatesValid = true;
+    }
+    struct Collect {
+        State& s;
+        void AddPair(void* a, void* b) {
+            auto* pa = static_cast<b2FixtureProxy*>(a);
+            auto* pb = static_cast<b2FixtureProxy*>(b);
+            if (!pa->fixture->IsSensor() && !pb->fixture->IsSensor()) return;
+            if (pa->fixture->GetBody() == pb->fixture->GetBody()) return;
+            if (!s.candidateKeys.insert(CandidateKey(pa->proxyId, pb->proxyId)).second) return;
+            s.candidates.push_back(
+                {pa->proxyId, pb->proxyId, pa->fixture, pb->fixture, pa->childIndex, pb->childIndex});
+        }
+    } collect{s};
+    broadPhase.UpdatePairs(&collect);
+
+    std::vector<TriggerPair> pairs;
+    for (size_t i = 0; i < s.candidates.size();) {
+        const TriggerCandidate k = s.candidates[i];
+        if (!broadPhase.TestOverlap(k.proxyA, k.proxyB)) {
+            s.candidateKeys.erase(CandidateKey(k.proxyA, k.proxyB));
+            s.candidates[i] = s.candidates.back();
+            s.candidates.pop_back();
+            continue;
+        }
+        ++i;
+        Collider2D* c = ColliderOf(k.fixtureA);
+        Collider2D* d = TriggerPartner(c, ColliderOf(k.fixtureB));
+        if (!d) continue;
+        if (!b2TestOverlap(k.fixtureA->GetShape(), k.childA, k.fixtureB->GetShape(), k.childB,
+                           k.fixtureA->GetBody()->GetTransform(), k.fixtureB->GetBody()->GetTransform()))
+            continue;
+        pairs.push_back(MakeTriggerPair(c, d));
     }
     std::sort(pairs.begin(), pairs.end(), KeyLess<TriggerPair>);
     pairs.erase(std::unique(pairs.begin(), pairs.end(), SameKey<TriggerPair>), pairs.end());
@@ -347,6 +456,7 @@ void PhysicsWorld2D::Step(float dt) {
         if (c->fixtureIsSensor_ != c->isTrigger && c->fixture_) {
             c->fixture_->SetSensor(c->isTrigger);
             c->fixtureIsSensor_ = c->isTrigger;
+            s.candidatesValid = false;
         }
     s.world->SetGravity(b2Vec2(Physics2D::gravity.x, Physics2D::gravity.y));
     bool moving = false;
@@ -359,9 +469,13 @@ void PhysicsWorld2D::Step(float dt) {
         }
     }
     s.recorder.begun.clear();
-    s.recorder.stepping = true;
-    s.world->Step(dt, VelocityIterations, PositionIterations);
-    s.recorder.stepping = false;
+    const bool still = !AnythingCanMove(*s.world);
+    if (!still) {
+        s.candidatesValid = false; // Box2D's step takes the broad phase's moves for itself
+        s.recorder.stepping = true;
+        s.world->Step(dt, VelocityIterations, PositionIterations);
+        s.recorder.stepping = false;
+    }
     if (moving)
         for (Rigidbody2D* b : s.bodies) b->EndMove();
     // Write-backs go through the transforms' setters. When nothing else moved since the sync and each
@@ -429,7 +543,7 @@ void PhysicsWorld2D::Step(float dt) {
     };
     std::stable_sort(exits.begin(), exits.end(), byKey);
     std::stable_sort(enters.begin(), enters.end(), byKey);
-    std::vector<TriggerPair> triggersNow = FindTriggerPairs();
+    std::vector<TriggerPair> triggersNow = still ? StillTriggerPairs() : FindTriggerPairs();
     std::vector<TriggerPair> triggersBefore = std::move(s.triggers);
     s.triggers = triggersNow;
 

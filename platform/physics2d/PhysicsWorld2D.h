@@ -44,6 +44,7 @@ public:
 
 private:
     static std::vector<TriggerPair> FindTriggerPairs();
+    static std::vector<TriggerPair> StillTriggerPairs();
     static void DeliverCollision(const ContactRecord& r, int kind);
     static void DeliverTrigger(const TriggerPair& p, int kind);
 };

@@ -126,6 +126,51 @@ TEST_F(Contacts2DTest, TriggersNeedABodyOfAnyTypeOnOneSide) {
     }
 }
 
+// With nothing dynamic and nothing moving by velocity the world keeps its trigger pairs from step
+// to step; small moves inside the broad phase's margins, a flag turned, a collider gone and a ball
+// arriving must all still show.
+TEST_F(Contacts2DTest, AStillWorldFollowsSmallMovesFlagsRemovalsAndABallArriving) {
+    GameObject* a = Box("a", {0, 0, 0}, {1, 1}, true);
+    a->AddComponent<Rigidbody2D>()->setBodyType(RigidbodyType2D::Kinematic);
+    GameObject* b = Box("b", {1.05f, 0, 0}, {1, 1}, true);
+    b->AddComponent<Rigidbody2D>()->setBodyType(RigidbodyType2D::Kinematic);
+    GameObject* wall = Box("wall", {0, 3, 0}, {1, 1});
+    auto* heard = a->AddComponent<Recorder>();
+    Step(2);
+    EXPECT_TRUE(heard->log.empty());            // 0.05 apart
+    b->transform()->setPosition({0.98f, 0, 0}); // well inside its margin
+    Step(2);
+    EXPECT_EQ(heard->Count("tenter b"), 1);
+    b->transform()->setPosition({1.05f, 0, 0});
+    Step(2);
+    EXPECT_EQ(heard->Count("texit b"), 1);
+
+    // A trigger turned into a plain box still meets the other trigger.
+    b->GetComponent<BoxCollider2D>()->isTrigger = false;
+    b->transform()->setPosition({0.98f, 0, 0});
+    a->GetComponent<BoxCollider2D>()->isTrigger = false;
+    Step(2);
+    EXPECT_EQ(heard->Count("tenter b"), 1); // two plain boxes: no trigger
+    a->GetComponent<BoxCollider2D>()->isTrigger = true;
+    Step(2);
+    EXPECT_EQ(heard->Count("tenter b"), 2);
+
+    // The other side destroyed while they overlap: one exit, and nothing named afterwards.
+    Object::DestroyImmediate(b);
+    Step(3);
+    EXPECT_EQ(heard->Count("texit"), 2);
+
+    // A wall reached by the kinematic trigger's transform, then a ball that makes the world move.
+    a->transform()->setPosition({0, 2.6f, 0});
+    Step(2);
+    EXPECT_EQ(heard->Count("tenter wall"), 1);
+    Ball("ball", {-3, 2.6f, 0}, {20, 0});
+    ASSERT_TRUE(StepUntil([&] { return heard->Count("tenter ball") == 1; }, 60));
+    ASSERT_TRUE(StepUntil([&] { return heard->Count("texit ball") == 1; }, 60));
+    EXPECT_EQ(heard->Count("texit wall"), 0);
+    (void)wall;
+}
+
 TEST_F(Contacts2DTest, StaticOnStaticMakesNoCollision) {
     GameObject* a = Box("a", {0, 0, 0}, {1, 1});
     Box("b", {0.5f, 0, 0}, {1, 1});
