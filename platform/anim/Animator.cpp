@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/anim/AnimationClip.h"
+#include "platform/anim/IAnimatorIKReceiver.h"
 #include "platform/log/Debug.h"
 #include "platform/object/GameObject.h"
 #include "platform/runtime/FrameHooks.h"
@@ -606,6 +607,56 @@ void Animator::Update(float deltaTime) {
         Advance(layer, deltaTime);
         if (layer < layerCount()) CheckTransitions(layer);
     }
+    RunIKPass();
+}
+
+// ---- IK --------------------------------------------------------------------------------------
+
+void Animator::RunIKPass() {
+    if (!controller_ || !engine::IsAlive(gameObject())) return;
+    bool any = false;
+    for (const auto& layer : controller_->layers) any = any || layer.iKPass;
+    if (!any) return;
+    auto keep = controller_;
+    pendingLookAt_ = LookAt{};
+    inIKPass_ = true;
+    for (size_t l = 0; l < keep->layers.size(); ++l) {
+        if (!keep->layers[l].iKPass) continue;
+        ++ikPassCount_;
+        for (MonoBehaviour* b : gameObject()->GetComponents<MonoBehaviour>()) {
+            auto* receiver = dynamic_cast<IAnimatorIKReceiver*>(b);
+            if (!receiver || !b->isActiveAndEnabled()) continue;
+            try {
+                receiver->OnAnimatorIK(static_cast<int>(l));
+            } catch (...) { Debug::LogException(std::current_exception()); }
+            if (!engine::IsAlive(this)) {
+                inIKPass_ = false;
+                return;
+            }
+        }
+    }
+    inIKPass_ = false;
+    appliedLookAt_ = pendingLookAt_;
+}
+
+void Animator::SetLookAtWeight(float weight, float bodyWeight, float headWeight, float eyesWeight, float clampWeight) {
+    if (!inIKPass_) {
+        Debug::LogWarning("Animator: SetLookAtWeight is only valid inside OnAnimatorIK.");
+        return;
+    }
+    pendingLookAt_.weight = Mathf::Clamp01(weight);
+    pendingLookAt_.bodyWeight = Mathf::Clamp01(bodyWeight);
+    pendingLookAt_.headWeight = Mathf::Clamp01(headWeight);
+    pendingLookAt_.eyesWeight = Mathf::Clamp01(eyesWeight);
+    pendingLookAt_.clampWeight = Mathf::Clamp01(clampWeight);
+}
+
+void Animator::SetLookAtPosition(const Vector3& position) {
+    if (!inIKPass_) {
+        Debug::LogWarning("Animator: SetLookAtPosition is only valid inside OnAnimatorIK.");
+        return;
+    }
+    pendingLookAt_.position = position;
 }
 
 } // namespace engine
