@@ -92,8 +92,8 @@ void CreatureDetection::UpdateScanTimer() {
 void CreatureDetection::UpdateHealthBarProximity() {
     CreatureAiSystem& s = *system;
     if (s.showHealthBar != 1 && s.showNameText != 1) return;
-    engine::Physics::OverlapSphereNonAlloc(transform()->position(), static_cast<float>(s.detectionRadius),
-                                           scanBuffer_, s.scanLayers.value);
+    engine::Physics::OverlapSphereNonAlloc(transform()->position(), static_cast<float>(s.detectionRadius), scanBuffer_,
+                                           s.scanLayers.value);
     if (scanBuffer_.empty()) {
         s.SetHealthBarVisible(false);
         return;
@@ -116,8 +116,8 @@ void CreatureDetection::PeriodicScan() {
     if (s.returningToStart || (s.currentTarget && !s.returningToDefault)) return;
 
     engine::GameObject* self = gameObject();
-    engine::Physics::OverlapSphereNonAlloc(transform()->position(), static_cast<float>(s.detectionRadius),
-                                           scanBuffer_, s.detectionLayers.value);
+    engine::Physics::OverlapSphereNonAlloc(transform()->position(), static_cast<float>(s.detectionRadius), scanBuffer_,
+                                           s.detectionLayers.value);
     // The walk may search (which overlaps again) or raise events: it keeps its colliders alive.
     std::vector<engine::Ref<engine::Collider>> found(scanBuffer_.begin(), scanBuffer_.end());
     playerInRange = false;
@@ -401,8 +401,8 @@ void CreatureDetection::CheckLineOfSight() {
         engine::GameObject* seen = c ? c->gameObject() : nullptr;
         if (!seen) continue;
         CreatureAiSystem* other = seen->tag() == s.creatureTag ? seen->GetComponent<CreatureAiSystem>() : nullptr;
-        const bool hostile = (other && IsHostileCreature(*other)) || (seen->tag() == s.playerTag && IsHostilePlayer()) ||
-                             IsHostileOther(*seen);
+        const bool hostile = (other && IsHostileCreature(*other)) ||
+                             (seen->tag() == s.playerTag && IsHostilePlayer()) || IsHostileOther(*seen);
         if (!hostile) continue;
         Classify(seen, false);
         EngageSightedTarget(hit.transform());

@@ -46,8 +46,8 @@ void CreatureDetection::UpdateLineOfAttack() {
     if (s.targetType == TargetType::Creature && s.targetSystem && s.targetSystem->aimPoint)
         toTarget = s.targetSystem->aimPoint->position() - head;
     else
-        toTarget = target->position() +
-                   engine::Vector3(0.f, target->localScale().y * 0.5f + s.aimHeightOffset, 0.f) - head;
+        toTarget =
+            target->position() + engine::Vector3(0.f, target->localScale().y * 0.5f + s.aimHeightOffset, 0.f) - head;
     if (s.debugLogEnabled == 1 && s.debugDrawLines == 1)
         engine::DebugDraw::DrawLine(head, head + toTarget, lineOfAttackColor);
 

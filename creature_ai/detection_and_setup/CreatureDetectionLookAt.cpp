@@ -101,8 +101,7 @@ void CreatureDetection::OnAnimatorIK(int /*layerIndex*/) {
         return lookAt->position() + engine::Vector3(0.f, lookAt->localScale().y * 0.5f + s.lookHeightOffset, 0.f);
     };
 
-    const bool blend =
-        target && previous && s.combatState == 1 && (!creatureTarget || !s.returningToDefault);
+    const bool blend = target && previous && s.combatState == 1 && (!creatureTarget || !s.returningToDefault);
     if (blend) {
         if (!s.returningToDefault) lookBlend += dt * s.lookAtSpeed;
         if (lookBlend > 1.f) {

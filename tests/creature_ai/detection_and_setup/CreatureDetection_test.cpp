@@ -49,7 +49,7 @@ protected:
 TEST_F(CreatureDetectionTest, HostilityDecidesTheClassification) {
     struct Case {
         const char* what;
-        int kind; // 0 creature, 1 player, 2 other-tag object, 3 untagged
+        int kind;         // 0 creature, 1 player, 2 other-tag object, 3 untagged
         int32_t relation; // of the creature's faction or of player row 0
         bool listed;      // the other creature's faction is in the lists
         int32_t otherHostile;
