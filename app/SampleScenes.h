@@ -47,6 +47,9 @@ public:
     static void BuildStart(engine::Scene& scene);
     static void BuildHub(engine::Scene& scene);
     static void BuildIsland(engine::Scene& scene);
+    // The island's meadow: three deer and a fox beside the path, neutral to the learner.
+    static void AddMeadow();
+    static constexpr std::string_view CreatureNoticedMilestone = "creature-noticed-player";
     // The settings panel with its server action screen and the travel menu, on the hub menu.
     static void AddHubPanels(HubMenuController& menu, engine::Transform& canvas);
     // The town's door to the island, and the companion spawner on the hub player.
