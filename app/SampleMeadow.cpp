@@ -42,7 +42,8 @@ std::shared_ptr<engine::AnimatorController> CreatureController() {
     for (auto name : {T::IdleIndexParam, T::HitIndexParam, T::AttackTypeParam, T::DeathNumberParam,
                       T::AttackNumberParam, T::SecondaryAttackNumberParam, T::EmoteIndexParam})
         c->AddParameter(std::string(name), P::Int);
-    for (auto name : {T::SpeedParam, T::DirectionParam, T::SwitchSpeedParam}) c->AddParameter(std::string(name), P::Float);
+    for (auto name : {T::SpeedParam, T::DirectionParam, T::SwitchSpeedParam})
+        c->AddParameter(std::string(name), P::Float);
     for (auto name : {T::AttackParam, T::HitParam, T::BlockEndParam, T::WarningParam, T::DeathParam,
                       T::SecondaryAttackParam, T::EmoteParam})
         c->AddParameter(std::string(name), P::Trigger);

@@ -70,7 +70,9 @@ State& S() {
 const ResetWithRuntime stateReset{[] { ColliderGrid::Clear(); }};
 
 int Cell(float v) { return static_cast<int>(std::floor(v / ColliderGrid::CellSize)); }
-uint64_t Key(int x, int z) { return (static_cast<uint64_t>(static_cast<uint32_t>(x)) << 32) | static_cast<uint32_t>(z); }
+uint64_t Key(int x, int z) {
+    return (static_cast<uint64_t>(static_cast<uint32_t>(x)) << 32) | static_cast<uint32_t>(z);
+}
 
 Kind KindOf(Collider* c) {
     if (dynamic_cast<SphereCollider*>(c)) return Kind::Sphere;
@@ -198,8 +200,7 @@ void Sync() {
         for (size_t slot = 0; slot < s.entries.size(); ++slot) {
             Entry& e = s.entries[slot];
             if (!e.live || e.queued) continue;
-            if (e.kind == Kind::Other || !(FieldsOf(e.collider, e.kind) == e.fields))
-                Queue(s, static_cast<int>(slot));
+            if (e.kind == Kind::Other || !(FieldsOf(e.collider, e.kind) == e.fields)) Queue(s, static_cast<int>(slot));
         }
     }
     // A refresh never queues: the list is stable while it is walked.
