@@ -618,16 +618,27 @@ void Animator::RunIKPass() {
     for (const auto& layer : controller_->layers) any = any || layer.iKPass;
     if (!any) return;
     auto keep = controller_;
+    const auto& components = gameObject()->components();
+    const Component* last = components.empty() ? nullptr : components.back().get();
+    if (components.size() != ikComponentCount_ || last != ikLastComponent_) {
+        ikReceivers_.clear();
+        for (const auto& c : components)
+            if (auto* receiver = dynamic_cast<IAnimatorIKReceiver*>(c.get()))
+                if (auto* behaviour = dynamic_cast<MonoBehaviour*>(c.get()))
+                    ikReceivers_.push_back({Ref<MonoBehaviour>(behaviour), receiver});
+        ikComponentCount_ = components.size();
+        ikLastComponent_ = last;
+    }
     pendingLookAt_ = LookAt{};
     inIKPass_ = true;
     for (size_t l = 0; l < keep->layers.size(); ++l) {
         if (!keep->layers[l].iKPass) continue;
         ++ikPassCount_;
-        for (MonoBehaviour* b : gameObject()->GetComponents<MonoBehaviour>()) {
-            auto* receiver = dynamic_cast<IAnimatorIKReceiver*>(b);
-            if (!receiver || !b->isActiveAndEnabled()) continue;
+        for (size_t r = 0; r < ikReceivers_.size(); ++r) {
+            MonoBehaviour* b = ikReceivers_[r].behaviour.get();
+            if (!b || !b->isActiveAndEnabled()) continue;
             try {
-                receiver->OnAnimatorIK(static_cast<int>(l));
+                ikReceivers_[r].receiver->OnAnimatorIK(static_cast<int>(l));
             } catch (...) { Debug::LogException(std::current_exception()); }
             if (!engine::IsAlive(this)) {
                 inIKPass_ = false;

@@ -18,6 +18,9 @@
 
 namespace engine {
 
+class IAnimatorIKReceiver;
+class MonoBehaviour;
+
 enum class AnimatorUpdateMode : int32_t { Normal = 0, AnimatePhysics = 1, UnscaledTime = 2 };
 enum class AnimatorCullingMode : int32_t { AlwaysAnimate = 0, CullUpdateTransforms = 1, CullCompletely = 2 };
 
@@ -208,6 +211,14 @@ private:
     bool initialized_ = false;
     int hookId_ = 0;
     void RunIKPass();
+    // The object's IK receivers, found again when its component list changes.
+    struct IKReceiver {
+        Ref<MonoBehaviour> behaviour;
+        IAnimatorIKReceiver* receiver;
+    };
+    std::vector<IKReceiver> ikReceivers_;
+    size_t ikComponentCount_ = 0;
+    const Component* ikLastComponent_ = nullptr;
     bool inIKPass_ = false;
     LookAt pendingLookAt_;
     LookAt appliedLookAt_;

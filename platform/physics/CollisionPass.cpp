@@ -51,6 +51,8 @@ bool Less(const Contact& x, const Contact& y) { return x.idA != y.idA ? x.idA < 
 bool Dynamic(const Rigidbody* body) { return body && !body->isKinematic; }
 
 std::vector<Contact> FindContacts() {
+    // The cheap answer first: no dynamic body anywhere, no contact.
+    if (!PhysicsWorld::AnyDynamicBody()) return {};
     std::vector<Collider*> list;
     PhysicsWorld::Colliders(list);
     std::vector<Collider*> solid;

@@ -113,6 +113,8 @@ bool KeyLess(const Pair& x, const Pair& y) { return x.idA != y.idA ? x.idA < y.i
 std::vector<Pair> FindPairs() {
     std::vector<Collider*> list;
     PhysicsWorld::Colliders(list);
+    // Without a trigger there is no pair: a scene of solid colliders costs one pass over them.
+    if (std::none_of(list.begin(), list.end(), [](const Collider* c) { return c->isTrigger; })) return {};
     // Shapes, bodies and movers once per collider: the pair loop below is quadratic.
     std::vector<WorldShape> shapes;
     std::vector<Rigidbody*> bodies;
@@ -183,6 +185,12 @@ void PhysicsWorld::AddBody(Rigidbody* b) {
 }
 
 void PhysicsWorld::RemoveBody(Rigidbody* b) { EraseById(S().bodies, b->GetInstanceID()); }
+
+bool PhysicsWorld::AnyDynamicBody() {
+    for (auto& e : S().bodies)
+        if (Rigidbody* b = e.body.get(); b && !b->isKinematic) return true;
+    return false;
+}
 
 void PhysicsWorld::Colliders(std::vector<Collider*>& out) {
     out.clear();

@@ -21,6 +21,8 @@ public:
 
     // Live participating colliders in instance-id order (a fresh snapshot in `out`).
     static void Colliders(std::vector<Collider*>& out);
+    // Whether a registered body is not kinematic (collision messages need one).
+    static bool AnyDynamicBody();
 
     // After each fixed step: bodies, then the trigger pass and its messages.
     static void StepFixed();

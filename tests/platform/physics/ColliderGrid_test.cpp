@@ -96,7 +96,8 @@ TEST_F(ColliderGridTest, QueriesAgreeWithTestingEveryColliderWhileThingsMove) {
             else colliders[pick]->setEnabled(round % 2 == 0);
         }
         // A size edit shows from the next frame's queries on.
-        if (auto* s = dynamic_cast<SphereCollider*>(colliders[0].get())) s->radius = 1.f + static_cast<float>(round) * 3.f;
+        if (auto* s = dynamic_cast<SphereCollider*>(colliders[0].get()))
+            s->radius = 1.f + static_cast<float>(round) * 3.f;
         Step();
         Agree(round);
     }
