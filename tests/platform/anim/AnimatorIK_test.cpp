@@ -69,6 +69,12 @@ TEST_F(AnimatorIK, ReceiversRunForEachIKLayerAndTheLastCallWins) {
     looker->setEnabled(false);
     Step();
     EXPECT_EQ(looker->layers.size(), 4u);
+
+    // A receiver added later joins the next pass.
+    auto* late = animator->gameObject()->AddComponent<Looker>();
+    Step();
+    EXPECT_EQ(late->layers, (std::vector<int>{0, 2}));
+    EXPECT_EQ(animator->appliedLookAt().position, Vector3(4.f, 5.f, 8.f));
 }
 
 TEST_F(AnimatorIK, WithoutAnIKLayerNothingIsCalledAndOutsideThePassCallsAreRefused) {
