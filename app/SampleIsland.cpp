@@ -74,6 +74,7 @@ void SampleScenes::BuildIsland(engine::Scene&) {
     BuildFlatGround("IslandGround", 10.f, "island");
 
     Door("TownDoor", {0, 0, 8}, Island, Town, {0, 0, 5}, 180.f);
+    AddMeadow();
 
     // Using the stand picks the default companion, as the companion catalog would.
     auto* stand = Usable("CompanionStand", {4, 0, 2})->AddComponent<HubInteractable>();

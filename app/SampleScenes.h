@@ -69,6 +69,9 @@ public:
     static void BuildStart(engine::Scene& scene);
     static void BuildHub(engine::Scene& scene);
     static void BuildIsland(engine::Scene& scene);
+    // The island's meadow: three deer and a fox beside the path, neutral to the learner.
+    static void AddMeadow();
+    static constexpr std::string_view CreatureNoticedMilestone = "creature-noticed-player";
     // The settings panel with its server action screen and the travel menu, on the hub menu.
     static void AddHubPanels(HubMenuController& menu, engine::Transform& canvas);
     // The companion shop at the edge of the town square, its screen on the hub's canvas and the

@@ -1,5 +1,7 @@
 #include "app/TraceObserver.h"
 
+#include "app/SampleScenes.h"
+
 #include "app/WorkshopScenes.h"
 
 #include "app/Trace.h"
@@ -82,7 +84,7 @@ std::string TraceObserver::Describe(const LessonNode* node) {
 bool TraceObserver::IsMilestone(std::string_view name) {
     for (std::string_view m : Milestones)
         if (m == name) return true;
-    return WorkshopScenes::IsMilestone(name);
+    return name == SampleScenes::CreatureNoticedMilestone || WorkshopScenes::IsMilestone(name);
 }
 
 void TraceObserver::Awake() {

@@ -123,6 +123,16 @@ struct CreatureTexts {
     static constexpr std::string_view DestinationPathLogMiddle = "' cannot walk to its destination";
     static constexpr std::string_view PathLogEnd = "; it stands where it is.";
     static constexpr std::string_view OtherPathStatusLog = "': its path has an unknown status.";
+    // A target change: prefix + creature + separator + target + middle + kind name + suffix.
+    static constexpr std::string_view TargetLogPrefix = "Creature '";
+    static constexpr std::string_view TargetLogSeparator = "' targets '";
+    static constexpr std::string_view TargetLogMiddle = "' (";
+    static constexpr std::string_view TargetLogSuffix = ").";
+    static constexpr std::array<std::string_view, 3> TargetTypeNames{"Player", "Creature", "TargetObject"};
+    // A blocked line of attack: prefix + creature + separator + obstruction + suffix.
+    static constexpr std::string_view ObstructionLogPrefix = "Creature '";
+    static constexpr std::string_view ObstructionLogSeparator = "': the line of attack is blocked by '";
+    static constexpr std::string_view ObstructionLogSuffix = "'.";
     // The set-up: a health-bar resource that is missing or no prefab.
     static constexpr std::string_view MissingHealthBarLogStart = "Creature '";
     static constexpr std::string_view MissingHealthBarLogEnd = "': the health bar resource is missing; no bar.";

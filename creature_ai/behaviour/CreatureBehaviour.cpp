@@ -60,4 +60,17 @@ void CreatureBehaviour::CheckAnimationState() {
     }
 }
 
+void CreatureBehaviour::EnterCombat() {
+    if (!system) return;
+    CreatureAiSystem& s = *system;
+    if (engine::Animator* animator = s.animator.get()) {
+        animator->ResetTrigger(CreatureTexts::HitParam);
+        animator->SetBool(CreatureTexts::WanderParam, false);
+        animator->SetBool(CreatureTexts::CombatParam, true);
+    }
+    s.combatState = 1;
+    s.moveRun = 1;
+    if (s.confidence == Confidence::Timid) s.onTimidCombatEntryEvent.Invoke();
+}
+
 } // namespace lh::creatures

@@ -23,6 +23,9 @@ public:
     void Awake() override;
     // The attack, hit-reaction and idle-action flags from the clip playing on the base layer.
     void CheckAnimationState();
+    // Combat entry, also for a creature already in combat: the hit trigger reset, combatState 1, the
+    // combat Animator bools and running; a timid creature raises its combat-entry event.
+    void EnterCombat();
 };
 
 } // namespace lh::creatures

@@ -93,9 +93,27 @@ void CreatureAiSystem::Update() {
         else if (movementMode == 1) MoveWithAgentSpeed();
     }
 
-    // A blocked ranged creature's re-check of the obstructing creature joins the detection here;
-    // until then only the timer's reset outside that case applies.
-    if (!(lineOfAttackBlocked && attackType == AttackType::Ranged && combatState == 1)) factionRecheckTimer = 0.f;
+    // A ranged creature blocked by another creature checks every 2.5 s whether that one is an enemy;
+    // if not, it takes a random target instead.
+    if (lineOfAttackBlocked && attackType == AttackType::Ranged && combatState == 1) {
+        engine::GameObject* obstruction = detection ? detection->lastObstruction.get() : nullptr;
+        if (obstruction && obstruction->CompareTag(creatureTag)) {
+            factionRecheckTimer += dt;
+            if (factionRecheckTimer >= 2.5f) {
+                const auto* other = obstruction->GetComponent<CreatureAiSystem>();
+                const auto at = other ? std::find(factionRelationIds.begin(), factionRelationIds.end(), other->faction)
+                                      : factionRelationIds.end();
+                const auto index = static_cast<size_t>(at - factionRelationIds.begin());
+                if (at == factionRelationIds.end() || index >= factionRelationValues.size() ||
+                    factionRelationValues[index] != static_cast<int32_t>(Relation::Enemy))
+                    detection->randomTargetPending = true;
+                detection->SearchForTarget();
+                factionRecheckTimer = 0.f;
+            }
+        }
+    } else {
+        factionRecheckTimer = 0.f;
+    }
 }
 
 void CreatureAiSystem::FollowCompanionTarget() {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/anim/AnimationClip.h"
+#include "platform/anim/IAnimatorIKReceiver.h"
 #include "platform/log/Debug.h"
 #include "platform/object/GameObject.h"
 #include "platform/runtime/FrameHooks.h"
@@ -606,6 +607,67 @@ void Animator::Update(float deltaTime) {
         Advance(layer, deltaTime);
         if (layer < layerCount()) CheckTransitions(layer);
     }
+    RunIKPass();
+}
+
+// ---- IK --------------------------------------------------------------------------------------
+
+void Animator::RunIKPass() {
+    if (!controller_ || !engine::IsAlive(gameObject())) return;
+    bool any = false;
+    for (const auto& layer : controller_->layers) any = any || layer.iKPass;
+    if (!any) return;
+    auto keep = controller_;
+    const auto& components = gameObject()->components();
+    const Component* last = components.empty() ? nullptr : components.back().get();
+    if (components.size() != ikComponentCount_ || last != ikLastComponent_) {
+        ikReceivers_.clear();
+        for (const auto& c : components)
+            if (auto* receiver = dynamic_cast<IAnimatorIKReceiver*>(c.get()))
+                if (auto* behaviour = dynamic_cast<MonoBehaviour*>(c.get()))
+                    ikReceivers_.push_back({Ref<MonoBehaviour>(behaviour), receiver});
+        ikComponentCount_ = components.size();
+        ikLastComponent_ = last;
+    }
+    pendingLookAt_ = LookAt{};
+    inIKPass_ = true;
+    for (size_t l = 0; l < keep->layers.size(); ++l) {
+        if (!keep->layers[l].iKPass) continue;
+        ++ikPassCount_;
+        for (size_t r = 0; r < ikReceivers_.size(); ++r) {
+            MonoBehaviour* b = ikReceivers_[r].behaviour.get();
+            if (!b || !b->isActiveAndEnabled()) continue;
+            try {
+                ikReceivers_[r].receiver->OnAnimatorIK(static_cast<int>(l));
+            } catch (...) { Debug::LogException(std::current_exception()); }
+            if (!engine::IsAlive(this)) {
+                inIKPass_ = false;
+                return;
+            }
+        }
+    }
+    inIKPass_ = false;
+    appliedLookAt_ = pendingLookAt_;
+}
+
+void Animator::SetLookAtWeight(float weight, float bodyWeight, float headWeight, float eyesWeight, float clampWeight) {
+    if (!inIKPass_) {
+        Debug::LogWarning("Animator: SetLookAtWeight is only valid inside OnAnimatorIK.");
+        return;
+    }
+    pendingLookAt_.weight = Mathf::Clamp01(weight);
+    pendingLookAt_.bodyWeight = Mathf::Clamp01(bodyWeight);
+    pendingLookAt_.headWeight = Mathf::Clamp01(headWeight);
+    pendingLookAt_.eyesWeight = Mathf::Clamp01(eyesWeight);
+    pendingLookAt_.clampWeight = Mathf::Clamp01(clampWeight);
+}
+
+void Animator::SetLookAtPosition(const Vector3& position) {
+    if (!inIKPass_) {
+        Debug::LogWarning("Animator: SetLookAtPosition is only valid inside OnAnimatorIK.");
+        return;
+    }
+    pendingLookAt_.position = position;
 }
 
 } // namespace engine

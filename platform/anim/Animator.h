@@ -13,9 +13,13 @@
 #include "platform/anim/AnimatorStateInfo.h"
 #include "platform/anim/Avatar.h"
 #include "platform/math/Mathf.h"
+#include "platform/math/Vector3.h"
 #include "platform/object/Component.h"
 
 namespace engine {
+
+class IAnimatorIKReceiver;
+class MonoBehaviour;
 
 enum class AnimatorUpdateMode : int32_t { Normal = 0, AnimatePhysics = 1, UnscaledTime = 2 };
 enum class AnimatorCullingMode : int32_t { AlwaysAnimate = 0, CullUpdateTransforms = 1, CullCompletely = 2 };
@@ -117,6 +121,24 @@ public:
     void AddEventHandler(std::string functionName, std::function<void(const AnimationEvent&)> handler);
     void RemoveEventHandler(std::string_view functionName);
 
+    // The head look-at of the IK pass. Valid only inside OnAnimatorIK (elsewhere a logged warning,
+    // nothing set); each pass starts from no look-at, and the last call of the pass wins.
+    struct LookAt {
+        float weight = 0.f;
+        float bodyWeight = 0.f;
+        float headWeight = 1.f;
+        float eyesWeight = 0.f;
+        float clampWeight = 0.5f;
+        Vector3 position;
+    };
+    void SetLookAtWeight(float weight, float bodyWeight = 0.f, float headWeight = 1.f, float eyesWeight = 0.f,
+                         float clampWeight = 0.5f);
+    void SetLookAtPosition(const Vector3& position);
+    // What the last IK pass applied (weights clamped to 0..1).
+    const LookAt& appliedLookAt() const { return appliedLookAt_; }
+    // How many IK passes have run (one per IK layer per step).
+    int ikPassCount() const { return ikPassCount_; }
+
     // One animator step of `deltaTime` seconds (the frame loop calls it with the clock's delta).
     // Does nothing until initialized. Called from the frame hook, or directly by a test.
     void Update(float deltaTime);
@@ -188,6 +210,19 @@ private:
     std::vector<Handler> handlers_;
     bool initialized_ = false;
     int hookId_ = 0;
+    void RunIKPass();
+    // The object's IK receivers, found again when its component list changes.
+    struct IKReceiver {
+        Ref<MonoBehaviour> behaviour;
+        IAnimatorIKReceiver* receiver;
+    };
+    std::vector<IKReceiver> ikReceivers_;
+    size_t ikComponentCount_ = 0;
+    const Component* ikLastComponent_ = nullptr;
+    bool inIKPass_ = false;
+    LookAt pendingLookAt_;
+    LookAt appliedLookAt_;
+    int ikPassCount_ = 0;
 };
 
 } // namespace engine

@@ -78,6 +78,8 @@ struct AnimatorControllerLayer {
     float defaultWeight = 0.f;
     // Checked before the current state's own transitions, from whatever state is playing.
     std::vector<AnimatorStateTransition> anyStateTransitions;
+    // The animator step calls OnAnimatorIK(layer) on its object's IK receivers for this layer.
+    bool iKPass = false;
 };
 
 class AnimatorController : public Object {

@@ -92,6 +92,12 @@ public:
     // 2D physics world) can tell in one comparison that nothing moved.
     static uint64_t poseVersion() { return poseVersion_; }
 
+    // The physics broadphase watches the transforms of its colliders: while set, a change of this
+    // transform's world pose (its own or an ancestor's) calls `poseWatcher` with it, once until the
+    // world matrix is read again.
+    bool poseWatched = false;
+    // outlives resets: set once by physics to a function without state of its own
+    static inline void (*poseWatcher)(Transform*) = nullptr;
 protected:
     // After this transform's parent changed: a reparent, or the parent replaced in place.
     virtual void OnParentChanged() {}

@@ -3,6 +3,7 @@
 #include "platform/log/Debug.h"
 #include "platform/object/Transform.h"
 #include "platform/render/Mesh.h"
+#include "platform/physics/ColliderGrid.h"
 
 namespace engine {
 namespace {
@@ -21,6 +22,7 @@ void MeshCollider::setSharedMesh(std::shared_ptr<PhysicsMesh> mesh) {
     mesh_ = std::move(mesh);
     local_.clear();
     worldValid_ = false;
+    physics::ColliderGrid::ShapeChanged(this);
     if (!mesh_) return;
     const auto& v = mesh_->vertices;
     const auto& idx = mesh_->triangles;

@@ -5,6 +5,7 @@
 
 #include "platform/object/GameObject.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/ColliderGrid.h"
 #include "platform/physics/LayerMask.h"
 #include "platform/physics/PhysicsWorld.h"
 
@@ -19,19 +20,36 @@ bool HitsTriggers(QueryTriggerInteraction qti) {
            (qti == QueryTriggerInteraction::UseGlobal && Physics::queriesHitTriggers);
 }
 
-// The colliders a query may meet, in one buffer every query shares (queries run on the main thread).
-const std::vector<Collider*>& Candidates(int32_t mask, QueryTriggerInteraction qti) {
+bool Admitted(const Collider* c, int32_t mask, bool triggers) {
+    return (!c->isTrigger || triggers) && LayerMask(mask).Contains(c->gameObject()->layer());
+}
+
+// The colliders a query within the box may meet, from the broadphase, in instance-id order, in one
+// buffer every query shares (queries run on the main thread).
+const std::vector<Collider*>& Candidates(int32_t mask, QueryTriggerInteraction qti, const Vector3& min,
+                                         const Vector3& max) {
     // outlives resets: scratch buffers, refilled by every query
-    static std::vector<Collider*> all;
+    static std::vector<Collider*> near;
     static std::vector<Collider*> out; // outlives resets: scratch
-    physics::PhysicsWorld::Colliders(all);
+    physics::ColliderGrid::Query(min, max, near);
     out.clear();
-    bool triggers = HitsTriggers(qti);
-    for (Collider* c : all) {
-        if (c->isTrigger && !triggers) continue;
-        if (!LayerMask(mask).Contains(c->gameObject()->layer())) continue;
-        out.push_back(c);
-    }
+    const bool triggers = HitsTriggers(qti);
+    for (Collider* c : near)
+        if (Admitted(c, mask, triggers)) out.push_back(c);
+    return out;
+}
+
+// Those along a ray (unit direction) up to `reach`.
+const std::vector<Collider*>& RayCandidates(int32_t mask, QueryTriggerInteraction qti, const Vector3& origin,
+                                            const Vector3& dir, float reach) {
+    // outlives resets: scratch buffers, refilled by every query
+    static std::vector<Collider*> near;
+    static std::vector<Collider*> out; // outlives resets: scratch
+    physics::ColliderGrid::QueryRay(origin, dir, reach, near);
+    out.clear();
+    const bool triggers = HitsTriggers(qti);
+    for (Collider* c : near)
+        if (Admitted(c, mask, triggers)) out.push_back(c);
     return out;
 }
 
@@ -61,7 +79,7 @@ void RayHits(const Vector3& origin, const Vector3& direction, float maxDistance,
     float reach = std::isinf(maxDistance) ? 1e30f : maxDistance;
     Vector3 end = origin + dir * std::min(reach, 1e7f);
     Vector3 rayMin = Vector3::Min(origin, end), rayMax = Vector3::Max(origin, end);
-    for (Collider* c : Candidates(mask, qti)) {
+    for (Collider* c : RayCandidates(mask, qti, origin, dir, std::min(reach, 1e7f))) {
         WorldShape s = c->WorldShapeNow();
         if (!physics::AabbOverlap(rayMin, rayMax, s.aabbMin, s.aabbMax)) continue;
         SweepHit h;
@@ -79,7 +97,7 @@ void SphereHits(const Vector3& origin, float radius, const Vector3& direction, f
     Vector3 pad(radius, radius, radius);
     Vector3 end = origin + dir * reach;
     Vector3 sweepMin = Vector3::Min(origin, end) - pad, sweepMax = Vector3::Max(origin, end) + pad;
-    for (Collider* c : Candidates(mask, qti)) {
+    for (Collider* c : Candidates(mask, qti, sweepMin, sweepMax)) {
         WorldShape s = c->WorldShapeNow();
         if (!physics::AabbOverlap(sweepMin, sweepMax, s.aabbMin, s.aabbMax)) continue;
         SweepHit h;
@@ -91,7 +109,7 @@ void SphereHits(const Vector3& origin, float radius, const Vector3& direction, f
 
 void Overlaps(const WorldShape& query, int32_t mask, QueryTriggerInteraction qti, std::vector<Collider*>& out) {
     out.clear();
-    for (Collider* c : Candidates(mask, qti))
+    for (Collider* c : Candidates(mask, qti, query.aabbMin, query.aabbMax))
         if (physics::ShapesOverlap(query, c->WorldShapeNow())) out.push_back(c);
 }
 
@@ -251,7 +269,7 @@ bool Physics::CheckSphere(const Vector3& position, float radius, int32_t layerMa
 bool Physics::CheckBox(const Vector3& center, const Vector3& halfExtents, const Quaternion& orientation,
                        int32_t layerMask, QueryTriggerInteraction qti) {
     WorldShape q = BoxQuery(center, halfExtents, orientation);
-    for (Collider* c : Candidates(layerMask, qti))
+    for (Collider* c : Candidates(layerMask, qti, q.aabbMin, q.aabbMax))
         if (physics::ShapesOverlap(q, c->WorldShapeNow())) return true;
     return false;
 }
@@ -259,7 +277,7 @@ bool Physics::CheckBox(const Vector3& center, const Vector3& halfExtents, const 
 bool Physics::CheckCapsule(const Vector3& start, const Vector3& end, float radius, int32_t layerMask,
                            QueryTriggerInteraction qti) {
     WorldShape q = CapsuleQuery(start, end, radius);
-    for (Collider* c : Candidates(layerMask, qti))
+    for (Collider* c : Candidates(layerMask, qti, q.aabbMin, q.aabbMax))
         if (physics::ShapesOverlap(q, c->WorldShapeNow())) return true;
     return false;
 }

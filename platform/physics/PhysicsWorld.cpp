@@ -7,6 +7,7 @@
 #include "platform/object/GameObject.h"
 #include "platform/physics/CharacterController.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/ColliderGrid.h"
 #include "platform/physics/CollisionPass.h"
 #include "platform/physics/ITriggerReceiver.h"
 #include "platform/physics/RigidBodyWorld.h"
@@ -66,6 +67,7 @@ void EnsureHook() {
     s.colliders.clear();
     s.bodies.clear();
     s.pairs.clear();
+    ColliderGrid::Clear();
     auto token = std::make_shared<int>(0);
     s.hookToken = token;
     FrameHooks::Add(FramePhase::AfterFixedStep, [token] { PhysicsWorld::StepFixed(); });
@@ -170,9 +172,13 @@ void Deliver(const std::vector<Message>& messages) {
 void PhysicsWorld::AddCollider(Collider* c) {
     EnsureHook();
     InsertById(S().colliders, c, &ColliderEntry::collider);
+    ColliderGrid::Add(c);
 }
 
-void PhysicsWorld::RemoveCollider(Collider* c) { EraseById(S().colliders, c->GetInstanceID()); }
+void PhysicsWorld::RemoveCollider(Collider* c) {
+    EraseById(S().colliders, c->GetInstanceID());
+    ColliderGrid::Remove(c);
+}
 
 void PhysicsWorld::AddBody(Rigidbody* b) {
     EnsureHook();
@@ -186,6 +192,12 @@ void PhysicsWorld::RemoveBody(Rigidbody* b) {
 }
 
 uint64_t PhysicsWorld::BodiesVersion() { return S().bodiesVersion; }
+
+bool PhysicsWorld::AnyDynamicBody() {
+    for (auto& e : S().bodies)
+        if (Rigidbody* b = e.body.get(); b && !b->isKinematic) return true;
+    return false;
+}
 
 void PhysicsWorld::Colliders(std::vector<Collider*>& out) {
     out.clear();

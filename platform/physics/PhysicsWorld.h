@@ -25,6 +25,8 @@ public:
     static void Bodies(std::vector<Rigidbody*>& out);
     // Grows whenever a body joins or leaves.
     static uint64_t BodiesVersion();
+    // Whether a registered body is not kinematic (collision messages need one).
+    static bool AnyDynamicBody();
 
     // After each fixed step: the rigid-body world, then the trigger pass and its messages, then the
     // collision messages.

@@ -345,3 +345,36 @@ TEST_F(CreatureDriverTest, SeededWanderersReplayAroundAReset) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(CreatureDriverTest, ABlockedRangedCreatureRechecksTheCreatureInItsWayEveryTwoAndAHalfSeconds) {
+    for (int32_t relation : {0, 1}) {
+        SCOPED_TRACE(relation == 0 ? "an enemy in the way" : "a neutral in the way");
+        engine::Runtime::Reset();
+        BuildWorld();
+        CreatureAiSystem* blocker = Spawn(
+            [](CreatureAiSystem& c) {
+                c.gameObject()->setTag(std::string(CreatureTexts::CreatureTag));
+                c.faction = 4;
+            },
+            {55.f, 0.f, 55.f});
+        CreatureAiSystem* s = Spawn([&](CreatureAiSystem& c) {
+            c.attackType = AttackType::Ranged;
+            c.factionRelations = {{4, relation}};
+        });
+        Step();
+        s->combatState = 1;
+        s->lineOfAttackBlocked = true;
+        s->detection->lastObstruction = blocker->gameObject();
+        Step(148);
+        EXPECT_FALSE(s->returningToDefault); // no search yet
+        EXPECT_GT(s->factionRecheckTimer, 2.4f);
+        Step(3);
+        EXPECT_TRUE(s->returningToDefault); // searched: nobody in range
+        EXPECT_LT(s->factionRecheckTimer, 0.1f);
+        EXPECT_EQ(s->detection->randomTargetPending, relation != 0);
+    }
+}
+
+} // namespace

@@ -1,0 +1,117 @@
+// The meadow on the island: three wandering deer and a watchful fox beside the path from the town
+// door, all neutral to the learner; the fox writes the trace's milestone when it notices them.
+#include <memory>
+#include <string>
+
+#include "app/SampleScenes.h"
+#include "app/Trace.h"
+#include "creature_ai/CreatureTexts.h"
+#include "creature_ai/behaviour/CreatureBehaviour.h"
+#include "creature_ai/core/CreatureAiSystem.h"
+#include "creature_ai/detection_and_setup/CreatureAiSetup.h"
+#include "creature_ai/detection_and_setup/CreatureDetection.h"
+#include "creature_ai/events_and_effects/CreatureAiEvents.h"
+#include "hub/player/PlayerController.h"
+#include "platform/anim/Animator.h"
+#include "platform/anim/AnimatorController.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/nav/NavMeshAgent.h"
+#include "platform/object/GameObject.h"
+#include "platform/object/Prefab.h"
+#include "platform/object/Resources.h"
+#include "platform/physics/CapsuleCollider.h"
+#include "platform/ui/Canvas.h"
+
+namespace lh::app {
+
+namespace {
+
+using creatures::CreatureAiSystem;
+using creatures::CreatureTexts;
+using engine::GameObject;
+using engine::Vector3;
+
+// Every parameter the creature routines set, so that none of them logs a missing one.
+std::shared_ptr<engine::AnimatorController> CreatureController() {
+    auto c = std::make_shared<engine::AnimatorController>("MeadowCreature");
+    using P = engine::AnimatorControllerParameterType;
+    using T = CreatureTexts;
+    for (auto name : {T::WanderParam, T::BlockParam, T::TurnParamA, T::TurnParamB, T::RetreatParam, T::CombatParam,
+                      T::ResumeDelayParam, T::HitReactionParam, T::EmoteLoopParam})
+        c->AddParameter(std::string(name), P::Bool);
+    for (auto name : {T::IdleIndexParam, T::HitIndexParam, T::AttackTypeParam, T::DeathNumberParam,
+                      T::AttackNumberParam, T::SecondaryAttackNumberParam, T::EmoteIndexParam})
+        c->AddParameter(std::string(name), P::Int);
+    for (auto name : {T::SpeedParam, T::DirectionParam, T::SwitchSpeedParam})
+        c->AddParameter(std::string(name), P::Float);
+    for (auto name : {T::AttackParam, T::HitParam, T::BlockEndParam, T::WarningParam, T::DeathParam,
+                      T::SecondaryAttackParam, T::EmoteParam})
+        c->AddParameter(std::string(name), P::Trigger);
+    c->AddState("Idle", 1.f, true);
+    c->layers[0].iKPass = true;
+    return c;
+}
+
+// The combat-text objects every creature set-up looks for; the meadow shows no combat text.
+void RegisterCreatureResources() {
+    for (auto resource : {CreatureTexts::CombatTextCanvasResource, CreatureTexts::CombatTextRootResource})
+        if (!engine::Resources::Load<engine::Prefab>(resource))
+            engine::Resources::Register(std::string(resource),
+                                        std::make_shared<engine::Prefab>(std::string(resource), [](GameObject& root) {
+                                            root.AddComponent<engine::Canvas>();
+                                        }));
+}
+
+using Tune = std::function<void(CreatureAiSystem&)>;
+
+std::shared_ptr<engine::Prefab> Creature(const std::string& name, std::shared_ptr<engine::AnimatorController> ctrl,
+                                         Tune tune) {
+    return std::make_shared<engine::Prefab>(name, [ctrl, tune](GameObject& root) {
+        root.setTag(std::string(CreatureTexts::CreatureTag));
+        root.AddComponent<engine::NavMeshAgent>();
+        root.AddComponent<engine::Animator>()->setRuntimeAnimatorController(ctrl);
+        auto* body = root.AddComponent<engine::CapsuleCollider>();
+        body->center = {0.f, 0.6f, 0.f};
+        body->radius = 0.4f;
+        body->height = 1.2f;
+        root.AddComponent<engine::AudioSource>();
+        root.AddComponent<creatures::CreatureDetection>();
+        root.AddComponent<creatures::CreatureAiSetup>();
+        root.AddComponent<creatures::CreatureAiEvents>();
+        root.AddComponent<creatures::CreatureBehaviour>();
+        auto* s = root.AddComponent<CreatureAiSystem>();
+        s->skipSetupChecks = 1;
+        s->tagRelations[0].relation = static_cast<int32_t>(creatures::Relation::Neutral);
+        // The learner walks on the character layer.
+        s->detectionLayers = engine::LayerMask(s->detectionLayers.value | (1 << PlayerController::CharacterLayerB));
+        s->lookAtEnabled = 1;
+        tune(*s);
+    });
+}
+
+} // namespace
+
+void SampleScenes::AddMeadow() {
+    CreatureTexts::DefineTags();
+    RegisterCreatureResources();
+    auto controller = CreatureController();
+    auto deer = Creature("Deer", controller, [](CreatureAiSystem& s) {
+        s.behaviourKind = creatures::BehaviourKind::Passive;
+        s.wanderType = creatures::WanderType::Dynamic;
+        s.wanderRadius = 3;
+    });
+    for (Vector3 at : {Vector3{-6, 0, -3}, Vector3{-4, 0, -5}, Vector3{-7, 0, -1}})
+        engine::Instantiate(deer, at, engine::Quaternion::identity());
+    auto fox = Creature("Fox", controller, [](CreatureAiSystem& s) {
+        s.behaviourKind = creatures::BehaviourKind::Cautious;
+        s.confidence = creatures::Confidence::Steady;
+        s.wanderType = creatures::WanderType::Stationary;
+        s.onPlayerDetectedEvent.AddPersistentListener(
+            engine::Action<>([] { Trace::Milestone(SampleScenes::CreatureNoticedMilestone, "Fox"); }));
+    });
+    engine::Instantiate(fox, {-3, 0, 3}, engine::Quaternion::Euler(0.f, 90.f, 0.f));
+    // Where the meadow's visitor stops to look at the fox.
+    GameObject::Create("FoxLookout")->transform()->setPosition({-1, 0, 4});
+}
+
+} // namespace lh::app

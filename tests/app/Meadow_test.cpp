@@ -1,0 +1,43 @@
+// The meadow's learner script: into the island's meadow after the first steps, noticed by the fox
+// (and by no deer), and back to the town through the door.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/Player.h"
+#include "app/Trace.h"
+#include "platform/runtime/Runtime.h"
+
+namespace {
+
+using lh::app::Player;
+using lh::app::PlayerOptions;
+
+TEST(Meadow, TheFoxNoticesTheLearnerBesideThePath) {
+    engine::Runtime::Reset();
+    lh::app::Trace::Clear();
+    PlayerOptions o;
+    o.dataPath = LH_SAMPLE_CONTENT_DIR;
+    o.scriptPath = std::filesystem::path(LH_SAMPLE_CONTENT_DIR) / "meadow.script";
+    o.quiet = true;
+    o.maxGameSeconds = 300;
+    auto r = Player::Run(o);
+    ASSERT_EQ(r.exitCode, 0) << r.message;
+    std::vector<std::string> order;
+    int noticed = 0;
+    for (const auto& line : lh::app::Trace::Lines()) {
+        if (line.milestone == "creature-noticed-player") {
+            ++noticed;
+            EXPECT_EQ(line.detail, "Fox");
+        }
+        if (line.milestone == "scene-arrived" || line.milestone == "creature-noticed-player")
+            order.push_back(line.milestone);
+    }
+    EXPECT_EQ(noticed, 1);
+    // Noticed in the meadow, between the arrival there and the arrival back in the town.
+    ASSERT_EQ(order.size(), 3u);
+    EXPECT_EQ(order[1], "creature-noticed-player");
+    engine::Runtime::Reset();
+}
+
+} // namespace
