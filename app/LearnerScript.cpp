@@ -17,7 +17,8 @@ struct Verb {
 constexpr Verb Verbs[] = {
     {"type", ScriptAction::Type, 2},   {"click", ScriptAction::Click, 1}, {"key", ScriptAction::Key, 1},
     {"walk", ScriptAction::Walk, 1},   {"use", ScriptAction::Use, 0},     {"drag", ScriptAction::Drag, 2},
-    {"trace", ScriptAction::Trace, 1}, {"wait", ScriptAction::Wait, 1},   {"wait-for", ScriptAction::WaitFor, 1}, {"hold", ScriptAction::Hold, 2},
+    {"trace", ScriptAction::Trace, 1}, {"wait", ScriptAction::Wait, 1},   {"wait-for", ScriptAction::WaitFor, 1},
+    {"hold", ScriptAction::Hold, 2},
 };
 
 std::string_view NextWord(std::string_view& rest) {

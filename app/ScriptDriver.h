@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "app/LearnerScript.h"
-#include "platform/math/Vector2.h"
 #include "platform/input/KeyCode.h"
+#include "platform/math/Vector2.h"
 #include "platform/object/GameObject.h"
 
 namespace lh::app {

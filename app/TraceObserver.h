@@ -64,8 +64,8 @@ public:
                                                                  "item-bought",
                                                                  "info-content-loaded",
                                                                  "info-content-unloaded",
- "paddle-score",
- "paddle-match-over"};
+                                                                 "paddle-score",
+                                                                 "paddle-match-over"};
     static bool IsMilestone(std::string_view name);
     // The text before the scene name in the placement's loaded message.
     static std::string_view SceneLoadedPrefix();

@@ -98,6 +98,7 @@ public:
     bool poseWatched = false;
     // outlives resets: set once by physics to a function without state of its own
     static inline void (*poseWatcher)(Transform*) = nullptr;
+
 protected:
     // After this transform's parent changed: a reparent, or the parent replaced in place.
     virtual void OnParentChanged() {}

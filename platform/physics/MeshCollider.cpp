@@ -2,8 +2,8 @@
 
 #include "platform/log/Debug.h"
 #include "platform/object/Transform.h"
-#include "platform/render/Mesh.h"
 #include "platform/physics/ColliderGrid.h"
+#include "platform/render/Mesh.h"
 
 namespace engine {
 namespace {

@@ -40,9 +40,9 @@ TEST(SampleData, TheCatalogMatchesItsHashAndNamesTheBundleByItsHash) {
     const std::string catalog = Read(CatalogDir + "catalog.json");
     ASSERT_FALSE(catalog.empty());
     EXPECT_EQ(engine::StringUtil::Trim(Read(CatalogDir + "catalog.hash")), engine::ContentHash::Of(catalog));
-    for (const char* bundle : {"match_fruit.bundle", "match_animals.bundle", "connect_dots.bundle",
-                               "pair_memory.bundle", "paint_picture.bundle", "path_board.bundle", "info_tour.bundle",
-                               "paddle_court.bundle"}) {
+    for (const char* bundle :
+         {"match_fruit.bundle", "match_animals.bundle", "connect_dots.bundle", "pair_memory.bundle",
+          "paint_picture.bundle", "path_board.bundle", "info_tour.bundle", "paddle_court.bundle"}) {
         const std::string bundleHash = engine::ContentHash::Of(Read(CatalogDir + bundle));
         EXPECT_NE(catalog.find("\"hash\": \"" + bundleHash + "\""), std::string::npos)
             << "re-hash " << bundle << ": " << bundleHash;
