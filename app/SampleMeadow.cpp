@@ -31,27 +31,6 @@ using creatures::CreatureTexts;
 using engine::GameObject;
 using engine::Vector3;
 
-// Every parameter the creature routines set, so that none of them logs a missing one.
-std::shared_ptr<engine::AnimatorController> CreatureController() {
-    auto c = std::make_shared<engine::AnimatorController>("MeadowCreature");
-    using P = engine::AnimatorControllerParameterType;
-    using T = CreatureTexts;
-    for (auto name : {T::WanderParam, T::BlockParam, T::TurnParamA, T::TurnParamB, T::RetreatParam, T::CombatParam,
-                      T::ResumeDelayParam, T::HitReactionParam, T::EmoteLoopParam})
-        c->AddParameter(std::string(name), P::Bool);
-    for (auto name : {T::IdleIndexParam, T::HitIndexParam, T::AttackTypeParam, T::DeathNumberParam,
-                      T::AttackNumberParam, T::SecondaryAttackNumberParam, T::EmoteIndexParam})
-        c->AddParameter(std::string(name), P::Int);
-    for (auto name : {T::SpeedParam, T::DirectionParam, T::SwitchSpeedParam})
-        c->AddParameter(std::string(name), P::Float);
-    for (auto name : {T::AttackParam, T::HitParam, T::BlockEndParam, T::WarningParam, T::DeathParam,
-                      T::SecondaryAttackParam, T::EmoteParam})
-        c->AddParameter(std::string(name), P::Trigger);
-    c->AddState("Idle", 1.f, true);
-    c->layers[0].iKPass = true;
-    return c;
-}
-
 // The combat-text objects every creature set-up looks for; the meadow shows no combat text.
 void RegisterCreatureResources() {
     for (auto resource : {CreatureTexts::CombatTextCanvasResource, CreatureTexts::CombatTextRootResource})
@@ -90,6 +69,26 @@ std::shared_ptr<engine::Prefab> Creature(const std::string& name, std::shared_pt
 }
 
 } // namespace
+
+std::shared_ptr<engine::AnimatorController> SampleScenes::CreatureController() {
+    auto c = std::make_shared<engine::AnimatorController>("MeadowCreature");
+    using P = engine::AnimatorControllerParameterType;
+    using T = CreatureTexts;
+    for (auto name : {T::WanderParam, T::BlockParam, T::TurnParamA, T::TurnParamB, T::RetreatParam, T::CombatParam,
+                      T::ResumeDelayParam, T::HitReactionParam, T::EmoteLoopParam})
+        c->AddParameter(std::string(name), P::Bool);
+    for (auto name : {T::IdleIndexParam, T::HitIndexParam, T::AttackTypeParam, T::DeathNumberParam,
+                      T::AttackNumberParam, T::SecondaryAttackNumberParam, T::EmoteIndexParam})
+        c->AddParameter(std::string(name), P::Int);
+    for (auto name : {T::SpeedParam, T::DirectionParam, T::SwitchSpeedParam})
+        c->AddParameter(std::string(name), P::Float);
+    for (auto name : {T::AttackParam, T::HitParam, T::BlockEndParam, T::WarningParam, T::DeathParam,
+                      T::SecondaryAttackParam, T::EmoteParam})
+        c->AddParameter(std::string(name), P::Trigger);
+    c->AddState("Idle", 1.f, true);
+    c->layers[0].iKPass = true;
+    return c;
+}
 
 void SampleScenes::AddMeadow() {
     CreatureTexts::DefineTags();

@@ -9,6 +9,7 @@
 #include <vector>
 
 namespace engine {
+class AnimatorController;
 class Scene;
 class Transform;
 struct ContentBundle;
@@ -71,6 +72,8 @@ public:
     static void BuildIsland(engine::Scene& scene);
     // The island's meadow: three deer and a fox beside the path, neutral to the learner.
     static void AddMeadow();
+    // A creature controller with every parameter the creature routines set, so none logs a missing one.
+    static std::shared_ptr<engine::AnimatorController> CreatureController();
     static constexpr std::string_view CreatureNoticedMilestone = "creature-noticed-player";
     // The settings panel with its server action screen and the travel menu, on the hub menu.
     static void AddHubPanels(HubMenuController& menu, engine::Transform& canvas);

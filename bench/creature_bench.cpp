@@ -16,6 +16,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "app/SampleScenes.h"
 #include "creature_ai/CreatureTexts.h"
 #include "creature_ai/behaviour/CreatureBehaviour.h"
 #include "creature_ai/core/CreatureAiSystem.h"
@@ -56,26 +57,6 @@ constexpr float ScanRadius = 18.f;
 constexpr float GridCell = 18.f;
 
 double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
-
-std::shared_ptr<AnimatorController> CreatureController() {
-    auto c = std::make_shared<AnimatorController>("Creature");
-    using P = AnimatorControllerParameterType;
-    using T = CreatureTexts;
-    for (auto name : {T::WanderParam, T::BlockParam, T::TurnParamA, T::TurnParamB, T::RetreatParam, T::CombatParam,
-                      T::ResumeDelayParam, T::HitReactionParam, T::EmoteLoopParam})
-        c->AddParameter(std::string(name), P::Bool);
-    for (auto name : {T::IdleIndexParam, T::HitIndexParam, T::AttackTypeParam, T::DeathNumberParam,
-                      T::AttackNumberParam, T::SecondaryAttackNumberParam, T::EmoteIndexParam})
-        c->AddParameter(std::string(name), P::Int);
-    for (auto name : {T::SpeedParam, T::DirectionParam, T::SwitchSpeedParam})
-        c->AddParameter(std::string(name), P::Float);
-    for (auto name : {T::AttackParam, T::HitParam, T::BlockEndParam, T::WarningParam, T::DeathParam,
-                      T::SecondaryAttackParam, T::EmoteParam})
-        c->AddParameter(std::string(name), P::Trigger);
-    c->AddState("Idle", 1.f, true);
-    c->layers[0].iKPass = true;
-    return c;
-}
 
 std::shared_ptr<Prefab> CreaturePrefab(std::shared_ptr<AnimatorController> controller) {
     return std::make_shared<Prefab>("Deer", [controller](GameObject& root) {
@@ -232,7 +213,7 @@ void BM_CreaturesWander(benchmark::State& state) {
         state.SkipWithError("the floor did not bake");
         return;
     }
-    auto prefab = CreaturePrefab(CreatureController());
+    auto prefab = CreaturePrefab(lh::app::SampleScenes::CreatureController());
     std::vector<CreatureAiSystem*> creatures;
     for (const Vector3& at : world.starts)
         creatures.push_back(Instantiate(prefab, at, Quaternion::identity())->GetComponent<CreatureAiSystem>());
