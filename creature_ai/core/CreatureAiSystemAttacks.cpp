@@ -1,5 +1,14 @@
-// The damage roll of the attack in progress.
+// The damage roll of the attack in progress, the animation event and the melee hit.
+#include "creature_ai/CreatureTexts.h"
 #include "creature_ai/core/CreatureAiSystem.h"
+#include "creature_ai/events_and_effects/CreatureAiEvents.h"
+#include "creature_ai/events_and_effects/PrefabPool.h"
+#include "platform/anim/Animator.h"
+#include "platform/math/Quaternion.h"
+#include "platform/nav/NavMeshAgent.h"
+#include "platform/object/Transform.h"
+#include <cmath>
+
 #include "platform/math/Mathf.h"
 #include "platform/math/Random.h"
 
@@ -22,6 +31,59 @@ void CreatureAiSystem::SelectNextAttack() {
         if (criticalHit)
             attackDamage = engine::Mathf::RoundToInt(static_cast<float>(attackDamage) * criticalHitMultiplier);
     }
+}
+
+bool CreatureAiSystem::RollPercentChance() {
+    return criticalHitChance >= engine::Mathf::RoundToInt(engine::Random::value() * 100.f);
+}
+
+void CreatureAiSystem::AttackAnimationEvent() {
+    if (attackType == AttackType::Melee) MeleeDamage();
+    // The ranged release is CreateProjectileAttack's.
+}
+
+void CreatureAiSystem::MeleeDamage() {
+    if (animator) animator->ResetTrigger(CreatureTexts::HitParam);
+    engine::Transform* target = currentTarget.get();
+    if (!target || !agent || !agent->enabled()) return;
+    if (obstructedShotResponse != 0 || attackType == AttackType::Melee) agent->SetDestination(target->position());
+    engine::Vector3 flat = target->position() - transform()->position();
+    flat.y = 0.f;
+    const float distance = flat.magnitude();
+    const float height = aimPoint ? std::fabs(target->position().y - aimPoint->position().y)
+                                  : std::fabs(target->position().y - transform()->position().y);
+    SelectNextAttack();
+    if (switchingAttackType) return;
+    if (attackType == AttackType::Melee && (distance > attackDistance || height > maxMeleeHeightDifference ||
+                                            GetAngleToTarget() > static_cast<float>(meleeHitAngle)))
+        return;
+
+    if (targetType == TargetType::Creature) {
+        if (CreatureAiSystem* victim = targetSystem.get()) {
+            victim->Damage(attackDamage, TargetType::Creature, transform(), meleeDeathForce, criticalHit);
+            onAttackHitEvent.Invoke();
+            if (victim->notBlocking != 0 && !victim->dead && events) {
+                if (criticalHit) {
+                    onCriticalHitEvent.Invoke();
+                    if (!criticalHitSounds.empty()) events->PlayCriticalHitSound();
+                    else events->PlayMeleeHitSound();
+                } else {
+                    events->PlayMeleeHitSound();
+                }
+            }
+        }
+    }
+
+    if (attackType == AttackType::Melee && lastMeleeAttackIndex >= 0 &&
+        lastMeleeAttackIndex < static_cast<int32_t>(meleeAttacks.size()) && currentTarget) {
+        const auto& effect = meleeAttacks[static_cast<size_t>(lastMeleeAttackIndex)].impactEffect;
+        if (effect && targetType == TargetType::Creature && targetSystem && !targetSystem->dead) {
+            const engine::Vector3 at =
+                targetSystem->aimPoint ? targetSystem->aimPoint->position() : currentTarget->position();
+            PrefabPool::SpawnWithLifetime(effect, at, engine::Quaternion::identity(), 2.f);
+        }
+    }
+    onAttackEvent.Invoke();
 }
 
 } // namespace lh::creatures

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "creature_ai/core/CreatureEnums.h"
 #include "platform/object/MonoBehaviour.h"
 #include "platform/object/Object.h"
 #include "platform/runtime/Coroutine.h"
@@ -27,6 +28,12 @@ public:
 
     void Awake() override;
 
+    // The kind and confidence now and the ones a return to the out-of-combat life restores.
+    void ChangeBehaviour(BehaviourKind kind);
+    void ChangeConfidence(Confidence value);
+    // When not dead: the normal damage path with an unstoppable amount, no attacker.
+    void Kill();
+
     // Factions, by the names of the faction list asset and the three relation names. Relations
     // changed before the set-up builds the lookup take part in detection; later ones wait for it.
     // Sets every row of the faction; an unknown faction or relation name changes nothing.
@@ -38,6 +45,11 @@ public:
     // Row 0 of the tag relations: 0 and 1 as stored, any other value reads 2.
     int32_t GetPlayerRelation() const;
     void SetPlayerRelation(int32_t relation);
+
+    void PlayBlockSound();
+    void PlayImpactSound();
+    void PlayMeleeHitSound();
+    void PlayCriticalHitSound();
 
     // A random idle sound on a free one of the first two sources; then the next interval, which
     // adds the clip's whole seconds.
