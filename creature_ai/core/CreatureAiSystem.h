@@ -93,6 +93,9 @@ public:
     void SelectNextAttack();
     // The moment of impact or release of the attack animation: a melee hit or the current ability.
     void AttackAnimationEvent();
+    // Releases currentAbility: a heal now or over time (with its cooldown); a heal on cooldown or
+    // with no heal list only clears rangedAbilityPending.
+    void CreateProjectileAttack();
     // One melee hit on currentTarget, when it is within reach, height and angle.
     void MeleeDamage();
     // A whole percentage roll against criticalHitChance (a roll of 0 always passes).

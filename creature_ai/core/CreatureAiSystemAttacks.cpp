@@ -1,16 +1,19 @@
 // The damage roll of the attack in progress, the animation event and the melee hit.
+#include <algorithm>
+#include <cmath>
+
 #include "creature_ai/CreatureTexts.h"
+#include "creature_ai/behaviour/CreatureAiPreset.h"
 #include "creature_ai/core/CreatureAiSystem.h"
 #include "creature_ai/events_and_effects/CreatureAiEvents.h"
 #include "creature_ai/events_and_effects/PrefabPool.h"
 #include "platform/anim/Animator.h"
-#include "platform/math/Quaternion.h"
-#include "platform/nav/NavMeshAgent.h"
-#include "platform/object/Transform.h"
-#include <cmath>
-
 #include "platform/math/Mathf.h"
+#include "platform/math/Quaternion.h"
 #include "platform/math/Random.h"
+#include "platform/nav/NavMeshAgent.h"
+#include "platform/object/GameObject.h"
+#include "platform/object/Transform.h"
 
 namespace lh::creatures {
 
@@ -39,7 +42,33 @@ bool CreatureAiSystem::RollPercentChance() {
 
 void CreatureAiSystem::AttackAnimationEvent() {
     if (attackType == AttackType::Melee) MeleeDamage();
-    // The ranged release is CreateProjectileAttack's.
+    else if (attackType == AttackType::Ranged) CreateProjectileAttack();
+}
+
+void CreatureAiSystem::CreateProjectileAttack() {
+    const std::shared_ptr<CreatureAiPreset> ability = currentAbility;
+    const int32_t kind = ability ? ability->abilityKind : -1;
+    if (kind == static_cast<int32_t>(AbilityKind::Heal) && !lowHealthAbilities.empty() && !lowHealthCooldownActive) {
+        engine::GameObject* effect =
+            PrefabPool::SpawnWithLifetime(ability->projectilePrefab, transform()->position(),
+                                          engine::Quaternion::identity(), ability->projectileLifetime);
+        if (ability->healOverTime == 1) {
+            if (events) events->StartHealOverTime(ability);
+        } else if (ability->healOverTime == 0) {
+            health = std::min(health + ability->healAmount, maxHealth);
+        }
+        onHealEvent.Invoke();
+        if (effect && sharedPoolParent) effect->transform()->setParent(sharedPoolParent->transform());
+        if (events) events->PlaySoundClip(ability->launchSound);
+        lowHealthCooldownSeconds = ability->cooldownSeconds;
+        lowHealthCooldownTimer = 0.f;
+        lowHealthCooldownActive = true;
+        rangedAbilityPending = false;
+        return;
+    }
+    if (kind == static_cast<int32_t>(AbilityKind::Projectile) || kind == static_cast<int32_t>(AbilityKind::Summon))
+        return; // not released here yet: the ability stays pending
+    rangedAbilityPending = false;
 }
 
 void CreatureAiSystem::MeleeDamage() {

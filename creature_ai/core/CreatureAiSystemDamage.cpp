@@ -90,8 +90,8 @@ void CreatureAiSystem::Damage(int32_t amount, std::optional<TargetType> attacker
                         engine::Debug::Log(std::string(CreatureTexts::RetargetLogStart) + gameObject()->name() +
                                            std::string(CreatureTexts::RetargetLogMiddle) +
                                            attacker->gameObject()->name() + std::string(CreatureTexts::RetargetLogEnd));
-                    targetSystem = targetType == TargetType::Creature ? attacker->GetComponent<CreatureAiSystem>()
-                                                                      : nullptr;
+                    targetSystem =
+                        targetType == TargetType::Creature ? attacker->GetComponent<CreatureAiSystem>() : nullptr;
                     chaseLimit = attackedChaseLimit;
                     if (detect) detect->previousLookTarget = attacker;
                     if (behaviour) behaviour->EnterCombat();
@@ -122,8 +122,8 @@ void CreatureAiSystem::Damage(int32_t amount, std::optional<TargetType> attacker
 
     const bool immune = behaviourKind == BehaviourKind::Follower ||
                         (behaviourKind == BehaviourKind::Companion && attacker && attacker == followTarget.get());
-    const bool blocked = !immune && anim && anim->GetBool(CreatureTexts::BlockParam) &&
-                         attackerAngle <= static_cast<float>(blockAngle);
+    const bool blocked =
+        !immune && anim && anim->GetBool(CreatureTexts::BlockParam) && attackerAngle <= static_cast<float>(blockAngle);
     if (blocked) {
         if (notBlocking == 0) {
             const float a = static_cast<float>(amount);
@@ -157,12 +157,9 @@ void CreatureAiSystem::Damage(int32_t amount, std::optional<TargetType> attacker
 
         if (anim) {
             int32_t count = -1;
-            if (combatState == 0 || confidence == Confidence::Timid)
-                count = hitAnimationCount;
-            else if (attackType == AttackType::Melee)
-                count = meleeHitAnimationCount;
-            else if (attackType == AttackType::Ranged)
-                count = rangedHitAnimationCount;
+            if (combatState == 0 || confidence == Confidence::Timid) count = hitAnimationCount;
+            else if (attackType == AttackType::Melee) count = meleeHitAnimationCount;
+            else if (attackType == AttackType::Ranged) count = rangedHitAnimationCount;
             if (count >= 0) anim->SetInteger(CreatureTexts::HitIndexParam, engine::Random::Range(1, count + 1));
             if (hitReactionsEnabled == 1 && !isMoving && !retreating && !playingAttack && !playingHitReaction &&
                 !anim->GetBool(CreatureTexts::HitParam) && !anim->GetBool(CreatureTexts::TurnParamA) &&

@@ -19,6 +19,7 @@ class AudioSource;
 
 namespace lh::creatures {
 
+class CreatureAiPreset;
 class CreatureAiSystem;
 
 class CreatureAiEvents : public engine::MonoBehaviour {
@@ -46,6 +47,11 @@ public:
     int32_t GetPlayerRelation() const;
     void SetPlayerRelation(int32_t relation);
 
+    // Heals the ability's amount every second of its duration while hurt; a death ends it.
+    void StartHealOverTime(std::shared_ptr<CreatureAiPreset> ability);
+
+    // The clip at full volume on a free one of the first two sources.
+    void PlaySoundClip(const std::shared_ptr<engine::AudioClip>& clip);
     void PlayBlockSound();
     void PlayImpactSound();
     void PlayMeleeHitSound();
@@ -59,6 +65,9 @@ public:
     engine::AudioSource* FreeSource(int count) const;
     // A random clip of `clips` at `volume` on the free source of `count`; nothing for an empty list.
     void PlayRandomSound(const std::vector<std::shared_ptr<engine::AudioClip>>& clips, float volume, int count);
+
+private:
+    engine::Coroutine HealOverTime(std::shared_ptr<CreatureAiPreset> ability);
 };
 
 } // namespace lh::creatures

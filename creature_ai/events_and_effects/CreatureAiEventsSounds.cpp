@@ -34,6 +34,14 @@ void CreatureAiEvents::PlayRandomSound(const std::vector<std::shared_ptr<engine:
     if (clip) source->PlayOneShot(clip);
 }
 
+void CreatureAiEvents::PlaySoundClip(const std::shared_ptr<engine::AudioClip>& clip) {
+    if (!clip) return;
+    engine::AudioSource* source = FreeSource(2);
+    if (!source) return;
+    source->setVolume(1.f);
+    source->PlayOneShot(clip);
+}
+
 void CreatureAiEvents::PlayBlockSound() {
     if (system) PlayRandomSound(system->blockSounds, system->blockSoundVolume, 3);
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "creature_ai/CreatureTexts.h"
+#include "creature_ai/behaviour/CreatureAiPreset.h"
 #include "platform/math/Random.h"
 #include "tests/creature_ai/CreatureWorld.h"
 
@@ -100,6 +101,76 @@ TEST_F(CreatureAttacksTest, TheDamageRollExcludesTheUpperBoundAndACriticalHitRou
     EXPECT_EQ(deer->health, 88); // 12.5 rounds to the even 12
     EXPECT_TRUE(wolf->criticalHit);
     EXPECT_EQ(criticals, 1);
+}
+
+TEST_F(CreatureAttacksTest, AHealReleaseCapsAtFullHealthAndStartsItsCooldown) {
+    Fight({30.f, 0.f, 32.f});
+    auto heal = std::make_shared<CreatureAiPreset>();
+    heal->abilityKind = static_cast<int32_t>(AbilityKind::Heal);
+    heal->healAmount = 5;
+    heal->cooldownSeconds = 7;
+    wolf->attackType = AttackType::Ranged;
+    wolf->lowHealthAbilities = {AbilityVariant{heal}};
+    wolf->currentAbility = heal;
+    int heals = 0;
+    wolf->onHealEvent.AddListener([&] { ++heals; });
+    wolf->health = 13;
+    wolf->rangedAbilityPending = true;
+    ASSERT_TRUE(wolf->SendMessage(T::RangedHitEvent));
+    EXPECT_EQ(wolf->health, 15);
+    EXPECT_TRUE(wolf->lowHealthCooldownActive);
+    EXPECT_EQ(wolf->lowHealthCooldownSeconds, 7);
+    EXPECT_FALSE(wolf->rangedAbilityPending);
+    EXPECT_EQ(heals, 1);
+
+    // On cooldown, with no heal list, or with no ability at all, a release only clears the flag.
+    struct Case {
+        const char* what;
+        bool cooldown;
+        bool list;
+        bool ability;
+    };
+    for (const Case& c : std::vector<Case>{
+             {"cooldown", true, true, true}, {"no list", false, false, true}, {"no ability", false, true, false}}) {
+        SCOPED_TRACE(c.what);
+        wolf->health = 10;
+        wolf->lowHealthCooldownActive = c.cooldown;
+        wolf->lowHealthAbilities.clear();
+        if (c.list) wolf->lowHealthAbilities = {AbilityVariant{heal}};
+        wolf->currentAbility = c.ability ? heal : nullptr;
+        wolf->rangedAbilityPending = true;
+        wolf->CreateProjectileAttack();
+        EXPECT_EQ(wolf->health, 10);
+        EXPECT_FALSE(wolf->rangedAbilityPending);
+        EXPECT_EQ(heals, 1);
+    }
+}
+
+TEST_F(CreatureAttacksTest, HealingOverTimeTicksEverySecondAndEndsWithDeath) {
+    Fight({30.f, 0.f, 32.f});
+    auto heal = std::make_shared<CreatureAiPreset>();
+    heal->abilityKind = static_cast<int32_t>(AbilityKind::Heal);
+    heal->healOverTime = 1;
+    heal->healAmount = 2;
+    heal->duration = 8;
+    wolf->attackType = AttackType::Ranged;
+    wolf->lowHealthAbilities = {AbilityVariant{heal}};
+    wolf->currentAbility = heal;
+    wolf->health = 10;
+    wolf->CreateProjectileAttack();
+    EXPECT_EQ(wolf->health, 10);
+    Step(65);
+    EXPECT_EQ(wolf->health, 12);
+    Step(200);
+    EXPECT_EQ(wolf->health, 15); // 16 clamped when the routine ends
+
+    wolf->health = 4;
+    wolf->lowHealthCooldownActive = false;
+    wolf->CreateProjectileAttack();
+    wolf->events->Kill();
+    const int dead = wolf->health;
+    Step(130);
+    EXPECT_EQ(wolf->health, dead);
 }
 
 } // namespace

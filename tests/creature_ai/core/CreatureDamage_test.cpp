@@ -54,8 +54,8 @@ TEST_F(CreatureDamageTest, WhoIsHurtAndWhoTakesTheAttackerAsTarget) {
          BehaviourKind::Companion, false},
         {"companion hit out of combat by another", BehaviourKind::Companion, Confidence::Steady, false, 11,
          BehaviourKind::Companion, false},
-        {"steady passive fights back", BehaviourKind::Passive, Confidence::Steady, false, 11,
-         BehaviourKind::Aggressive, true},
+        {"steady passive fights back", BehaviourKind::Passive, Confidence::Steady, false, 11, BehaviourKind::Aggressive,
+         true},
         {"fearless cautious fights back", BehaviourKind::Cautious, Confidence::Fearless, false, 11,
          BehaviourKind::Aggressive, true},
         {"timid passive turns cautious", BehaviourKind::Passive, Confidence::Timid, false, 11, BehaviourKind::Cautious,
@@ -186,17 +186,15 @@ TEST_F(CreatureDamageTest, ASteadyFighterFleesAtTheLowHealthLine) {
         const bool flees = left == 1; // 1/15 <= 10 %, 2/15 is not
         EXPECT_EQ(s->behaviourKind, flees ? BehaviourKind::Cautious : BehaviourKind::Aggressive);
         EXPECT_EQ(s->startConfidence, flees ? Confidence::Timid : Confidence::Steady);
-        if (flees) {
-            EXPECT_FALSE(s->retreating);
-        }
+        if (flees) { EXPECT_FALSE(s->retreating); }
     }
 }
 
 TEST_F(CreatureDamageTest, DeathComesOnceAndKillIsANoOpOnTheDead) {
     std::set<int> numbers;
     for (int round = 0; round < 30; ++round) {
-        CreatureAiSystem* s = Creature(BehaviourKind::Passive, Confidence::Timid,
-                                       [](CreatureAiSystem& c) { c.deathAnimationCount = 3; });
+        CreatureAiSystem* s =
+            Creature(BehaviourKind::Passive, Confidence::Timid, [](CreatureAiSystem& c) { c.deathAnimationCount = 3; });
         int deaths = 0;
         s->onDeathEvent.AddListener([&] { ++deaths; });
         s->events->Kill();
