@@ -175,6 +175,18 @@ TEST_F(CreatureDamageTest, ABlockFacingTheAttackerTakesTheRest) {
     }
 }
 
+TEST_F(CreatureDamageTest, WithoutATargetTheBlockFacesTheAttackerItself) {
+    for (const bool inFront : {true, false}) {
+        SCOPED_TRACE(inFront ? "in front" : "behind");
+        CreatureAiSystem* s = Creature(BehaviourKind::Companion, Confidence::Steady);
+        s->notBlocking = 0;
+        s->animator->SetBool(T::BlockParam, true);
+        s->Damage(10, TargetType::Creature, Other({30.f, 0.f, inFront ? 33.f : 27.f}), 200, false);
+        EXPECT_FALSE(s->currentTarget);
+        EXPECT_EQ(s->health, inFront ? 10 : 5);
+    }
+}
+
 TEST_F(CreatureDamageTest, ASteadyFighterFleesAtTheLowHealthLine) {
     for (int left : {1, 2}) {
         SCOPED_TRACE(left);
