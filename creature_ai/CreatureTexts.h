@@ -124,6 +124,10 @@ struct CreatureTexts {
     static constexpr std::string_view PathLogEnd = "; it stands where it is.";
     static constexpr std::string_view OtherPathStatusLog = "': its path has an unknown status.";
     // A target change: prefix + creature + separator + target + middle + kind name + suffix.
+    // Log texts: a hit that makes its attacker the target.
+    static constexpr std::string_view RetargetLogStart = "Creature '";
+    static constexpr std::string_view RetargetLogMiddle = "' was hit and now targets '";
+    static constexpr std::string_view RetargetLogEnd = "'";
     static constexpr std::string_view TargetLogPrefix = "Creature '";
     static constexpr std::string_view TargetLogSeparator = "' targets '";
     static constexpr std::string_view TargetLogMiddle = "' (";

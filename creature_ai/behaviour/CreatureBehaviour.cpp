@@ -5,7 +5,12 @@
 
 #include "creature_ai/CreatureTexts.h"
 #include "creature_ai/core/CreatureAiSystem.h"
+#include "creature_ai/detection_and_setup/CreatureDetection.h"
+#include "creature_ai/events_and_effects/CreatureAiEvents.h"
 #include "platform/anim/Animator.h"
+#include "platform/math/Random.h"
+#include "platform/nav/NavMeshAgent.h"
+#include "platform/physics/Collider.h"
 
 namespace lh::creatures {
 
@@ -71,6 +76,33 @@ void CreatureBehaviour::EnterCombat() {
     s.combatState = 1;
     s.moveRun = 1;
     if (s.confidence == Confidence::Timid) s.onTimidCombatEntryEvent.Invoke();
+}
+
+void CreatureBehaviour::DeadState() {
+    if (!system) return;
+    CreatureAiSystem& s = *system;
+    s.dead = true;
+    s.onDeathEvent.Invoke();
+    if (CreatureAiSystem* leader = s.summoner.get()) {
+        if (leader->summonerKeepsCount == 0) leader->summonedCount -= 1;
+        s.summoner = nullptr;
+    }
+    if (engine::NavMeshAgent* agent = s.agent.get(); agent && agent->enabled()) {
+        agent->ResetPath();
+        agent->setIsStopped(true);
+        agent->setEnabled(false);
+    }
+    if (s.deathType == 0) {
+        if (s.detection) s.detection->setEnabled(false);
+        if (s.events) s.events->setEnabled(false);
+        if (s.mainCollider) s.mainCollider->setEnabled(false);
+        if (engine::Animator* animator = s.animator.get()) {
+            animator->ResetTrigger(CreatureTexts::HitParam);
+            animator->ResetTrigger(CreatureTexts::AttackParam);
+            animator->SetTrigger(CreatureTexts::DeathParam);
+            animator->SetInteger(CreatureTexts::DeathNumberParam, engine::Random::Range(1, s.deathAnimationCount + 1));
+        }
+    }
 }
 
 } // namespace lh::creatures

@@ -26,6 +26,9 @@ public:
     // Combat entry, also for a creature already in combat: the hit trigger reset, combatState 1, the
     // combat Animator bools and running; a timid creature raises its combat-entry event.
     void EnterCombat();
+    // The death: dead, the death event, the summoner's count, the agent stopped and off, then the
+    // death animation (deathType 0) with detection, commands and the main collider switched off.
+    void DeadState();
 };
 
 } // namespace lh::creatures

@@ -19,6 +19,7 @@
 #include "creature_ai/core/CreatureSoundSettings.h"
 #include "creature_ai/core/CreatureTagSettings.h"
 #include "creature_ai/core/CreatureWanderSettings.h"
+#include <optional>
 #include <string_view>
 
 #include "platform/object/GameObject.h"
@@ -82,8 +83,23 @@ public:
     void UpdateAttackTypeSwitch();
     void ResetAttackTypeSwitchCooldown();
 
+    // The one way a creature is hurt (CreatureAiSystemDamage.cpp): the reaction to the attacker, block,
+    // hit effect and reaction, the low-health flee and the way into death. A null attacker is allowed;
+    // attackerType is empty when the caller does not know what attacks.
+    void Damage(int32_t amount, std::optional<TargetType> attackerType, engine::Transform* attacker, int32_t deathForce,
+                bool critical);
+
     // Rolls attackDamage and criticalHit for the attack in progress (CreatureAiSystemAttacks.cpp).
     void SelectNextAttack();
+    // The moment of impact or release of the attack animation: a melee hit or the current ability.
+    void AttackAnimationEvent();
+    // Releases currentAbility: a heal now or over time (with its cooldown); a heal on cooldown or
+    // with no heal list only clears rangedAbilityPending.
+    void CreateProjectileAttack();
+    // One melee hit on currentTarget, when it is within reach, height and angle.
+    void MeleeDamage();
+    // A whole percentage roll against criticalHitChance (a roll of 0 always passes).
+    bool RollPercentChance();
 
     // Names of the operations invoked by name.
     static constexpr std::string_view ClearWaypointWaitCall = "ClearWaypointWait";

@@ -36,6 +36,9 @@ void CreatureAiSystem::Awake() {
     RegisterMessage(std::string(ClearWaypointWaitCall), [this] { ClearWaypointWait(); });
     RegisterMessage(std::string(EndWaypointReversePauseCall), [this] { EndWaypointReversePause(); });
     RegisterMessage(std::string(ResetAttackTypeSwitchCooldownCall), [this] { ResetAttackTypeSwitchCooldown(); });
+    // The attack clips call the hit by any of the names the set-up checks accept.
+    for (auto name : {CreatureTexts::MeleeHitEvent, CreatureTexts::RangedHitEvent, CreatureTexts::GenericHitEvent})
+        RegisterMessage(std::string(name), [this] { AttackAnimationEvent(); });
     setup = GetComponent<CreatureAiSetup>();
     if (setup) setup->Initialize();
 }

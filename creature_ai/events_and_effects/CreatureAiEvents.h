@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "creature_ai/core/CreatureEnums.h"
 #include "platform/object/MonoBehaviour.h"
 #include "platform/object/Object.h"
 #include "platform/runtime/Coroutine.h"
@@ -18,6 +19,7 @@ class AudioSource;
 
 namespace lh::creatures {
 
+class CreatureAiPreset;
 class CreatureAiSystem;
 
 class CreatureAiEvents : public engine::MonoBehaviour {
@@ -26,6 +28,12 @@ public:
     engine::CoroutineHandle turnRoutine;
 
     void Awake() override;
+
+    // The kind and confidence now and the ones a return to the out-of-combat life restores.
+    void ChangeBehaviour(BehaviourKind kind);
+    void ChangeConfidence(Confidence value);
+    // When not dead: the normal damage path with an unstoppable amount, no attacker.
+    void Kill();
 
     // Factions, by the names of the faction list asset and the three relation names. Relations
     // changed before the set-up builds the lookup take part in detection; later ones wait for it.
@@ -39,6 +47,16 @@ public:
     int32_t GetPlayerRelation() const;
     void SetPlayerRelation(int32_t relation);
 
+    // Heals the ability's amount every second of its duration while hurt; a death ends it.
+    void StartHealOverTime(std::shared_ptr<CreatureAiPreset> ability);
+
+    // The clip at full volume on a free one of the first two sources.
+    void PlaySoundClip(const std::shared_ptr<engine::AudioClip>& clip);
+    void PlayBlockSound();
+    void PlayImpactSound();
+    void PlayMeleeHitSound();
+    void PlayCriticalHitSound();
+
     // A random idle sound on a free one of the first two sources; then the next interval, which
     // adds the clip's whole seconds.
     void PlayIdleSound();
@@ -47,6 +65,9 @@ public:
     engine::AudioSource* FreeSource(int count) const;
     // A random clip of `clips` at `volume` on the free source of `count`; nothing for an empty list.
     void PlayRandomSound(const std::vector<std::shared_ptr<engine::AudioClip>>& clips, float volume, int count);
+
+private:
+    engine::Coroutine HealOverTime(std::shared_ptr<CreatureAiPreset> ability);
 };
 
 } // namespace lh::creatures

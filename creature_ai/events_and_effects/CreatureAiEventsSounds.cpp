@@ -1,4 +1,4 @@
-// The creature's sounds: the free-source rule and the idle sound.
+// The creature's sounds: the free-source rule, the idle, block, impact and hit sounds.
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -32,6 +32,30 @@ void CreatureAiEvents::PlayRandomSound(const std::vector<std::shared_ptr<engine:
     source->setVolume(volume);
     const auto& clip = clips[static_cast<size_t>(engine::Random::Range(0, static_cast<int32_t>(clips.size())))];
     if (clip) source->PlayOneShot(clip);
+}
+
+void CreatureAiEvents::PlaySoundClip(const std::shared_ptr<engine::AudioClip>& clip) {
+    if (!clip) return;
+    engine::AudioSource* source = FreeSource(2);
+    if (!source) return;
+    source->setVolume(1.f);
+    source->PlayOneShot(clip);
+}
+
+void CreatureAiEvents::PlayBlockSound() {
+    if (system) PlayRandomSound(system->blockSounds, system->blockSoundVolume, 3);
+}
+
+void CreatureAiEvents::PlayImpactSound() {
+    if (system) PlayRandomSound(system->impactSounds, system->impactSoundVolume, 3);
+}
+
+void CreatureAiEvents::PlayMeleeHitSound() {
+    if (system) PlayRandomSound(system->meleeHitSounds, system->meleeHitSoundVolume, 3);
+}
+
+void CreatureAiEvents::PlayCriticalHitSound() {
+    if (system) PlayRandomSound(system->criticalHitSounds, system->criticalHitSoundVolume, 3);
 }
 
 void CreatureAiEvents::PlayIdleSound() {
