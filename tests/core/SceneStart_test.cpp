@@ -149,11 +149,11 @@ TEST_F(RelayChain, StepsAnswerInOrderOnlyAfterTheStart) {
     Say(C::ChainStep2Message);
     Say(C::ChainStep3Message);
     Say(C::ChainStep3Message);
-    const std::vector<std::string> expected{
-        std::string(C::ChainStep2Message),  std::string(C::ChainStartMessage), std::string(C::ChainStep1Raised),
-        std::string(C::ChainStartMessage),  std::string(C::ChainStep3Message), std::string(C::ChainStep2Message),
-        std::string(C::ChainStep2Raised),   std::string(C::ChainStep3Message), std::string(C::ChainStep3Raised),
-        std::string(C::ChainStep3Message)};
+    const std::vector<std::string> expected{std::string(C::ChainStep2Message), std::string(C::ChainStartMessage),
+                                            std::string(C::ChainStep1Raised),  std::string(C::ChainStartMessage),
+                                            std::string(C::ChainStep3Message), std::string(C::ChainStep2Message),
+                                            std::string(C::ChainStep2Raised),  std::string(C::ChainStep3Message),
+                                            std::string(C::ChainStep3Raised),  std::string(C::ChainStep3Message)};
     EXPECT_EQ(EventLog::Lines(), expected);
 }
 
@@ -168,9 +168,9 @@ TEST_F(RelayChain, ACancelAfterTheStartEndsItAndSwitchesOffEveryMarker) {
     Say(C::ChainStep2Message);
     Say(C::ChainStep3Message);
     Say(C::ChainStartMessage);
-    EXPECT_EQ(EventLog::Lines(), (std::vector<std::string>{std::string(C::ChainStep2Message),
-                                                          std::string(C::ChainStep3Message),
-                                                          std::string(C::ChainStartMessage)}));
+    EXPECT_EQ(EventLog::Lines(),
+              (std::vector<std::string>{std::string(C::ChainStep2Message), std::string(C::ChainStep3Message),
+                                        std::string(C::ChainStartMessage)}));
 }
 
 TEST_F(RelayChain, ACancelWithoutAHubRootStillEndsTheChain) {

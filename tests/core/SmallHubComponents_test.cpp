@@ -125,7 +125,7 @@ TEST_F(SmallHubComponents, TheSpawnHelperPlacesItsEffectAtItsObject) {
     auto* go = GameObject::Create("Character");
     go->transform()->setPosition(Vector3(4.f, 0.f, -2.f));
     auto* helper = go->AddComponent<SpawnHelper>();
-    helper->SpawnEffect(); // no prefab: nothing
+    helper->SpawnEffect();     // no prefab: nothing
     helper->PlayEffectSound(); // no hub audio: nothing
     helper->EffectPrefab = std::make_shared<engine::Prefab>("Sparkles", [](GameObject&) {});
     helper->SpawnEffect();
