@@ -47,8 +47,8 @@ TEST_F(InvertedCollider, EachSubMeshIsFlippedAndTheNormalsTurnInward) {
     EXPECT_EQ(inverted.GetTriangles(0), (std::vector<int>{1, 0, 2}));
     EXPECT_EQ(inverted.GetTriangles(1), (std::vector<int>{2, 0, 3}));
     EXPECT_EQ(inverted.vertices(), mesh->vertices());
-    EXPECT_EQ(inverted.normals(), (std::vector<Vector3>{{0.f, -1.f, 0.f}, {0.f, -1.f, 0.f}, {-0.5f, -0.5f, 1.f},
-                                                        {0.f, -1.f, 0.f}}));
+    EXPECT_EQ(inverted.normals(),
+              (std::vector<Vector3>{{0.f, -1.f, 0.f}, {0.f, -1.f, 0.f}, {-0.5f, -0.5f, 1.f}, {0.f, -1.f, 0.f}}));
     EXPECT_EQ(mesh->GetTriangles(0), (std::vector<int>{0, 1, 2})); // the source is untouched
     ASSERT_NE(collider->sharedMesh(), nullptr);
     EXPECT_EQ(collider->sharedMesh()->triangles, inverted.triangles());
