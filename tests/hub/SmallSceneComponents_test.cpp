@@ -1,5 +1,8 @@
-// Small hub scene components: the row layout in world space and the toggle's sprite swap at start,
-// on and off.
+// Small hub scene components: the row layout in world space, the toggle's sprite swap at start,
+// on and off, the click relay and the keyed reveal.
+#include "core/GameSignals.h"
+#include "hub/ButtonClickRelay.h"
+#include "hub/KeyedChildReveal.h"
 #include "hub/ObjectRowLayout.h"
 #include "hub/ToggleSpriteSwap.h"
 #include "platform/object/GameObject.h"
@@ -11,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -102,6 +106,45 @@ TEST_F(SmallSceneComponents, AToggleOffAtStartKeepsTheSceneSpritesThenFollowsThe
     EXPECT_EQ(p.first->sprite, p.firstOff);
     EXPECT_EQ(p.second->sprite, p.secondOff);
     EXPECT_EQ(p.swap->told, (std::vector<bool>{true, false}));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(SmallSceneComponents, TheClickRelayPassesClicksOnAndIgnoresThemUnsubscribed) {
+    auto* button = GameObject::Create("Button")->AddComponent<engine::Button>();
+    GameObject* holder = GameObject::Create("Relay");
+    holder->SetActive(false);
+    auto* relay = holder->AddComponent<lh::ButtonClickRelay>();
+    relay->Button = button;
+    holder->SetActive(true);
+    button->onClick.Invoke(); // nobody listening: nothing
+    int clicks = 0;
+    relay->Clicked = engine::Action<>([&] { ++clicks; });
+    button->onClick.Invoke();
+    EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(SmallSceneComponents, TheKeyedRevealAnnouncesItsKeyAndShowsItsChildrenOnlyForIt) {
+    lh::GameSignals::ResetSignals();
+    std::vector<std::string> heard;
+    lh::GameSignals::Message->AddListener([&](std::string text) { heard.push_back(text); });
+    auto* reveal = GameObject::Create("Chest")->AddComponent<lh::KeyedChildReveal>();
+    reveal->Key = "gold";
+    std::vector<GameObject*> children;
+    for (const char* name : {"Coin", "Gem"}) {
+        children.push_back(GameObject::Create(name, reveal->transform()));
+        children.back()->SetActive(false);
+    }
+    reveal->Announce();
+    EXPECT_EQ(heard, std::vector<std::string>{std::string(lh::KeyedChildReveal::AnnouncePrefix) + "gold"});
+    for (const char* other : {"Gold", "gold ", ""}) {
+        reveal->Reveal(other);
+        for (GameObject* child : children) EXPECT_FALSE(child->activeSelf()) << other;
+    }
+    reveal->Reveal("gold");
+    for (GameObject* child : children) EXPECT_TRUE(child->activeSelf());
 }
 
 } // namespace
