@@ -8,9 +8,13 @@ namespace engine {
 namespace {
 float shadowDistanceValue = 150.f;
 const ResetWithRuntime shadowDistanceReset{shadowDistanceValue};
+int vSyncCountValue = 1;
+const ResetWithRuntime vSyncCountReset{vSyncCountValue};
 } // namespace
 
 float QualitySettings::shadowDistance() { return shadowDistanceValue; }
 void QualitySettings::setShadowDistance(float distance) { shadowDistanceValue = distance; }
+int QualitySettings::vSyncCount() { return vSyncCountValue; }
+void QualitySettings::setVSyncCount(int count) { vSyncCountValue = count; }
 
 } // namespace engine
