@@ -338,6 +338,12 @@ private:
     // viewport point and its screen point (depth in z, unclamped).
     engine::Vector3 frameTarget_, frameViewport_, frameScreen_;
     float frameDistance_ = 0.f;
+    // The edge clamp's turn of this frame, from the point's offset to the centre: the pointer
+    // takes it when its own offset has the same bits, instead of a second arctangent and sine.
+    struct FrameTurn {
+        float dx = 0.f, dy = 0.f, angle = 0.f, cos = 0.f, sin = 0.f;
+        bool set = false;
+    } clampTurn_;
     ViewAxisTurn iconTurn_, prefabTurn_, pointerTurn_, pointerImageTurn_, pointerPrefabTurn_;
 
     // Names kept once built, so the per-frame step looks nothing up by name and builds no names.

@@ -1,5 +1,6 @@
 // The world indicator's per-frame step: what to build or remove, the distance, the projection of
 // the target in the three render modes, the in-view latch, the edge clamp and the centre pointer.
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -43,11 +44,15 @@ void UnmirrorBehind(Vector3& point, const Vector3& centre) {
 
 float Inverse(float v) { return v == 0.f ? 0.f : 1.f / v; }
 
+// Bit for bit, so zeros of either sign (and their arctangents) stay apart.
+bool SameBits(float a, float b) { return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b); }
+
 } // namespace
 
 void WorldIndicator::WorldIndicatorLayout() {
     engine::Camera* cam = targetCamera.get();
     if (!cam || !canvas) return;
+    clampTurn_.set = false;
 
     // One projection serves both kinds: a screen point is the viewport point in pixels.
     if (showEdgeIndicator || showPointer) {
@@ -239,6 +244,7 @@ void WorldIndicator::ClampToEdge(Vector3& p, Vector2 view, bool logSides) {
     slopeCos = std::cos(pointingAngle);
     slopeSin = std::sin(pointingAngle);
     slope = slopeCos / slopeSin;
+    clampTurn_ = {p.x, p.y, pointingAngle, slopeCos, slopeSin, true};
     const float m = slope;
 
     inverseReference = Vector2(Inverse(referenceResolution.x), Inverse(referenceResolution.y));
@@ -324,9 +330,16 @@ void WorldIndicator::PlacePointer() {
         }
         pointerScreenCenter = centre;
         UnmirrorBehind(p, centre);
-        pointerAngle = std::atan2(p.y - centre.y, p.x - centre.x) - QuarterTurn;
-        pointerCos = std::cos(pointerAngle);
-        pointerSin = std::sin(pointerAngle);
+        const float dx = p.x - centre.x, dy = p.y - centre.y;
+        if (clampTurn_.set && SameBits(dx, clampTurn_.dx) && SameBits(dy, clampTurn_.dy)) {
+            pointerAngle = clampTurn_.angle; // the edge box points the same way this frame
+            pointerCos = clampTurn_.cos;
+            pointerSin = clampTurn_.sin;
+        } else {
+            pointerAngle = std::atan2(dy, dx) - QuarterTurn;
+            pointerCos = std::cos(pointerAngle);
+            pointerSin = std::sin(pointerAngle);
+        }
         pointerSlope = pointerCos / pointerSin;
 
         switch (mode) {

@@ -1,4 +1,6 @@
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 #include "platform/math/Mathf.h"
 #include "tests/hub/indicator/WorldIndicatorTest.h"
@@ -242,6 +244,59 @@ TEST_F(WorldIndicatorTest, OnAnUnknownRenderModeThePointerKeepsItsPlaceButStillT
     EXPECT_EQ(indicator->pointerRoot->position(), before);
     EXPECT_NEAR((indicator->pointerRoot->localRotation() * Vector3::up()).x, 1.f, 1e-4f); // last angle kept
     EXPECT_EQ(indicator->pointerRoot->sizeDelta(), Vector2(30.f, 3.f));
+}
+
+// The pointer takes the edge clamp's turn when both measure the same offset from the same centre:
+// it must point exactly as a pointer without an edge box does, also where the two centres differ
+// (a world canvas stretched by its parent: the clamp uses its rectangle, the pointer its size).
+TEST_F(WorldIndicatorTest, APointerBesideAnEdgeBoxTurnsExactlyAsAPointerAlone) {
+    struct Case {
+        const char* name;
+        RenderMode mode;
+        bool stretched;
+    };
+    const Case cases[] = {{"overlay", RenderMode::ScreenSpaceOverlay, false},
+                          {"camera", RenderMode::ScreenSpaceCamera, false},
+                          {"world", RenderMode::WorldSpace, false},
+                          {"stretched world", RenderMode::WorldSpace, true}};
+    const Vector3 targets[] = {AtScreen(Cx, Cy + 5000.f),
+                               AtScreen(Cx + 4000.f, Cy - 700.f),
+                               {-5, 0, -5},
+                               {3, -2, -4},
+                               AtScreen(Cx + 100.f, Cy)}; // the last in view: no clamp runs
+    auto bits = [](float v) { return std::bit_cast<uint32_t>(v); };
+    for (const Case& k : cases) {
+        canvas->renderMode = k.mode;
+        canvas->worldCamera = camera;
+        auto* rect = static_cast<engine::RectTransform*>(canvas->transform());
+        rect->setSizeDelta({800.f, 600.f});
+        if (k.stretched) {
+            auto* frame = engine::GameObject::CreateUI(std::string("Frame ") + k.name);
+            static_cast<engine::RectTransform*>(frame->transform())->setSizeDelta({200.f, 100.f});
+            rect->SetParent(frame->transform(), false);
+            rect->setAnchorMin({0.f, 0.f});
+            rect->setAnchorMax({1.f, 1.f});
+            rect->setSizeDelta({800.f, 600.f});
+            ASSERT_NE(rect->rect().width, rect->sizeDelta().x);
+        }
+        WorldIndicator* shared = MakeTarget(std::string("Shared ") + k.name, targets[0]);
+        shared->showPointer = true;
+        WorldIndicator* alone = MakeTarget(std::string("Alone ") + k.name, targets[0]);
+        alone->showEdgeIndicator = false;
+        alone->showPointer = true;
+        for (const Vector3& target : targets) {
+            shared->transform()->setPosition(target);
+            alone->transform()->setPosition(target);
+            Step();
+            EXPECT_EQ(bits(shared->pointerAngle), bits(alone->pointerAngle)) << k.name;
+            EXPECT_EQ(bits(shared->pointerCos), bits(alone->pointerCos)) << k.name;
+            EXPECT_EQ(bits(shared->pointerSin), bits(alone->pointerSin)) << k.name;
+        }
+        engine::Object::Destroy(shared->gameObject());
+        engine::Object::Destroy(alone->gameObject());
+        if (k.stretched) rect->SetParent(nullptr, false);
+        Step();
+    }
 }
 
 } // namespace
