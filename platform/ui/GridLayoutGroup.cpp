@@ -12,12 +12,9 @@ namespace engine {
 int GridLayoutGroup::ColumnCount(int children) const {
     const int count = std::max(1, constraintCount);
     switch (constraint) {
-    case Constraint::FixedColumnCount:
-        return count;
-    case Constraint::FixedRowCount:
-        return std::max(1, (children + count - 1) / count);
-    case Constraint::Flexible:
-        break;
+    case Constraint::FixedColumnCount: return count;
+    case Constraint::FixedRowCount: return std::max(1, (children + count - 1) / count);
+    case Constraint::Flexible: break;
     }
     auto* rt = dynamic_cast<RectTransform*>(transform());
     const float width = rt ? rt->rect().width : 0.f;
