@@ -13,7 +13,8 @@ namespace lh {
 void PageDot::Create(int index, engine::GameObject* page, const std::shared_ptr<engine::Prefab>& prefab,
                      engine::Transform* parent) {
     if (!page || !prefab || !parent) return;
-    engine::GameObject* dot = engine::Instantiate(prefab.get(), engine::Vector3::zero(), engine::Quaternion::identity());
+    engine::GameObject* dot =
+        engine::Instantiate(prefab.get(), engine::Vector3::zero(), engine::Quaternion::identity());
     if (!dot) return;
     dot->transform()->SetParent(parent, true);
     dot->setName(std::string(NamePrefix) + GameHelpers::TwoDigits(index + 1));

@@ -65,10 +65,8 @@ void PagedLevelSelect::Update() {
 }
 
 void PagedLevelSelect::HandleArrowKeys() {
-    if (engine::Input::GetKeyDown(engine::KeyCode::RightArrow))
-        NextPage();
-    else if (engine::Input::GetKeyDown(engine::KeyCode::LeftArrow))
-        PreviousPage();
+    if (engine::Input::GetKeyDown(engine::KeyCode::RightArrow)) NextPage();
+    else if (engine::Input::GetKeyDown(engine::KeyCode::LeftArrow)) PreviousPage();
 }
 
 void PagedLevelSelect::FitGrids() {
@@ -103,10 +101,8 @@ void PagedLevelSelect::ShowNeighbourPages(int page) {
     for (int i = 0; i < static_cast<int>(pages.size()); ++i) {
         engine::GameObject* go = pages[i].get();
         if (!go) continue;
-        if (std::abs(i - page) <= 1)
-            GameHelpers::ShowChildren(go->transform());
-        else
-            GameHelpers::HideChildren(go->transform());
+        if (std::abs(i - page) <= 1) GameHelpers::ShowChildren(go->transform());
+        else GameHelpers::HideChildren(go->transform());
     }
 }
 

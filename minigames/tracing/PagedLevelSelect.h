@@ -29,7 +29,8 @@ public:
     static constexpr std::string_view DotTag = "PageDot";
     static constexpr std::string_view DefaultPageMessage = "OnPageShown";
     static constexpr std::string_view LabelSeparator = " / ";
-    static constexpr std::string_view NoPagesWarning = "PagedLevelSelect: no pages are tagged; nothing to page through.";
+    static constexpr std::string_view NoPagesWarning =
+        "PagedLevelSelect: no pages are tagged; nothing to page through.";
     static constexpr float FlingSpeed = 350.f;
     static constexpr float SnapDistance = 5.f;
     static constexpr float InitSpeed = 256.f;

@@ -39,8 +39,7 @@ void SoundToggleButtons::SetMusicMuted(bool muted) {
 
 void SoundToggleButtons::SetEffectsMuted(bool muted) {
     PathGameAudio* audio = PathGameAudio::Instance.get();
-    SetMuted(audio ? audio->get_SfxSource() : nullptr, effectsSlider.get(), ProgressStore::GetEffectsMutedKey(),
-             muted);
+    SetMuted(audio ? audio->get_SfxSource() : nullptr, effectsSlider.get(), ProgressStore::GetEffectsMutedKey(), muted);
 }
 
 void SoundToggleButtons::RefreshDrawOptionSprite() {

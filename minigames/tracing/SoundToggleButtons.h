@@ -13,8 +13,8 @@ namespace lh {
 
 class SoundToggleButtons : public engine::MonoBehaviour {
 public:
-    engine::Ref<engine::Slider> musicSlider;   // 1 on, 0 off
-    engine::Ref<engine::Slider> effectsSlider; // 1 on, 0 off
+    engine::Ref<engine::Slider> musicSlider;         // 1 on, 0 off
+    engine::Ref<engine::Slider> effectsSlider;       // 1 on, 0 off
     engine::Ref<engine::Component> drawOptionButton; // its Image shows the option's sprite
     std::shared_ptr<engine::Sprite> drawOptionOnSprite;
     std::shared_ptr<engine::Sprite> drawOptionOffSprite;
