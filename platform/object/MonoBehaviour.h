@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/object/Component.h"
@@ -55,6 +56,11 @@ public:
     bool SendMessage(std::string_view name);
     // Whether a message of that name is registered (lets a caller pick a receiver without an error).
     bool HasMessage(std::string_view name) const { return FindMessage(name) != nullptr; }
+    // Messages taking an int, reached by SendMessageInt; binding a name again replaces its method.
+    void RegisterIntMessage(std::string name, std::function<void(int)> method);
+    // Every behaviour on `target` with an int message of that name, in component order; none is
+    // no error (the engine's DontRequireReceiver). Returns how many received it.
+    static int SendMessageInt(GameObject* target, std::string_view name, int value);
 
     bool hasUpdate() const { return hasUpdate_; }
 
@@ -66,6 +72,7 @@ private:
     const std::function<void()>* FindMessage(std::string_view name) const;
 
     std::vector<Message> messages_;
+    std::vector<std::pair<std::string, std::function<void(int)>>> intMessages_;
 
     friend struct detail::RuntimeAccess;
     std::vector<detail::CoroutineState*> routines_;

@@ -1,6 +1,8 @@
 // Canvas lookups in the hierarchy and the placement of root screen-space canvases.
 #include "platform/ui/Canvas.h"
 
+#include "platform/ui/GridLayoutGroup.h"
+
 #include <cmath>
 
 #include "platform/math/Mathf.h"
@@ -27,6 +29,7 @@ void Canvas::OnEnable() { UpdateScreenLayout(); }
 
 void Canvas::ForceUpdateCanvases() {
     for (Canvas* c : FindObjectsOfType<Canvas>()) c->UpdateScreenLayout();
+    GridLayoutGroup::LayoutAll();
 }
 
 namespace {
