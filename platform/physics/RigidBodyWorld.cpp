@@ -78,7 +78,7 @@ bool Same(const Quaternion& a, const Quaternion& b) { return a.x == b.x && a.y =
 
 // One collider as its owner holds it: the shape in the owner's frame (position and rotation, no
 // scale), meshes by their triangle list.
-struct ChildSpec {
+struct HeldShape {
     Collider* collider = nullptr; // alive while the step that read it runs
     int colliderId = 0;
     ShapeKind kind = ShapeKind::Sphere;
@@ -91,7 +91,7 @@ struct ChildSpec {
     int triangles = 0;
     Vector3 meshScale;
 
-    bool Matches(const ChildSpec& o) const {
+    bool Matches(const HeldShape& o) const {
         if (colliderId != o.colliderId || kind != o.kind) return false;
         if (kind == ShapeKind::Mesh) return mesh == o.mesh && triangles == o.triangles && Near(meshScale, o.meshScale);
         return Near(position, o.position) && Near(rotation, o.rotation) && Near(half, o.half) &&
@@ -107,7 +107,7 @@ struct Proxy {
     Ref<Rigidbody> body; // none for a collider alone
     Ref<Transform> frame;
     Motion motion = Motion::Static;
-    std::vector<ChildSpec> specs;
+    std::vector<HeldShape> heldShapes;
     std::vector<Ref<Collider>> colliders; // by Bullet child index
     std::vector<std::unique_ptr<btCollisionShape>> shapes;
     std::vector<std::unique_ptr<btTriangleMesh>> meshes;
@@ -136,7 +136,7 @@ struct Wanted {
     int id = 0;
     Rigidbody* body = nullptr;
     Transform* frame = nullptr;
-    size_t first = 0, count = 0; // in State::specs
+    size_t first = 0, count = 0; // in State::heldShapes
 };
 
 // What one owner should hold in this step.
@@ -144,7 +144,7 @@ struct Group {
     int id = 0;
     Rigidbody* body = nullptr;
     Transform* frame = nullptr;
-    size_t first = 0, count = 0; // in State::groupedSpecs
+    size_t first = 0, count = 0; // in State::groupedHeldShapes
 };
 
 struct CachedBody {
@@ -179,9 +179,9 @@ struct State {
     std::vector<Collider*> colliders;
     std::vector<Rigidbody*> bodies;
     std::vector<Wanted> wanted;
-    std::vector<ChildSpec> specs;
+    std::vector<HeldShape> heldShapes;
     std::vector<Group> grouped;
-    std::vector<ChildSpec> groupedSpecs;
+    std::vector<HeldShape> groupedHeldShapes;
     std::unordered_map<int, CachedBody> owners;
 };
 
@@ -261,92 +261,92 @@ Rigidbody* OwnerBody(const Collider& c) {
 
 // From the collider's own frame when it sits on the owner's object (no float noise from a moving
 // frame), else from the world shape brought into the owner's frame.
-bool LocalSpec(Collider& c, const Transform& frame, ChildSpec& spec) {
+bool LocalHeldShape(Collider& c, const Transform& frame, HeldShape& held) {
     if (c.transform() != &frame) return false;
     WorldShape w;
     if (!c.LocalShape(frame.lossyScale(), w)) return false;
-    spec.kind = w.kind;
+    held.kind = w.kind;
     switch (w.kind) {
     case ShapeKind::Sphere:
-        spec.position = w.center;
-        spec.radius = w.radius;
+        held.position = w.center;
+        held.radius = w.radius;
         return true;
     case ShapeKind::Capsule: {
-        spec.position = (w.p0 + w.p1) * 0.5f;
+        held.position = (w.p0 + w.p1) * 0.5f;
         const Vector3 along = w.p1 - w.p0;
-        spec.halfHeight = along.magnitude() * 0.5f;
-        spec.rotation =
-            spec.halfHeight > 0.f ? Quaternion::FromToRotation(Vector3::up(), along) : Quaternion::identity();
-        spec.radius = w.radius;
+        held.halfHeight = along.magnitude() * 0.5f;
+        held.rotation =
+            held.halfHeight > 0.f ? Quaternion::FromToRotation(Vector3::up(), along) : Quaternion::identity();
+        held.radius = w.radius;
         return true;
     }
     case ShapeKind::Box:
-        spec.position = w.center;
-        spec.rotation = Quaternion::identity();
-        spec.half = w.half;
+        held.position = w.center;
+        held.rotation = Quaternion::identity();
+        held.half = w.half;
         return true;
     default: return false;
     }
 }
 
-ChildSpec SpecOf(Collider& c, const Transform& frame) {
-    ChildSpec spec;
-    spec.collider = &c;
-    spec.colliderId = c.GetInstanceID();
-    if (LocalSpec(c, frame, spec)) return spec;
+HeldShape HeldShapeOf(Collider& c, const Transform& frame) {
+    HeldShape held;
+    held.collider = &c;
+    held.colliderId = c.GetInstanceID();
+    if (LocalHeldShape(c, frame, held)) return held;
     const WorldShape w = c.WorldShapeNow();
-    spec.kind = w.kind;
+    held.kind = w.kind;
     const Vector3 origin = frame.position();
     const Quaternion inverse = Quaternion::Inverse(frame.rotation());
     switch (w.kind) {
     case ShapeKind::Sphere:
-        spec.position = inverse * (w.center - origin);
-        spec.radius = w.radius;
+        held.position = inverse * (w.center - origin);
+        held.radius = w.radius;
         break;
     case ShapeKind::Capsule: {
-        spec.position = inverse * ((w.p0 + w.p1) * 0.5f - origin);
+        held.position = inverse * ((w.p0 + w.p1) * 0.5f - origin);
         const Vector3 along = inverse * (w.p1 - w.p0);
-        spec.halfHeight = along.magnitude() * 0.5f;
-        spec.rotation =
-            spec.halfHeight > 0.f ? Quaternion::FromToRotation(Vector3::up(), along) : Quaternion::identity();
-        spec.radius = w.radius;
+        held.halfHeight = along.magnitude() * 0.5f;
+        held.rotation =
+            held.halfHeight > 0.f ? Quaternion::FromToRotation(Vector3::up(), along) : Quaternion::identity();
+        held.radius = w.radius;
         break;
     }
     case ShapeKind::Box: {
-        spec.position = inverse * (w.center - origin);
-        spec.rotation = inverse * Quaternion::LookRotation(w.axis[2], w.axis[1]);
-        spec.half = w.half;
+        held.position = inverse * (w.center - origin);
+        held.rotation = inverse * Quaternion::LookRotation(w.axis[2], w.axis[1]);
+        held.half = w.half;
         break;
     }
     case ShapeKind::Mesh: {
         auto& mesh = static_cast<MeshCollider&>(c);
-        spec.mesh = &mesh;
-        spec.triangles = mesh.triangleCount();
-        spec.meshScale = c.transform()->lossyScale();
+        held.mesh = &mesh;
+        held.triangles = mesh.triangleCount();
+        held.meshScale = c.transform()->lossyScale();
         break;
     }
     }
-    return spec;
+    return held;
 }
 
-std::unique_ptr<btCollisionShape> MakeShape(Proxy& p, const ChildSpec& spec, const Transform& frame, bool convex,
+std::unique_ptr<btCollisionShape> MakeShape(Proxy& p, const HeldShape& held, const Transform& frame, bool convex,
                                             btTransform& local) {
     local.setIdentity();
-    local.setOrigin(Bt(spec.position));
+    local.setOrigin(Bt(held.position));
     std::unique_ptr<btCollisionShape> shape;
-    switch (spec.kind) {
-    case ShapeKind::Sphere: shape = std::make_unique<btSphereShape>(std::max(spec.radius, 0.0005f)); break;
+    switch (held.kind) {
+    case ShapeKind::Sphere: shape = std::make_unique<btSphereShape>(std::max(held.radius, 0.0005f)); break;
     case ShapeKind::Capsule:
-        local.setRotation(Bt(spec.rotation));
-        shape = std::make_unique<btCapsuleShape>(std::max(spec.radius, 0.0005f), spec.halfHeight * 2.f);
+        local.setRotation(Bt(held.rotation));
+        shape = std::make_unique<btCapsuleShape>(std::max(held.radius, 0.0005f), held.halfHeight * 2.f);
         break;
     case ShapeKind::Box:
-        local.setRotation(Bt(spec.rotation));
-        shape = std::make_unique<btBoxShape>(Bt(Vector3::Max(spec.half, Vector3(0.0005f, 0.0005f, 0.0005f))));
+        local.setRotation(Bt(held.rotation));
+        shape = std::make_unique<btBoxShape>(Bt(Vector3::Max(held.half, Vector3(0.0005f, 0.0005f, 0.0005f))));
         break;
     case ShapeKind::Mesh: {
         // The triangles in the owner's frame, as they stand now.
-        const WorldShape w = spec.collider->WorldShapeNow();
+        const WorldShape w = held.collider->WorldShapeNow();
         local.setIdentity();
         if (!w.triangles || w.triangles->empty()) return nullptr;
         const Vector3 origin = frame.position();
@@ -387,7 +387,7 @@ btTransform PoseOf(const Vector3& position, const Quaternion& rotation) {
 btTransform PoseOf(const Transform& t) { return PoseOf(t.position(), t.rotation()); }
 
 // Makes the Bullet body again from the wanted shapes and the body's settings.
-void Build(State& s, Proxy& p, const ChildSpec* first, size_t count, Rigidbody* body, Transform& frame) {
+void Build(State& s, Proxy& p, const HeldShape* first, size_t count, Rigidbody* body, Transform& frame) {
     btDiscreteDynamicsWorld& world = World();
     Vector3 keepVelocity = p.readVelocity, keepAngular = p.readAngular;
     if (p.object) world.removeRigidBody(p.object.get());
@@ -397,7 +397,7 @@ void Build(State& s, Proxy& p, const ChildSpec* first, size_t count, Rigidbody* 
     p.meshes.clear();
     p.colliders.clear();
     p.motion = MotionOf(body);
-    p.specs.assign(first, first + count);
+    p.heldShapes.assign(first, first + count);
     p.frame = Ref<Transform>(&frame);
     p.mass = body ? (body->mass > 0.f ? body->mass : 1.f) : 0.f;
     p.constraints = body ? body->constraints : RigidbodyConstraints::None;
@@ -405,11 +405,11 @@ void Build(State& s, Proxy& p, const ChildSpec* first, size_t count, Rigidbody* 
     const bool dynamic = p.motion == Motion::Dynamic;
     btCollisionShape* shape = nullptr;
     std::vector<std::pair<std::unique_ptr<btCollisionShape>, btTransform>> made;
-    for (const ChildSpec& spec : p.specs) {
+    for (const HeldShape& held : p.heldShapes) {
         btTransform local;
-        if (auto child = MakeShape(p, spec, frame, dynamic, local)) {
+        if (auto child = MakeShape(p, held, frame, dynamic, local)) {
             child->setUserIndex(static_cast<int>(made.size()));
-            p.colliders.emplace_back(spec.collider);
+            p.colliders.emplace_back(held.collider);
             made.emplace_back(std::move(child), local);
         }
     }
@@ -483,15 +483,15 @@ void Build(State& s, Proxy& p, const ChildSpec* first, size_t count, Rigidbody* 
     (void)s;
 }
 
-bool SpecsMatch(const std::vector<ChildSpec>& a, const ChildSpec* b, size_t count) {
+bool HeldShapesMatch(const std::vector<HeldShape>& a, const HeldShape* b, size_t count) {
     if (a.size() != count) return false;
     for (size_t i = 0; i < count; ++i)
         if (!a[i].Matches(b[i])) return false;
     return true;
 }
 
-bool NeedsBuild(const Proxy& p, const ChildSpec* specs, size_t count, const Rigidbody* body) {
-    if (!p.object || MotionOf(body) != p.motion || !SpecsMatch(p.specs, specs, count)) return true;
+bool NeedsBuild(const Proxy& p, const HeldShape* heldShapes, size_t count, const Rigidbody* body) {
+    if (!p.object || MotionOf(body) != p.motion || !HeldShapesMatch(p.heldShapes, heldShapes, count)) return true;
     if (body && ((body->mass > 0.f ? body->mass : 1.f) != p.mass || body->constraints != p.constraints)) return true;
     return false;
 }
@@ -603,13 +603,14 @@ Rigidbody* CachedOwner(State& s, Collider& c) {
 void Mirror(State& s, float dt) {
     PhysicsWorld::Colliders(s.colliders);
     s.wanted.clear();
-    s.specs.clear();
+    s.heldShapes.clear();
     for (Collider* c : s.colliders) {
         if (c->isTrigger) continue;
         Rigidbody* body = CachedOwner(s, *c);
         Transform* frame = body ? body->transform() : c->transform();
-        s.wanted.push_back(Wanted{body ? body->GetInstanceID() : c->GetInstanceID(), body, frame, s.specs.size(), 1});
-        s.specs.push_back(SpecOf(*c, *frame));
+        s.wanted.push_back(
+            Wanted{body ? body->GetInstanceID() : c->GetInstanceID(), body, frame, s.heldShapes.size(), 1});
+        s.heldShapes.push_back(HeldShapeOf(*c, *frame));
     }
     const size_t fromColliders = s.wanted.size();
     // Bodies without colliders fall all the same.
@@ -625,12 +626,12 @@ void Mirror(State& s, float dt) {
         std::inplace_merge(s.wanted.begin(), middle, s.wanted.end(), byId);
     else std::stable_sort(s.wanted.begin(), s.wanted.end(), byId);
     s.grouped.clear();
-    s.groupedSpecs.clear();
+    s.groupedHeldShapes.clear();
     for (const Wanted& w : s.wanted) {
         if (s.grouped.empty() || s.grouped.back().id != w.id)
-            s.grouped.push_back(Group{w.id, w.body, w.frame, s.groupedSpecs.size(), 0});
+            s.grouped.push_back(Group{w.id, w.body, w.frame, s.groupedHeldShapes.size(), 0});
         if (!w.count) continue;
-        s.groupedSpecs.push_back(s.specs[w.first]);
+        s.groupedHeldShapes.push_back(s.heldShapes[w.first]);
         ++s.grouped.back().count;
     }
 
@@ -644,8 +645,8 @@ void Mirror(State& s, float dt) {
         Proxy& p = *slot;
         p.seen = true;
         if (p.body.get() != g.body) p.body = Ref<Rigidbody>(g.body);
-        const ChildSpec* specs = s.groupedSpecs.data() + g.first;
-        if (NeedsBuild(p, specs, g.count, g.body)) Build(s, p, specs, g.count, g.body, *g.frame);
+        const HeldShape* heldShapes = s.groupedHeldShapes.data() + g.first;
+        if (NeedsBuild(p, heldShapes, g.count, g.body)) Build(s, p, heldShapes, g.count, g.body, *g.frame);
         Push(p, g.body, *g.frame, dt);
     }
     for (auto it = s.proxies.begin(); it != s.proxies.end();) {
