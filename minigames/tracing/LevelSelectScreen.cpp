@@ -119,8 +119,7 @@ engine::Coroutine LevelSelectScreen::BuildGrid() {
             miniature->transform()->setLocalScale({scale, scale, 0.f});
             if (auto* rt = dynamic_cast<engine::RectTransform*>(miniature->transform()))
                 rt->setAnchoredPosition3D(engine::Vector3::zero());
-            else
-                miniature->transform()->setLocalPosition(engine::Vector3::zero());
+            else miniature->transform()->setLocalPosition(engine::Vector3::zero());
             ShowSavedColours(miniature, i, *set, redraw);
         }
 

@@ -137,8 +137,8 @@ protected:
         for (int p = 0; p < pagesContainer->childCount(); ++p) {
             Transform* page = pagesContainer->GetChild(p);
             for (int b = 0; b < page->childCount(); ++b)
-                if (page->GetChild(b)->gameObject()->name() == std::string(LevelSelectScreen::ButtonNamePrefix) +
-                                                                   std::to_string(level))
+                if (page->GetChild(b)->gameObject()->name() ==
+                    std::string(LevelSelectScreen::ButtonNamePrefix) + std::to_string(level))
                     return page->GetChild(b);
         }
         return nullptr;
@@ -294,16 +294,12 @@ TEST_F(LevelSelect, ASavedColourShowsInTheMiniatureByTheDrawMode) {
             if (mode == 0) {
                 EXPECT_EQ(shape->Path->gameObject()->activeSelf(), !saved);
                 EXPECT_EQ(shape->FillImage->fillAmount(), saved ? 1.f : 0.f);
-                if (saved) {
-                    EXPECT_EQ(shape->FillImage->color, red);
-                }
+                if (saved) { EXPECT_EQ(shape->FillImage->color, red); }
             } else {
                 ASSERT_NE(shape->Line.get(), nullptr);
                 auto* line = shape->Line->GetComponent<engine::LineRenderer>();
                 EXPECT_EQ(line->positionCount() > 0, saved);
-                if (saved) {
-                    EXPECT_EQ(lh::GameHelpers::GetFirstColor(&shape->Line->colorGradient()), red);
-                }
+                if (saved) { EXPECT_EQ(lh::GameHelpers::GetFirstColor(&shape->Line->colorGradient()), red); }
             }
         }
         engine::Object::DestroyImmediate(set->gameObject());
