@@ -23,7 +23,8 @@ void PickAllAnswersScreen::Awake() {
         AnswerButton* button = answer.get();
         if (!button) continue;
         // The answer's own Awake may not have found its button yet.
-        engine::Button* control = button->Button ? button->Button.get() : button->GetComponentInChildren<engine::Button>(true);
+        engine::Button* control =
+            button->Button ? button->Button.get() : button->GetComponentInChildren<engine::Button>(true);
         engine::Ref<AnswerButton> target = button;
         if (control)
             control->onClick.AddListener([this, target] {

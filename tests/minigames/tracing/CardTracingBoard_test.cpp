@@ -43,8 +43,8 @@ public:
 engine::Animator* StatesAnimator(GameObject* go) {
     auto controller = std::make_shared<engine::AnimatorController>(go->name());
     controller->AddState("Idle", 1.f, true);
-    for (std::string_view state : {CardTracingBoard::ShowState, CardTracingBoard::LeaveState,
-                                   CardTracingBoard::CelebrationState})
+    for (std::string_view state :
+         {CardTracingBoard::ShowState, CardTracingBoard::LeaveState, CardTracingBoard::CelebrationState})
         controller->AddState(std::string(state), 1.f, true);
     auto* animator = go->AddComponent<engine::Animator>();
     animator->setRuntimeAnimatorController(controller);
@@ -62,8 +62,8 @@ protected:
         MakeSet(std::string(lh::LevelSet::CustomTextSetName), [&](lh::LevelSet& set) {
             set.StrictPath = false;
             for (int i = 0; i < 2; ++i) {
-                LevelEntry entry = Entry(BoardPrefab("Cards" + std::to_string(i),
-                                                     {GroupSpec{{First}, {1}}, GroupSpec{{Second}, {1}}}));
+                LevelEntry entry = Entry(
+                    BoardPrefab("Cards" + std::to_string(i), {GroupSpec{{First}, {1}}, GroupSpec{{Second}, {1}}}));
                 entry.VoiceClip = engine::AudioClip::Create("Word" + std::to_string(i), 0.5f);
                 set.Levels.push_back(entry);
             }
@@ -128,7 +128,8 @@ TEST_F(CardBoard, ANonLastGroupDemonstratesTheNextAndTheLastWinsEveryGroup) {
     lh::TraceGroup* first = board->levelBuilder->Groups[0].get();
     lh::TraceGroup* second = board->levelBuilder->Groups[1].get();
     auto winnable = lh::test::AnimatorWith(GameObject::Create("Winnable"), {std::string(CardTracingBoard::WinTrigger)});
-    for (lh::TraceGroup* g : {first, second}) g->Animator->setRuntimeAnimatorController(winnable->runtimeAnimatorController());
+    for (lh::TraceGroup* g : {first, second})
+        g->Animator->setRuntimeAnimatorController(winnable->runtimeAnimatorController());
     Trace(First);
     EXPECT_TRUE(first->Done);
     EXPECT_EQ(board->currentGroup.get(), second);
@@ -204,7 +205,7 @@ TEST_F(CardBoard, TapsLeadToTheNextLevelAndAfterTheLastToTheCompletionOnly) {
         const float tapped = engine::Time::time();
         Tap(); // the second tap of a double tap
         Step(336);
-        Tap(); // 5.6 s on: after the block, while the card leaves
+        Tap();                                                   // 5.6 s on: after the block, while the card leaves
         EXPECT_EQ(ClipCount("Word" + std::to_string(level)), 2); // the celebration's and the tap's
         EXPECT_EQ(fx->ActiveBlocks(), 0);
         if (level == 0) {

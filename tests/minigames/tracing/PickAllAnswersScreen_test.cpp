@@ -48,7 +48,8 @@ protected:
         auto* go = GameObject::CreateUI(name, parent);
         go->AddComponent<engine::Image>();
         go->AddComponent<engine::Button>();
-        lh::test::AnimatorWith(go, {std::string(AnswerButton::CorrectTrigger), std::string(AnswerButton::WrongTrigger)});
+        lh::test::AnimatorWith(go,
+                               {std::string(AnswerButton::CorrectTrigger), std::string(AnswerButton::WrongTrigger)});
         return go->AddComponent<AnswerButton>();
     }
 
