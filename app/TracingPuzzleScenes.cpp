@@ -13,11 +13,11 @@
 #include "minigames/tracing/HintCounter.h"
 #include "minigames/tracing/LevelBuilder.h"
 #include "minigames/tracing/LevelPage.h"
+#include "minigames/tracing/LevelSelectScreen.h"
 #include "minigames/tracing/LevelSet.h"
 #include "minigames/tracing/LevelSlot.h"
 #include "minigames/tracing/LevelTimer.h"
 #include "minigames/tracing/OverlayPanel.h"
-#include "minigames/tracing/PageDot.h"
 #include "minigames/tracing/PagedLevelSelect.h"
 #include "minigames/tracing/PathFollower.h"
 #include "minigames/tracing/PathGameAudio.h"
@@ -67,7 +67,8 @@ using engine::Vector3;
 
 engine::RectTransform* Rect(GameObject* go) { return static_cast<engine::RectTransform*>(go->transform()); }
 
-std::shared_ptr<engine::AnimatorController> Controller(const std::string& name, const std::vector<std::string>& triggers,
+std::shared_ptr<engine::AnimatorController> Controller(const std::string& name,
+                                                       const std::vector<std::string>& triggers,
                                                        const std::vector<std::string>& bools = {}) {
     auto controller = std::make_shared<engine::AnimatorController>(name);
     controller->AddState("Idle", 1.f, true);
@@ -239,7 +240,8 @@ void MakeCueRouter() {
 AnimatedPanel* MakePanel(const std::string& name, Transform* canvas, Vector2 at) {
     GameObject* go = GameObject::CreateUI(name, canvas);
     Rect(go)->setAnchoredPosition(at);
-    AnimatorOn(go, Controller(name, {std::string(AnimatedPanel::OpenTrigger), std::string(AnimatedPanel::CloseTrigger)}));
+    AnimatorOn(go,
+               Controller(name, {std::string(AnimatedPanel::OpenTrigger), std::string(AnimatedPanel::CloseTrigger)}));
     return go->AddComponent<AnimatedPanel>();
 }
 
@@ -267,53 +269,30 @@ void OpenPuzzle(GameObject* door) {
 
 // ---- The menu scene --------------------------------------------------------------------------------
 
-// The level buttons of the current set on pages of twelve with a dot each, made when the set has
-// read its locks, before the pager looks for the pages: a locked level's button is off; a button
-// selects its level and changes to the puzzle scene through the fader.
-class LevelButtons : public engine::MonoBehaviour {
+// On a level button: its click's second listener, added once the level select screen has added
+// the selecting one, changes to the puzzle scene through the fader.
+class PuzzleSceneOnClick : public engine::MonoBehaviour {
 public:
-    static constexpr int LevelsPerPage = 12;
-
-    engine::Ref<engine::RectTransform> content;
-    engine::Ref<Transform> dotRow;
-    std::shared_ptr<engine::Prefab> pagePrefab;
-    std::shared_ptr<engine::Prefab> dotPrefab;
-
     void Start() override {
-        LevelSet* set = LevelSet::get_Current();
-        if (!set || !content || !dotRow) return;
-        GameObject* page = nullptr;
-        for (int i = 0; i < static_cast<int>(set->Levels.size()); ++i) {
-            if (i % LevelsPerPage == 0) {
-                const int pageIndex = i / LevelsPerPage;
-                page = LevelPage::Create(pagePrefab, content.get(), pageIndex, 3);
-                PageDot::Create(pageIndex, page, dotPrefab, dotRow.get());
-            }
-            if (!page) return;
-            MakeButton(*set, i, page->transform());
-        }
-    }
-
-private:
-    static void MakeButton(const LevelSet& set, int i, Transform* page) {
-        GameObject* go = SampleUi::Box(std::string(TracingPuzzleScenes::LevelButtonPrefix) + std::to_string(i), page,
-                                       {0, 0}, {240, 160});
-        auto* slot = go->AddComponent<LevelSlot>();
-        slot->index = i;
-        auto* button = go->AddComponent<engine::Button>();
-        const LevelEntry& entry = set.Levels[static_cast<size_t>(i)];
-        button->setInteractable(!entry.Locked || set.UnlockAll);
-        engine::Ref<LevelSlot> slotRef = slot;
-        button->onClick.AddListener([slotRef] {
-            if (GameMenuController* menu = GameMenuController::Instance.get()) menu->SelectLevel(slotRef.get());
-        });
-        button->onClick.AddListener([] {
-            if (SceneFader* fader = SceneFader::Instance.get())
-                fader->LoadScene(std::string(TracingPuzzleScenes::PuzzleScene));
-        });
+        if (auto* button = GetComponent<engine::Button>())
+            button->onClick.AddListener([] {
+                if (SceneFader* fader = SceneFader::Instance.get())
+                    fader->LoadScene(std::string(TracingPuzzleScenes::PuzzleScene));
+            });
     }
 };
 
+std::shared_ptr<engine::Prefab> UiPrefab(const std::string& name, std::function<void(GameObject&)> more) {
+    return std::make_shared<engine::Prefab>(name, [more](GameObject& root) {
+        auto* rt = root.AddComponent<engine::RectTransform>();
+        rt->setAnchorMin({0, 0});
+        rt->setAnchorMax({1, 1}); // stretched over its parent or cell
+        more(root);
+    });
+}
+
+// The level select screen over the pager: pages of level buttons with their miniatures, locks and
+// stars, a dot per page.
 void MakeLevelSelect(Transform* canvas) {
     engine::Tags::Define(std::string(PagedLevelSelect::PageTag));
     engine::Tags::Define(std::string(PagedLevelSelect::DotTag));
@@ -336,26 +315,46 @@ void MakeLevelSelect(Transform* canvas) {
     Rect(dotRow)->setAnchoredPosition({0, -380});
     auto* dotGrid = dotRow->AddComponent<engine::GridLayoutGroup>();
 
-    // Before the pager: its start finds the pages these buttons are made on.
-    auto* buttons = viewGo->AddComponent<LevelButtons>();
-    buttons->content = content;
-    buttons->dotRow = dotRow->transform();
-    buttons->pagePrefab = std::make_shared<engine::Prefab>("LevelPage", [](GameObject& root) {
-        auto* rt = root.AddComponent<engine::RectTransform>();
-        rt->setAnchorMin({0, 0});
-        rt->setAnchorMax({1, 1}); // stretched over the page container
+    auto* screenGo = GameObject::Create("LevelSelectScreen");
+    screenGo->SetActive(false);
+    auto* screen = screenGo->AddComponent<LevelSelectScreen>();
+    screen->pageContainer = content;
+    screen->dotContainer = dotRow->transform();
+    screen->fullStar = std::make_shared<engine::Sprite>("star-full");
+    screen->emptyStar = std::make_shared<engine::Sprite>("star-empty");
+    GameObject* loading = SampleUi::Box("LevelsLoading", canvas, {0, 0}, {80, 80});
+    loading->GetComponent<engine::Image>()->raycastTarget = false;
+    screen->loadingIndicator = loading;
+    screen->pagePrefab = UiPrefab("LevelPage", [](GameObject& root) {
         root.setTag(std::string(PagedLevelSelect::PageTag));
         root.AddComponent<LevelPage>();
         auto* grid = root.AddComponent<engine::GridLayoutGroup>();
         grid->cellSize = {240, 160};
         grid->spacing = {60, 60};
     });
-    buttons->dotPrefab = std::make_shared<engine::Prefab>("PageDot", [](GameObject& root) {
-        root.AddComponent<engine::RectTransform>()->setSizeDelta({30, 30});
+    screen->dotPrefab = UiPrefab("PageDot", [](GameObject& root) {
         root.setTag(std::string(PagedLevelSelect::DotTag));
         root.AddComponent<engine::Image>();
         root.AddComponent<engine::Button>();
     });
+    screen->levelButtonPrefab = UiPrefab("LevelButton", [](GameObject& root) {
+        root.AddComponent<engine::Image>();
+        root.AddComponent<engine::Button>();
+        root.AddComponent<LevelSlot>();
+        root.AddComponent<PuzzleSceneOnClick>();
+        GameObject::CreateUI(std::string(LevelSelectScreen::PreviewHolderName), root.transform());
+        auto* stars = GameObject::CreateUI(std::string(LevelSelectScreen::StarGroupName), root.transform());
+        for (int i = 0; i < 3; ++i) {
+            auto* star = SampleUi::Box("Star" + std::to_string(i + 1), stars->transform(),
+                                       {-60.f + 60.f * static_cast<float>(i), -60}, {40, 40});
+            star->GetComponent<engine::Image>()->raycastTarget = false;
+        }
+        for (std::string_view lockPart : {LevelSelectScreen::LockIconName, LevelSelectScreen::LockOverlayName})
+            SampleUi::Box(std::string(lockPart), root.transform(), {0, 0}, {60, 60})
+                ->GetComponent<engine::Image>()
+                ->raycastTarget = false;
+    });
+    screenGo->SetActive(true);
 
     auto* pager = viewGo->AddComponent<PagedLevelSelect>();
     pager->pageGrid = pageGrid;
@@ -451,8 +450,8 @@ void MakePens(Transform* canvas) {
     const std::pair<std::string_view, engine::Color> pens[] = {{TracingPuzzleScenes::RedPenName, {1, 0, 0, 1}},
                                                                {TracingPuzzleScenes::BluePenName, {0, 0.3f, 1, 1}}};
     for (size_t i = 0; i < std::size(pens); ++i) {
-        GameObject* go =
-            SampleUi::Box(std::string(pens[i].first), canvas, {-850.f, 100.f - 160.f * static_cast<float>(i)}, {120, 120});
+        GameObject* go = SampleUi::Box(std::string(pens[i].first), canvas,
+                                       {-850.f, 100.f - 160.f * static_cast<float>(i)}, {120, 120});
         go->GetComponent<engine::Image>()->color = pens[i].second;
         auto* button = go->AddComponent<engine::Button>();
         AnimatorOn(go, animations);
@@ -506,23 +505,21 @@ void MakeClockAndHints(Transform* canvas, PathGameController& controller) {
     overlay->AddComponent<OverlayPanel>();
 }
 
-// The menu and restart panels (the restart's confirm also closes it), the menu's buttons and the
-// back key that closes whatever is open.
+// The menu and restart panels, the menu's buttons and the back key that closes whatever is open.
 void MakePuzzleMenu(Transform* canvas) {
     AnimatedPanel* menu = MakePanel(std::string(AnimatedPanel::MenuPanelName), canvas, {600, 380});
-    MenuButton(std::string(GameMenuController::OfferButtonName), menu->transform(), {0, 0},
-               [](GameMenuController&) {});
+    MenuButton(std::string(GameMenuController::OfferButtonName), menu->transform(), {0, 0}, [](GameMenuController&) {});
     MenuButton("NextLevelButton", menu->transform(), {0, -70}, [](GameMenuController& m) { m.NextLevel(); });
     MenuButton("PreviousLevelButton", menu->transform(), {0, -140}, [](GameMenuController& m) { m.PreviousLevel(); });
     MenuButton("MenuButton", canvas, {850, 480}, [](GameMenuController& m) { m.OpenMenu(); });
     MenuButton("ReplayWordButton", canvas, {650, 480}, [](GameMenuController& m) { m.ReplayLevelClip(); });
     MenuButton("RestartButton", canvas, {850, -450}, [](GameMenuController& m) { m.Restart(); });
 
+    // The confirm also closes the panel as the back key does, which lets the puzzle take the pointer again.
     AnimatedPanel* restart = MakePanel(std::string(AnimatedPanel::RestartPanelName), canvas, {600, -380});
-    engine::Ref<AnimatedPanel> restartRef = restart;
-    MenuButton("ConfirmRestartButton", restart->transform(), {0, 0}, [restartRef](GameMenuController& m) {
+    MenuButton("ConfirmRestartButton", restart->transform(), {0, 0}, [](GameMenuController& m) {
         m.ConfirmRestart();
-        if (AnimatedPanel* p = restartRef.get()) p->Hide(true);
+        BackKeyHandler::CloseOpenPanels();
     });
     GameObject::Create("GameMenu")->AddComponent<GameMenuController>();
     GameObject::Create("BackKey")->AddComponent<BackKeyHandler>();
@@ -552,6 +549,8 @@ void TracingPuzzleScenes::AddDoor() {
 
 void TracingPuzzleScenes::BuildMenu() {
     Transform* canvas = MakeCanvasAndInput("Menu");
+    // Whatever another game played last, the menu shows the puzzle's own set.
+    LevelSet::CurrentSetName = std::string(LevelSet::TracingSetName);
     MakeAudio();
     MakeLevelSet();
     MakeLevelSelect(canvas);

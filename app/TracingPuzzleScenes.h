@@ -18,8 +18,7 @@ public:
     static constexpr std::string_view DoorName = "PuzzleDoor";
     static constexpr std::string_view SetTitle = "Fruits";
     static constexpr int LevelCount = 3;
-    // The level buttons are LevelButtonPrefix + their index; the pens and the parent of the levels.
-    static constexpr std::string_view LevelButtonPrefix = "Level-";
+    // The pens and the parent of the levels (the level buttons are the level select's).
     static constexpr std::string_view RedPenName = "RedPen";
     static constexpr std::string_view BluePenName = "BluePen";
     static constexpr std::string_view LevelParentName = "PuzzleLevels";

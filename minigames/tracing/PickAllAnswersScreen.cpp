@@ -26,9 +26,11 @@ void PickAllAnswersScreen::Awake() {
         engine::Button* control =
             button->Button ? button->Button.get() : button->GetComponentInChildren<engine::Button>(true);
         engine::Ref<AnswerButton> target = button;
+        engine::Ref<PickAllAnswersScreen> self = this;
         if (control)
-            control->onClick.AddListener([this, target] {
-                if (AnswerButton* tapped = target.get()) OnAnswer(tapped);
+            control->onClick.AddListener([self, target] {
+                PickAllAnswersScreen* screen = self.get();
+                if (AnswerButton* tapped = target.get(); screen && tapped) screen->OnAnswer(tapped);
             });
         items.push_back(ComponentTransformGetter(button));
     }

@@ -1,5 +1,6 @@
 // The sample's tracing puzzle: from the town's door through the menu's level select to the puzzle
-// scene, where the learner picks a pen and traces the first level; the trace shows the win with its
+// scene, where the learner picks a pen, starts the level over through the restart panel (whose
+// confirm must give the pointer back) and traces the first level; the trace shows the win with its
 // stars and what was stored for the level.
 #include <gtest/gtest.h>
 
@@ -35,8 +36,9 @@ TEST(TracingPuzzle, TheFirstLevelIsWonWithThreeStarsAndTheNextIsUnlocked) {
     engine::Runtime::Reset();
     // A stroke well within the par time keeps all three stars; the win is heard once, as the
     // puzzle's own line and not as an exercise board's traced level.
-    EXPECT_EQ(puzzle, (std::vector<std::string>{"puzzle-level-won: Fruits level 1, 3 stars",
-                                                "puzzle-progress-saved: level 1 stored with 3 stars, level 2 unlocked"}));
+    EXPECT_EQ(puzzle,
+              (std::vector<std::string>{"puzzle-level-won: Fruits level 1, 3 stars",
+                                        "puzzle-progress-saved: level 1 stored with 3 stars, level 2 unlocked"}));
 }
 
 } // namespace
