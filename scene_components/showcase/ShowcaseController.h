@@ -58,7 +58,7 @@ public:
 
     ShowcaseController() { UseVariant(ShowcaseVariant::A); }
 
-    float spawnForce = 5.f; // impulse
+    float spawnForce = 5.f;                             // impulse
     engine::Ref<engine::Behaviour> controlledBehaviour; // off while the menu is open
     engine::Ref<engine::Text> countText;
     engine::Ref<engine::Text> statusText;

@@ -15,7 +15,9 @@ namespace lh {
 using engine::Input;
 using engine::KeyCode;
 
-void ShowcaseHost::Awake() { RegisterMessage(std::string(startupInvokeName), [this] { ToggleMenu(); }); }
+void ShowcaseHost::Awake() {
+    RegisterMessage(std::string(startupInvokeName), [this] { ToggleMenu(); });
+}
 
 void ShowcaseHost::OnEnable() {
     ShowcaseEvents::SceneSelected.Add(ShowcaseIntSignal(this, &ShowcaseHost::LoadShowcaseScene));
@@ -34,10 +36,13 @@ void ShowcaseHost::Start() {
 }
 
 void ShowcaseHost::Update() {
-    if (Input::GetKeyDown(KeyCode::Tab) || Input::GetKeyDown(KeyCode::KeypadEnter) || Input::GetKeyDown(KeyCode::Return))
+    if (Input::GetKeyDown(KeyCode::Tab) || Input::GetKeyDown(KeyCode::KeypadEnter) ||
+        Input::GetKeyDown(KeyCode::Return))
         ToggleMenu();
-    if (Input::GetKeyDown(KeyCode::Alpha1) || Input::GetKeyDown(KeyCode::Keypad1)) ShowcaseEvents::RaiseSceneSelected(1);
-    if (Input::GetKeyDown(KeyCode::Alpha2) || Input::GetKeyDown(KeyCode::Keypad2)) ShowcaseEvents::RaiseSceneSelected(2);
+    if (Input::GetKeyDown(KeyCode::Alpha1) || Input::GetKeyDown(KeyCode::Keypad1))
+        ShowcaseEvents::RaiseSceneSelected(1);
+    if (Input::GetKeyDown(KeyCode::Alpha2) || Input::GetKeyDown(KeyCode::Keypad2))
+        ShowcaseEvents::RaiseSceneSelected(2);
 }
 
 void ShowcaseHost::ToggleMenu() {

@@ -45,9 +45,8 @@ protected:
     void SetUp() override {
         EngineTest::SetUp();
         engine::Resources::Register(std::string(ShowcaseHost::menuResource),
-                                    std::make_shared<engine::Prefab>("Menu", [](GameObject& root) {
-                                        root.AddComponent<engine::RectTransform>();
-                                    }));
+                                    std::make_shared<engine::Prefab>(
+                                        "Menu", [](GameObject& root) { root.AddComponent<engine::RectTransform>(); }));
         for (const ShowcaseVariant* v : {&ShowcaseVariant::A, &ShowcaseVariant::B})
             for (int i = 0; i < v->itemCount; ++i) {
                 const std::string path = std::string(v->itemFolder) + std::string(v->items[i].resourceName);
@@ -184,13 +183,13 @@ TEST_F(ShowcaseTest, AShowcaseOpenedWithoutAHostLoadsTheBaseScene) {
                                     [&built](engine::Scene&) { built = true; });
     int resets = 0;
     ShowcaseEvents::ShowcaseReset.Add([&resets] { ++resets; });
-    ShowcaseController* controller = Controller();
+    engine::Ref<ShowcaseController> controller = Controller();
     ShowcaseHost::currentScene = 0;
     Step(2);
     EXPECT_TRUE(built);
     EXPECT_EQ(engine::SceneManager::GetActiveScene().name(), ShowcaseController::hubSceneName);
     EXPECT_EQ(resets, 0);
-    EXPECT_TRUE(!controller || controller->countText->text().empty()) << "the scene did not start";
+    EXPECT_FALSE(controller) << "gone with the scene the single load replaced";
 }
 
 class ShowcaseHostTest : public ShowcaseTest {
