@@ -20,7 +20,7 @@ public:
     static constexpr std::string_view MissingCollider2DSuffix = " has no Collider2D for its bounds";
 
     BoundsSource boundsSource = BoundsSource::Collider; // until detected
-    engine::Vector3 boundsOffset{0.f, 0.f, 0.f};         // kept for callers; the bounds do not use it
+    engine::Vector3 boundsOffset{0.f, 0.f, 0.f};        // kept for callers; the bounds do not use it
 
     void Awake() override { DetectSource(); }
     // The last kind found wins: a collider over a renderer, a 2D collider over both.

@@ -12,7 +12,7 @@ class LightFadeOut : public engine::MonoBehaviour {
 public:
     static constexpr std::string_view NoLightLog = "LightFadeOut: no light to fade on ";
 
-    float fadeDuration = 0.2f; // seconds from the start intensity to 0
+    float fadeDuration = 0.2f;        // seconds from the start intensity to 0
     bool destroyLightWhenDark = true; // the Light component goes; the object stays
     engine::Ref<engine::Light> lightSource;
     float startIntensity = 0.f;

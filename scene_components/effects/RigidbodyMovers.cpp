@@ -67,7 +67,8 @@ void AxisRigidbodyMover::Update() {
     const float v = Input::GetAxis(MoverInput::axisY);
     const float dt = Time::deltaTime();
     body->velocity = transform()->forward() * moveSpeed * v * dt;
-    body->transform()->setRotation(cachedTransform->rotation() * engine::Quaternion::Euler(0.f, turnSpeed * h * dt, 0.f));
+    body->transform()->setRotation(cachedTransform->rotation() *
+                                   engine::Quaternion::Euler(0.f, turnSpeed * h * dt, 0.f));
 }
 
 } // namespace lh
