@@ -216,18 +216,18 @@ struct GridPass {
 
 void FlockCompute::RegisterKernels() {
     using engine::ComputeShader;
-    ComputeShader::RegisterKernel(ShaderName, ComputeShader::Kernel{std::string(GridKernel),
-                                                                    {ThreadGroupSize, 1, 1},
-                                                                    [](const engine::ComputeDispatch& d) {
-                                                                        GridPass pass;
-                                                                        RunOverAgents(d, pass);
-                                                                    }});
-    ComputeShader::RegisterKernel(ShaderName, ComputeShader::Kernel{std::string(PairsKernel),
-                                                                    {ThreadGroupSize, 1, 1},
-                                                                    [](const engine::ComputeDispatch& d) {
-                                                                        PairsPass pass;
-                                                                        RunOverAgents(d, pass);
-                                                                    }});
+    ComputeShader::RegisterKernel(
+        ShaderName,
+        ComputeShader::Kernel{std::string(GridKernel), {ThreadGroupSize, 1, 1}, [](const engine::ComputeDispatch& d) {
+                                  GridPass pass;
+                                  RunOverAgents(d, pass);
+                              }});
+    ComputeShader::RegisterKernel(
+        ShaderName,
+        ComputeShader::Kernel{std::string(PairsKernel), {ThreadGroupSize, 1, 1}, [](const engine::ComputeDispatch& d) {
+                                  PairsPass pass;
+                                  RunOverAgents(d, pass);
+                              }});
 }
 
 std::shared_ptr<engine::ComputeShader> FlockCompute::CreateShader() {

@@ -26,7 +26,6 @@ struct FlockCompute {
     // The asset, with its kernels registered.
     static std::shared_ptr<engine::ComputeShader> CreateShader();
     static void RegisterKernels();
-
 };
 
 } // namespace lh

@@ -26,19 +26,19 @@ protected:
         threads.clear();
         // Doubles the first `count` floats of "values"; records every thread it is run on.
         ComputeShader::RegisterKernel("TestShader", {"Noop", {1, 1, 1}, [](const engine::ComputeDispatch&) {}});
-        ComputeShader::RegisterKernel(
-            "TestShader", {"Double", {4, 2, 1}, [](const engine::ComputeDispatch& d) {
-                               ComputeBuffer* values = d.Buffer("values");
-                               std::vector<float> v(values ? static_cast<size_t>(values->count()) : 0);
-                               if (values) values->GetData(v);
-                               const int count = d.GetInt("count");
-                               d.ForEachThread([&](engine::ComputeThreadId id) {
-                                   threads.emplace_back(id.x, id.y, id.z);
-                                   if (id.y == 0 && id.x < static_cast<uint32_t>(count) && id.x < v.size())
-                                       v[id.x] *= 2.f * d.GetFloat("scale");
-                               });
-                               if (values) values->SetData(v);
-                           }});
+        ComputeShader::RegisterKernel("TestShader",
+                                      {"Double", {4, 2, 1}, [](const engine::ComputeDispatch& d) {
+                                           ComputeBuffer* values = d.Buffer("values");
+                                           std::vector<float> v(values ? static_cast<size_t>(values->count()) : 0);
+                                           if (values) values->GetData(v);
+                                           const int count = d.GetInt("count");
+                                           d.ForEachThread([&](engine::ComputeThreadId id) {
+                                               threads.emplace_back(id.x, id.y, id.z);
+                                               if (id.y == 0 && id.x < static_cast<uint32_t>(count) && id.x < v.size())
+                                                   v[id.x] *= 2.f * d.GetFloat("scale");
+                                           });
+                                           if (values) values->SetData(v);
+                                       }});
     }
     static inline std::vector<std::tuple<uint32_t, uint32_t, uint32_t>> threads;
 };

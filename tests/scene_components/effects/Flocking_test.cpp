@@ -234,12 +234,10 @@ TEST_F(FlockingTest, AnAgentBlockedEverywhereKeepsItsForwardAndOneWithAWayOutTur
         return go;
     };
     // A closed box two units out on every side.
-    std::vector<GameObject*> walls{wall(Vector3(0.f, 0.f, 2.5f), Vector3(6.f, 6.f, 1.f)),
-                                   wall(Vector3(0.f, 0.f, -2.5f), Vector3(6.f, 6.f, 1.f)),
-                                   wall(Vector3(2.5f, 0.f, 0.f), Vector3(1.f, 6.f, 6.f)),
-                                   wall(Vector3(-2.5f, 0.f, 0.f), Vector3(1.f, 6.f, 6.f)),
-                                   wall(Vector3(0.f, 2.5f, 0.f), Vector3(6.f, 1.f, 6.f)),
-                                   wall(Vector3(0.f, -2.5f, 0.f), Vector3(6.f, 1.f, 6.f))};
+    std::vector<GameObject*> walls{
+        wall(Vector3(0.f, 0.f, 2.5f), Vector3(6.f, 6.f, 1.f)), wall(Vector3(0.f, 0.f, -2.5f), Vector3(6.f, 6.f, 1.f)),
+        wall(Vector3(2.5f, 0.f, 0.f), Vector3(1.f, 6.f, 6.f)), wall(Vector3(-2.5f, 0.f, 0.f), Vector3(1.f, 6.f, 6.f)),
+        wall(Vector3(0.f, 2.5f, 0.f), Vector3(6.f, 1.f, 6.f)), wall(Vector3(0.f, -2.5f, 0.f), Vector3(6.f, 1.f, 6.f))};
     FlockAgent* agent = Agent(Vector3::zero());
     Step();
     agent->Initialize(settings, nullptr);
