@@ -88,7 +88,8 @@ private:
         for (size_t c = 1; c < start_.size(); ++c) start_[c] += start_[c - 1];
         members_.resize(boids_.size());
         fill_.assign(start_.begin(), start_.end() - 1);
-        for (size_t i = 0; i < boids_.size(); ++i) members_[static_cast<size_t>(fill_[cellOf_[i]]++)] = static_cast<int>(i);
+        for (size_t i = 0; i < boids_.size(); ++i)
+            members_[static_cast<size_t>(fill_[cellOf_[i]]++)] = static_cast<int>(i);
         for (size_t i = 0; i < boids_.size(); ++i) {
             Boid& self = boids_[i];
             self.heading = self.centre = self.separation = Vector3::zero();

@@ -80,8 +80,8 @@ public:
     bool HasKernel(std::string_view kernelName) const;
     // The buffer stays the caller's; a released or destroyed one makes the dispatch fail.
     void SetBuffer(int kernel, std::string_view name, const std::shared_ptr<ComputeBuffer>& buffer);
-    void SetInt(std::string_view name, int32_t value) { ints_[std::string(name)] = value; }
-    void SetFloat(std::string_view name, float value) { floats_[std::string(name)] = value; }
+    void SetInt(std::string_view name, int32_t value) { Set(ints_, name, value); }
+    void SetFloat(std::string_view name, float value) { Set(floats_, name, value); }
     // Runs the kernel over x * y * z groups at once. A bad index, a count below 1 or an unusable
     // buffer logs an error and runs nothing.
     void Dispatch(int kernel, int threadGroupsX, int threadGroupsY, int threadGroupsZ);
@@ -91,6 +91,11 @@ public:
 
 private:
     const Kernel* KernelAt(int index) const;
+    // Set every frame by name: no new key string once the name is known.
+    template <class Map, class T> static void Set(Map& map, std::string_view name, T value) {
+        if (auto it = map.find(name); it != map.end()) it->second = value;
+        else map.emplace(std::string(name), value);
+    }
 
     std::map<int, std::map<std::string, std::weak_ptr<ComputeBuffer>, std::less<>>> buffers_;
     std::map<std::string, int32_t, std::less<>> ints_;

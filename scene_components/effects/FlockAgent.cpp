@@ -74,9 +74,10 @@ void FlockAgent::UpdateAgent() {
     velocity = dir * speed;
 
     engine::Transform* own = cachedTransform ? cachedTransform.get() : transform();
-    own->setPosition(own->position() + velocity * dt);
+    const Vector3 moved = own->position() + velocity * dt;
+    own->setPosition(moved);
     own->setForward(dir);
-    position = own->position();
+    position = own->parent() ? own->position() : moved;
     forward = dir;
 }
 

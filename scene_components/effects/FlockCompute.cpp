@@ -53,11 +53,32 @@ void GatherOnePairwise(std::span<const FlockAgentData> in, size_t i, float view2
 
 inline bool Finite(const Vector3& p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); }
 
+// The candidates are few and distinct: each one's place is the number of smaller ones, counted
+// without branches (which the compiler vectorises), far cheaper than a comparison sort here.
+void SortAscending(std::vector<uint32_t>& values, std::vector<uint32_t>& scratch) {
+    const size_t m = values.size();
+    if (m < 2) return;
+    if (m > 64) {
+        std::sort(values.begin(), values.end());
+        return;
+    }
+    scratch.resize(m);
+    for (size_t a = 0; a < m; ++a) {
+        const uint32_t v = values[a];
+        uint32_t rank = 0;
+        for (size_t b = 0; b < m; ++b) rank += values[b] < v ? 1u : 0u;
+        scratch[rank] = v;
+    }
+    values.swap(scratch);
+}
+
 // Agents bucketed in cells at least as wide as the larger radius: every pair closer than that
 // lies in the same or a touching cell. Agents off the finite range can be nobody's neighbour.
 class NeighbourGrid {
 public:
-    NeighbourGrid(std::span<const FlockAgentData> agents, float reach2) : agents_(agents) {
+    // Rebuilt from scratch for every dispatch; only the memory is kept.
+    void Build(std::span<const FlockAgentData> agents, float reach2) {
+        agents_ = agents;
         double lo[3] = {0, 0, 0}, hi[3] = {0, 0, 0};
         bool any = false;
         for (const FlockAgentData& a : agents) {
@@ -98,13 +119,18 @@ public:
         }
         for (size_t c = 0; c < cells; ++c) start_[c + 1] += start_[c];
         members_.resize(start_[cells]);
-        std::vector<uint32_t> fill(start_.begin(), start_.end() - 1);
-        for (size_t i = 0; i < agents.size(); ++i) // ascending, so each cell lists its agents in order
-            if (cellOf_[i] >= 0) members_[fill[static_cast<size_t>(cellOf_[i])]++] = static_cast<uint32_t>(i);
+        positions_.resize(start_[cells]);
+        fill_.assign(start_.begin(), start_.end() - 1);
+        for (size_t i = 0; i < agents.size(); ++i) { // ascending, so each cell lists its agents in order
+            if (cellOf_[i] < 0) continue;
+            const uint32_t slot = fill_[static_cast<size_t>(cellOf_[i])]++;
+            members_[slot] = static_cast<uint32_t>(i);
+            positions_[slot] = agents[i].position; // cell by cell, so the distance pass reads memory in order
+        }
     }
 
     // The indices j != i in the touching cells with |pos j - pos i|^2 < reach2, ascending.
-    void Candidates(size_t i, float reach2, std::vector<uint32_t>& out) const {
+    void Candidates(size_t i, float reach2, std::vector<uint32_t>& out, std::vector<uint32_t>& scratch) const {
         out.clear();
         if (cellOf_[i] < 0) return;
         const FlockAgentData& self = agents_[i];
@@ -115,19 +141,11 @@ public:
                 for (int64_t x = std::max<int64_t>(c[0] - 1, 0); x <= std::min(c[0] + 1, dims_[0] - 1); ++x) {
                     const int64_t at[3] = {x, y, z};
                     const size_t cell = Index(at);
-                    for (uint32_t k = start_[cell]; k < start_[cell + 1]; ++k) {
-                        const uint32_t j = members_[k];
-                        if (j == i) continue;
-                        if (SquaredLength(agents_[j].position - self.position) < reach2) out.push_back(j);
-                    }
+                    for (uint32_t k = start_[cell]; k < start_[cell + 1]; ++k)
+                        if (SquaredLength(positions_[k] - self.position) < reach2 && members_[k] != i)
+                            out.push_back(members_[k]);
                 }
-        // Few candidates: an insertion sort beats the general one.
-        for (size_t a = 1; a < out.size(); ++a) {
-            const uint32_t v = out[a];
-            size_t b = a;
-            for (; b > 0 && out[b - 1] > v; --b) out[b] = out[b - 1];
-            out[b] = v;
-        }
+        SortAscending(out, scratch);
     }
 
 private:
@@ -145,22 +163,25 @@ private:
     std::vector<int64_t> cellOf_;
     std::vector<uint32_t> start_;
     std::vector<uint32_t> members_;
+    std::vector<uint32_t> fill_;
+    std::vector<Vector3> positions_;
 };
 
 // Reads the buffer, runs `perAgent` on every thread below the agent count, writes the results.
-template <class PerAgent> void RunOverAgents(const engine::ComputeDispatch& dispatch, PerAgent&& perAgent) {
+template <class PerAgent> void RunOverAgents(const engine::ComputeDispatch& dispatch, PerAgent& perAgent) {
     engine::ComputeBuffer* buffer = dispatch.Buffer(FlockCompute::AgentsBuffer);
     if (!buffer) return;
     const int32_t count = std::clamp(dispatch.GetInt(FlockCompute::CountProperty), 0, buffer->count());
-    std::vector<FlockAgentData> agents(static_cast<size_t>(count));
+    std::vector<FlockAgentData>& agents = perAgent.records;
+    agents.resize(static_cast<size_t>(count));
     if (count == 0 || !buffer->GetData(agents)) return;
-    std::vector<FlockAgentData> results = agents;
+    // The sums go straight into the records: the kernel reads only positions and directions.
     perAgent.Prepare(std::span<const FlockAgentData>(agents), dispatch);
     dispatch.ForEachThread([&](engine::ComputeThreadId id) {
         if (id.x >= static_cast<uint32_t>(count)) return;
-        perAgent.Gather(id.x, results[id.x]);
+        perAgent.Gather(id.x, agents[id.x]);
     });
-    buffer->SetData(results);
+    buffer->SetData(agents);
 }
 
 struct Radii {
@@ -175,6 +196,7 @@ struct Radii {
 };
 
 struct PairsPass {
+    std::vector<FlockAgentData> records;
     std::span<const FlockAgentData> agents;
     float view2 = 0.f, separation2 = 0.f;
     void Prepare(std::span<const FlockAgentData> in, const engine::ComputeDispatch& d) {
@@ -187,25 +209,28 @@ struct PairsPass {
 };
 
 struct GridPass {
+    std::vector<FlockAgentData> records;
     std::span<const FlockAgentData> agents;
     float view2 = 0.f, separation2 = 0.f, reach2 = 0.f;
-    std::unique_ptr<NeighbourGrid> grid; // none: no radius can be met, or every pair is in reach
-    std::vector<uint32_t> candidates;
+    NeighbourGrid grid;
+    bool gridBuilt = false; // not when no radius can be met, or when every pair is in reach
+    std::vector<uint32_t> candidates, scratch;
     void Prepare(std::span<const FlockAgentData> in, const engine::ComputeDispatch& d) {
         agents = in;
         const Radii r(d);
         view2 = r.view2;
         separation2 = r.separation2;
         reach2 = r.reach2;
-        if (reach2 > 0.f && std::isfinite(reach2)) grid = std::make_unique<NeighbourGrid>(in, reach2);
+        gridBuilt = reach2 > 0.f && std::isfinite(reach2);
+        if (gridBuilt) grid.Build(in, reach2);
     }
     void Gather(size_t i, FlockAgentData& out) {
-        if (!grid) {
+        if (!gridBuilt) {
             if (std::isinf(reach2)) GatherOnePairwise(agents, i, view2, separation2, out);
             else Store(out, Sums{});
             return;
         }
-        grid->Candidates(i, reach2, candidates);
+        grid.Candidates(i, reach2, candidates, scratch);
         Sums sums;
         for (uint32_t j : candidates) AddNeighbour(agents[i], agents[j], view2, separation2, sums);
         Store(out, sums);
@@ -216,18 +241,20 @@ struct GridPass {
 
 void FlockCompute::RegisterKernels() {
     using engine::ComputeShader;
-    ComputeShader::RegisterKernel(
-        ShaderName,
-        ComputeShader::Kernel{std::string(GridKernel), {ThreadGroupSize, 1, 1}, [](const engine::ComputeDispatch& d) {
-                                  GridPass pass;
-                                  RunOverAgents(d, pass);
-                              }});
-    ComputeShader::RegisterKernel(
-        ShaderName,
-        ComputeShader::Kernel{std::string(PairsKernel), {ThreadGroupSize, 1, 1}, [](const engine::ComputeDispatch& d) {
-                                  PairsPass pass;
-                                  RunOverAgents(d, pass);
-                              }});
+    // Each kernel keeps its working memory between dispatches (as a GPU keeps its allocations);
+    // every dispatch fills it anew, so nothing of one run reaches the next.
+    auto gridPass = std::make_shared<GridPass>();
+    ComputeShader::RegisterKernel(ShaderName, ComputeShader::Kernel{std::string(GridKernel),
+                                                                    {ThreadGroupSize, 1, 1},
+                                                                    [gridPass](const engine::ComputeDispatch& d) {
+                                                                        RunOverAgents(d, *gridPass);
+                                                                    }});
+    auto pairsPass = std::make_shared<PairsPass>();
+    ComputeShader::RegisterKernel(ShaderName, ComputeShader::Kernel{std::string(PairsKernel),
+                                                                    {ThreadGroupSize, 1, 1},
+                                                                    [pairsPass](const engine::ComputeDispatch& d) {
+                                                                        RunOverAgents(d, *pairsPass);
+                                                                    }});
 }
 
 std::shared_ptr<engine::ComputeShader> FlockCompute::CreateShader() {

@@ -29,7 +29,8 @@ void FlockManager::Update() {
     if (live_.empty()) return;
     const int n = static_cast<int>(live_.size());
 
-    std::vector<FlockAgentData> data(live_.size(), FlockAgentData{});
+    std::vector<FlockAgentData>& data = data_;
+    data.assign(live_.size(), FlockAgentData{});
     for (size_t i = 0; i < live_.size(); ++i) {
         data[i].position = live_[i]->position;
         data[i].direction = live_[i]->forward;

@@ -9,6 +9,7 @@
 #include "platform/object/MonoBehaviour.h"
 #include "platform/render/ComputeShader.h"
 #include "scene_components/effects/FlockAgent.h"
+#include "scene_components/effects/FlockAgentData.h"
 #include "scene_components/effects/FlockSettings.h"
 
 namespace lh {
@@ -28,6 +29,7 @@ public:
 
 private:
     std::vector<FlockAgent*> live_;
+    std::vector<FlockAgentData> data_;
 };
 
 } // namespace lh

@@ -317,6 +317,22 @@ TEST_F(ShowcaseHostTest, SelectingASceneLoadsItAndUnloadsThePreviousOneByName) {
     EXPECT_TRUE(GameObject::Find("Scene2Marker"));
 }
 
+TEST_F(ShowcaseHostTest, MarkersGoToTheirFourPlacesAndAwayAgain) {
+    host->PlaceMarkers();
+    EXPECT_TRUE(log.Contains(ShowcaseHost::MissingMarkerLog));
+    engine::Resources::Register(std::string(ShowcaseHost::markerResource),
+                                std::make_shared<engine::Prefab>("Marker", [](GameObject&) {}));
+    host->PlaceMarkers();
+    for (size_t i = 0; i < host->markers.size(); ++i) {
+        ASSERT_TRUE(host->markers[i]);
+        EXPECT_TRUE(host->markers[i]->transform()->position().Equals(ShowcaseHost::markerPositions[i]));
+    }
+    auto markers = host->markers;
+    host->DestroyMarkers();
+    Step();
+    for (const auto& marker : markers) EXPECT_FALSE(marker);
+}
+
 TEST_F(ShowcaseTest, SceneObjectsFollowThePatternOfTheSelectedScene) {
     ShowcaseHost::currentScene = 2;
     auto* go = GameObject::Create("Switcher");
