@@ -4,6 +4,7 @@
 #include "scene_components/effects/FlockCompute.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -109,11 +110,13 @@ public:
         }
         const size_t cells = static_cast<size_t>(dims_[0] * dims_[1] * dims_[2]);
         cellOf_.assign(agents.size(), -1);
+        coords_.resize(agents.size());
         start_.assign(cells + 1, 0);
         for (size_t i = 0; i < agents.size(); ++i) {
             if (!Finite(agents[i].position)) continue;
             int64_t c[3];
             CellCoords(agents[i].position, c);
+            for (int k = 0; k < 3; ++k) coords_[i][static_cast<size_t>(k)] = c[k];
             cellOf_[i] = static_cast<int64_t>(Index(c));
             ++start_[static_cast<size_t>(cellOf_[i]) + 1];
         }
@@ -134,8 +137,7 @@ public:
         out.clear();
         if (cellOf_[i] < 0) return;
         const FlockAgentData& self = agents_[i];
-        int64_t c[3];
-        CellCoords(self.position, c);
+        const int64_t c[3] = {coords_[i][0], coords_[i][1], coords_[i][2]};
         for (int64_t z = std::max<int64_t>(c[2] - 1, 0); z <= std::min(c[2] + 1, dims_[2] - 1); ++z)
             for (int64_t y = std::max<int64_t>(c[1] - 1, 0); y <= std::min(c[1] + 1, dims_[1] - 1); ++y)
                 for (int64_t x = std::max<int64_t>(c[0] - 1, 0); x <= std::min(c[0] + 1, dims_[0] - 1); ++x) {
@@ -161,6 +163,7 @@ private:
     double lo_[3] = {0, 0, 0};
     int64_t dims_[3] = {1, 1, 1};
     std::vector<int64_t> cellOf_;
+    std::vector<std::array<int64_t, 3>> coords_;
     std::vector<uint32_t> start_;
     std::vector<uint32_t> members_;
     std::vector<uint32_t> fill_;
