@@ -210,13 +210,15 @@ TEST_F(MoversAndEffectsTest, LightFadeOutRemovesTheLightAfterItsDurationAndKeeps
     light->intensity = 3.f;
     go->AddComponent<lh::LightFadeOut>();
     engine::Ref<engine::Light> lightRef = light;
+    engine::Ref<GameObject> flash = go;
     Step(1, 0.1f);
     EXPECT_NEAR(light->intensity, 1.5f, 1e-5f);
     Step(1, 0.09f);
     EXPECT_TRUE(lightRef);
     Step(1, 0.02f);
     EXPECT_FALSE(lightRef);
-    EXPECT_TRUE(go->IsAlive());
+    Step();
+    EXPECT_TRUE(flash);
 
     auto* dark = GameObject::Create("Dark");
     dark->AddComponent<lh::LightFadeOut>();

@@ -282,7 +282,7 @@ TEST_F(ShowcaseHostTest, AMissingMenuPrefabChangesNothingAndSaysSo) {
 
 TEST_F(ShowcaseHostTest, NoSpawnWhileTheMenuIsOpenAndTheControlledBehaviourRests) {
     Step(2);
-    ShowcaseController* controller = Controller();
+    engine::Ref<ShowcaseController> controller = Controller();
     Step();
     EXPECT_FALSE(controlled->enabled()) << "the menu was open when the scene started";
     Click();
@@ -298,7 +298,7 @@ TEST_F(ShowcaseHostTest, NoSpawnWhileTheMenuIsOpenAndTheControlledBehaviourRests
     InputDevice::TapKey(KeyCode::Tab);
     Step();
     EXPECT_FALSE(controlled->enabled());
-    EXPECT_TRUE(controller);
+    EXPECT_TRUE(controller) << "a menu toggle leaves the scene's controller in place";
 }
 
 TEST_F(ShowcaseHostTest, SelectingASceneLoadsItAndUnloadsThePreviousOneByName) {
