@@ -88,7 +88,8 @@ TEST_F(CombatTextManagerTest, EachStyleLivesItsTimeThenItsTextIsBackInThePool) {
         engine::Ref<engine::GameObject> text = Only()->gameObject();
         Step(20);
         EXPECT_NE(text->transform()->position(), engine::Vector3::zero()) << "placed on the screen";
-        EXPECT_NEAR(static_cast<float>(20 + FramesAlive()) / 60.f, c.seconds, 2.5f / 60.f); // the end is seen a frame on
+        EXPECT_NEAR(static_cast<float>(20 + FramesAlive()) / 60.f, c.seconds,
+                    2.5f / 60.f); // the end is seen a frame on
         ASSERT_TRUE(text);
         EXPECT_FALSE(text->activeSelf());
     }
