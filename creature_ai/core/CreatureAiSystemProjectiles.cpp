@@ -16,9 +16,8 @@ void CreatureAiSystem::LaunchProjectile(const CreatureAiPreset& ability) {
     onAttackEvent.Invoke();
     engine::Transform* spawnPoint = projectileSpawnPoint ? projectileSpawnPoint.get() : transform();
     const engine::Vector3 at = spawnPoint->position();
-    engine::GameObject* projectile = PrefabPool::SpawnWithLifetime(ability.projectilePrefab, at,
-                                                                   engine::Quaternion::identity(),
-                                                                   ability.projectileLifetime);
+    engine::GameObject* projectile = PrefabPool::SpawnWithLifetime(
+        ability.projectilePrefab, at, engine::Quaternion::identity(), ability.projectileLifetime);
     lastProjectileObject = projectile;
     if (!projectile) {
         rangedAbilityPending = false;

@@ -95,7 +95,8 @@ engine::Vector3 ThrownProjectile::TargetAimPoint() const {
 
 void ThrownProjectile::Fly(const engine::Vector3& direction) {
     engine::Transform* self = transform();
-    self->setPosition(self->position() + direction.normalized() * static_cast<float>(speed) * engine::Time::deltaTime());
+    self->setPosition(self->position() +
+                      direction.normalized() * static_cast<float>(speed) * engine::Time::deltaTime());
     if (direction != engine::Vector3::zero()) self->setRotation(engine::Quaternion::LookRotation(direction));
 }
 
@@ -147,8 +148,7 @@ void ThrownProjectile::Update() {
                     homingEnded = true;
                 }
             }
-            if (!impacted &&
-                (exitDirection != engine::Vector3::zero() || (targetSystem && targetSystem->health < 1))) {
+            if (!impacted && (exitDirection != engine::Vector3::zero() || (targetSystem && targetSystem->health < 1))) {
                 // A second check in the frame homing ended would read the standstill between the two.
                 if (!checked) UpdateImpactChecks();
                 if (!directionSet) {

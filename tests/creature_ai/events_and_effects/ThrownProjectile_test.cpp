@@ -61,8 +61,8 @@ protected:
         archer->targetType = kind;
         archer->targetSystem = nullptr;
         if (kind == TargetType::Creature) {
-            deer = Spawn(CreaturePrefab([](CreatureAiSystem& c) { c.wanderType = WanderType::Stationary; }, "Deer"),
-                         at);
+            deer =
+                Spawn(CreaturePrefab([](CreatureAiSystem& c) { c.wanderType = WanderType::Stationary; }, "Deer"), at);
             deer->maxHealth = deer->health = 100;
             archer->targetSystem = deer;
             archer->currentTarget = deer->transform();
@@ -110,9 +110,9 @@ TEST_F(ThrownProjectileTest, AContactDamagesTheTargetByItsKindWithOrWithoutDamag
         const char* what;
     };
     const std::vector<Case> cases{
-        {TargetType::Creature, false, "creature"},     {TargetType::Creature, true, "creature, over time"},
-        {TargetType::Player, false, "player"},         {TargetType::Player, true, "player, over time"},
-        {TargetType::TargetObject, false, "object"},   {TargetType::TargetObject, true, "object, over time"},
+        {TargetType::Creature, false, "creature"},   {TargetType::Creature, true, "creature, over time"},
+        {TargetType::Player, false, "player"},       {TargetType::Player, true, "player, over time"},
+        {TargetType::TargetObject, false, "object"}, {TargetType::TargetObject, true, "object, over time"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -126,7 +126,7 @@ TEST_F(ThrownProjectileTest, AContactDamagesTheTargetByItsKindWithOrWithoutDamag
         ASSERT_TRUE(StepUntil([&] { return arrow->impacted; }, 60));
         EXPECT_EQ(Taken(c.kind, target), c.overTime ? 2 : 5) << "the hit itself";
         EXPECT_EQ(hits, 1);
-        if (c.kind == TargetType::Player) EXPECT_NE(target->GetComponent<TargetDamageBridge>(), nullptr);
+        if (c.kind == TargetType::Player) { EXPECT_NE(target->GetComponent<TargetDamageBridge>(), nullptr); }
         if (c.overTime) {
             Step(62); // one interval later
             EXPECT_EQ(Taken(c.kind, target), 3);
@@ -317,7 +317,7 @@ TEST_F(ThrownProjectileTest, AnEffectEndsAtOnceWhenItsTargetDiesOrVanishes) {
         }
         Step(2);
         EXPECT_EQ(LiveEffects(), 0);
-        if (!vanish) EXPECT_TRUE(deer->activeEffects.empty());
+        if (!vanish) { EXPECT_TRUE(deer->activeEffects.empty()); }
         Step(310);
     }
     // The owner retargets while the projectile flies: the effect goes to the one it hits.
