@@ -63,8 +63,8 @@ void CreatureAiEvents::SetWeapon(std::string_view slotName, bool draw) {
     if (!s || (s->switchAttackTypeByDistance != 0 && s->switchAttackTypeByDistance != 1)) return;
     const bool melee = slotName == MeleeWeaponSlotName;
     if (!melee && slotName != RangedWeaponSlotName) return;
-    const std::shared_ptr<engine::AudioClip>& sound = melee ? (draw ? s->meleeDrawSound : s->meleeHolsterSound)
-                                                            : (draw ? s->rangedDrawSound : s->rangedHolsterSound);
+    const std::shared_ptr<engine::AudioClip>& sound =
+        melee ? (draw ? s->meleeDrawSound : s->meleeHolsterSound) : (draw ? s->rangedDrawSound : s->rangedHolsterSound);
     if (sound) {
         const float volume = melee ? (draw ? s->meleeDrawVolume : s->meleeHolsterVolume)
                                    : (draw ? s->rangedDrawVolume : s->rangedHolsterVolume);
@@ -84,7 +84,8 @@ engine::GameObject* CreatureAiEvents::SpawnPooledEffect(const std::shared_ptr<en
                                                         float lifetime) {
     engine::GameObject* effect = PrefabPool::Spawn(prefab, at, rotation);
     if (!effect) return nullptr;
-    if (CreatureAiSystem::sharedPoolParent) effect->transform()->setParent(CreatureAiSystem::sharedPoolParent->transform());
+    if (CreatureAiSystem::sharedPoolParent)
+        effect->transform()->setParent(CreatureAiSystem::sharedPoolParent->transform());
     // A reused instance keeps the lifetime it was given first.
     if (!effect->GetComponent<TimedDespawn>()) effect->AddComponent<TimedDespawn>()->lifetime = lifetime;
     return effect;
@@ -98,8 +99,7 @@ void CreatureAiEvents::SpawnEffect(const std::shared_ptr<engine::Prefab>& prefab
 void CreatureAiEvents::SpawnDirectedEffect(const std::shared_ptr<engine::Prefab>& prefab) {
     if (!system || !system->currentTarget) return;
     const float x = static_cast<float>(engine::Random::Range(110, 160));
-    const float y =
-        system->currentTarget->localEulerAngles().y - static_cast<float>(engine::Random::Range(120, 240));
+    const float y = system->currentTarget->localEulerAngles().y - static_cast<float>(engine::Random::Range(120, 240));
     const float z = static_cast<float>(engine::Random::Range(0, 360));
     SpawnPooledEffect(prefab, transform()->position() + system->hitEffectOffset, engine::Quaternion::Euler(x, y, z),
                       2.f);

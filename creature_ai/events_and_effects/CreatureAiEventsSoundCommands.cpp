@@ -43,8 +43,7 @@ bool FootstepSpeed(const CreatureAiSystem& s, float& speed, float& runAbove) {
 void CreatureAiEvents::PlayWalkFootstep() {
     float speed = 0.f, runAbove = 0.f;
     if (!system || !FootstepSpeed(*system, speed, runAbove)) return;
-    if (speed > 0.05f && speed <= runAbove)
-        PlayRandomSound(system->footstepSounds, system->walkFootstepVolume, 2);
+    if (speed > 0.05f && speed <= runAbove) PlayRandomSound(system->footstepSounds, system->walkFootstepVolume, 2);
 }
 
 void CreatureAiEvents::PlayRunFootstep() {

@@ -78,8 +78,10 @@ engine::Coroutine CreatureAiEvents::TurnRoutine(engine::Ref<engine::Transform> t
                                          s->groundLayers.value) &&
                 hit.transform() != self) {
                 s->surfaceNormal = hit.normal;
-                s->surfaceNormal.x = engine::Mathf::Clamp(s->surfaceNormal.x, -s->maxTiltComponent, s->maxTiltComponent);
-                s->surfaceNormal.z = engine::Mathf::Clamp(s->surfaceNormal.z, -s->maxTiltComponent, s->maxTiltComponent);
+                s->surfaceNormal.x =
+                    engine::Mathf::Clamp(s->surfaceNormal.x, -s->maxTiltComponent, s->maxTiltComponent);
+                s->surfaceNormal.z =
+                    engine::Mathf::Clamp(s->surfaceNormal.z, -s->maxTiltComponent, s->maxTiltComponent);
                 groundTimer = 0.f;
             }
         }

@@ -212,8 +212,8 @@ TEST_F(CreatureCommandsTest, SoundsTakeAFreeSourceAndFootstepsFollowTheMovementM
         bool walk, run;
     };
     const std::vector<Case> cases{
-        {0, 0.05f, false, false}, {0, 0.06f, true, false}, {0, 0.1f, true, false}, {0, 0.11f, false, true},
-        {2, 1.f, false, false},
+        {0, 0.05f, false, false}, {0, 0.06f, true, false}, {0, 0.1f, true, false},
+        {0, 0.11f, false, true},  {2, 1.f, false, false},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(testing::Message() << k.mode << " at " << k.speed);
