@@ -12,6 +12,8 @@
 #include "creature_ai/behaviour/CreatureAiPreset.h"
 #include "creature_ai/events_and_effects/TimedDespawn.h"
 #include "platform/audio/AudioClip.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
 #include "tests/creature_ai/CreatureWorld.h"
 
 namespace {
@@ -289,6 +291,40 @@ TEST_F(CreatureCommandsTest, WeaponsEmotesPropsAndEffects) {
     EXPECT_TRUE(first->activeSelf()) << "the pooled instance again";
     EXPECT_FLOAT_EQ(first->GetComponent<TimedDespawn>()->lifetime, 3.f) << "it keeps its first lifetime";
     EXPECT_EQ(first->GetComponents<TimedDespawn>().size(), 1u);
+}
+
+TEST_F(CreatureCommandsTest, HealthBarColoursAndTheNameTextNeedTheBarShown) {
+    CreatureAiSystem* deer = Spawn([](CreatureAiSystem& c) {
+        c.showHealthBar = 1;
+        c.showNameText = 1;
+    });
+    engine::Transform* frame = deer->healthBarObject->transform()->Find(T::HealthBarFrameChild);
+    ASSERT_NE(frame, nullptr);
+    auto* frameImage = frame->gameObject()->GetComponent<engine::Image>();
+    auto* fillImage = frame->Find(T::HealthBarFillChild)->gameObject()->GetComponent<engine::Image>();
+    const engine::Color green{0.f, 1.f, 0.f, 1.f}, blue{0.f, 0.f, 1.f, 1.f};
+    deer->events->SetHealthBarColor(green);
+    EXPECT_EQ(frameImage->color, green);
+    deer->events->SetHealthBarColors(blue);
+    EXPECT_EQ(fillImage->color, blue);
+    EXPECT_EQ(frameImage->color, deer->healthBarColor2);
+    deer->events->SetNameText("Old Stag");
+    deer->events->SetNameTextColor(green);
+    EXPECT_EQ(deer->healthBarNameText->text(), "Old Stag");
+    EXPECT_EQ(deer->healthBarNameText->color, green);
+
+    deer->showNameText = 0;
+    deer->events->SetNameText("Nobody");
+    EXPECT_EQ(deer->healthBarNameText->text(), "Old Stag");
+    deer->showHealthBar = 0;
+    deer->events->SetHealthBarColor(blue);
+    EXPECT_EQ(frameImage->color, deer->healthBarColor2) << "no bar shown: no change";
+
+    deer->events->SetHealth(40, 12);
+    EXPECT_EQ(deer->maxHealth, 40);
+    EXPECT_EQ(deer->health, 12);
+    deer->events->RestoreHealth();
+    EXPECT_EQ(deer->health, 40);
 }
 
 } // namespace
