@@ -66,7 +66,12 @@ void CreatureAiSystem::CreateProjectileAttack() {
         rangedAbilityPending = false;
         return;
     }
-    if (kind == static_cast<int32_t>(AbilityKind::Projectile) || kind == static_cast<int32_t>(AbilityKind::Summon))
+    if (kind == static_cast<int32_t>(AbilityKind::Summon) && !summonAbilities.empty() && summonedCount < maxSummoned) {
+        ReleaseSummon(*ability);
+        rangedAbilityPending = false;
+        return;
+    }
+    if (kind == static_cast<int32_t>(AbilityKind::Projectile))
         return; // not released here yet: the ability stays pending
     rangedAbilityPending = false;
 }
