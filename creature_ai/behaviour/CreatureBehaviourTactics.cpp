@@ -111,8 +111,8 @@ bool CreatureBehaviour::Attack() {
         }
         s.rangedAbilityPending = true;
     };
-    if (s.attackType == AttackType::Ranged && (s.switchAttackTypeByDistance == 0 || s.switchAttackTypeByDistance == 1) &&
-        !s.rangedAbilityPending) {
+    if (s.attackType == AttackType::Ranged &&
+        (s.switchAttackTypeByDistance == 0 || s.switchAttackTypeByDistance == 1) && !s.rangedAbilityPending) {
         const float healthPercent = static_cast<float>(s.health) / static_cast<float>(s.maxHealth) * 100.f;
         if (!s.lowHealthAbilities.empty() && !s.lowHealthCooldownActive &&
             static_cast<float>(s.lowHealthThreshold) > healthPercent) {
@@ -122,7 +122,8 @@ bool CreatureBehaviour::Attack() {
             CreatureVariantPicker::PickFromList5(s);
             select();
         } else if (!s.rangedAbilities.empty()) {
-            const bool steadyLook = s.lookAtEnabled == 0 || (s.lookAtEnabled == 1 && !(s.detection && s.detection->lookBlending));
+            const bool steadyLook =
+                s.lookAtEnabled == 0 || (s.lookAtEnabled == 1 && !(s.detection && s.detection->lookBlending));
             // A shot waits while the head still swings to the target: nothing is reset.
             if (!steadyLook) return false;
             CreatureVariantPicker::PickFromList3(s);

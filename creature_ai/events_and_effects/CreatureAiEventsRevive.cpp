@@ -29,8 +29,8 @@ void CreatureAiEvents::PlayDeathSound() {
 void CreatureAiEvents::DropWeapons() {
     if (!system) return;
     CreatureAiSystem& s = *system;
-    const bool meleePair = s.switchAttackTypeByDistance == 0 ||
-                           (s.switchAttackTypeByDistance == 1 && s.attackType == AttackType::Melee);
+    const bool meleePair =
+        s.switchAttackTypeByDistance == 0 || (s.switchAttackTypeByDistance == 1 && s.attackType == AttackType::Melee);
     const bool rangedPair = s.switchAttackTypeByDistance == 1 && s.attackType == AttackType::Ranged;
     if (!meleePair && !rangedPair) return;
     engine::GameObject* weapon = meleePair ? s.meleeWeaponObject.get() : s.rangedWeaponObject.get();
