@@ -184,6 +184,7 @@ struct State {
     std::vector<HeldShape> heldShapes;
     std::vector<Group> grouped;
     std::vector<HeldShape> groupedHeldShapes;
+    std::vector<std::pair<int, Proxy*>> pulls; // by depth in the hierarchy
     std::unordered_map<int, CachedBody> owners;
 };
 
@@ -746,11 +747,22 @@ void RigidBodyWorld::Step(float dt) {
     JointWorld::Attach(world);
     world.stepSimulation(dt, 0, dt);
     JointWorld::Detach(world);
+    // Parents first: writing a body moves the bodies below it (a ragdoll's limbs), which are then
+    // set to their own poses.
+    s.pulls.clear();
+    bool nested = false;
     for (auto& [id, p] : s.proxies) {
-        Rigidbody* body = p->body.get();
         Transform* frame = p->frame.get();
-        if (p->object && frame && body) Pull(*p, body, *frame);
+        if (!p->object || !frame || !p->body) continue;
+        int depth = 0;
+        for (const Transform* up = frame->parent(); up; up = up->parent()) ++depth;
+        nested = nested || depth > 0;
+        s.pulls.emplace_back(depth, p.get());
     }
+    if (nested)
+        std::stable_sort(s.pulls.begin(), s.pulls.end(),
+                         [](const auto& x, const auto& y) { return x.first < y.first; });
+    for (auto& [depth, p] : s.pulls) Pull(*p, p->body.get(), *p->frame);
     GatherContacts(s);
 }
 

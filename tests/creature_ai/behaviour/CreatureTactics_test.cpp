@@ -132,7 +132,8 @@ TEST_F(CreatureTacticsTest, EachNewDelayIsAWholeSecondFromMinToMaxPlusATenthFrom
 }
 
 TEST_F(CreatureTacticsTest, ARangedCreatureChoosesLowHealthStrictlyBelowTheThresholdThenSummonThenRanged) {
-    auto low = Ability(AbilityKind::Heal), summon = Ability(AbilityKind::Summon), shot = Ability(AbilityKind::Projectile);
+    auto low = Ability(AbilityKind::Heal), summon = Ability(AbilityKind::Summon),
+         shot = Ability(AbilityKind::Projectile);
     struct Case {
         const char* what;
         int health;

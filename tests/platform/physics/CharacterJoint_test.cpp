@@ -59,5 +59,20 @@ TEST_F(CharacterJoints, WithoutAConnectedBodyTheLimbHangsFromTheWorld) {
     EXPECT_NEAR(Vector3::Distance(arm->position(), {0, 10, 0}), 1.f, 0.05f);
 }
 
+TEST_F(CharacterJoints, ALimbNestedUnderItsParentTakesItsOwnPoseAfterTheParents) {
+    Rigidbody* torso = Limb("Torso", {0, 10, 0}, false);
+    torso->useGravity = false;
+    Rigidbody* arm = Limb("Arm", {0, 9, 0}, false);
+    arm->transform()->SetParent(torso->transform(), true);
+    auto* joint = arm->gameObject()->AddComponent<CharacterJoint>();
+    joint->connectedBody = torso;
+    joint->anchor = {0, 1, 0};
+    torso->velocity = {3, 0, 0};
+    Step(50, kStep);
+    // Moved by its parent and by its own body alike, it would have run off twice as far.
+    EXPECT_NEAR(Vector3::Distance(arm->position(), torso->position()), 1.f, 0.05f);
+    EXPECT_GT(torso->position().x, 1.f);
+}
+
 } // namespace
 } // namespace lh::test
