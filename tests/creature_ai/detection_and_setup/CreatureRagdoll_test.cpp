@@ -66,8 +66,14 @@ TEST_F(CreatureRagdollTest, AlivePartsAreInertAndTheOwnColliderStaysOutOfTheRagd
     EXPECT_FALSE(chest->gameObject()->GetComponent<engine::Collider>()->enabled());
     EXPECT_TRUE(s->mainCollider->enabled());
     const std::string ownTag = s->gameObject()->tag();
+    int drops = 0;
+    auto* sword = engine::GameObject::Create("Sword", s->transform());
+    s->meleeWeaponObject = sword;
+    s->meleeWeaponDropPrefab = std::make_shared<engine::Prefab>("Dropped", [&](engine::GameObject&) { ++drops; });
 
     s->Damage(100, TargetType::Creature, Killer(), 200, false);
+    EXPECT_EQ(drops, 1);
+    EXPECT_FALSE(sword->activeSelf());
     EXPECT_FALSE(chest->isKinematic);
     EXPECT_TRUE(chest->gameObject()->GetComponent<engine::Collider>()->enabled());
     EXPECT_EQ(chest->gameObject()->tag(), s->ragdollTag);
