@@ -37,7 +37,8 @@ protected:
             s.behaviourKind = BehaviourKind::Aggressive;
             s.attackType = AttackType::Ranged;
             s.faction = 2;
-            s.factionRelations = {{1, static_cast<int32_t>(Relation::Enemy)}, {3, static_cast<int32_t>(Relation::Friendly)}};
+            s.factionRelations = {{1, static_cast<int32_t>(Relation::Enemy)},
+                                  {3, static_cast<int32_t>(Relation::Friendly)}};
             s.summonAbilities = {AbilityVariant{summon}};
             s.maxSummoned = 1;
         });
@@ -127,7 +128,8 @@ TEST_F(CreatureSummonTest, ARecruitThatVanishesEndsTheRecruitment) {
 
 TEST_F(CreatureSummonTest, ASummonDiesWhenItsTimeIsUp) {
     // A follower is immune to every hit, the lifetime's kill included: this one fights.
-    summon->summonPrefab = CreaturePrefab([](CreatureAiSystem& s) { s.behaviourKind = BehaviourKind::Aggressive; }, "Imp");
+    summon->summonPrefab =
+        CreaturePrefab([](CreatureAiSystem& s) { s.behaviourKind = BehaviourKind::Aggressive; }, "Imp");
     summon->duration = 2;
     CreatureAiSystem* imp = Release();
     ASSERT_NE(imp, nullptr);
