@@ -125,6 +125,17 @@ TEST_F(CreatureBehaviourTest, TheChaseLimitCountsFromTheTargetOrFromHomeAndTheWa
     EXPECT_LT(engine::Vector3::Distance(Flat(s->transform()->position()), {10.f, 0.f, 10.f}), 4.5f);
     EXPECT_EQ(s->detectionRadius, 18);
     EXPECT_EQ(s->moveRun, s->moveRunBase);
+
+    // Killed on the way, it is no longer on its way: detection comes back.
+    s->startPosition = {50.f, 0.f, 50.f};
+    s->returningToStart = true;
+    s->behaviour->DefaultState();
+    Step(10);
+    EXPECT_EQ(s->detectionRadius, 1);
+    s->events->Kill();
+    Step();
+    EXPECT_FALSE(s->returningToStart);
+    EXPECT_EQ(s->detectionRadius, 18);
 }
 
 TEST_F(CreatureBehaviourTest, ACreatureTargetsDeathIsHandledOnceAndTheNextSearchWaitsThreeQuartersOfASecond) {

@@ -137,21 +137,23 @@ TEST_F(CreatureTacticsTest, ARangedCreatureChoosesLowHealthStrictlyBelowTheThres
     struct Case {
         const char* what;
         int health;
+        int threshold;
         int summoned;
         bool pending;
         std::shared_ptr<CreatureAiPreset> chosen;
     };
-    for (const Case& c : std::vector<Case>{{"25 %", 5, 1, false, low},
-                                           {"exactly 30 %", 6, 1, false, shot},
-                                           {"30 %, none summoned", 6, 0, false, summon},
-                                           {"a choice still pending", 5, 0, true, nullptr}}) {
+    for (const Case& c : std::vector<Case>{{"25 %", 5, 30, 1, false, low},
+                                           {"30 %", 6, 30, 1, false, shot},
+                                           {"exactly at a threshold of 25 %", 5, 25, 1, false, shot},
+                                           {"30 %, none summoned", 6, 30, 0, false, summon},
+                                           {"a choice still pending", 5, 30, 0, true, nullptr}}) {
         SCOPED_TRACE(c.what);
         engine::Runtime::Reset();
         BuildWorld();
         Fighter({30.f, 0.f, 32.f}, [&](CreatureAiSystem& x) {
             x.attackType = AttackType::Ranged;
             x.maxHealth = 20;
-            x.lowHealthThreshold = 30;
+            x.lowHealthThreshold = c.threshold;
             x.lowHealthAbilities = {AbilityVariant{low}};
             x.summonAbilities = {AbilityVariant{summon}};
             x.rangedAbilities = {AbilityVariant{shot}};
