@@ -1,5 +1,6 @@
 // The kind routines as the frame driver runs them, and the way out of combat: the cautious warning,
-// the chase limit and the walk home, a target's death, fleeing, health recovery and death.
+// the chase limit and the walk home, a target's death, fleeing, companions, the end of a lost
+// target's wait, health recovery and death.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -295,6 +296,83 @@ TEST_F(CreatureBehaviourTest, ASummonedCreaturesDeathLowersItsLeadersCountOnlyWh
         EXPECT_EQ(leader->summonedCount, keeps == 0 ? 0 : 1);
         EXPECT_EQ(summoned->summoner.get(), nullptr);
     }
+}
+
+TEST_F(CreatureBehaviourTest, ACompanionAdoptsItsLeadersEnemiesByItsAssistMode) {
+    struct Case {
+        const char* what;
+        int32_t assistMode;
+        BehaviourKind enemyKind;
+        int32_t enemyCombat;
+        bool adopts;
+    };
+    for (const Case& c :
+         std::vector<Case>{{"always assist, an aggressive enemy", 0, BehaviourKind::Aggressive, 0, true},
+                           {"always assist, a passive one", 0, BehaviourKind::Passive, 0, false},
+                           {"assist in fights only, enemy idle", 1, BehaviourKind::Cautious, 0, false},
+                           {"assist in fights only, enemy fighting", 1, BehaviourKind::Cautious, 1, true},
+                           {"an unknown assist mode", 2, BehaviourKind::Aggressive, 1, false}}) {
+        SCOPED_TRACE(c.what);
+        engine::Runtime::Reset();
+        BuildWorld();
+        engine::Transform* leader = Thing({25.f, 0.f, 30.f});
+        CreatureAiSystem* dog = Creature([&](CreatureAiSystem& s) {
+            s.behaviourKind = BehaviourKind::Companion;
+            s.companionAssistMode = c.assistMode;
+            s.followTarget = leader;
+        });
+        CreatureAiSystem* enemy =
+            Creature([&](CreatureAiSystem& s) { s.behaviourKind = c.enemyKind; }, {36.f, 0.f, 30.f});
+        enemy->combatState = c.enemyCombat;
+        dog->lastTarget = enemy->transform();
+        dog->targetType = TargetType::Creature;
+        dog->targetSystem = enemy;
+        dog->behaviour->CompanionUpdate();
+        EXPECT_EQ(dog->currentTarget.get(), c.adopts ? enemy->transform() : nullptr);
+        EXPECT_EQ(dog->combatState, c.adopts ? 1 : 0);
+        if (c.adopts) EXPECT_EQ(dog->agent->stoppingDistance(), dog->attackDistance);
+    }
+}
+
+TEST_F(CreatureBehaviourTest, ACompanionSearchesAgainTheMomentItsEnemyDies) {
+    engine::Transform* leader = Thing({25.f, 0.f, 30.f});
+    CreatureAiSystem* dog = Creature([&](CreatureAiSystem& s) {
+        s.behaviourKind = BehaviourKind::Companion;
+        s.followTarget = leader;
+        s.retreatMode = 0;
+    });
+    CreatureAiSystem* enemy =
+        Creature([](CreatureAiSystem& s) { s.behaviourKind = BehaviourKind::Aggressive; }, {33.f, 0.f, 30.f});
+    int killed = 0;
+    dog->onTargetKilled.AddListener([&] { ++killed; });
+    Engage(*dog, enemy->transform(), TargetType::Creature);
+    dog->targetSystem = enemy;
+    Step(5);
+    enemy->events->Kill();
+    Step();
+    EXPECT_EQ(killed, 1);
+    EXPECT_TRUE(dog->returningToDefault) << "searched at once and found nobody";
+}
+
+TEST_F(CreatureBehaviourTest, ALostTargetEndsCombatOnceItHasBeenMissingLongerThanItsSeconds) {
+    CreatureAiSystem* s = Creature([](CreatureAiSystem& c) {
+        c.behaviourKind = BehaviourKind::Aggressive;
+        c.retreatMode = 0;
+        c.wanderType = WanderType::Waypoints;
+        c.waypoints = {{20.f, 0.f, 20.f}, {40.f, 0.f, 40.f}};
+    });
+    Engage(*s, Thing({30.f, 0.f, 34.f}));
+    s->returnToDefaultSeconds = 2;
+    s->returningToDefault = true;
+    s->waypointIndex = 7; // past the list: the walk on after combat skips it
+    Step(119);
+    EXPECT_EQ(s->combatState, 1);
+    Step(3);
+    EXPECT_EQ(s->combatState, 0);
+    EXPECT_FALSE(s->returningToDefault);
+    EXPECT_EQ(s->currentTarget.get(), nullptr);
+    Step(2);
+    EXPECT_EQ(s->combatState, 0);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "creature_ai/CreatureTexts.h"
+#include "platform/audio/AudioClip.h"
 #include "platform/physics/CharacterJoint.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
@@ -71,7 +72,9 @@ TEST_F(CreatureRagdollTest, AlivePartsAreInertAndTheOwnColliderStaysOutOfTheRagd
     s->meleeWeaponObject = sword;
     s->meleeWeaponDropPrefab = std::make_shared<engine::Prefab>("Dropped", [&](engine::GameObject&) { ++drops; });
 
+    s->deathSounds = {engine::AudioClip::Create("Howl", 2.f)};
     s->Damage(100, TargetType::Creature, Killer(), 200, false);
+    EXPECT_TRUE(s->audioSourceA->isPlaying()) << "the death sound";
     EXPECT_EQ(drops, 1);
     EXPECT_FALSE(sword->activeSelf());
     EXPECT_FALSE(chest->isKinematic);
