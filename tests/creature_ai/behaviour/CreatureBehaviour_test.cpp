@@ -375,4 +375,25 @@ TEST_F(CreatureBehaviourTest, ALostTargetEndsCombatOnceItHasBeenMissingLongerTha
     EXPECT_EQ(s->combatState, 0);
 }
 
+TEST_F(CreatureBehaviourTest, GivingUpAChaseSearchesForANewTargetInTheSameFrame) {
+    CreatureAiSystem* wolf = Creature([](CreatureAiSystem& c) {
+        c.behaviourKind = BehaviourKind::Aggressive;
+        c.factionRelations = {{3, static_cast<int32_t>(Relation::Enemy)}};
+        c.retreatMode = 1;
+    });
+    CreatureAiSystem* deer = Spawn(CreaturePrefab(
+                                       [](CreatureAiSystem& c) {
+                                           c.faction = 3;
+                                           c.gameObject()->setTag(std::string(T::CreatureTag));
+                                       },
+                                       "Deer"),
+                                   {36.f, 0.f, 30.f});
+    deer->detection->setEnabled(false);
+    Step();
+    Engage(*wolf, Thing({30.f, 0.f, 61.f}));
+    Step();
+    EXPECT_EQ(wolf->currentTarget.get(), deer->transform());
+    EXPECT_EQ(wolf->combatState, 1);
+}
+
 } // namespace
