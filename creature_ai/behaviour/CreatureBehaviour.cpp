@@ -5,6 +5,7 @@
 #include <string>
 
 #include "creature_ai/CreatureTexts.h"
+#include "creature_ai/behaviour/WorldHealthBar.h"
 #include "creature_ai/core/CreatureAiSystem.h"
 #include "creature_ai/detection_and_setup/CreatureAiSetup.h"
 #include "creature_ai/detection_and_setup/CreatureDetection.h"
@@ -12,6 +13,7 @@
 #include "platform/anim/Animator.h"
 #include "platform/math/Random.h"
 #include "platform/nav/NavMeshAgent.h"
+#include "platform/object/GameObject.h"
 #include "platform/physics/Collider.h"
 
 namespace lh::creatures {
@@ -170,6 +172,8 @@ void CreatureBehaviour::DeadState() {
             animator->SetInteger(CreatureTexts::DeathNumberParam, engine::Random::Range(1, s.deathAnimationCount + 1));
         }
     }
+    if ((s.showHealthBar == 1 || s.showNameText == 1) && s.healthBarPrefab && s.healthBarObject)
+        if (auto* bar = s.healthBarObject->GetComponent<WorldHealthBar>()) bar->FadeOut();
 }
 
 } // namespace lh::creatures

@@ -55,7 +55,7 @@ public:
     void DefaultState();
     // The death, once: the death event, the summoner's count, the agent stopped and off, the death
     // sequence, then the ragdoll (deathType 1) or the death animation with detection, commands and
-    // the main collider switched off (deathType 0).
+    // the main collider switched off (deathType 0); the health bar fades out.
     void DeadState();
     bool HasReachedDestination() const;
 

@@ -14,6 +14,10 @@ public:
     engine::UnityEvent<> onDamaged;
     engine::UnityEvent<> onDeath;
     int32_t maxHealth = 0; // the health at start; the regeneration ceiling
+
+    // A creature's hit through the player's damage bridge; every hit at or below 0 raises onDeath
+    // again, and health is not clamped.
+    void Damage(int32_t amount);
 };
 
 } // namespace lh::creatures

@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "creature_ai/CreatureTexts.h"
+#include "creature_ai/behaviour/WorldHealthBar.h"
 #include "platform/math/Random.h"
+#include "platform/ui/CanvasGroup.h"
 #include "tests/creature_ai/CreatureWorld.h"
 
 namespace {
@@ -394,6 +396,17 @@ TEST_F(CreatureBehaviourTest, GivingUpAChaseSearchesForANewTargetInTheSameFrame)
     Step();
     EXPECT_EQ(wolf->currentTarget.get(), deer->transform());
     EXPECT_EQ(wolf->combatState, 1);
+}
+
+TEST_F(CreatureBehaviourTest, ADeathFadesTheHealthBarOut) {
+    engine::GameObject::Find("Eye")->setTag(WorldHealthBar::cameraTag);
+    CreatureAiSystem* s = Spawn([](CreatureAiSystem& c) { c.showHealthBar = 1; });
+    ASSERT_TRUE(s->healthBarObject);
+    s->healthBarObject->AddComponent<engine::CanvasGroup>(); // as a bar prefab carries it
+    Step();
+    ASSERT_TRUE(s->healthBarObject->activeSelf());
+    s->events->Kill();
+    EXPECT_TRUE(StepUntil([&] { return !s->healthBarObject->activeSelf(); }, 120));
 }
 
 } // namespace
