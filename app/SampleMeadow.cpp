@@ -1,5 +1,6 @@
-// The meadow on the island: three wandering deer and a watchful fox beside the path from the town
-// door, all neutral to the learner; the fox writes the trace's milestone when it notices them.
+// The meadow on the island: three wandering deer, a watchful fox beside the path from the town door
+// and a wolf that hunts the deer, all neutral to the learner; the fox writes the trace's milestone
+// when it notices them, the wolf when it first attacks, a deer when it dies.
 #include <memory>
 #include <string>
 
@@ -14,6 +15,7 @@
 #include "creature_ai/detection_and_setup/CreatureDetection.h"
 #include "creature_ai/events_and_effects/CreatureAiEvents.h"
 #include "hub/player/PlayerController.h"
+#include "platform/anim/AnimationClip.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/AnimatorController.h"
 #include "platform/audio/AudioSource.h"
@@ -75,6 +77,10 @@ void RegisterCreatureResources() {
 
 using Tune = std::function<void(CreatureAiSystem&)>;
 
+constexpr std::string_view AttackStateName = "Attack";
+constexpr int32_t DeerFaction = 1;
+constexpr int32_t WolfFaction = 2;
+
 std::shared_ptr<engine::Prefab> Creature(const std::string& name, std::shared_ptr<engine::AnimatorController> ctrl,
                                          Tune tune) {
     return std::make_shared<engine::Prefab>(name, [ctrl, tune](GameObject& root) {
@@ -118,7 +124,18 @@ std::shared_ptr<engine::AnimatorController> SampleScenes::CreatureController() {
     for (auto name : {T::AttackParam, T::HitParam, T::BlockEndParam, T::WarningParam, T::DeathParam,
                       T::SecondaryAttackParam, T::EmoteParam})
         c->AddParameter(std::string(name), P::Trigger);
-    c->AddState("Idle", 1.f, true);
+    // Every state plays a clip: the creatures read what they do from the clip playing.
+    c->AddState("Idle", 1.f, true).motion = std::make_shared<engine::AnimationClip>("Idle", 1.f, true);
+    // An attack plays its clip once; the clip's event lands the hit half-way.
+    auto bite = std::make_shared<engine::AnimationClip>(std::string(AttackStateName), 1.f, false);
+    bite->AddEvent(engine::AnimationEvent(0.5f, std::string(T::MeleeHitEvent)));
+    c->AddState(std::string(AttackStateName), 1.f).motion = bite;
+    auto& attack = c->layers[0].anyStateTransitions.emplace_back();
+    attack.destinationState = AttackStateName;
+    attack.conditions.push_back({engine::AnimatorConditionMode::If, std::string(T::AttackParam)});
+    auto& back = c->AddTransition(AttackStateName, "Idle");
+    back.hasExitTime = true;
+    back.exitTime = 1.f;
     c->layers[0].iKPass = true;
     return c;
 }
@@ -129,10 +146,20 @@ void SampleScenes::AddMeadow() {
     // The scene's combat-text service; the first creature's set-up gives it the canvas.
     GameObject::Create("CombatText")->AddComponent<creatures::CombatTextManager>();
     auto controller = CreatureController();
-    auto deer = Creature("Deer", controller, [](CreatureAiSystem& s) {
+    const auto bite = controller->FindState(0, AttackStateName)->motion;
+    auto deer = Creature("Deer", controller, [bite](CreatureAiSystem& s) {
         s.behaviourKind = creatures::BehaviourKind::Passive;
         s.wanderType = creatures::WanderType::Dynamic;
         s.wanderRadius = 3;
+        // A deer kicks back at what hurts it.
+        s.faction = DeerFaction;
+        s.meleeAttacks = {creatures::AttackVariant{}};
+        s.meleeAttacks[0].minDamage = 1;
+        s.meleeAttacks[0].maxDamage = 3;
+        s.meleeAttackClips[0] = bite;
+        s.retreatMode = 0;
+        s.onDeathEvent.AddPersistentListener(
+            engine::Action<>([] { Trace::Milestone(SampleScenes::CreatureDiedMilestone, "Deer"); }));
     });
     for (Vector3 at : {Vector3{-6, 0, -3}, Vector3{-4, 0, -5}, Vector3{-7, 0, -1}})
         engine::Instantiate(deer, at, engine::Quaternion::identity());
@@ -144,6 +171,26 @@ void SampleScenes::AddMeadow() {
             engine::Action<>([] { Trace::Milestone(SampleScenes::CreatureNoticedMilestone, "Fox"); }));
     });
     engine::Instantiate(fox, {-3, 0, 3}, engine::Quaternion::Euler(0.f, 90.f, 0.f));
+    auto wolf = Creature("Wolf", controller, [bite](CreatureAiSystem& s) {
+        s.behaviourKind = creatures::BehaviourKind::Aggressive;
+        s.wanderType = creatures::WanderType::Stationary;
+        s.faction = WolfFaction;
+        s.factionRelations = {{DeerFaction, static_cast<int32_t>(creatures::Relation::Enemy)}};
+        s.maxHealth = 40;
+        s.meleeAttacks = {creatures::AttackVariant{}};
+        s.meleeAttacks[0].minDamage = 4;
+        s.meleeAttacks[0].maxDamage = 7;
+        s.meleeAttackClips[0] = bite;
+        s.retreatMode = 0;
+        // Only its first attack is a milestone.
+        auto first = std::make_shared<bool>(true);
+        s.onAttackEvent.AddPersistentListener(engine::Action<>([first] {
+            if (!*first) return;
+            *first = false;
+            Trace::Milestone(SampleScenes::CreatureAttackedMilestone, "Wolf");
+        }));
+    });
+    engine::Instantiate(wolf, {-10, 0, -4}, engine::Quaternion::Euler(0.f, 90.f, 0.f));
     // Where the meadow's visitor stops to look at the fox.
     GameObject::Create("FoxLookout")->transform()->setPosition({-1, 0, 4});
 }

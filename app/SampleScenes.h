@@ -70,12 +70,14 @@ public:
     static void BuildStart(engine::Scene& scene);
     static void BuildHub(engine::Scene& scene);
     static void BuildIsland(engine::Scene& scene);
-    // The island's meadow: three deer and a fox beside the path, neutral to the learner, with world
-    // health bars and the scene's combat-text service.
+    // The island's meadow: three deer, a fox beside the path and a wolf hunting the deer, neutral
+    // to the learner, with world health bars and the scene's combat-text service.
     static void AddMeadow();
     // A creature controller with every parameter the creature routines set, so none logs a missing one.
     static std::shared_ptr<engine::AnimatorController> CreatureController();
     static constexpr std::string_view CreatureNoticedMilestone = "creature-noticed-player";
+    static constexpr std::string_view CreatureAttackedMilestone = "creature-attacked";
+    static constexpr std::string_view CreatureDiedMilestone = "creature-died";
     // The settings panel with its server action screen and the travel menu, on the hub menu.
     static void AddHubPanels(HubMenuController& menu, engine::Transform& canvas);
     // The companion shop at the edge of the town square, its screen on the hub's canvas and the

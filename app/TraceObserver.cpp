@@ -91,7 +91,8 @@ std::string TraceObserver::Describe(const LessonNode* node) {
 bool TraceObserver::IsMilestone(std::string_view name) {
     for (std::string_view m : Milestones)
         if (m == name) return true;
-    return name == SampleScenes::CreatureNoticedMilestone || WorkshopScenes::IsMilestone(name);
+    return name == SampleScenes::CreatureNoticedMilestone || name == SampleScenes::CreatureAttackedMilestone ||
+           name == SampleScenes::CreatureDiedMilestone || WorkshopScenes::IsMilestone(name);
 }
 
 void TraceObserver::Awake() {

@@ -1,15 +1,19 @@
-// The combat behaviour's wake-up and its reading of the clip that plays.
+// The combat behaviour's wake-up, its reading of the clip that plays, combat entry and exit, and death.
 #include "creature_ai/behaviour/CreatureBehaviour.h"
 
 #include <algorithm>
+#include <string>
 
 #include "creature_ai/CreatureTexts.h"
+#include "creature_ai/behaviour/WorldHealthBar.h"
 #include "creature_ai/core/CreatureAiSystem.h"
+#include "creature_ai/detection_and_setup/CreatureAiSetup.h"
 #include "creature_ai/detection_and_setup/CreatureDetection.h"
 #include "creature_ai/events_and_effects/CreatureAiEvents.h"
 #include "platform/anim/Animator.h"
 #include "platform/math/Random.h"
 #include "platform/nav/NavMeshAgent.h"
+#include "platform/object/GameObject.h"
 #include "platform/physics/Collider.h"
 
 namespace lh::creatures {
@@ -26,6 +30,23 @@ template <size_t N> bool OneOf(const ClipSlot& clip, const std::array<ClipSlot, 
 void CreatureBehaviour::Awake() {
     system = GetComponent<CreatureAiSystem>();
     if (system) savedDetectionRadius = system->detectionRadius;
+    RegisterMessage(std::string(ResumeTargetSearchCall), [this] { ResumeTargetSearch(); });
+    RegisterMessage(std::string(EndRetreatCooldownCall), [this] { EndRetreatCooldown(); });
+    RegisterMessage(std::string(EndBlockCall), [this] { EndBlock(); });
+}
+
+void CreatureBehaviour::ResumeTargetSearch() {
+    targetDeathHandled = false;
+    if (system && system->detection) system->detection->SearchForTarget();
+}
+
+void CreatureBehaviour::EndBlock() {
+    if (system && system->animator) system->animator->SetBool(CreatureTexts::BlockEndParam, false);
+}
+
+bool CreatureBehaviour::HasReachedDestination() const {
+    const engine::NavMeshAgent* agent = system ? system->agent.get() : nullptr;
+    return agent && agent->remainingDistance() <= agent->stoppingDistance() && !agent->pathPending();
 }
 
 void CreatureBehaviour::CheckAnimationState() {
@@ -78,6 +99,51 @@ void CreatureBehaviour::EnterCombat() {
     if (s.confidence == Confidence::Timid) s.onTimidCombatEntryEvent.Invoke();
 }
 
+void CreatureBehaviour::DefaultState() {
+    if (!system) return;
+    CreatureAiSystem& s = *system;
+    s.behaviourKind = s.startBehaviour;
+    s.confidence = s.startConfidence;
+    s.combatState = 0;
+    s.cullingAllowed = 1;
+    s.notBlocking = 1;
+    s.attackTimer = 0.f;
+    s.runAttackTimer = 0.f;
+    s.playingAttack = false;
+    s.warningPlayed = false;
+    engine::Animator* animator = s.animator.get();
+    if (animator) {
+        animator->SetBool(CreatureTexts::TurnParamB, false);
+        animator->SetBool(CreatureTexts::TurnParamA, false);
+        animator->SetBool(CreatureTexts::BlockParam, false);
+        animator->ResetTrigger(CreatureTexts::HitParam);
+        animator->ResetTrigger(CreatureTexts::AttackParam);
+        animator->SetBool(CreatureTexts::CombatParam, false);
+    }
+    // The target is forgotten; the follow target stays.
+    s.currentTarget = nullptr;
+    s.detectedTargets.clear();
+    s.detectedObjects.clear();
+    s.targetSystem = nullptr;
+    s.moveRun = s.moveRunBase;
+    s.combatEnded = true;
+    if (engine::NavMeshAgent* agent = s.agent.get()) {
+        agent->setStoppingDistance(s.behaviourKind == BehaviourKind::Companion ? s.followDistance
+                                                                               : s.waypointReachDistance);
+        agent->updateRotation = true;
+    }
+    if (animator) animator->SetBool(CreatureTexts::RetreatParam, false);
+    s.retreating = false;
+    s.retreatTimer = 0.f;
+    s.warningTimer = 0.f;
+    s.returnToDefaultTimer = 0.f;
+    s.returningToDefault = false;
+    StartCoroutine(ResumeWander(s.resumeDelayed == 1 ? 1.f : 0.f));
+    if (s.healthRecovery == 1) s.health = s.maxHealth;
+    else if (s.healthRecovery == 2) StartCoroutine(RecoverHealth());
+    if (s.returningToStart) StartCoroutine(ReturnToStart());
+}
+
 void CreatureBehaviour::DeadState() {
     if (!system) return;
     CreatureAiSystem& s = *system;
@@ -92,7 +158,10 @@ void CreatureBehaviour::DeadState() {
         agent->setIsStopped(true);
         agent->setEnabled(false);
     }
-    if (s.deathType == 0) {
+    if (s.setup) s.setup->BeginRagdollDeath();
+    if (s.deathType == 1) {
+        if (s.setup) s.setup->EnableRagdoll();
+    } else if (s.deathType == 0) {
         if (s.detection) s.detection->setEnabled(false);
         if (s.events) s.events->setEnabled(false);
         if (s.mainCollider) s.mainCollider->setEnabled(false);
@@ -103,6 +172,8 @@ void CreatureBehaviour::DeadState() {
             animator->SetInteger(CreatureTexts::DeathNumberParam, engine::Random::Range(1, s.deathAnimationCount + 1));
         }
     }
+    if ((s.showHealthBar == 1 || s.showNameText == 1) && s.healthBarPrefab && s.healthBarObject)
+        if (auto* bar = s.healthBarObject->GetComponent<WorldHealthBar>()) bar->FadeOut();
 }
 
 } // namespace lh::creatures

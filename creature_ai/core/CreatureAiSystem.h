@@ -25,9 +25,12 @@
 #include "platform/object/GameObject.h"
 #include "platform/object/MonoBehaviour.h"
 #include "platform/object/Object.h"
+#include "platform/runtime/Coroutine.h"
 #include "platform/runtime/ResetWithRuntime.h"
 
 namespace lh::creatures {
+
+class CreatureAiPreset;
 
 // The groups are plain structs so that every routine names a field as `system->maxHealth`.
 class CreatureAiSystem : public engine::MonoBehaviour,
@@ -95,13 +98,17 @@ public:
     void SelectNextAttack();
     // The moment of impact or release of the attack animation: a melee hit or the current ability.
     void AttackAnimationEvent();
-    // Releases currentAbility: a projectile, a heal now or over time (with its cooldown); a release
-    // that cannot happen (no list, on cooldown, nothing spawned) only clears rangedAbilityPending.
+    // Releases currentAbility: a projectile, a heal now or over time (with its cooldown), or a
+    // summoned follower while fewer than maxSummoned live; a release that cannot happen (no list, on
+    // cooldown, nothing spawned) only clears rangedAbilityPending.
     void CreateProjectileAttack();
     // One melee hit on currentTarget, when it is within reach, height and angle.
     void MeleeDamage();
     // A whole percentage roll against criticalHitChance (a roll of 0 always passes).
     bool RollPercentChance();
+    // Makes `other` this creature's follower: after 0.1 s revived, following and fighting beside
+    // it; its agent moves again 0.8 s later. Ends when `other` is gone.
+    engine::Coroutine RecruitFollower(CreatureAiSystem* other);
 
     // The projectile release of the current ability (CreatureAiSystemProjectiles.cpp): spawn, launch
     // effect and sound, the asset's values with the projectile's own critical roll, the hand-over.
@@ -125,6 +132,9 @@ public:
     static inline engine::ResetWithRuntime sharedCombatTextObjectReset_{sharedCombatTextObject};
 
 private:
+    engine::Coroutine RecruitFollowerRoutine(engine::Ref<CreatureAiSystem> other);
+    // The summon release of CreateProjectileAttack (CreatureAiSystemSummon.cpp).
+    void ReleaseSummon(const CreatureAiPreset& ability);
     float AngleToPoint(const engine::Vector3& point) const;
     float Pitch() const;
     // Ray down from just above the creature against groundLayers: surfaceNormal, clamped.

@@ -78,7 +78,11 @@ void CreatureAiSystem::CreateProjectileAttack() {
         rangedAbilityPending = false;
         return;
     }
-    if (kind == static_cast<int32_t>(AbilityKind::Summon)) return; // not released here yet: stays pending
+    if (kind == static_cast<int32_t>(AbilityKind::Summon) && !summonAbilities.empty() && summonedCount < maxSummoned) {
+        ReleaseSummon(*ability);
+        rangedAbilityPending = false;
+        return;
+    }
     rangedAbilityPending = false;
 }
 

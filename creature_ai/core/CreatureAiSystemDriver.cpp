@@ -48,8 +48,11 @@ void CreatureAiSystem::Update() {
     if (visibilityCulling == 1 && cullingActive == 1) UpdateVisibilityCulling();
     if (aiEnabledState != 1 && visibilityCulling != 0) return;
     if (combatState == 1) UpdateAttackTypeSwitch();
-    // The end of this wait (the behaviour's default state) comes with the combat routines.
-    if (returningToDefault) returnToDefaultTimer += dt;
+    // A target lost for longer than returnToDefaultSeconds ends combat.
+    if (returningToDefault) {
+        returnToDefaultTimer += dt;
+        if (returnToDefaultTimer > static_cast<float>(returnToDefaultSeconds) && behaviour) behaviour->DefaultState();
+    }
 
     agentEnabled = agent && agent->enabled();
     frameTime += dt;
@@ -89,7 +92,23 @@ void CreatureAiSystem::Update() {
         rootMotionRunSpeed = inCombat ? rootMotionRunSpeedCombat : rootMotionRunSpeedIdle;
     }
 
-    // The kind routines run here, once the combat behaviours exist.
+    if (agentEnabled && behaviour) {
+        const bool inCombat = combatState == 1;
+        const bool timid = confidence == Confidence::Timid;
+        switch (behaviourKind) {
+        case BehaviourKind::Aggressive:
+            if (inCombat) behaviour->AggressiveUpdate();
+            break;
+        case BehaviourKind::Cautious:
+            if (inCombat && timid) behaviour->FleeUpdate();
+            else if (inCombat && (confidence == Confidence::Steady || confidence == Confidence::Fearless))
+                behaviour->CautiousUpdate();
+            break;
+        case BehaviourKind::Companion: behaviour->CompanionUpdate(); break;
+        case BehaviourKind::Passive:
+        case BehaviourKind::Follower: break;
+        }
+    }
 
     if (!dead) {
         if (movementMode == 0) MoveWithRootMotion();

@@ -144,6 +144,15 @@ public:
     void ChangeConfidence(Confidence value);
     // When not dead: the normal damage path with an unstoppable amount, no attacker.
     void Kill();
+    // Follows `leader` (running, without the obstacle detours).
+    void SetFollowTarget(engine::Transform* leader);
+
+    // The revive: ragdoll inert, full health, tag, layer and parts back on, the out-of-combat life
+    // from where the creature stands (CreatureAiEventsRevive.cpp).
+    void ResetAi();
+    // The weapon in use, when active and dropping on death, leaves a drop behind and is hidden.
+    void DropWeapons();
+    void PlayDeathSound();
 
     // Factions, by the names of the faction list asset and the three relation names. Relations
     // changed before the set-up builds the lookup take part in detection; later ones wait for it.

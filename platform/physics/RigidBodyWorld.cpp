@@ -12,6 +12,7 @@
 #include "platform/object/Transform.h"
 #include "platform/physics/CharacterController.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/JointWorld.h"
 #include "platform/physics/MeshCollider.h"
 #include "platform/physics/PhysicMaterial.h"
 #include "platform/physics/Physics.h"
@@ -122,6 +123,7 @@ struct Proxy {
     Vector3 velocityBefore;
     bool kinematicMoved = false;
     bool seen = false;
+    uint32_t builds = 0; // a joint made for an earlier build of the body is made again
 
     Collider* ColliderAt(int index) const {
         if (colliders.empty()) return nullptr;
@@ -182,6 +184,7 @@ struct State {
     std::vector<HeldShape> heldShapes;
     std::vector<Group> grouped;
     std::vector<HeldShape> groupedHeldShapes;
+    std::vector<std::pair<int, Proxy*>> pulls; // by depth in the hierarchy
     std::unordered_map<int, CachedBody> owners;
 };
 
@@ -391,6 +394,7 @@ void Build(State& s, Proxy& p, const HeldShape* first, size_t count, Rigidbody* 
     btDiscreteDynamicsWorld& world = World();
     Vector3 keepVelocity = p.readVelocity, keepAngular = p.readAngular;
     if (p.object) world.removeRigidBody(p.object.get());
+    ++p.builds;
     p.object.reset();
     p.compound.reset();
     p.shapes.clear();
@@ -740,13 +744,32 @@ void RigidBodyWorld::Step(float dt) {
     if (dt <= 0.f) return;
     btDiscreteDynamicsWorld& world = World();
     Mirror(s, dt);
+    JointWorld::Attach(world);
     world.stepSimulation(dt, 0, dt);
+    JointWorld::Detach(world);
+    // Parents first: writing a body moves the bodies below it (a ragdoll's limbs), which are then
+    // set to their own poses.
+    s.pulls.clear();
+    bool nested = false;
     for (auto& [id, p] : s.proxies) {
-        Rigidbody* body = p->body.get();
         Transform* frame = p->frame.get();
-        if (p->object && frame && body) Pull(*p, body, *frame);
+        if (!p->object || !frame || !p->body) continue;
+        int depth = 0;
+        for (const Transform* up = frame->parent(); up; up = up->parent()) ++depth;
+        nested = nested || depth > 0;
+        s.pulls.emplace_back(depth, p.get());
     }
+    if (nested)
+        std::stable_sort(s.pulls.begin(), s.pulls.end(),
+                         [](const auto& x, const auto& y) { return x.first < y.first; });
+    for (auto& [depth, p] : s.pulls) Pull(*p, p->body.get(), *p->frame);
     GatherContacts(s);
+}
+
+uint32_t RigidBodyWorld::BuildOf(const Rigidbody& body) {
+    State& s = S();
+    auto it = s.proxies.find(body.GetInstanceID());
+    return it != s.proxies.end() && it->second->body.get() == &body ? it->second->builds : 0;
 }
 
 const std::vector<ContactRecord>& RigidBodyWorld::Contacts() { return S().contacts; }

@@ -50,6 +50,8 @@ public:
     static btDiscreteDynamicsWorld* Existing();
     // The Bullet body of a rigid body as of the last step; null when it is not in the world.
     static btRigidBody* BodyOf(const Rigidbody& body);
+    // How many times the world has made the body's Bullet body (0 when it is not in the world).
+    static uint32_t BuildOf(const Rigidbody& body);
 };
 
 } // namespace engine::physics

@@ -30,7 +30,7 @@ TEST_F(MeadowCreaturesTest, EachCreatureShowsAHealthBarAndAHitShowsItsNumber) {
     Step(10);
 
     const auto creatures = engine::GameObject::FindObjectsOfType<CreatureAiSystem>();
-    ASSERT_EQ(creatures.size(), 4u);
+    ASSERT_EQ(creatures.size(), 5u) << "three deer, the fox and the wolf";
     for (CreatureAiSystem* c : creatures) {
         SCOPED_TRACE(c->gameObject()->name());
         ASSERT_TRUE(c->healthBar);
@@ -45,7 +45,10 @@ TEST_F(MeadowCreaturesTest, EachCreatureShowsAHealthBarAndAHitShowsItsNumber) {
     EXPECT_EQ(texts->settings->showCombatText, 0);
     ASSERT_TRUE(texts->textContainer);
 
-    CreatureAiSystem* deer = creatures.front();
+    CreatureAiSystem* deer = nullptr;
+    for (CreatureAiSystem* c : creatures)
+        if (!deer && c->gameObject()->name().rfind("Deer", 0) == 0) deer = c;
+    ASSERT_NE(deer, nullptr);
     deer->Damage(6, TargetType::Creature, nullptr, 200, false);
     Step(7);
     EXPECT_FLOAT_EQ(deer->healthBar->fillImage->fillAmount(), 9.f / 15.f);

@@ -1,5 +1,5 @@
 // The meadow's learner script: into the island's meadow after the first steps, noticed by the fox
-// (and by no deer), and back to the town through the door.
+// (and by no deer), a deer hunted down by the wolf, and back to the town through the door.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -13,7 +13,7 @@ namespace {
 using lh::app::Player;
 using lh::app::PlayerOptions;
 
-TEST(Meadow, TheFoxNoticesTheLearnerBesideThePath) {
+TEST(Meadow, TheFoxNoticesTheLearnerAndTheWolfKillsADeerBeforeTheWalkBack) {
     engine::Runtime::Reset();
     lh::app::Trace::Clear();
     PlayerOptions o;
@@ -24,19 +24,30 @@ TEST(Meadow, TheFoxNoticesTheLearnerBesideThePath) {
     auto r = Player::Run(o);
     ASSERT_EQ(r.exitCode, 0) << r.message;
     std::vector<std::string> order;
-    int noticed = 0;
+    int noticed = 0, attacked = 0;
     for (const auto& line : lh::app::Trace::Lines()) {
         if (line.milestone == "creature-noticed-player") {
             ++noticed;
             EXPECT_EQ(line.detail, "Fox");
         }
-        if (line.milestone == "scene-arrived" || line.milestone == "creature-noticed-player")
+        if (line.milestone == "creature-attacked") {
+            ++attacked;
+            EXPECT_EQ(line.detail, "Wolf");
+        }
+        if (line.milestone == "creature-died") EXPECT_EQ(line.detail, "Deer");
+        if (line.milestone == "scene-arrived" || line.milestone == "creature-noticed-player" ||
+            line.milestone == "creature-attacked" ||
+            (line.milestone == "creature-died" && !order.empty() && order.back() != "creature-died"))
             order.push_back(line.milestone);
     }
     EXPECT_EQ(noticed, 1);
-    // Noticed in the meadow, between the arrival there and the arrival back in the town.
-    ASSERT_EQ(order.size(), 3u);
-    EXPECT_EQ(order[1], "creature-noticed-player");
+    EXPECT_EQ(attacked, 1) << "only the wolf's first attack";
+    // All in the meadow, between the arrival there and the arrival back in the town; the wolf may
+    // strike before or after the fox notices the learner.
+    ASSERT_EQ(order.size(), 5u);
+    EXPECT_EQ(order.front(), "scene-arrived");
+    EXPECT_EQ(order[3], "creature-died");
+    EXPECT_EQ(order.back(), "scene-arrived");
     engine::Runtime::Reset();
 }
 
