@@ -10,6 +10,7 @@
 #include "platform/physics2d/IPhysicsReceiver2D.h"
 #include "platform/physics2d/Physics2D.h"
 #include "platform/physics2d/PhysicsMaterial2D.h"
+#include "platform/physics2d/PhysicsWorld2D.h"
 #include "platform/physics2d/Rigidbody2D.h"
 #include "tests/support/EngineTest.h"
 
@@ -93,6 +94,26 @@ TEST_F(Contacts2DTest, ABouncyBallKeepsItsSpeedAndBothSidesGetOneEnter) {
     const Vector2 v = ball->GetComponent<Rigidbody2D>()->velocity();
     EXPECT_NEAR(v.x, -5.f, 1e-3f);
     EXPECT_NEAR(v.y, 0.f, 1e-3f);
+}
+
+TEST_F(Contacts2DTest, AContactEndedBetweenStepsLeavesNothingForTheNextPair) {
+    Physics2D::gravity = {0, -10};
+    GameObject* floor = Box("floor", {0, -1, 0}, {10, 1});
+    auto* onFloor = floor->AddComponent<Recorder>();
+    GameObject* first = Ball("first", {0, 0, 0}, {0, 0}); // resting on the floor's top
+    for (int i = 0; i < 10; ++i) physics2d::PhysicsWorld2D::Step(0.02f);
+    ASSERT_EQ(onFloor->Count("enter first"), 1);
+    ASSERT_EQ(onFloor->Count("stay first"), 9);
+    first->SetActive(false); // Box2D ends its contact outside a step
+    physics2d::PhysicsWorld2D::Step(0.02f);
+    EXPECT_EQ(onFloor->Count("exit first"), 1);
+    // A new pair in the same place, whose contact may take the old one's memory.
+    Ball("second", {0, 0, 0}, {0, 0});
+    onFloor->log.clear();
+    for (int i = 0; i < 10; ++i) physics2d::PhysicsWorld2D::Step(0.02f);
+    EXPECT_EQ(onFloor->Count("enter second"), 1);
+    EXPECT_EQ(onFloor->Count("stay second"), 9);
+    EXPECT_EQ(onFloor->log.size(), 10u) << testing::PrintToString(onFloor->log);
 }
 
 TEST_F(Contacts2DTest, TriggersNeedABodyOfAnyTypeOnOneSide) {
