@@ -360,17 +360,31 @@ namespace {
 // messages: found by casting once per type, since the casts (which compare type names) were most of
 // a delivery's cost. A complete object's layout is fixed by its type.
 template <class Receiver> const std::ptrdiff_t* ReceiverOffset(Component* c) {
+    using Offset = std::optional<std::ptrdiff_t>;
     // outlives resets: what a type is made of never changes while the program runs
-    static std::unordered_map<const std::type_info*, std::optional<std::ptrdiff_t>> known;
+    static std::unordered_map<const std::type_info*, Offset> known;
+    // The types met last, ahead of the map (its nodes never move).
+    struct Recent {
+        const std::type_info* type = nullptr;
+        const Offset* offset = nullptr;
+    };
+    // outlives resets: points into `known`, which outlives them too
+    static std::array<Recent, 8> recent;
+    // outlives resets: the next slot of `recent` to replace
+    static size_t nextRecent = 0;
     const std::type_info* type = &typeid(*c);
+    for (const Recent& r : recent)
+        if (r.type == type) return *r.offset ? &**r.offset : nullptr;
     auto it = known.find(type);
     if (it == known.end()) {
         auto* mb = dynamic_cast<MonoBehaviour*>(c);
         auto* receiver = mb ? dynamic_cast<Receiver*>(mb) : nullptr;
-        std::optional<std::ptrdiff_t> offset;
+        Offset offset;
         if (receiver) offset = reinterpret_cast<const char*>(receiver) - reinterpret_cast<const char*>(c);
         it = known.emplace(type, offset).first;
     }
+    recent[nextRecent] = {type, &it->second};
+    nextRecent = (nextRecent + 1) % recent.size();
     return it->second ? &*it->second : nullptr;
 }
 
@@ -384,9 +398,9 @@ public:
         more_.clear();
         if (!IsAlive(go)) return false;
         for (const std::unique_ptr<Component>& c : go->components()) {
-            if (!c->IsAlive()) continue;
+            // The type first: it is read from the component itself, its liveness from elsewhere.
             const std::ptrdiff_t* offset = ReceiverOffset<Receiver>(c.get());
-            if (!offset) continue;
+            if (!offset || !c->IsAlive()) continue;
             auto* receiver = reinterpret_cast<Receiver*>(reinterpret_cast<char*>(c.get()) + *offset);
             Target t{receiver, c->Control()};
             if (count_ < Inline) inline_[count_] = std::move(t);
