@@ -110,6 +110,14 @@ Vector3 EulerOf(const Quaternion& source, bool withZ) {
 Vector3 Quaternion::eulerAngles() const { return EulerOf(*this, true); }
 
 Vector2 Quaternion::eulerAnglesXY() const {
+    // A turn about z alone (every 2D body): EulerOf's x and y are the zeros below, signs included,
+    // since normalising by a positive length changes no sign and no zero. The length check keeps
+    // the near-zero quaternions, which normalise to the identity, on the general path.
+    if (x == 0.f && y == 0.f && std::fabs(z) + std::fabs(w) > 0.5f) {
+        const float m12 = 2.0f * (y * z - w * x);
+        const float m02 = 2.0f * (x * z + w * y);
+        return {WrapDegrees(-m12 * Mathf::Rad2Deg), WrapDegrees(m02 * Mathf::Rad2Deg)};
+    }
     const Vector3 e = EulerOf(*this, false);
     return {e.x, e.y};
 }
@@ -211,7 +219,10 @@ Quaternion Quaternion::SlerpUnclamped(const Quaternion& a, const Quaternion& b, 
 }
 
 Quaternion Quaternion::Normalize(const Quaternion& q) {
-    float mag = std::sqrt(Dot(q, q));
+    const float d = Dot(q, q);
+    // Already of length 1 in float: the root is 1 and every division by it exact.
+    if (d == 1.0f) return q;
+    float mag = std::sqrt(d);
     if (mag < Mathf::Epsilon) return identity();
     return {q.x / mag, q.y / mag, q.z / mag, q.w / mag};
 }

@@ -4,8 +4,12 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <typeinfo>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "platform/log/Debug.h"
@@ -29,6 +33,12 @@ struct ContactRecord {
     Ref<Collider2D> a, b;
     Ref<GameObject> goA, goB;
     Ref<Rigidbody2D> rbA, rbB;
+    // The same colliders and bodies as plain pointers, valid only until game code runs after the
+    // step: a record made inside the step gets its handles only when it is delivered.
+    Collider2D* colliderA = nullptr;
+    Collider2D* colliderB = nullptr;
+    Rigidbody2D* bodyA = nullptr;
+    Rigidbody2D* bodyB = nullptr;
     Vector2 relativeVelocity{0, 0}; // a's velocity minus b's, as the contact began
     Vector2 normal{0, 0};
     // Box2D's manifold holds at most two points.
@@ -66,8 +76,9 @@ Rigidbody2D* RigidbodyOf(b2Fixture* f) { return reinterpret_cast<Rigidbody2D*>(f
 
 Vector2 BodyVelocity(const b2Body* body) { return {body->GetLinearVelocity().x, body->GetLinearVelocity().y}; }
 
-// Null for a sensor contact or one without both colliders: the trigger pass owns those.
-bool MakeRecord(b2Contact* contact, ContactRecord& out) {
+// False for a sensor contact or one without both colliders: the trigger pass owns those. Fills
+// all but the handles.
+bool MakeRecordData(b2Contact* contact, ContactRecord& out) {
     b2Fixture* fa = contact->GetFixtureA();
     b2Fixture* fb = contact->GetFixtureB();
     if (fa->IsSensor() || fb->IsSensor()) return false;
@@ -85,13 +96,11 @@ bool MakeRecord(b2Contact* contact, ContactRecord& out) {
     }
     out.idA = a->GetInstanceID();
     out.idB = b->GetInstanceID();
-    out.a = Ref<Collider2D>(a);
-    out.b = Ref<Collider2D>(b);
-    out.goA = Ref<GameObject>(a->gameObject());
-    out.goB = Ref<GameObject>(b->gameObject());
+    out.colliderA = a;
+    out.colliderB = b;
     const bool swapped = a != ColliderOf(fa);
-    out.rbA = Ref<Rigidbody2D>(RigidbodyOf(swapped ? fb : fa));
-    out.rbB = Ref<Rigidbody2D>(RigidbodyOf(swapped ? fa : fb));
+    out.bodyA = RigidbodyOf(swapped ? fb : fa);
+    out.bodyB = RigidbodyOf(swapped ? fa : fb);
     out.relativeVelocity = rel;
     out.normal = normal;
     out.pointCount = contact->GetManifold()->pointCount;
@@ -100,16 +109,103 @@ bool MakeRecord(b2Contact* contact, ContactRecord& out) {
     return true;
 }
 
-// Catches the pairs that begin in the step with the velocities from before it solves them.
+// Before any game code runs after the step.
+void MakeHandles(ContactRecord& r) {
+    r.a = Ref<Collider2D>(r.colliderA);
+    r.b = Ref<Collider2D>(r.colliderB);
+    r.goA = Ref<GameObject>(r.colliderA->gameObject());
+    r.goB = Ref<GameObject>(r.colliderB->gameObject());
+    r.rbA = Ref<Rigidbody2D>(r.bodyA);
+    r.rbB = Ref<Rigidbody2D>(r.bodyB);
+}
+
+bool MakeRecord(b2Contact* contact, ContactRecord& out) {
+    if (!MakeRecordData(contact, out)) return false;
+    MakeHandles(out);
+    return true;
+}
+
+// Contact pointers by open addressing: Box2D reports a touching contact's begin and end once per
+// change, and a node-based set would allocate for each.
+class ContactSet {
+public:
+    void Insert(b2Contact* c) {
+        if ((used_ + 1) * 2 > slots_.size()) Rehash(std::max<size_t>(64, (size_ + 1) * 4));
+        size_t i = Home(c);
+        size_t tomb = SIZE_MAX;
+        for (;; i = (i + 1) & mask_) {
+            b2Contact* at = slots_[i];
+            if (at == c) return;
+            if (at == Tomb() && tomb == SIZE_MAX) tomb = i;
+            if (!at) break;
+        }
+        if (tomb != SIZE_MAX) i = tomb;
+        else ++used_;
+        slots_[i] = c;
+        ++size_;
+    }
+    void Erase(b2Contact* c) {
+        if (slots_.empty()) return;
+        for (size_t i = Home(c);; i = (i + 1) & mask_) {
+            b2Contact* at = slots_[i];
+            if (!at) return;
+            if (at == c) {
+                slots_[i] = Tomb();
+                --size_;
+                return;
+            }
+        }
+    }
+    void Clear() {
+        slots_.clear();
+        mask_ = 0;
+        size_ = used_ = 0;
+    }
+    template <class F> void ForEach(const F& f) const {
+        for (b2Contact* c : slots_)
+            if (c && c != Tomb()) f(c);
+    }
+    size_t size() const { return size_; }
+
+private:
+    static b2Contact* Tomb() { return reinterpret_cast<b2Contact*>(uintptr_t{1}); }
+    size_t Home(const b2Contact* c) const {
+        const uint64_t h = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(c)) * 0x9E3779B97F4A7C15ull;
+        return static_cast<size_t>(h >> 32) & mask_;
+    }
+    void Rehash(size_t capacity) {
+        size_t n = 64;
+        while (n < capacity) n *= 2;
+        std::vector<b2Contact*> old = std::move(slots_);
+        slots_.assign(n, nullptr);
+        mask_ = n - 1;
+        size_ = used_ = 0;
+        for (b2Contact* c : old)
+            if (c && c != Tomb()) Insert(c);
+    }
+    std::vector<b2Contact*> slots_;
+    size_t mask_ = 0;
+    size_t size_ = 0, used_ = 0; // used_ counts tombstones too
+};
+
+// Catches the pairs that begin in the step with the velocities from before it solves them, and
+// keeps the contacts that touch now: Box2D reports every change of a contact's touching flag (and
+// the end of a touching contact it destroys, inside a step or not) to the listener, so the pass
+// after the step need not walk every contact of the broad phase's pairs.
 class BeginRecorder : public b2ContactListener {
 public:
     void BeginContact(b2Contact* contact) override {
+        touching.Insert(contact);
         if (!stepping) return;
-        ContactRecord r;
-        if (MakeRecord(contact, r)) begun.push_back(std::move(r));
+        begun.emplace_back();
+        if (!MakeRecordData(contact, begun.back())) begun.pop_back();
     }
+    void EndContact(b2Contact* contact) override { touching.Erase(contact); }
     bool stepping = false;
+    // Without handles (made for the few that are delivered as they are).
     std::vector<ContactRecord> begun;
+    // In no particular order: the records made from them are sorted by pair.
+    ContactSet touching;
 };
 
 // Two broad-phase proxies whose fat boxes overlap, one of them a trigger: the trigger pass of a
@@ -136,6 +232,9 @@ struct State {
     std::vector<TriggerPair> triggers;   // sorted by pair key
     BeginRecorder recorder;
     std::vector<Rigidbody2D*> writeBackScratch;
+    // The step's triggers with fixtures, in collider order: no code of the game runs between the
+    // step's sensor pass, which gathers them, and the trigger pass.
+    std::vector<Collider2D*> stepTriggers;
     uint64_t syncedPoseVersion = ~uint64_t{0};
     // Set by MovePosition (and a body joining with one pending); the step's move passes run only then.
     bool movesPending = false;
@@ -164,6 +263,8 @@ const ResetWithRuntime stateReset{[] {
     s.triggers.clear();
     s.recorder.begun.clear();
     s.recorder.stepping = false;
+    s.recorder.touching.Clear();
+    s.stepTriggers.clear();
     s.syncedPoseVersion = ~uint64_t{0};
     s.movesPending = false;
     s.candidates.clear();
@@ -178,6 +279,7 @@ b2World& PhysicsWorld2D::World() {
     State& s = S();
     if (!s.world) {
         s.world = std::make_unique<b2World>(b2Vec2(Physics2D::gravity.x, Physics2D::gravity.y));
+        s.recorder.touching.Clear();
         s.world->SetContactListener(&s.recorder);
         s.syncedPoseVersion = ~uint64_t{0};
     }
@@ -254,35 +356,83 @@ void PhysicsWorld2D::SyncTransforms() {
 
 namespace {
 
-template <class Receiver, class Call> void Deliver(GameObject* go, const Call& call) {
-    if (!IsAlive(go)) return;
-    // The receivers as the message starts, held with their objects' handles (a handler may add or
-    // destroy components); a few fit on the stack.
+// Where a component type's receiver base sits, when the type is a behaviour that receives these
+// messages: found by casting once per type, since the casts (which compare type names) were most of
+// a delivery's cost. A complete object's layout is fixed by its type.
+template <class Receiver> const std::ptrdiff_t* ReceiverOffset(Component* c) {
+    using Offset = std::optional<std::ptrdiff_t>;
+    // outlives resets: what a type is made of never changes while the program runs
+    static std::unordered_map<const std::type_info*, Offset> known;
+    // The types met last, ahead of the map (its nodes never move).
+    struct Recent {
+        const std::type_info* type = nullptr;
+        const Offset* offset = nullptr;
+    };
+    // outlives resets: points into `known`, which outlives them too
+    static std::array<Recent, 8> recent;
+    // outlives resets: the next slot of `recent` to replace
+    static size_t nextRecent = 0;
+    const std::type_info* type = &typeid(*c);
+    for (const Recent& r : recent)
+        if (r.type == type) return *r.offset ? &**r.offset : nullptr;
+    auto it = known.find(type);
+    if (it == known.end()) {
+        auto* mb = dynamic_cast<MonoBehaviour*>(c);
+        auto* receiver = mb ? dynamic_cast<Receiver*>(mb) : nullptr;
+        Offset offset;
+        if (receiver) offset = reinterpret_cast<const char*>(receiver) - reinterpret_cast<const char*>(c);
+        it = known.emplace(type, offset).first;
+    }
+    recent[nextRecent] = {type, &it->second};
+    nextRecent = (nextRecent + 1) % recent.size();
+    return it->second ? &*it->second : nullptr;
+}
+
+// The receivers on an object as a message starts, held with their objects' handles (a handler may
+// add or destroy components); a few fit on the stack.
+template <class Receiver> class Receivers {
+public:
+    // False when the object is gone or has none: the message need not be made.
+    bool Gather(GameObject* go) {
+        count_ = 0;
+        more_.clear();
+        if (!IsAlive(go)) return false;
+        for (const std::unique_ptr<Component>& c : go->components()) {
+            // The type first: it is read from the component itself, its liveness from elsewhere.
+            const std::ptrdiff_t* offset = ReceiverOffset<Receiver>(c.get());
+            if (!offset || !c->IsAlive()) continue;
+            auto* receiver = reinterpret_cast<Receiver*>(reinterpret_cast<char*>(c.get()) + *offset);
+            Target t{receiver, c->Control()};
+            if (count_ < Inline) inline_[count_] = std::move(t);
+            else more_.push_back(std::move(t));
+            ++count_;
+        }
+        return count_ > 0;
+    }
+    template <class Call> void Run(const Call& call) const {
+        for (size_t i = 0; i < count_; ++i) {
+            const Target& t = i < Inline ? inline_[i] : more_[i - Inline];
+            if (!t.control->alive) continue; // destroyed by an earlier handler
+            try {
+                call(*t.receiver);
+            } catch (...) { Debug::LogException(std::current_exception()); }
+        }
+    }
+
+private:
     struct Target {
-        Receiver* receiver;
+        Receiver* receiver = nullptr;
         std::shared_ptr<ObjectControl> control;
     };
-    constexpr size_t Inline = 8;
-    std::array<Target, Inline> inlineTargets;
-    std::vector<Target> moreTargets;
-    size_t count = 0;
-    for (const std::unique_ptr<Component>& c : go->components()) {
-        if (!c->IsAlive()) continue;
-        auto* mb = dynamic_cast<MonoBehaviour*>(c.get());
-        auto* receiver = mb ? dynamic_cast<Receiver*>(mb) : nullptr;
-        if (!receiver) continue;
-        Target t{receiver, mb->Control()};
-        if (count < Inline) inlineTargets[count] = std::move(t);
-        else moreTargets.push_back(std::move(t));
-        ++count;
-    }
-    for (size_t i = 0; i < count; ++i) {
-        const Target& t = i < Inline ? inlineTargets[i] : moreTargets[i - Inline];
-        if (!t.control->alive) continue; // destroyed by an earlier handler
-        try {
-            call(*t.receiver);
-        } catch (...) { Debug::LogException(std::current_exception()); }
-    }
+    static constexpr size_t Inline = 8;
+    std::array<Target, Inline> inline_;
+    std::vector<Target> more_;
+    size_t count_ = 0;
+};
+
+template <class Receiver, class Call> void Deliver(GameObject* go, const Call& call) {
+    Receivers<Receiver> receivers;
+    if (receivers.Gather(go)) receivers.Run(call);
 }
 
 enum class Kind { Enter, Stay, Exit };
@@ -302,29 +452,34 @@ void PhysicsWorld2D::DeliverCollision(const ContactRecord& r, int kind) {
         case Kind::Exit: receiver.OnCollisionExit2D(c); break;
         }
     };
-    std::vector<ContactPoint2D> contacts;
-    contacts.reserve(static_cast<size_t>(r.pointCount));
-    for (int i = 0; i < r.pointCount; ++i)
-        contacts.push_back(ContactPoint2D{r.points[static_cast<size_t>(i)], r.normal * -1.f});
-    Collision2D seenByA;
-    seenByA.collider_ = r.b;
-    seenByA.otherCollider_ = r.a;
-    seenByA.rigidbody_ = r.rbB;
-    seenByA.otherRigidbody_ = r.rbA;
-    seenByA.gameObject_ = r.goB;
-    seenByA.relativeVelocity_ = r.relativeVelocity;
-    seenByA.contacts_ = contacts;
-    Deliver<ICollisionReceiver2D>(r.goA.get(), [&](ICollisionReceiver2D& rc) { call(rc, seenByA); });
-    Collision2D seenByB;
-    seenByB.collider_ = r.a;
-    seenByB.otherCollider_ = r.b;
-    seenByB.rigidbody_ = r.rbA;
-    seenByB.otherRigidbody_ = r.rbB;
-    seenByB.gameObject_ = r.goA;
-    seenByB.relativeVelocity_ = r.relativeVelocity * -1.f;
-    for (ContactPoint2D& c : contacts) c.normal = r.normal;
-    seenByB.contacts_ = std::move(contacts);
-    Deliver<ICollisionReceiver2D>(r.goB.get(), [&](ICollisionReceiver2D& rc) { call(rc, seenByB); });
+    // Each side's message is made only when that side has receivers, and b's receivers are gathered
+    // after a's handlers ran; one message serves both sides in turn.
+    Receivers<ICollisionReceiver2D> receivers;
+    Collision2D seen;
+    if (receivers.Gather(r.goA.get())) {
+        seen.collider_ = r.b;
+        seen.otherCollider_ = r.a;
+        seen.rigidbody_ = r.rbB;
+        seen.otherRigidbody_ = r.rbA;
+        seen.gameObject_ = r.goB;
+        seen.relativeVelocity_ = r.relativeVelocity;
+        seen.contacts_.reserve(static_cast<size_t>(r.pointCount));
+        for (int i = 0; i < r.pointCount; ++i)
+            seen.contacts_.push_back(ContactPoint2D{r.points[static_cast<size_t>(i)], r.normal * -1.f});
+        receivers.Run([&](ICollisionReceiver2D& rc) { call(rc, seen); });
+    }
+    if (receivers.Gather(r.goB.get())) {
+        seen.collider_ = r.a;
+        seen.otherCollider_ = r.b;
+        seen.rigidbody_ = r.rbA;
+        seen.otherRigidbody_ = r.rbB;
+        seen.gameObject_ = r.goA;
+        seen.relativeVelocity_ = r.relativeVelocity * -1.f;
+        seen.contacts_.clear();
+        for (int i = 0; i < r.pointCount; ++i)
+            seen.contacts_.push_back(ContactPoint2D{r.points[static_cast<size_t>(i)], r.normal});
+        receivers.Run([&](ICollisionReceiver2D& rc) { call(rc, seen); });
+    }
 }
 
 void PhysicsWorld2D::DeliverTrigger(const TriggerPair& p, int kind) {
@@ -374,8 +529,7 @@ std::vector<TriggerPair> PhysicsWorld2D::FindTriggerPairs() {
         }
     };
     Query q;
-    for (Collider2D* c : s.colliders) {
-        if (!c->isTrigger || !c->fixture_) continue;
+    for (Collider2D* c : s.stepTriggers) {
         b2Fixture* fc = c->fixture_;
         const b2Transform& xc = fc->GetBody()->GetTransform();
         b2AABB box;
@@ -452,12 +606,22 @@ void PhysicsWorld2D::Step(float dt) {
     State& s = S();
     if (!s.world || dt <= 0.f) return;
     SyncTransforms();
-    for (Collider2D* c : s.colliders)
-        if (c->fixtureIsSensor_ != c->isTrigger && c->fixture_) {
+    s.stepTriggers.clear();
+    for (size_t i = 0; i < s.colliders.size(); ++i) {
+        if (i + 8 < s.colliders.size()) {
+            const char* ahead = reinterpret_cast<const char*>(s.colliders[i + 8]);
+            __builtin_prefetch(ahead + 84);  // the trigger flags
+            __builtin_prefetch(ahead + 120); // the fixture
+        }
+        Collider2D* c = s.colliders[i];
+        if (!c->fixture_) continue;
+        if (c->fixtureIsSensor_ != c->isTrigger) {
             c->fixture_->SetSensor(c->isTrigger);
             c->fixtureIsSensor_ = c->isTrigger;
             s.candidatesValid = false;
         }
+        if (c->isTrigger) s.stepTriggers.push_back(c);
+    }
     s.world->SetGravity(b2Vec2(Physics2D::gravity.x, Physics2D::gravity.y));
     bool moving = false;
     if (s.movesPending) {
@@ -486,14 +650,28 @@ void PhysicsWorld2D::Step(float dt) {
     s.writeBackScratch = s.bodies;
     const std::vector<Rigidbody2D*>& written = s.writeBackScratch;
     for (size_t i = 0; i < written.size(); ++i) {
-        // The transforms are spread over the heap: ask for one a few bodies ahead.
+        // Bodies, their objects and transforms are spread over the heap: each is fetched a few bodies
+        // ahead of its use, through pointers fetched a few bodies before that. The places are the
+        // fields' as laid out by this compiler; a stale guess only costs a wasted fetch.
+        if (i + 12 < written.size()) {
+            const char* own = reinterpret_cast<const char*>(written[i + 12]);
+            __builtin_prefetch(own + 72);  // its object
+            __builtin_prefetch(own + 136); // its Box2D body and what was last synced
+            __builtin_prefetch(own + 200); // the rotation last written and its Euler x and y
+        }
+        if (i + 8 < written.size()) {
+            const Rigidbody2D* ahead = written[i + 8];
+            const char* body = reinterpret_cast<const char*>(ahead->body_);
+            __builtin_prefetch(body);                                                    // the position
+            __builtin_prefetch(body + 56);                                               // the angle
+            __builtin_prefetch(reinterpret_cast<const char*>(ahead->gameObject()) + 80); // its transform
+        }
         if (i + 4 < written.size()) {
-            const Rigidbody2D* next = written[i + 4];
-            __builtin_prefetch(next->body_);
-            if (GameObject* ahead = next->gameObject()) {
-                const char* t = reinterpret_cast<const char*>(ahead->transform());
-                __builtin_prefetch(t + 64); // the local pose
-                __builtin_prefetch(t + 128);
+            if (GameObject* go = written[i + 4]->gameObject()) {
+                const char* t = reinterpret_cast<const char*>(go->transform());
+                __builtin_prefetch(t + 88);  // the local pose
+                __builtin_prefetch(t + 136); // parent and children
+                __builtin_prefetch(t + 288); // the world matrix's stale mark
             }
         }
         movedOthers |= written[i]->WriteBack();
@@ -507,11 +685,11 @@ void PhysicsWorld2D::Step(float dt) {
     begun.erase(std::unique(begun.begin(), begun.end(), SameKey<ContactRecord>), begun.end());
     std::vector<ContactRecord> now;
     now.reserve(s.touching.size() + begun.size());
-    for (b2Contact* c = s.world->GetContactList(); c; c = c->GetNext()) {
-        if (!c->IsTouching() || !c->IsEnabled()) continue;
+    s.recorder.touching.ForEach([&](b2Contact* c) {
+        if (!c->IsTouching() || !c->IsEnabled()) return;
         ContactRecord r;
         if (MakeRecord(c, r)) now.push_back(std::move(r));
-    }
+    });
     std::sort(now.begin(), now.end(), KeyLess<ContactRecord>);
     const auto find = [](std::vector<ContactRecord>& list, const ContactRecord& key) -> ContactRecord* {
         auto it = std::lower_bound(list.begin(), list.end(), key, KeyLess<ContactRecord>);
@@ -529,8 +707,9 @@ void PhysicsWorld2D::Step(float dt) {
     for (const ContactRecord& p : previous)
         if (!find(now, p)) exits.push_back({Kind::Exit, &p});
     // Began and ended inside the step: an enter and an exit.
-    for (const ContactRecord& b : begun)
+    for (ContactRecord& b : begun)
         if (!find(now, b)) {
+            MakeHandles(b);
             enters.push_back({Kind::Enter, &b});
             exits.push_back({Kind::Exit, &b});
         }

@@ -133,10 +133,17 @@ TEST_F(Menu, TwoRequestsAndOneRefillGiveOneRefill) {
     EXPECT_TRUE(controller->inputEnabled);
     EXPECT_FALSE(menuPanel->open);
     EXPECT_FALSE(offer->interactable());
+    // The second request replaces the first one's listeners: only its counter is refilled.
+    auto* firstObject = GameObject::Create("FirstHints");
+    firstObject->SetActive(false);
+    auto* first = firstObject->AddComponent<lh::HintCounter>();
+    first->Count = 0;
+    menu->RequestMoreHints(first);
     menu->RequestMoreHints(counter);
     counter->Count = 1;
     menu->HintRefillEvent.Invoke();
     EXPECT_EQ(counter->Count, lh::HintCounter::FullCount);
+    EXPECT_EQ(first->Count, 0);
     EXPECT_TRUE(offer->interactable());
     EXPECT_EQ(sceneWired, 1);
 }

@@ -225,23 +225,23 @@ TEST_F(LevelSelect, LockedButtonsAreDisabledUnlessTheSetUnlocksAll) {
 TEST_F(LevelSelect, TheStartPageIsThatOfTheFurthestLevelToPlay) {
     struct Case {
         const char* name;
-        int open, starred; // stored progress of 13 levels; -1 stores nothing
+        int levels, open, starred; // stored progress; open -1 stores nothing
         bool unlockAll;
         int before, after;
     } cases[] = {
-        {"fresh install: level 0", -1, 0, false, 1, 0},
-        {"the last open level has no stars", 13, 12, false, 0, 1},
-        {"the next level is stored locked", 6, 6, false, 1, 0},
-        {"every level open with stars: no choice", 13, 13, false, 0, 0},
-        {"unlock all chooses nothing", -1, 0, true, 1, 1},
+        {"fresh install: level 0", 13, -1, 0, false, 1, 0},
+        {"the last open level has no stars", 13, 13, 12, false, 0, 1},
+        {"the next level is stored locked", 25, 13, 13, false, 0, 1},
+        {"every level open with stars: no choice", 13, 13, 13, false, 0, 0},
+        {"unlock all chooses nothing", 13, -1, 0, true, 1, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         engine::PlayerPrefs::DeleteAll();
         LevelSet* probe = Levels(0);
-        if (c.open >= 0) StoreProgress(13, c.open, c.starred);
+        if (c.open >= 0) StoreProgress(c.levels, c.open, c.starred);
         engine::Object::DestroyImmediate(probe->gameObject());
-        LevelSet* set = Levels(13, c.unlockAll);
+        LevelSet* set = Levels(c.levels, c.unlockAll);
         screen = MakeScreen();
         pager->currentPage = c.before;
         Build();

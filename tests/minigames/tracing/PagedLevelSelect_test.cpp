@@ -1,8 +1,12 @@
 // The pager over tagged pages: buttons, label and neighbour pages by the current page, wrapping,
-// the fling and the snap at the end of a drag, the grid refit on an aspect change, the page message.
+// the fling and the snap at the end of a drag, the arrow keys, a page set beyond the pages, the grid
+// refit on an aspect change, the page message.
 #include "minigames/tracing/PagedLevelSelect.h"
 
+#include <cmath>
+
 #include "minigames/tracing/LevelPage.h"
+#include "platform/input/InputDevice.h"
 #include "platform/object/Tags.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Button.h"
@@ -161,6 +165,41 @@ TEST_F(Pager, AFlingPagesOnAndASlowDragSnapsToTheNearestPage) {
         EXPECT_EQ(pager->scrollRect->velocity().x, 0.f);
         pager->gameObject()->SetActive(false); // its pages and dots are no longer found
     }
+}
+
+TEST_F(Pager, ASlowDragTakesThePagesOwnNumberAndTheFirstOnTies) {
+    PagedLevelSelect* pager = MakePager(3, false);
+    // The viewport's centre halfway between pages 1 and 2.
+    pager->CenterOn(pager->pages[1]->transform());
+    const float pitch = pager->pageGrid->cellSize.x + pager->pageGrid->spacing.x;
+    pager->content->setAnchoredPosition({pager->targetPosition.x - pitch / 2, pager->targetPosition.y});
+    engine::Canvas::ForceUpdateCanvases();
+    const float centre = pager->transform()->position().x;
+    ASSERT_EQ(std::abs(pager->pages[1]->transform()->position().x - centre),
+              std::abs(pager->pages[2]->transform()->position().x - centre));
+    pager->OnEndDrag();
+    EXPECT_EQ(pager->currentPage, 1);
+    // The page's LevelPage number, not its place in the list.
+    pager->pages[1]->GetComponent<lh::LevelPage>()->index = 2;
+    pager->content->setAnchoredPosition({pager->targetPosition.x - pitch / 2, pager->targetPosition.y});
+    engine::Canvas::ForceUpdateCanvases();
+    pager->OnEndDrag();
+    EXPECT_EQ(pager->currentPage, 2);
+}
+
+TEST_F(Pager, TheArrowKeysTurnThePagesAndAPageBeyondThemIsClamped) {
+    PagedLevelSelect* pager = MakePager(3, false);
+    engine::InputDevice::TapKey(engine::KeyCode::RightArrow);
+    Step(2);
+    EXPECT_EQ(pager->currentPage, 1);
+    engine::InputDevice::TapKey(engine::KeyCode::LeftArrow);
+    Step(2);
+    EXPECT_EQ(pager->currentPage, 0);
+    // Set from outside, as the level select's start page or a dot is.
+    pager->currentPage = 7;
+    pager->Refresh();
+    EXPECT_EQ(pager->currentPage, 2);
+    EXPECT_EQ(label->text(), "3 / 3");
 }
 
 TEST_F(Pager, AnAspectChangeRefitsBothGrids) {

@@ -14,15 +14,27 @@ using engine::GameObject;
 using engine::SceneManager;
 using lh::SceneFader;
 
-// A scene with a fader over a loading indicator; `faders` of them when asked for a duplicate.
+// Counts how often the loading indicator is shown, across the scene loads of one test.
+struct ShowCounter : engine::MonoBehaviour {
+    static inline int shown = 0; // outlives resets: read across the scene loads of one test
+    void OnEnable() override { ++shown; }
+};
+
+// A scene with a fader, authored clear and letting clicks through, over a hidden loading indicator; `faders` of them
+// when asked for a duplicate.
 void RegisterScene(const std::string& name, int faders = 1) {
     engine::SceneRegistry::Register(name, [faders](engine::Scene&) {
         for (int i = 0; i < faders; ++i) {
             auto* go = GameObject::CreateUI("Fader" + std::to_string(i));
             go->SetActive(false);
-            go->AddComponent<engine::CanvasGroup>();
+            auto* group = go->AddComponent<engine::CanvasGroup>();
+            group->setAlpha(0.f);
+            group->blocksRaycasts = false;
             auto* fader = go->AddComponent<SceneFader>();
-            fader->loadingIndicator = GameObject::CreateUI("Loading")->transform();
+            auto* loading = GameObject::CreateUI("Loading");
+            loading->SetActive(false);
+            loading->AddComponent<ShowCounter>();
+            fader->loadingIndicator = loading->transform();
             go->SetActive(true);
         }
     });
@@ -32,6 +44,7 @@ class Fader : public lh::test::TracingTest {
 protected:
     void SetUp() override {
         TracingTest::SetUp();
+        ShowCounter::shown = 0;
         RegisterScene("Menu");
         RegisterScene("Puzzle");
         RegisterScene("Twice", 2);
@@ -65,8 +78,13 @@ TEST_F(Fader, EverySceneStartsCoveredAndFadesOutThenSwitchesOff) {
     EXPECT_FALSE(fader->loadingIndicator->gameObject()->activeSelf());
 
     // The second scene change: the fader is inactive after the opening fade.
+    EXPECT_EQ(ShowCounter::shown, 0);
+    const float started = engine::Time::time();
     fader->LoadScene("Puzzle");
     std::vector<float> alphas = AlphasUntil("Puzzle");
+    // Ten steps of 0.03 s, and the indicator shown for the load.
+    EXPECT_GE(engine::Time::time() - started, 10 * SceneFader::StepWait);
+    EXPECT_EQ(ShowCounter::shown, 1);
     // 0 and nine steps seen; the tenth step reaches 1 and the load completes in that same frame.
     ASSERT_EQ(alphas.size(), 10u) << testing::PrintToString(alphas);
     EXPECT_FLOAT_EQ(alphas.front(), 0.f);

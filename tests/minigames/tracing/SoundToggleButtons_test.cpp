@@ -58,12 +58,16 @@ protected:
 };
 
 TEST_F(Toggles, StartFollowsTheSourcesAndNoStoredOptionShowsOn) {
-    PlayerPrefs::SetInt(ProgressStore::GetEffectsMutedKey(), 1);
-    audio->ApplyMuteSettings();
-    MakeToggles();
-    EXPECT_FLOAT_EQ(music->value(), 1.f);
-    EXPECT_FLOAT_EQ(effects->value(), 0.f);
-    EXPECT_EQ(image->sprite, on);
+    for (bool musicMuted : {false, true}) {
+        SCOPED_TRACE(musicMuted);
+        PlayerPrefs::SetInt(ProgressStore::GetMusicMutedKey(), musicMuted ? 1 : 0);
+        PlayerPrefs::SetInt(ProgressStore::GetEffectsMutedKey(), musicMuted ? 0 : 1);
+        audio->ApplyMuteSettings();
+        MakeToggles();
+        EXPECT_FLOAT_EQ(music->value(), musicMuted ? 0.f : 1.f);
+        EXPECT_FLOAT_EQ(effects->value(), musicMuted ? 1.f : 0.f);
+        EXPECT_EQ(image->sprite, on);
+    }
 }
 
 TEST_F(Toggles, TheMusicSliderAtZeroMutesAndStores) {
@@ -73,7 +77,9 @@ TEST_F(Toggles, TheMusicSliderAtZeroMutesAndStores) {
     EXPECT_TRUE(audio->get_MusicSource()->mute());
     EXPECT_EQ(PlayerPrefs::GetInt(ProgressStore::GetMusicMutedKey(), -1), 1);
     EXPECT_FLOAT_EQ(music->value(), 0.f);
-    EXPECT_EQ(musicChanges, 1); // the mute sets the slider to 0 again: no change, no second notice
+    EXPECT_EQ(musicChanges, 1);    // the mute sets the slider to 0 again: no change, no second notice
+    PlayerPrefs::ReloadForTests(); // saved at once: it outlives a crash
+    EXPECT_EQ(PlayerPrefs::GetInt(ProgressStore::GetMusicMutedKey(), -1), 1);
 
     // Anything short of exactly 1 is off: the mute snaps the slider to 0, which notifies once more.
     music->setValue(1.f);

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 using engine::Mathf;
 using engine::Quaternion;
@@ -217,10 +218,30 @@ TEST(Quaternion, TheZOnlyShortcutsGiveTheSameBitsAsTheGeneralFormulas) {
     EXPECT_TRUE(SameBits(Quaternion::Euler(20, -35, 50), EulerReference(20, -35, 50)));
     EXPECT_FALSE(SameBits(Vector3(0.f, 0.f, 0.f), Vector3(-0.f, 0.f, 0.f))); // the check sees zero signs
     // x and y alone are the bits of the full reading.
-    for (const Quaternion& q : {Quaternion::Euler(-0.f, 0.f, 200.f), Quaternion::Euler(20, -35, 50),
-                                Quaternion::Euler(90, 10, 0), Quaternion(0, 0, 0, 0)}) {
+    std::vector<Quaternion> cases{Quaternion::Euler(-0.f, 0.f, 200.f), Quaternion::Euler(20, -35, 50),
+                                  Quaternion::Euler(90, 10, 0),        Quaternion(0, 0, 0, 0),
+                                  Quaternion(0, 0, 1e-7f, -1e-7f),     Quaternion(-0.f, 0, 0.3f, 0.2f)};
+    // Turns about z alone, with every sign of the zeros and of z and w (the 2D write-back's case).
+    for (float x : {0.f, -0.f})
+        for (float y : {0.f, -0.f})
+            for (float z = -400.f; z <= 400.f; z += 7.3f) {
+                const Quaternion q = Quaternion::Euler(0, 0, z);
+                cases.push_back({x, y, q.z, q.w});
+                cases.push_back({x, y, -q.z, q.w});
+                cases.push_back({x, y, 0.f, q.w});
+                cases.push_back({x, y, -0.f, -q.w});
+            }
+    for (const Quaternion& q : cases) {
+        // A quaternion already of length 1 in float normalises to its own bits.
+        const float mag = std::sqrt(Quaternion::Dot(q, q));
+        if (mag >= engine::Mathf::Epsilon) {
+            const Quaternion divided{q.x / mag, q.y / mag, q.z / mag, q.w / mag};
+            const Quaternion n = Quaternion::Normalize(q);
+            EXPECT_EQ(std::memcmp(&n, &divided, sizeof(Quaternion)), 0) << q.x << " " << q.y << " " << q.z;
+        }
         const Vector3 e = q.eulerAngles();
         const engine::Vector2 xy = q.eulerAnglesXY();
-        EXPECT_TRUE(std::memcmp(&e.x, &xy.x, sizeof(float)) == 0 && std::memcmp(&e.y, &xy.y, sizeof(float)) == 0);
+        EXPECT_TRUE(std::memcmp(&e.x, &xy.x, sizeof(float)) == 0 && std::memcmp(&e.y, &xy.y, sizeof(float)) == 0)
+            << q.x << " " << q.y << " " << q.z << " " << q.w;
     }
 }

@@ -1,8 +1,14 @@
 // 2D collision and trigger messages: who gets them, what they carry, and what a destroying handler
 // leaves out; bounciness, drag and MovePosition on the bodies.
+#include <box2d/box2d.h>
+
+#include <map>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "platform/math/Random.h"
 #include "platform/object/MonoBehaviour.h"
 #include "platform/physics2d/BoxCollider2D.h"
 #include "platform/physics2d/CircleCollider2D.h"
@@ -10,6 +16,7 @@
 #include "platform/physics2d/IPhysicsReceiver2D.h"
 #include "platform/physics2d/Physics2D.h"
 #include "platform/physics2d/PhysicsMaterial2D.h"
+#include "platform/physics2d/PhysicsWorld2D.h"
 #include "platform/physics2d/Rigidbody2D.h"
 #include "tests/support/EngineTest.h"
 
@@ -93,6 +100,85 @@ TEST_F(Contacts2DTest, ABouncyBallKeepsItsSpeedAndBothSidesGetOneEnter) {
     const Vector2 v = ball->GetComponent<Rigidbody2D>()->velocity();
     EXPECT_NEAR(v.x, -5.f, 1e-3f);
     EXPECT_NEAR(v.y, 0.f, 1e-3f);
+}
+
+TEST_F(Contacts2DTest, AContactEndedBetweenStepsLeavesNothingForTheNextPair) {
+    Physics2D::gravity = {0, -10};
+    GameObject* floor = Box("floor", {0, -1, 0}, {10, 1});
+    auto* onFloor = floor->AddComponent<Recorder>();
+    GameObject* first = Ball("first", {0, 0, 0}, {0, 0}); // resting on the floor's top
+    for (int i = 0; i < 10; ++i) physics2d::PhysicsWorld2D::Step(0.02f);
+    ASSERT_EQ(onFloor->Count("enter first"), 1);
+    ASSERT_EQ(onFloor->Count("stay first"), 9);
+    first->SetActive(false); // Box2D ends its contact outside a step
+    physics2d::PhysicsWorld2D::Step(0.02f);
+    EXPECT_EQ(onFloor->Count("exit first"), 1);
+    // A new pair in the same place, whose contact may take the old one's memory.
+    Ball("second", {0, 0, 0}, {0, 0});
+    onFloor->log.clear();
+    for (int i = 0; i < 10; ++i) physics2d::PhysicsWorld2D::Step(0.02f);
+    EXPECT_EQ(onFloor->Count("enter second"), 1);
+    EXPECT_EQ(onFloor->Count("stay second"), 9);
+    EXPECT_EQ(onFloor->log.size(), 10u) << testing::PrintToString(onFloor->log);
+}
+
+// Marks, per pair and step, which of its two sides heard an enter or a stay, and which pairs had
+// stays.
+struct PairTracker : MonoBehaviour, ICollisionReceiver2D {
+    std::map<std::pair<int, int>, int>* heard = nullptr;
+    std::set<std::pair<int, int>>* stays = nullptr;
+    std::pair<int, int> Key(const Collision2D& c) const {
+        const int self = c.otherCollider()->GetInstanceID(), other = c.collider()->GetInstanceID();
+        return {std::min(self, other), std::max(self, other)};
+    }
+    int Side(const Collision2D& c) const { return Key(c).first == c.otherCollider()->GetInstanceID() ? 1 : 2; }
+    void OnCollisionEnter2D(const Collision2D& c) override { (*heard)[Key(c)] |= Side(c); }
+    void OnCollisionStay2D(const Collision2D& c) override {
+        (*heard)[Key(c)] |= Side(c);
+        stays->insert(Key(c));
+    }
+};
+
+TEST_F(Contacts2DTest, EveryStepTellsBothSidesOfExactlyThePairsBox2DHasTouching) {
+    std::map<std::pair<int, int>, int> heard;
+    std::set<std::pair<int, int>> stays;
+    const auto track = [&](GameObject* go) {
+        auto* t = go->AddComponent<PairTracker>();
+        t->heard = &heard;
+        t->stays = &stays;
+    };
+    for (GameObject* wall : {Box("s", {5, -0.5f, 0}, {12, 1}), Box("n", {5, 10.5f, 0}, {12, 1}),
+                             Box("w", {-0.5f, 5, 0}, {1, 12}), Box("e", {10.5f, 5, 0}, {1, 12})}) {
+        wall->GetComponent<BoxCollider2D>()->setSharedMaterial(bouncy);
+        track(wall);
+    }
+    Random::InitState(3);
+    for (int i = 0; i < 120; ++i) {
+        GameObject* ball = Ball("b" + std::to_string(i), {Random::Range(1.f, 9.f), Random::Range(1.f, 9.f), 0},
+                                {Random::Range(-8.f, 8.f), Random::Range(-8.f, 8.f)});
+        ball->GetComponent<CircleCollider2D>()->setRadius(0.2f);
+        track(ball);
+    }
+    int touchingSeen = 0, staysSeen = 0;
+    for (int step = 0; step < 150; ++step) {
+        heard.clear();
+        stays.clear();
+        physics2d::PhysicsWorld2D::Step(0.02f);
+        std::set<std::pair<int, int>> box2d;
+        for (b2Contact* c = physics2d::PhysicsWorld2D::Existing()->GetContactList(); c; c = c->GetNext()) {
+            if (!c->IsTouching()) continue;
+            const int a = reinterpret_cast<Collider2D*>(c->GetFixtureA()->GetUserData().pointer)->GetInstanceID();
+            const int b = reinterpret_cast<Collider2D*>(c->GetFixtureB()->GetUserData().pointer)->GetInstanceID();
+            box2d.insert({std::min(a, b), std::max(a, b)});
+        }
+        for (const auto& pair : box2d) ASSERT_EQ(heard[pair], 3) << step << " " << pair.first << "-" << pair.second;
+        for (const auto& pair : stays)
+            ASSERT_TRUE(box2d.count(pair)) << step << " " << pair.first << "-" << pair.second;
+        touchingSeen += static_cast<int>(box2d.size());
+        staysSeen += static_cast<int>(stays.size());
+    }
+    EXPECT_GT(touchingSeen, 150); // the crowd keeps touching
+    EXPECT_GT(staysSeen, 20);
 }
 
 TEST_F(Contacts2DTest, TriggersNeedABodyOfAnyTypeOnOneSide) {
