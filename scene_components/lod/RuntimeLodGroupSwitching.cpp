@@ -122,10 +122,22 @@ void RuntimeLodGroup::LodDistanceSwitcher() {
 engine::Vector3 RuntimeLodGroup::MeasuredPosition() {
     engine::Transform* root = lodRoot_;
     const uint64_t version = engine::Transform::poseVersion();
-    if (version != measuredPoseVersion_ || root != measuredFrom_) {
-        measuredPosition_ = root ? root->position() : transform()->position();
-        measuredPoseVersion_ = version;
-        measuredFrom_ = root;
+    if (version == measuredPoseVersion_ && (root ? root == measuredFrom_ : measuredOwn_)) return measuredPosition_;
+    measuredPoseVersion_ = version;
+    measuredOwn_ = !root;
+    const engine::Transform* from = root;
+    if (!from) {
+        if (!ownTransform_ || ownTransformAt_ != engine::Transform::replacements()) {
+            ownTransform_ = transform();
+            ownTransformAt_ = engine::Transform::replacements();
+        }
+        from = ownTransform_;
+    }
+    const uint32_t fromVersion = from->worldPoseVersion();
+    if (from != measuredFrom_ || fromVersion != measuredFromVersion_) {
+        measuredPosition_ = from->position();
+        measuredFrom_ = from;
+        measuredFromVersion_ = fromVersion;
     }
     return measuredPosition_;
 }
