@@ -112,6 +112,12 @@ public:
     // Level i shows from levelDistances[i] on (entry 0 unused).
     std::array<float, LodLevelSlots> levelDistances = DefaultDistances;
 
+private:
+    // The manager and this group's place in its slots, read by every frame's switch to fetch the
+    // memory of the groups registered after it ahead of time (they update in about that order).
+    engine::Ref<LodManager> registry_;
+    int registrySlot_ = -1; // in registry_->slots
+
 public:
     // Raised after generation and after removal, in play mode only.
     engine::UnityEvent<> onGenerated;
@@ -179,6 +185,8 @@ private:
     friend class LodRendererLink;
 
     engine::Camera* PickCamera();
+    // Hints only: memory the next groups will read, fetched ahead; nothing is changed.
+    void FetchAhead() const;
     // The lod root's world position (the group's own transform without one), read again only after
     // that transform's world pose changed or the root changed.
     engine::Vector3 MeasuredPosition();
@@ -188,8 +196,6 @@ private:
     struct GenerationScope;
 
     engine::Ref<engine::GameObject> managerObject_;
-    engine::Ref<LodManager> registry_;
-    int registrySlot_ = -1; // in registry_->slots
     bool generating_ = false;
 };
 

@@ -1,6 +1,8 @@
 // Level switching: the level by distance, culling and its way back, the global switches, the
 // reference camera the tracker picks, and the manager object the groups register on.
+#include <algorithm>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "platform/math/Random.h"
@@ -357,6 +359,30 @@ TEST_F(LodSwitching, EveryChangeOfTheMeasuredTransformIsSeen) {
         Step(2);
         EXPECT_FLOAT_EQ(model.group->RawDistance(), c.distance) << c.change;
     }
+}
+
+// After a move each group fetches ahead the memory of the groups registered after it: groups
+// destroyed among them are passed over, and the others go on switching.
+TEST_F(LodSwitching, GroupsSwitchOnWhenGroupsRegisteredAfterThemAreDestroyed) {
+    std::vector<Model> models;
+    for (int i = 0; i < 24; ++i) {
+        models.push_back(MakeModel("Crowd " + std::to_string(i), {}, camera));
+        models.back().group->levelDistances = model.group->levelDistances;
+    }
+    Step(); // started and registered, in order
+    for (Model& m : models) m.group->GenerateLods();
+    ASSERT_TRUE(StepUntil([&] {
+        return std::all_of(models.begin(), models.end(), [](const Model& m) { return m.group->HasEntries(); });
+    }));
+    for (int i : {9, 17, 18, 23}) engine::Object::Destroy(models[static_cast<size_t>(i)].group->gameObject());
+    for (float d : {15.f, 45.f, 5.f}) {
+        At(d);
+        for (size_t i = 0; i < models.size(); ++i) {
+            if (i == 9 || i == 17 || i == 18 || i == 23) continue;
+            EXPECT_FLOAT_EQ(models[i].group->RawDistance(), d) << i;
+        }
+    }
+    EXPECT_EQ(model.group->CurrentLevel(), 0);
 }
 
 } // namespace
