@@ -316,6 +316,9 @@ private:
     void UpdateEdgeIcon();
     void UpdateEdgePrefab();
     void UpdateEdgeLabel();
+    // The icon's place among its siblings, and the label's with it when that spares a swap back
+    // and forth (then `labelPlacedWithIcon_` tells the label's update).
+    void PlaceIconAndLabel(engine::Transform& icon);
     void UpdatePointerImage();
     void UpdatePointerPrefab();
     // Instantiates `prefab` on the edge root as the current edge prefab element; false when the
@@ -345,6 +348,10 @@ private:
         bool set = false;
     } clampTurn_;
     ViewAxisTurn iconTurn_, prefabTurn_, pointerTurn_, pointerImageTurn_, pointerPrefabTurn_;
+
+    bool labelPlacedWithIcon_ = false;
+    // The label's rectangle, cast once while it stays the label object's transform.
+    engine::Ref<engine::RectTransform> labelRect_;
 
     // Names kept once built, so the per-frame step looks nothing up by name and builds no names.
     std::string edgeRootName_, pointerRootName_;

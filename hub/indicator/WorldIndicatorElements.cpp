@@ -1,8 +1,13 @@
 // The world indicator's carried elements, restyled every frame: the edge icon, prefab and label,
 // the pointer image and prefab, each shown inside its distance window, faded and scaled by
 // distance, and the edge elements in their in-view or out-of-view look.
+#include <algorithm>
+#include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <string>
 
@@ -28,6 +33,32 @@ void PlaceAmongSiblings(engine::Transform& t, int index) {
     if (t.GetSiblingIndex() != index) t.SetSiblingIndex(index);
 }
 
+// PlaceAmongSiblings on a copy of the sibling order.
+template <size_t N>
+void PlaceInCopy(std::array<engine::Transform*, N>& order, size_t count, engine::Transform* t, int index) {
+    const auto end = order.begin() + static_cast<std::ptrdiff_t>(count);
+    const auto at = std::find(order.begin(), end, t);
+    const int current = at == end ? 0 : static_cast<int>(at - order.begin());
+    if (at == end || current == index) return;
+    std::rotate(at, at + 1, end); // out of the list (now last)
+    const int place = std::clamp(index, 0, static_cast<int>(count) - 1);
+    std::rotate(order.begin() + place, end - 1, end);
+}
+
+// A pose written again with the same bits changes nothing but the change counters of the
+// transforms below: it is left out.
+bool SameBits(const Vector3& a, const Vector3& b) {
+    return std::bit_cast<uint32_t>(a.x) == std::bit_cast<uint32_t>(b.x) &&
+           std::bit_cast<uint32_t>(a.y) == std::bit_cast<uint32_t>(b.y) &&
+           std::bit_cast<uint32_t>(a.z) == std::bit_cast<uint32_t>(b.z);
+}
+void SetLocalScale(engine::Transform& t, const Vector3& scale) {
+    if (!SameBits(t.localScale(), scale)) t.setLocalScale(scale);
+}
+void SetLocalPosition(engine::Transform& t, const Vector3& position) {
+    if (!SameBits(t.localPosition(), position)) t.setLocalPosition(position);
+}
+
 engine::TextAlignmentOptions AlignmentOf(WorldIndicator::LabelAlignment a, engine::TextAlignmentOptions current) {
     switch (a) {
     case WorldIndicator::LabelAlignment::Left: return engine::TextAlignmentOptions::Left;
@@ -48,14 +79,14 @@ engine::Quaternion WorldIndicator::AboutViewAxis(float degrees) {
 }
 
 namespace {
+bool SameBits(float a, float b) { return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b); }
 bool SameBits(const engine::Quaternion& a, const engine::Quaternion& b) {
-    const float x[4] = {a.x, a.y, a.z, a.w}, y[4] = {b.x, b.y, b.z, b.w};
-    return std::memcmp(x, y, sizeof x) == 0;
+    return SameBits(a.x, b.x) && SameBits(a.y, b.y) && SameBits(a.z, b.z) && SameBits(a.w, b.w);
 }
 } // namespace
 
 void WorldIndicator::TurnAboutViewAxis(engine::Transform& t, float degrees, ViewAxisTurn& last) {
-    const bool sameAngle = std::memcmp(&degrees, &last.degrees, sizeof degrees) == 0;
+    const bool sameAngle = SameBits(degrees, last.degrees);
     if (last.written && sameAngle && SameBits(t.localRotation(), last.stored)) return;
     t.setLocalRotation(AboutViewAxis(degrees));
     last = {degrees, t.localRotation(), true};
@@ -109,59 +140,86 @@ void WorldIndicator::ScaleEdgeIcon(Vector2 size, bool grow) {
     engine::RectTransform* rect = iconRect.get();
     if (!rect) return;
     if (!InWindow(distance, nearDistance, farDistance)) {
-        rect->setLocalScale(Hidden);
+        SetLocalScale(*rect, Hidden);
         return;
     }
     distanceRange = farDistance - nearDistance;
     const float t = (distance - nearDistance) / distanceRange;
     const float f = grow ? t : 1.f - t;
     iconDistanceScale = Vector2(size.x * f, size.y * f);
-    rect->setLocalScale(Vector3(iconDistanceScale.x, iconDistanceScale.y, 0.f));
+    SetLocalScale(*rect, Vector3(iconDistanceScale.x, iconDistanceScale.y, 0.f));
 }
 
 void WorldIndicator::ScaleEdgePrefab(float scale, bool grow) {
     engine::GameObject* instance = prefabInstance.get();
     if (!instance) return;
     if (!InWindow(distance, nearDistance, farDistance)) {
-        instance->transform()->setLocalScale(Hidden);
+        SetLocalScale(*instance->transform(), Hidden);
         return;
     }
     distanceRange = farDistance - nearDistance;
     const float t = (distance - nearDistance) / distanceRange;
     const float f = grow ? t : 1.f - t;
     prefabDistanceScale = Vector2(scale * f, scale * f);
-    instance->transform()->setLocalScale(Vector3(prefabDistanceScale.x, prefabDistanceScale.y, 0.f));
+    SetLocalScale(*instance->transform(), Vector3(prefabDistanceScale.x, prefabDistanceScale.y, 0.f));
 }
 
 void WorldIndicator::ScalePointerImage(Vector2 size, bool grow) {
     engine::RectTransform* rect = pointerImageRect.get();
     if (!rect) return;
     if (!InWindow(pointerDistance, pointerNearDistance, pointerFarDistance)) {
-        rect->setLocalScale(Hidden);
+        SetLocalScale(*rect, Hidden);
         return;
     }
     pointerDistanceRange = pointerFarDistance - pointerNearDistance;
     const float t = (pointerDistance - pointerNearDistance) / pointerDistanceRange;
     const float f = grow ? t : 1.f - t;
     pointerDistanceScale = Vector2(size.x * f, size.y * f);
-    rect->setLocalScale(Vector3(pointerDistanceScale.x, pointerDistanceScale.y, 0.f));
+    SetLocalScale(*rect, Vector3(pointerDistanceScale.x, pointerDistanceScale.y, 0.f));
 }
 
 void WorldIndicator::ScalePointerPrefab(float scale, bool grow) {
     engine::GameObject* instance = pointerPrefabInstance.get();
     if (!instance) return;
     if (!InWindow(pointerDistance, pointerNearDistance, pointerFarDistance)) {
-        instance->transform()->setLocalScale(Hidden);
+        SetLocalScale(*instance->transform(), Hidden);
         return;
     }
     pointerDistanceRange = pointerFarDistance - pointerNearDistance;
     const float t = (pointerDistance - pointerNearDistance) / pointerDistanceRange;
     const float f = grow ? t : 1.f - t;
     pointerDistanceScale = Vector2(scale * f, scale * f);
-    instance->transform()->setLocalScale(Vector3(pointerDistanceScale.x, pointerDistanceScale.y, 0.f));
+    SetLocalScale(*instance->transform(), Vector3(pointerDistanceScale.x, pointerDistanceScale.y, 0.f));
 }
 
 // ---- edge elements -------------------------------------------------------------------------------
+
+// Both default to the first place, so set one after the other they would swap back and forth
+// every frame. When nothing but the label's move comes after the icon's (no edge prefab placed in
+// between), both moves are tried on a copy of the order, and written only when it would end
+// different.
+void WorldIndicator::PlaceIconAndLabel(engine::Transform& icon) {
+    labelPlacedWithIcon_ = false;
+    engine::Transform* parent = icon.parent();
+    engine::GameObject* label = showLabel && labelBuilt ? labelObject.get() : nullptr;
+    const bool prefabPlaced = showPrefab && prefabBuilt && prefabInstance.get();
+    constexpr size_t Most = 8;
+    if (!parent || !label || !labelTextComponent.get() || prefabPlaced || label->transform()->parent() != parent ||
+        parent->children().size() > Most) {
+        PlaceAmongSiblings(icon, iconSiblingIndex);
+        return;
+    }
+    const auto& children = parent->children();
+    std::array<engine::Transform*, Most> order{};
+    std::copy(children.begin(), children.end(), order.begin());
+    PlaceInCopy(order, children.size(), &icon, iconSiblingIndex);
+    PlaceInCopy(order, children.size(), label->transform(), labelSiblingIndex);
+    if (std::equal(children.begin(), children.end(), order.begin())) {
+        labelPlacedWithIcon_ = true;
+        return;
+    }
+    PlaceAmongSiblings(icon, iconSiblingIndex);
+}
 
 void WorldIndicator::UpdateEdgeIcon() {
     if (!showIcon) return;
@@ -172,9 +230,9 @@ void WorldIndicator::UpdateEdgeIcon() {
     if (!iconBuilt || !rect || !image) return;
 
     image->raycastTarget = raycastTarget;
-    PlaceAmongSiblings(*rect, iconSiblingIndex);
+    PlaceIconAndLabel(*rect);
     if (!InWindow(distance, nearDistance, farDistance)) {
-        rect->setLocalScale(Hidden);
+        SetLocalScale(*rect, Hidden);
         return;
     }
 
@@ -182,12 +240,12 @@ void WorldIndicator::UpdateEdgeIcon() {
     image->sprite = in ? onscreenIconSprite : offscreenIconSprite;
     iconColor = in ? onscreenIconColor : offscreenIconColor;
     const Vector2 offset = in ? onscreenIconOffset : offscreenIconOffset;
-    rect->setLocalPosition(Vector3(offset.x, offset.y, 0.f));
+    SetLocalPosition(*rect, Vector3(offset.x, offset.y, 0.f));
     float rotation = in ? onscreenIconRotation : offscreenIconRotation;
     if (!in && rotateOffscreenIcon) rotation += pointingAngle * engine::Mathf::Rad2Deg;
     TurnAboutViewAxis(*rect, rotation, iconTurn_);
     if (in ? hideIconOnscreen : hideIconOffscreen) {
-        rect->setLocalScale(Hidden);
+        SetLocalScale(*rect, Hidden);
         return;
     }
 
@@ -196,7 +254,7 @@ void WorldIndicator::UpdateEdgeIcon() {
     const Vector2 size = in ? onscreenIconSize : offscreenIconSize;
     if (in ? onscreenIconScaleByDistance : offscreenIconScaleByDistance)
         ScaleEdgeIcon(size, in ? onscreenIconGrow : offscreenIconGrow);
-    else rect->setLocalScale(Vector3(size.x, size.y, 0.f));
+    else SetLocalScale(*rect, Vector3(size.x, size.y, 0.f));
 }
 
 void WorldIndicator::UpdateEdgePrefab() {
@@ -205,7 +263,7 @@ void WorldIndicator::UpdateEdgePrefab() {
     if (!instance) return;
     PlaceAmongSiblings(*instance->transform(), prefabSiblingIndex);
     if (!InWindow(distance, nearDistance, farDistance)) {
-        instance->transform()->setLocalScale(Hidden);
+        SetLocalScale(*instance->transform(), Hidden);
         return;
     }
 
@@ -228,13 +286,13 @@ void WorldIndicator::UpdateEdgePrefab() {
     engine::Transform* t = instance->transform();
     const Vector2 offset = in ? onscreenPrefabOffset : offscreenPrefabOffset;
     const engine::Color color = in ? onscreenPrefabColor : offscreenPrefabColor;
-    t->setLocalPosition(Vector3(offset.x, offset.y, 0.f));
+    SetLocalPosition(*t, Vector3(offset.x, offset.y, 0.f));
     if (engine::RawImage* image = prefabChildImage.get()) image->color = color;
     float rotation = in ? onscreenPrefabRotation : offscreenPrefabRotation;
     if (!in && rotateOffscreenPrefab) rotation += pointingAngle * engine::Mathf::Rad2Deg;
     TurnAboutViewAxis(*t, rotation, prefabTurn_);
     if (in ? hidePrefabOnscreen : hidePrefabOffscreen) {
-        t->setLocalScale(Hidden);
+        SetLocalScale(*t, Hidden);
         return;
     }
 
@@ -243,35 +301,42 @@ void WorldIndicator::UpdateEdgePrefab() {
     const float scale = in ? onscreenPrefabScale : offscreenPrefabScale;
     if (in ? onscreenPrefabScaleByDistance : offscreenPrefabScaleByDistance)
         ScaleEdgePrefab(scale, in ? onscreenPrefabGrow : offscreenPrefabGrow);
-    else t->setLocalScale(Vector3(scale, scale, 0.f));
+    else SetLocalScale(*t, Vector3(scale, scale, 0.f));
 }
 
 void WorldIndicator::UpdateEdgeLabel() {
+    const bool placed = labelPlacedWithIcon_;
+    labelPlacedWithIcon_ = false;
     if (!showLabel || !labelBuilt) return;
     engine::GameObject* go = labelObject.get();
     engine::TextLabel* text = labelTextComponent.get();
     if (!go || !text) return;
 
-    PlaceAmongSiblings(*go->transform(), labelSiblingIndex);
+    if (!placed) PlaceAmongSiblings(*go->transform(), labelSiblingIndex);
     text->raycastTarget = raycastTarget;
     if (!InWindow(distance, nearDistance, farDistance)) {
         text->setText(std::string());
         return;
     }
 
-    text->font = labelFont;
+    if (text->font != labelFont) text->font = labelFont; // the same name copied again changes nothing
     text->fontSize = labelFontSize;
     text->color = labelColor;
     text->alignment = AlignmentOf(labelAlignment, text->alignment);
     text->lineSpacing = labelLineSpacing;
-    if (auto* rect = dynamic_cast<engine::RectTransform*>(go->transform())) {
+    engine::RectTransform* labelRect = labelRect_.get();
+    if (!labelRect || go->transform() != labelRect) {
+        labelRect = dynamic_cast<engine::RectTransform*>(go->transform());
+        labelRect_ = labelRect;
+    }
+    if (auto* rect = labelRect) {
         rect->SetSizeWithCurrentAnchors(engine::RectTransform::Axis::Horizontal, labelWidth);
         rect->SetSizeWithCurrentAnchors(engine::RectTransform::Axis::Vertical, labelHeight);
     }
 
     const bool in = onScreen;
     const Vector2 offset = in ? onscreenLabelOffset : offscreenLabelOffset;
-    go->transform()->setLocalPosition(Vector3(offset.x, offset.y, 0.f));
+    SetLocalPosition(*go->transform(), Vector3(offset.x, offset.y, 0.f));
     const bool hideName = in ? hideNameOnscreen : hideNameOffscreen;
     const bool hideDistance = in ? hideDistanceOnscreen : hideDistanceOffscreen;
 
@@ -303,22 +368,22 @@ void WorldIndicator::UpdatePointerImage() {
     image->raycastTarget = pointerRaycastTarget;
     PlaceAmongSiblings(*rect, pointerImageSiblingIndex);
     if (!InWindow(pointerDistance, pointerNearDistance, pointerFarDistance)) {
-        rect->setLocalScale(Hidden);
+        SetLocalScale(*rect, Hidden);
         return;
     }
 
     image->sprite = pointerSprite;
-    rect->setLocalPosition(Vector3(0.f, pointerLength * 0.5f, 0.f)); // half way along the bar
+    SetLocalPosition(*rect, Vector3(0.f, pointerLength * 0.5f, 0.f)); // half way along the bar
     TurnAboutViewAxis(*rect, pointerImageRotation, pointerImageTurn_);
     if (pointerImageScaleByDistance) ScalePointerImage(pointerImageSize, pointerImageGrow);
-    else rect->setLocalScale(Vector3(pointerImageSize.x, pointerImageSize.y, 0.f));
+    else SetLocalScale(*rect, Vector3(pointerImageSize.x, pointerImageSize.y, 0.f));
     if (pointerImageFade) {
         FadePointerImage(); // the colour from creation, only its alpha follows the distance
     } else {
         pointerImageColorNow.a = 1.f;
         image->color = pointerImageColor;
     }
-    if (pointerOnScreen ? hidePointerImageOnscreen : hidePointerImageOffscreen) rect->setLocalScale(Hidden);
+    if (pointerOnScreen ? hidePointerImageOnscreen : hidePointerImageOffscreen) SetLocalScale(*rect, Hidden);
 }
 
 void WorldIndicator::UpdatePointerPrefab() {
@@ -331,23 +396,23 @@ void WorldIndicator::UpdatePointerPrefab() {
     if (image) image->raycastTarget = pointerRaycastTarget;
     PlaceAmongSiblings(*t, pointerPrefabSiblingIndex);
     if (!InWindow(pointerDistance, pointerNearDistance, pointerFarDistance)) {
-        t->setLocalScale(Hidden);
+        SetLocalScale(*t, Hidden);
         return;
     }
 
-    t->setLocalPosition(Vector3(0.f, pointerLength * 0.5f, 0.f));
+    SetLocalPosition(*t, Vector3(0.f, pointerLength * 0.5f, 0.f));
     TurnAboutViewAxis(*t, pointerPrefabRotation, pointerPrefabTurn_);
     if (image) image->color = pointerPrefabColor;
-    t->setLocalScale(Vector3(pointerPrefabScale, pointerPrefabScale, 0.f));
+    SetLocalScale(*t, Vector3(pointerPrefabScale, pointerPrefabScale, 0.f));
     if (pointerOnScreen ? hidePointerPrefabOnscreen : hidePointerPrefabOffscreen) {
-        t->setLocalScale(Hidden);
+        SetLocalScale(*t, Hidden);
         return;
     }
 
     if (pointerPrefabFade) FadePointerPrefab();
     else if (engine::CanvasGroup* group = pointerPrefabGroup.get()) group->setAlpha(pointerPrefabColor.a);
     if (pointerPrefabScaleByDistance) ScalePointerPrefab(pointerPrefabScale, pointerPrefabGrow);
-    else t->setLocalScale(Vector3(pointerPrefabScale, pointerPrefabScale, 0.f));
+    else SetLocalScale(*t, Vector3(pointerPrefabScale, pointerPrefabScale, 0.f));
 }
 
 } // namespace lh

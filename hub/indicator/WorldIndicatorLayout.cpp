@@ -44,6 +44,13 @@ void UnmirrorBehind(Vector3& point, const Vector3& centre) {
 
 float Inverse(float v) { return v == 0.f ? 0.f : 1.f / v; }
 
+// The roots are set to unit scale every frame; written again it would change nothing but the
+// change counters of the transforms below.
+void KeepUnitScale(engine::Transform& t) {
+    const Vector3 s = t.localScale();
+    if (!(s.x == 1.f && s.y == 1.f && s.z == 1.f)) t.setLocalScale(Vector3(1.f, 1.f, 1.f));
+}
+
 // Bit for bit, so zeros of either sign (and their arctangents) stay apart.
 bool SameBits(float a, float b) { return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b); }
 
@@ -177,7 +184,7 @@ void WorldIndicator::PlaceEdgeRoot() {
         box->raycastTarget = raycastTarget;
         box->setEnabled(showBox);
     }
-    root->setLocalScale(Vector3(1.f, 1.f, 1.f));
+    KeepUnitScale(*root);
 
     const RenderMode mode = c->renderMode;
     switch (mode) {
@@ -278,7 +285,7 @@ void WorldIndicator::PlacePointer() {
     engine::RectTransform* root = pointerRoot.get();
     engine::Camera* cam = targetCamera.get();
     engine::Canvas* c = canvas.get();
-    root->setLocalScale(Vector3(1.f, 1.f, 1.f));
+    KeepUnitScale(*root);
     if (engine::Image* bar = pointerBar.get()) bar->setEnabled(showPointerBar);
 
     const RenderMode mode = c->renderMode;

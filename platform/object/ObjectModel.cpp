@@ -159,6 +159,7 @@ Component* RuntimeAccess::Attach(GameObject* go, std::unique_ptr<Component> c, G
 Transform* RuntimeAccess::ReplaceTransform(GameObject* go, std::unique_ptr<Transform> t) {
     Transform* old = go->transform_;
     Transform* fresh = t.get();
+    ++Transform::replacements_;
     AdoptTransform(go, fresh);
     fresh->localPosition_ = old->localPosition_;
     fresh->localRotation_ = old->localRotation_;

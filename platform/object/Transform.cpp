@@ -215,6 +215,7 @@ void Transform::MarkPoseChanged() {
         pending.pop_back();
         if (t->worldStale_) continue;
         t->worldStale_ = true;
+        ++t->worldPoseVersion_;
         if (t->poseWatched && poseWatcher) poseWatcher(t);
         for (Transform* c : t->children_) pending.push_back(c);
     }

@@ -92,6 +92,18 @@ public:
     // 2D physics world) can tell in one comparison that nothing moved.
     static uint64_t poseVersion() { return poseVersion_; }
 
+    // This transform's own change signal: a new value whenever its world pose may have changed
+    // since the last reading (its own pose, an ancestor's, its parent). Reading it makes the world
+    // matrix current, so the next change is seen. It counts in 32 bits (in the padding at the end of
+    // the transform): only a reading 2^32 changes old could match again.
+    uint32_t worldPoseVersion() const {
+        if (worldStale_) localToWorldMatrix();
+        return worldPoseVersion_;
+    }
+    // Grows whenever a game object's transform is replaced in place (a transform turned rectangle):
+    // a cache of transform pointers that sees it unchanged knows its pointers still stand.
+    static uint64_t replacements() { return replacements_; }
+
     // The physics broadphase watches the transforms of its colliders: while set, a change of this
     // transform's world pose (its own or an ancestor's) calls `poseWatcher` with it, once until the
     // world matrix is read again.
@@ -106,6 +118,8 @@ protected:
 private:
     // outlives resets: only ever compared with an earlier reading
     static inline uint64_t poseVersion_ = 0;
+    // outlives resets: only ever compared with an earlier reading
+    static inline uint64_t replacements_ = 0;
 
     friend struct detail::RuntimeAccess;
     void RemoveChild(Transform* child);
@@ -123,6 +137,7 @@ private:
     mutable Matrix4x4 worldInverse_;
     mutable bool worldStale_ = true;
     mutable bool inverseStale_ = true;
+    uint32_t worldPoseVersion_ = 0; // counts the world matrix going stale
 };
 
 } // namespace engine

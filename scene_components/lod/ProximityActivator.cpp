@@ -60,7 +60,7 @@ void ProximityActivator::MarkFromSlots(std::vector<LodManager::GroupSlot>& slots
             if (next.group) {
                 __builtin_prefetch(&next.group->cullMode);
                 // The activity flags, past the object header and the component list.
-                __builtin_prefetch(reinterpret_cast<const char*>(next.gameObject) + 104);
+                __builtin_prefetch(reinterpret_cast<const char*>(next.gameObject) + 112);
             }
         }
         if (states_[i] == Excluded) continue;

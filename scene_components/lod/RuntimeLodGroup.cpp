@@ -120,7 +120,9 @@ std::shared_ptr<engine::Mesh> RuntimeLodGroup::SimplifyMesh(const std::shared_pt
 RuntimeLodGroup::MaterialList RuntimeLodGroup::CopyMaterials(const MaterialList& materials) { return materials; }
 
 bool RuntimeLodGroup::SetLodRoot(engine::Transform* root) {
-    measuredPoseVersion_ = ~uint64_t{0}; // a new root may sit where a freed one was
+    // A new root may sit where a freed one was.
+    measuredPoseVersion_ = ~uint64_t{0};
+    measuredFrom_ = nullptr;
     if (!root) {
         lodRoot_ = nullptr;
         return true;

@@ -76,7 +76,8 @@ public:
     engine::Ref<engine::Camera> givenCamera;
 
     // What every frame's switch and every marking pass read sits together, line by line: the
-    // settings among them first, then the state (thousands of groups are walked each frame).
+    // settings among them first, then the state (thousands of groups are walked each frame). The
+    // first two lines hold all a frame reads while nothing moved; the third what a move adds.
     alignas(64) LodCullMode cullMode = LodCullMode::RemoveMesh;
     float cullDistance = 270.f;
     LodCameraMode cameraMode = LodCameraMode::ReferenceCamera;
@@ -84,12 +85,27 @@ public:
 
 private:
     bool frozen_ = false;
+    bool measuredOwn_ = false; // the last measure was from the group's own transform
     float lastDistance_ = -1.f;
     int currentLevel_ = -1;
     std::vector<LodEntry> entries_;
-    // The world position last measured from and the transform pose version it was read at: while no
-    // transform anywhere has moved, the group's position is taken from here.
+    // The global transform pose version at the last measure: while no transform anywhere has moved
+    // and the root is the one measured from, the group's position is taken from here.
     uint64_t measuredPoseVersion_ = ~uint64_t{0};
+    float scaledDistance_ = 0.f;
+    float rawDistance_ = 0.f;
+
+    engine::Ref<engine::Camera> cachedCamera_;
+    engine::Ref<engine::Transform> lodRoot_;
+    engine::Vector3 measuredPosition_{0, 0, 0};
+    // The own pose version of the transform measured from, then: after some transform moved, the
+    // position is read again only when this one's world pose changed.
+    uint32_t measuredFromVersion_ = 0;
+
+    const engine::Transform* measuredFrom_ = nullptr;
+    // The group's own transform, fetched again only after a transform was replaced somewhere.
+    engine::Transform* ownTransform_ = nullptr;
+    uint64_t ownTransformAt_ = 0; // Transform::replacements() when fetched
 
 public:
     int levelCount = 3;
@@ -97,12 +113,10 @@ public:
     std::array<float, LodLevelSlots> levelDistances = DefaultDistances;
 
 private:
-    float scaledDistance_ = 0.f;
-    float rawDistance_ = 0.f;
-    engine::Vector3 measuredPosition_{0, 0, 0};
-    engine::Ref<engine::Camera> cachedCamera_;
-    engine::Ref<engine::Transform> lodRoot_;
-    const engine::Transform* measuredFrom_ = nullptr;
+    // The manager and this group's place in its slots, read by every frame's switch to fetch the
+    // memory of the groups registered after it ahead of time (they update in about that order).
+    engine::Ref<LodManager> registry_;
+    int registrySlot_ = -1; // in registry_->slots
 
 public:
     // Raised after generation and after removal, in play mode only.
@@ -171,8 +185,10 @@ private:
     friend class LodRendererLink;
 
     engine::Camera* PickCamera();
+    // Hints only: memory the next groups will read, fetched ahead; nothing is changed.
+    void FetchAhead() const;
     // The lod root's world position (the group's own transform without one), read again only after
-    // a transform anywhere moved or the root changed.
+    // that transform's world pose changed or the root changed.
     engine::Vector3 MeasuredPosition();
     void Register();
     // The renderers to simplify, skinned ones first.
@@ -180,8 +196,6 @@ private:
     struct GenerationScope;
 
     engine::Ref<engine::GameObject> managerObject_;
-    engine::Ref<LodManager> registry_;
-    int registrySlot_ = -1; // in registry_->slots
     bool generating_ = false;
 };
 

@@ -67,6 +67,38 @@ void RuntimeLodGroup::OnDestroy() {
     if (slot.group == this) slot.group = nullptr;
 }
 
+// A slot's group is live while set (a group clears its slot as it is destroyed), the contract the
+// activator's marking pass reads the slots by too.
+void RuntimeLodGroup::FetchAhead() const {
+    constexpr size_t Near = 8, Far = 16;
+    // While nothing moved a frame reads little beyond the group's own lines, and fetching costs more
+    // than it spares.
+    if (engine::Transform::poseVersion() == measuredPoseVersion_) return;
+    const LodManager* registry = registry_;
+    if (!registry || registrySlot_ < 0) return;
+    const auto& slots = registry->slots;
+    const size_t here = static_cast<size_t>(registrySlot_);
+    // The lines of the group Far slots on (its address only)...
+    if (here + Far < slots.size())
+        if (const RuntimeLodGroup* later = slots[here + Far].group) {
+            __builtin_prefetch(later); // the object's header, read by the update call
+            const char* hot = reinterpret_cast<const char*>(&later->cullMode);
+            for (int line = 0; line < 4; ++line) __builtin_prefetch(hot + 64 * line);
+        }
+    // ...and, through the lines of the one Near slots on (fetched Near groups ago), what it reads
+    // beyond them after a move: its transform's pose version at the transform's end, its first entry.
+    if (here + Near < slots.size())
+        if (const RuntimeLodGroup* next = slots[here + Near].group) {
+            if (const engine::Transform* t = next->ownTransform_)
+                __builtin_prefetch(reinterpret_cast<const char*>(t) + sizeof(engine::Transform) - 1);
+            if (!next->entries_.empty()) {
+                const char* entry = reinterpret_cast<const char*>(next->entries_.data());
+                __builtin_prefetch(entry);
+                __builtin_prefetch(entry + 64);
+            }
+        }
+}
+
 engine::Camera* RuntimeLodGroup::PickCamera() {
     switch (cameraMode) {
     case LodCameraMode::MainCamera: {
@@ -104,6 +136,7 @@ engine::Camera* RuntimeLodGroup::PickCamera() {
 }
 
 void RuntimeLodGroup::LodDistanceSwitcher() {
+    FetchAhead();
     float d = 0.f;
     if (LodSettings::Enabled && !frozen_) {
         engine::Camera* camera = engine::Application::isPlaying() ? PickCamera() : nullptr;
@@ -122,10 +155,22 @@ void RuntimeLodGroup::LodDistanceSwitcher() {
 engine::Vector3 RuntimeLodGroup::MeasuredPosition() {
     engine::Transform* root = lodRoot_;
     const uint64_t version = engine::Transform::poseVersion();
-    if (version != measuredPoseVersion_ || root != measuredFrom_) {
-        measuredPosition_ = root ? root->position() : transform()->position();
-        measuredPoseVersion_ = version;
-        measuredFrom_ = root;
+    if (version == measuredPoseVersion_ && (root ? root == measuredFrom_ : measuredOwn_)) return measuredPosition_;
+    measuredPoseVersion_ = version;
+    measuredOwn_ = !root;
+    const engine::Transform* from = root;
+    if (!from) {
+        if (!ownTransform_ || ownTransformAt_ != engine::Transform::replacements()) {
+            ownTransform_ = transform();
+            ownTransformAt_ = engine::Transform::replacements();
+        }
+        from = ownTransform_;
+    }
+    const uint32_t fromVersion = from->worldPoseVersion();
+    if (from != measuredFrom_ || fromVersion != measuredFromVersion_) {
+        measuredPosition_ = from->position();
+        measuredFrom_ = from;
+        measuredFromVersion_ = fromVersion;
     }
     return measuredPosition_;
 }

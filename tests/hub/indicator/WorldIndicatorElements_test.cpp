@@ -1,3 +1,6 @@
+#include <string>
+#include <vector>
+
 #include "platform/math/Mathf.h"
 #include "tests/hub/indicator/WorldIndicatorTest.h"
 
@@ -268,6 +271,50 @@ TEST_F(WorldIndicatorTest, ThePointerPrefabOrbitsAtHalfTheBarAndFadesWithDistanc
     indicator->transform()->setPosition({0, 0, 50.f});
     Step();
     EXPECT_EQ(t->localScale(), Vector3(0.f, 0.f, 0.f));
+}
+
+// The icon and the label take their places among the edge root's children one after the other
+// every frame; the order each frame ends with is what those two moves make of the last one, also
+// with a child of someone else's beside them.
+TEST_F(WorldIndicatorTest, TheIconAndTheLabelEndEachFrameInTheOrderTheirMovesMake) {
+    struct Case {
+        int icon, label;
+        std::vector<std::string> first, withExtra;
+    };
+    const std::vector<Case> cases = {
+        {0, 0, {"label", "icon"}, {"label", "icon", "extra"}},  {1, 1, {"icon", "label"}, {"icon", "label", "extra"}},
+        {0, 1, {"icon", "label"}, {"icon", "label", "extra"}},  {1, 0, {"label", "icon"}, {"label", "icon", "extra"}},
+        {2, 0, {"label", "icon"}, {"label", "extra", "icon"}},  {0, 2, {"icon", "label"}, {"icon", "extra", "label"}},
+        {-1, 0, {"label", "icon"}, {"label", "icon", "extra"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.icon << " " << c.label);
+        WorldIndicator* indicator = MakeTarget("Bell", {0, 0, 10});
+        indicator->showIcon = true;
+        indicator->onscreenIconSprite = MakeSprite("icon");
+        indicator->iconSiblingIndex = c.icon;
+        indicator->labelSiblingIndex = c.label;
+        Step(2); // built in the icon's, then the label's order, and placed
+        engine::Transform* root = indicator->edgeRoot.get();
+        ASSERT_NE(root, nullptr);
+        auto order = [&] {
+            std::vector<std::string> names;
+            for (engine::Transform* t : root->children()) {
+                if (t == indicator->iconRect.get()) names.push_back("icon");
+                else if (t == indicator->labelObject->transform()) names.push_back("label");
+                else names.push_back("extra");
+            }
+            return names;
+        };
+        EXPECT_EQ(order(), c.first);
+        engine::GameObject::CreateUI("Extra", root);
+        for (int frame = 0; frame < 2; ++frame) {
+            Step();
+            EXPECT_EQ(order(), c.withExtra) << "frame " << frame;
+        }
+        engine::Object::Destroy(indicator->gameObject());
+        Step();
+    }
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 // Local and world poses through a hierarchy.
 #include "tests/support/EngineTest.h"
 
+#include "platform/ui/RectTransform.h"
+
 #include <functional>
 #include <vector>
 
@@ -88,6 +90,106 @@ TEST_F(Transforms, AChangeAboveReachesWorldPosesReadBefore) {
         ExpectNear(leaf->position(), c.expected);
         ExpectNear(leaf->InverseTransformPoint(c.expected), Vector3(0, 0, 0));
     }
+}
+
+// A transform's own change signal: a cache that read `worldPoseVersion` must see a new value
+// after every change of the world pose, however it comes, and the same value when only others moved.
+TEST_F(Transforms, TheWorldPoseVersionChangesExactlyWithTheWorldPose) {
+    struct Tree {
+        Transform *root, *middle, *leaf, *child, *sibling, *other;
+    };
+    struct Case {
+        const char* change;
+        std::function<void(Tree&)> apply;
+        bool seen;
+    };
+    const std::vector<Case> cases = {
+        {"own local position",
+         [](Tree& t) {
+             t.leaf->setLocalPosition({2, 0, 0});
+         },
+         true},
+        {"own world position",
+         [](Tree& t) {
+             t.leaf->setPosition({0, 0, 3});
+         },
+         true},
+        {"own rotation", [](Tree& t) { t.leaf->Rotate(0, 90, 0); }, true},
+        {"own scale",
+         [](Tree& t) {
+             t.leaf->setLocalScale({2, 2, 2});
+         },
+         true},
+        {"parent moved",
+         [](Tree& t) {
+             t.middle->Translate({0, 0, 1});
+         },
+         true},
+        {"grandparent turned", [](Tree& t) { t.root->setLocalRotation(Quaternion::Euler(0, 0, 90)); }, true},
+        {"grandparent moved after the parent was read",
+         [](Tree& t) {
+             t.middle->Translate({0, 0, 1});
+             (void)t.middle->position(); // the parent current again, the leaf still stale
+             t.root->setPosition({0, 5, 0});
+         },
+         true},
+        {"reparented", [](Tree& t) { t.leaf->SetParent(t.other, false); }, true},
+        {"reparented keeping the world pose", [](Tree& t) { t.leaf->SetParent(t.other, true); }, true},
+        {"parent reparented", [](Tree& t) { t.middle->SetParent(t.other, false); }, true},
+        {"parent replaced in place", [](Tree& t) { t.middle->gameObject()->AddComponent<RectTransform>(); }, true},
+        {"child moved",
+         [](Tree& t) {
+             t.child->setLocalPosition({0, 9, 0});
+         },
+         false},
+        {"sibling moved",
+         [](Tree& t) {
+             t.sibling->setLocalPosition({0, 9, 0});
+         },
+         false},
+        {"unrelated moved",
+         [](Tree& t) {
+             t.other->setPosition({0, 9, 0});
+         },
+         false},
+        {"child destroyed", [](Tree& t) { Object::DestroyImmediate(t.child->gameObject()); }, false},
+        {"nothing", [](Tree&) {}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        Tree t{};
+        t.root = GameObject::Create("root")->transform();
+        t.middle = GameObject::Create("middle", t.root)->transform();
+        t.middle->setLocalPosition({0, 1, 0});
+        t.leaf = GameObject::Create("leaf", t.middle)->transform();
+        t.leaf->setLocalPosition({1, 0, 0});
+        t.child = GameObject::Create("child", t.leaf)->transform();
+        t.sibling = GameObject::Create("sibling", t.middle)->transform();
+        t.other = GameObject::Create("other")->transform();
+        t.other->setPosition({10, 0, 0});
+        (void)t.child->worldPoseVersion();
+        const uint32_t before = t.leaf->worldPoseVersion();
+        EXPECT_EQ(t.leaf->worldPoseVersion(), before); // reading alone changes nothing
+        const Vector3 was = t.leaf->position();
+        c.apply(t);
+        const uint32_t after = t.leaf->worldPoseVersion();
+        EXPECT_EQ(after != before, c.seen);
+        if (!c.seen) ExpectNear(t.leaf->position(), was);
+        EXPECT_EQ(t.leaf->worldPoseVersion(), after);
+        // The next change from above is seen again.
+        t.leaf->root()->Translate({1, 0, 0});
+        EXPECT_NE(t.leaf->worldPoseVersion(), after);
+    }
+}
+
+// A replacement in place is counted: a cache of transform pointers knows when to fetch them again.
+TEST_F(Transforms, ReplacingATransformInPlaceIsCounted) {
+    auto* go = GameObject::Create("go");
+    const uint64_t before = Transform::replacements();
+    go->transform()->setPosition({1, 2, 3});
+    EXPECT_EQ(Transform::replacements(), before);
+    go->AddComponent<RectTransform>();
+    EXPECT_EQ(Transform::replacements(), before + 1);
 }
 
 TEST_F(Transforms, SetParentKeepsOrResetsTheWorldPose) {

@@ -1,8 +1,14 @@
 // Level switching: the level by distance, culling and its way back, the global switches, the
 // reference camera the tracker picks, and the manager object the groups register on.
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "platform/math/Random.h"
 #include "platform/render/RenderTexture.h"
 #include "platform/runtime/Time.h"
+#include "platform/ui/RectTransform.h"
 #include "scene_components/lod/LodCameraTracker.h"
 #include "scene_components/lod/LodManager.h"
 #include "scene_components/lod/LodRendererLink.h"
@@ -280,6 +286,103 @@ TEST_F(LodSwitching, TheMeasuredPositionFollowsMovesParentsAndANewRoot) {
     Step(2);
     EXPECT_EQ(model.group->LodRoot(), nullptr);
     EXPECT_FLOAT_EQ(model.group->RawDistance(), 15.f);
+}
+
+// The camera stays put while the measured transform changes in every way a cache could miss; each
+// step runs a frame and reads the distance measured in it.
+TEST_F(LodSwitching, EveryChangeOfTheMeasuredTransformIsSeen) {
+    At(15);
+    auto* holder = engine::GameObject::Create("Holder")->transform();
+    auto* elsewhere = engine::GameObject::Create("Elsewhere")->transform();
+    elsewhere->setPosition({0, 0, -20});
+    struct Case {
+        const char* change;
+        std::function<void()> apply;
+        float distance;
+    };
+    const std::vector<Case> cases = {
+        {"own move",
+         [&] {
+             model.group->transform()->setPosition({0, 0, -30});
+         },
+         45},
+        {"another transform moved",
+         [&] {
+             holder->setPosition({0, 0, 5});
+         },
+         45},
+        {"reparented", [&] { model.group->transform()->SetParent(holder, false); }, 40},
+        {"parent moved",
+         [&] {
+             holder->setPosition({0, 0, -5});
+         },
+         50},
+        {"parent reparented", [&] { holder->SetParent(elsewhere, false); }, 70},
+        {"grandparent moved",
+         [&] {
+             elsewhere->Translate({0, 0, 10});
+         },
+         60},
+        {"own transform replaced in place, then moved",
+         [&] {
+             model.group->gameObject()->AddComponent<engine::RectTransform>();
+             model.group->transform()->setLocalPosition({0, 0, 3});
+         },
+         27},
+        {"a part moved",
+         [&] {
+             model.partA->transform()->setLocalPosition({0, 0, -10});
+         },
+         27},
+        {"the part made the root", [&] { model.group->SetLodRoot(model.partA->transform()); }, 37},
+        {"the root moved",
+         [&] {
+             model.partA->transform()->setLocalPosition({0, 0, -20});
+         },
+         47},
+        {"the group moved with its root",
+         [&] {
+             model.group->transform()->setLocalPosition({0, 0, 13});
+         },
+         37},
+        {"the root cleared", [&] { model.group->SetLodRoot(nullptr); }, 17},
+        {"another root",
+         [&] {
+             model.partB->transform()->setLocalPosition({0, 0, -4});
+             model.group->SetLodRoot(model.partB->transform());
+         },
+         21},
+        {"the root destroyed", [&] { engine::Object::Destroy(model.partB->gameObject()); }, 17},
+    };
+    for (const Case& c : cases) {
+        c.apply();
+        Step(2);
+        EXPECT_FLOAT_EQ(model.group->RawDistance(), c.distance) << c.change;
+    }
+}
+
+// After a move each group fetches ahead the memory of the groups registered after it: groups
+// destroyed among them are passed over, and the others go on switching.
+TEST_F(LodSwitching, GroupsSwitchOnWhenGroupsRegisteredAfterThemAreDestroyed) {
+    std::vector<Model> models;
+    for (int i = 0; i < 24; ++i) {
+        models.push_back(MakeModel("Crowd " + std::to_string(i), {}, camera));
+        models.back().group->levelDistances = model.group->levelDistances;
+    }
+    Step(); // started and registered, in order
+    for (Model& m : models) m.group->GenerateLods();
+    ASSERT_TRUE(StepUntil([&] {
+        return std::all_of(models.begin(), models.end(), [](const Model& m) { return m.group->HasEntries(); });
+    }));
+    for (int i : {9, 17, 18, 23}) engine::Object::Destroy(models[static_cast<size_t>(i)].group->gameObject());
+    for (float d : {15.f, 45.f, 5.f}) {
+        At(d);
+        for (size_t i = 0; i < models.size(); ++i) {
+            if (i == 9 || i == 17 || i == 18 || i == 23) continue;
+            EXPECT_FLOAT_EQ(models[i].group->RawDistance(), d) << i;
+        }
+    }
+    EXPECT_EQ(model.group->CurrentLevel(), 0);
 }
 
 } // namespace
