@@ -25,6 +25,7 @@ class LoginFlow;
 class WorldIndicator;
 class ProfilePhotoPanel;
 class ActivityScreen;
+class UnlockedObjectToggle;
 } // namespace lh
 
 namespace lh::app {
@@ -106,6 +107,8 @@ private:
     void OnActivityAnswered(bool right);
     // The paddle game's score (player-opponent) after each goal and its end panel, read each frame.
     void WatchPaddleGame();
+    // The hub's unlocked-object toggle (found per loaded scene): its object coming into view.
+    void WatchUnlockedObject();
 
     bool signedIn_ = false, catalog_ = false, accountData_ = false, nameAsked_ = false, courseChoice_ = false;
     engine::Ref<LessonController> lessons_;
@@ -135,6 +138,8 @@ private:
     engine::Ref<engine::MonoBehaviour> paddleBoard_, paddleMatch_;
     int paddleScores_[2] = {0, 0};
     bool paddleOverShown_ = false;
+    engine::Ref<UnlockedObjectToggle> unlockToggle_;
+    std::optional<bool> unlockShown_;
 };
 
 } // namespace lh::app

@@ -127,14 +127,16 @@ TEST_F(HubSceneSignals, TheSceneEmitterRaisesTheSceneByNameOrByNumber) {
         emitter->Emit(7);
     }
     EXPECT_EQ(heard, (std::vector<std::string>{"SceneSignal:HubIsland", "SceneSignal:HubTown", "SceneSignal:99"}));
-    EXPECT_TRUE(log.Contains(engine::LogType::Log, std::string(lh::SceneSignalEmitter::EmittedLog) + "SceneSignal:HubTown"));
+    EXPECT_TRUE(
+        log.Contains(engine::LogType::Log, std::string(lh::SceneSignalEmitter::EmittedLog) + "SceneSignal:HubTown"));
 }
 
 TEST_F(HubSceneSignals, TheWalkStarterSetsTheCompanionsFlagOnItsOwnAnimatorAtStart) {
     GameObject* go = GameObject::Create("Walker");
     auto* animator = go->AddComponent<engine::Animator>();
     auto controller = std::make_shared<engine::AnimatorController>("Walker");
-    controller->AddParameter(std::string(lh::CompanionFollower::IdleParam), engine::AnimatorControllerParameterType::Bool);
+    controller->AddParameter(std::string(lh::CompanionFollower::IdleParam),
+                             engine::AnimatorControllerParameterType::Bool);
     controller->AddState("Walk", 1.f, true);
     animator->setRuntimeAnimatorController(controller);
     auto* agent = go->AddComponent<engine::NavMeshAgent>();
