@@ -78,8 +78,8 @@ void ContentDevBootstrap::ApplyDefaultChoice() {
     const LessonPosition* position = LessonController::Position();
     if (!position || position->Section != 1 || position->Lesson != 0) return;
     std::vector<ProfileItem>& variants = UserDataStore::Data->Profile.Choices.Variants;
-    auto entry =
-        std::find_if(variants.begin(), variants.end(), [](const ProfileItem& item) { return item.Key == DevChoiceKey; });
+    auto entry = std::find_if(variants.begin(), variants.end(),
+                              [](const ProfileItem& item) { return item.Key == DevChoiceKey; });
     // An entry left empty takes the default in place: a second entry of the same key would never be read.
     if (entry == variants.end()) variants.push_back({std::string(DevChoiceKey), std::string(DefaultCompanionId)});
     else if (entry->Value.empty()) entry->Value = std::string(DefaultCompanionId);

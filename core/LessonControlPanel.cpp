@@ -49,8 +49,10 @@ void LessonControlPanel::Awake() {
 }
 
 void LessonControlPanel::Start() {
-    if (engine::Button* b = ToggleButton.get()) b->onClick.AddListener(engine::Action<>(this, &LessonControlPanel::FlipPanel));
-    if (engine::Button* b = SkipStepButton.get()) b->onClick.AddListener(engine::Action<>(this, &LessonControlPanel::SkipStep));
+    if (engine::Button* b = ToggleButton.get())
+        b->onClick.AddListener(engine::Action<>(this, &LessonControlPanel::FlipPanel));
+    if (engine::Button* b = SkipStepButton.get())
+        b->onClick.AddListener(engine::Action<>(this, &LessonControlPanel::SkipStep));
     if (engine::Button* b = SkipLessonButton.get())
         b->onClick.AddListener(engine::Action<>(this, &LessonControlPanel::SkipLesson));
     if (engine::Button* b = ClearPopupsButton.get())
@@ -62,7 +64,8 @@ void LessonControlPanel::Start() {
     if (engine::Toggle* t = PresetToggleB.get())
         t->onValueChanged.AddListener(engine::Action<bool>(this, &LessonControlPanel::ApplyPresetB));
     if (engine::Toggle* t = EscapeToggle.get())
-        t->onValueChanged.AddListener(engine::Action<bool>([](bool on) { ContentDevBootstrap::EscapeExitsContent = on; }));
+        t->onValueChanged.AddListener(
+            engine::Action<bool>([](bool on) { ContentDevBootstrap::EscapeExitsContent = on; }));
 }
 
 void LessonControlPanel::Update() {
@@ -150,8 +153,8 @@ void LessonControlPanel::SkipLesson() {
         lessons->NodeCompleted.Raise(lessons->GetCurrentSection(), lesson, lessons->GetCurrentNode());
         // A completion the controller ignores (no current node, say) would repeat for ever.
         position = LessonController::Position();
-        if (!position || (position->Section == before.Section && position->Lesson == before.Lesson &&
-                          position->Step == before.Step))
+        if (!position ||
+            (position->Section == before.Section && position->Lesson == before.Lesson && position->Step == before.Step))
             break;
     }
     SwitchOffStepMarkers();
@@ -166,7 +169,8 @@ void LessonControlPanel::SkipLesson() {
                             LessonController* controller = owner.get();
                             if (!controller || !remembered || controller->GetCurrentSection() != remembered.get())
                                 return;
-                            if (LessonNode* node = controller->GetCurrentNode()) controller->QueuePopup(node->Popup, {});
+                            if (LessonNode* node = controller->GetCurrentNode())
+                                controller->QueuePopup(node->Popup, {});
                         }));
 }
 

@@ -33,7 +33,8 @@ TEST(RelayCorner, TheRelayAnswersOnlyAfterItsStartAndTheLeverShowsTheGate) {
 
     std::vector<std::string> corner;
     for (const auto& line : Trace::Lines())
-        if (line.milestone == SampleScenes::RelayStepMilestone || line.milestone == SampleScenes::ObjectUnlockedMilestone)
+        if (line.milestone == SampleScenes::RelayStepMilestone ||
+            line.milestone == SampleScenes::ObjectUnlockedMilestone)
             corner.push_back(line.milestone + " " + line.detail);
     const std::string relay(SampleScenes::RelayStepMilestone);
     EXPECT_EQ(corner, (std::vector<std::string>{relay + " " + std::string(lh::SignalRelayChain::ChainStep1Raised),

@@ -54,9 +54,8 @@ protected:
                 if (!entries.empty()) entries += ",";
                 entries += R"({"keys":[")" + name + R"("],"type":"Scene","internalId":"Assets/Content/)" + group + "/" +
                            name + R"(.scene","bundle":"scenes"})";
-                engine::ContentSceneRegistry::Register(name, [name](engine::Scene&, const engine::ContentBundle&) {
-                    GameObject::Create(name + "Root");
-                });
+                engine::ContentSceneRegistry::Register(
+                    name, [name](engine::Scene&, const engine::ContentBundle&) { GameObject::Create(name + "Root"); });
             }
         }
         const std::string catalog = R"({"bundles":[{"name":"scenes","file":"scenes.bundle","hash":")" +
