@@ -488,6 +488,7 @@ void SampleScenes::BuildHub(engine::Scene&) {
     SampleAvatar::Build(*player, *canvasGo->transform());
     AddHubPanels(*menu, *canvasGo->transform());
     AddCompanionShop(*menu, *canvasGo->transform());
+    AddRelayCorner(*rootGo->transform());
     AddLessonPanels(*menu, *canvasGo->transform());
     AddInfoPage(*canvasGo->transform());
 

@@ -67,6 +67,12 @@ public:
     static constexpr std::string_view ShopCompanionId = "companion-fox";
     static constexpr int ShopEntryCost = 6;
 
+    // The relay corner: the flag its lever sets and the gate that flag unlocks.
+    static constexpr std::string_view TownGateFlag = "town-gate";
+    static constexpr std::string_view TownGateName = "TownGate";
+    static constexpr std::string_view RelayStepMilestone = "relay-step";
+    static constexpr std::string_view ObjectUnlockedMilestone = "object-unlocked";
+
     static void BuildStart(engine::Scene& scene);
     static void BuildHub(engine::Scene& scene);
     static void BuildIsland(engine::Scene& scene);
@@ -91,6 +97,9 @@ public:
     // The activity launcher in its focus zone at the edge of the town square; the player carries
     // the zone's tag.
     static void AddActivityCorner(PlayerController* player, engine::Transform* camera);
+    // The signal relay's two posts, the gate lever and the gate its flag shows (after the
+    // companion shop, which brings the hub's progress flags).
+    static void AddRelayCorner(engine::Transform& hubRoot);
     // The info and links page on the hub canvas, shown by its button there.
     static void AddInfoPage(engine::Transform& canvas);
     // The tour the info page's content entry loads through the page's slot: the bundle's title.

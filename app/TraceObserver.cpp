@@ -17,9 +17,11 @@
 #include "core/ProfileSync.h"
 #include "core/SceneTransitionHub.h"
 #include "core/SessionEventLog.h"
+#include "core/SignalRelayChain.h"
 #include "exercises/FeedbackFxManager.h"
 #include "exercises/SoundManager.h"
 #include "hub/AdditiveSceneSlot.h"
+#include "hub/UnlockedObjectToggle.h"
 #include "hub/avatar/ProfilePhotoPanel.h"
 #include "hub/indicator/WorldIndicator.h"
 #include "lessons/ActivityScreen.h"
@@ -92,7 +94,8 @@ bool TraceObserver::IsMilestone(std::string_view name) {
     for (std::string_view m : Milestones)
         if (m == name) return true;
     return name == SampleScenes::CreatureNoticedMilestone || name == SampleScenes::CreatureAttackedMilestone ||
-           name == SampleScenes::CreatureDiedMilestone || WorkshopScenes::IsMilestone(name);
+           name == SampleScenes::CreatureDiedMilestone || name == SampleScenes::RelayStepMilestone ||
+           name == SampleScenes::ObjectUnlockedMilestone || WorkshopScenes::IsMilestone(name);
 }
 
 void TraceObserver::Awake() {
@@ -171,10 +174,29 @@ void TraceObserver::OnMessage(const std::string& message) {
     else if (auto scene = after(SceneLoadedPrefix())) Trace::Milestone("scene-arrived", *scene);
     // A purchase in the companion shop.
     else if (auto id = after(SelectionRow::ItemBoughtPrefix)) Trace::Milestone("item-bought", *id);
+    // What the signal relay answers.
+    else if (message == SignalRelayChain::ChainStep1Raised || message == SignalRelayChain::ChainStep2Raised ||
+             message == SignalRelayChain::ChainStep3Raised)
+        Trace::Milestone(std::string(SampleScenes::RelayStepMilestone), message);
+}
+
+void TraceObserver::WatchUnlockedObject() {
+    UnlockedObjectToggle* toggle = unlockToggle_.get();
+    engine::GameObject* target = toggle ? toggle->Target.get() : nullptr;
+    if (!target) return;
+    const bool shown = target->activeSelf();
+    if (shown && unlockShown_ == false)
+        Trace::Milestone(std::string(SampleScenes::ObjectUnlockedMilestone), target->name());
+    unlockShown_ = shown;
 }
 
 // Searched for once per loaded scene: an activity scene holds one activity.
 void TraceObserver::OnSceneLoaded(engine::Scene, engine::LoadSceneMode) {
+    if (UnlockedObjectToggle* toggle = engine::FindObjectOfType<UnlockedObjectToggle>(true);
+        toggle && toggle != unlockToggle_.get()) {
+        unlockToggle_ = toggle;
+        unlockShown_.reset(); // the first look only notes how the scene left it
+    }
     ActivityScreen* activity = engine::FindObjectOfType<ActivityScreen>();
     if (!activity || activity == activity_.get()) return;
     if (auto* old = activity_.get())
@@ -251,6 +273,7 @@ void TraceObserver::WatchPuzzleProgress() {
 void TraceObserver::LateUpdate() {
     WatchPaddleGame();
     WatchPuzzleProgress();
+    WatchUnlockedObject();
     WatchSignIn();
     if (!signedIn_ && AppSettings::AccountKey()) {
         signedIn_ = true;

@@ -26,6 +26,7 @@ class LoginFlow;
 class WorldIndicator;
 class ProfilePhotoPanel;
 class ActivityScreen;
+class UnlockedObjectToggle;
 } // namespace lh
 
 namespace lh::app {
@@ -113,6 +114,8 @@ private:
     // it stored for the level, read after the frame.
     void OnPuzzleLog(const engine::LogEntry& entry);
     void WatchPuzzleProgress();
+    // The hub's unlocked-object toggle (found per loaded scene): its object coming into view.
+    void WatchUnlockedObject();
 
     bool signedIn_ = false, catalog_ = false, accountData_ = false, nameAsked_ = false, courseChoice_ = false;
     engine::Ref<LessonController> lessons_;
@@ -145,6 +148,8 @@ private:
     int puzzleLogSink_ = -1;
     // The level whose stored progress is still to be written; none when there is none.
     std::optional<int> puzzleSavedLevel_;
+    engine::Ref<UnlockedObjectToggle> unlockToggle_;
+    std::optional<bool> unlockShown_;
 };
 
 } // namespace lh::app

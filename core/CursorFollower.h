@@ -35,7 +35,7 @@ public:
     void OnPointerDown(engine::PointerEventData&) override { Pressed = true; }
     void OnPointerUp(engine::PointerEventData&) override { Pressed = false; }
 
-    bool IsMobilePlatform() const { return engine::Application::isMobilePlatform(); }
+    static bool IsMobilePlatform() { return engine::Application::isMobilePlatform(); }
 };
 
 } // namespace lh

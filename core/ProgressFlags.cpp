@@ -37,7 +37,7 @@ void ProgressFlags::OnRemoveMessage(std::string message) {
             std::erase_if(*flags, [&](const std::string& flag) { return message.find(flag) != std::string::npos; });
         else engine::Debug::LogWarning(NoRecordLog);
     }
-    if (Changed) Changed();
+    Changed.Raise();
 }
 
 void ProgressFlags::OnAddMessage(std::string message) {
@@ -52,7 +52,7 @@ void ProgressFlags::OnAddMessage(std::string message) {
             else engine::Debug::LogWarning(NoRecordLog);
         }
     }
-    if (Changed) Changed();
+    Changed.Raise();
 }
 
 } // namespace lh

@@ -2,7 +2,7 @@
 // ask whether one is set. One per hub.
 #pragma once
 
-#include "platform/events/Action.h"
+#include "platform/events/Event.h"
 #include "platform/object/MonoBehaviour.h"
 #include "platform/object/Object.h"
 #include "platform/runtime/ResetWithRuntime.h"
@@ -23,10 +23,11 @@ public:
     static inline engine::Ref<ProgressFlags> Instance;
     static inline engine::ResetWithRuntime instanceReset_{Instance};
 
-    // Run after each handler has seen a message (set by the scene or by code; may be empty).
-    engine::Action<> Changed;
-    // The same action, by the name the hub's objects use.
-    engine::Action<>& FlagsChanged() { return Changed; }
+    // Raised after each handler has seen a message. Multicast: every waiting hub object adds its own
+    // handler (and takes it off again when it stops waiting).
+    engine::Event<> Changed;
+    // The same event, by the name the hub's objects use.
+    engine::Event<>& FlagsChanged() { return Changed; }
 
     void Awake() override;
     void Start() override;

@@ -12,6 +12,16 @@
 
 namespace lh {
 
+IntFieldTable<SectionedInfoPanel> SectionedInfoPanel::IntFields() {
+    static constexpr IntField<SectionedInfoPanel> fields[] = {
+        {"CharDelay", [](SectionedInfoPanel& p, int32_t ms) { p.CharDelay = static_cast<float>(ms) / 1000.f; }},
+        {"EndDelay", [](SectionedInfoPanel& p, int32_t ms) { p.EndDelay = static_cast<float>(ms) / 1000.f; }},
+        {"SentenceDelay", [](SectionedInfoPanel& p, int32_t ms) { p.SentenceDelay = static_cast<float>(ms) / 1000.f; }},
+        {"CommaDelay", [](SectionedInfoPanel& p, int32_t ms) { p.CommaDelay = static_cast<float>(ms) / 1000.f; }},
+    };
+    return fields;
+}
+
 namespace {
 
 const std::vector<InfoSection>& NoSections() {

@@ -2,6 +2,7 @@
 // section's answers, and reports when the learner has read it through (Closed).
 #pragma once
 
+#include "core/IntFieldTable.h"
 #include "lessons/LessonNode.h"
 #include "platform/events/Event.h"
 #include "platform/object/GameObject.h"
@@ -32,6 +33,9 @@ public:
     engine::Event<> Opened;
     engine::Event<> Closed;
     int32_t SectionIndex = -1;
+
+    // The four delays, in whole milliseconds: what the tester's preset sets.
+    static IntFieldTable<SectionedInfoPanel> IntFields();
 
     void Open(InfoPanelNode* node);
     void NextSection();

@@ -17,6 +17,15 @@
 
 namespace lh {
 
+IntFieldTable<PlayerController> PlayerController::IntFields() {
+    static constexpr IntField<PlayerController> fields[] = {
+        {"MoveSpeed", [](PlayerController& p, int32_t v) { p.MoveSpeed = static_cast<float>(v); }},
+        {"TurnSpeed", [](PlayerController& p, int32_t v) { p.TurnSpeed = static_cast<float>(v); }},
+        {"JumpSpeed", [](PlayerController& p, int32_t v) { p.JumpSpeed = static_cast<float>(v); }},
+    };
+    return fields;
+}
+
 void PlayerController::Awake() {
     Instance = this;
     controller_ = GetComponent<engine::CharacterController>();

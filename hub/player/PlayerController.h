@@ -4,6 +4,7 @@
 // record every frame.
 #pragma once
 
+#include "core/IntFieldTable.h"
 #include "platform/anim/Animator.h"
 #include "platform/events/Event.h"
 #include "platform/math/Vector3.h"
@@ -72,6 +73,9 @@ public:
     bool IsFlying() const;
     float JumpBoostTime() const { return jumpBoostTime_; }
     float AirborneTime() const { return airborneTime_; }
+
+    // MoveSpeed, TurnSpeed and JumpSpeed, in whole units: what the tester's preset sets.
+    static IntFieldTable<PlayerController> IntFields();
 
     void Awake() override;
     void Start() override;

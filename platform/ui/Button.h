@@ -20,6 +20,11 @@ public:
         onClick.Invoke();
     }
 
+    // A clone keeps the interactable switch and the target graphic (mapped into the copy); the
+    // listeners added by code stay with the original.
+    Component* AddCloneTo(GameObject& copy) const override;
+    void CopyFieldsTo(Component& copy, const CloneMap& map) const override;
+
     void OnPointerClick(PointerEventData& eventData) override {
         if (eventData.button != PointerEventData::InputButton::Left) return;
         Press();

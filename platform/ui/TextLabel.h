@@ -40,6 +40,9 @@ public:
     // Set by the content, in index order; see TextLinks for the hit test.
     std::vector<TextLinkInfo> linkInfo;
 
+    Component* AddCloneTo(GameObject& copy) const override;
+    void CopyFieldsTo(Component& copy, const CloneMap& map) const override;
+
     // What is displayed: the text itself.
     const std::string& GetParsedText() const { return text_; }
 

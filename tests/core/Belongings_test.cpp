@@ -122,7 +122,7 @@ TEST_F(Belongings, TheRosterKeepsItsIdsInTheRecordAndRaisesDataChangedForEachCha
 TEST_F(Belongings, FlagMessagesAddBySplittingAndRemoveEveryFlagTheMessageContains) {
     auto* flags = engine::GameObject::Create("Flags")->AddComponent<ProgressFlags>();
     int changed = 0;
-    flags->Changed = engine::Action<>([&] { ++changed; });
+    flags->Changed.Add(engine::Action<>([&] { ++changed; }));
     Step(); // Start subscribes
     ASSERT_EQ(ProgressFlags::Instance.get(), flags);
     const std::string add(ProgressFlags::AddFlagPrefix), remove(ProgressFlags::RemoveFlagsPrefix);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "core/CompanionSpawner.h"
+#include "core/ContentDevBootstrap.h"
 #include "core/GameManager.h"
 #include "core/GameSignals.h"
 #include "core/HubMenuController.h"
@@ -96,6 +97,8 @@ protected:
         menu->TravelPanel = travelPanel;
         controlPanel =
             engine::GameObject::Create("ControlPanel", menuObject->transform())->AddComponent<LessonControlPanel>();
+        // These hubs run without the settings object; its stand-alone start is tested on its own.
+        engine::Object::DestroyImmediate(ContentDevBootstrap::Instance->gameObject());
         exitButton = engine::GameObject::Create("Exit", controlPanel->transform())->AddComponent<engine::Button>();
         exitButton->gameObject()->SetActive(false);
         controlPanel->ExitButton = exitButton;

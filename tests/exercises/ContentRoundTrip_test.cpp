@@ -19,6 +19,7 @@
 #include "platform/content/ContentSceneRegistry.h"
 #include "platform/content/ContentSystem.h"
 #include "platform/object/Resources.h"
+#include "platform/runtime/Application.h"
 #include "server/Service.h"
 #include "tests/core/LocalServiceFixture.h"
 #include "tests/core/TravelFixture.h"
@@ -47,6 +48,9 @@ class ContentRoundTrip : public TravelTest, protected WithLocalService {
 protected:
     void SetUp() override {
         TravelTest::SetUp();
+        // The exit button is the tester panel's: full access on a mobile player.
+        AppSettings::FullAccess = true;
+        engine::Application::SetPlatform(engine::RuntimePlatform::Android);
         engine::ContentSystem::ResetForTests();
         AddressablesService::Reset();
 
@@ -82,7 +86,9 @@ protected:
         TravelTest::TearDown();
     }
 
-    std::filesystem::path ContentFolder() const { return serverDir.path() / "content" / "remote" / "windows"; }
+    std::filesystem::path ContentFolder() const {
+        return serverDir.path() / "content" / "remote" / AppSettings::GetPlatformFolder();
+    }
 
     // The catalog, its hash file and the bundle where the content server keeps this platform's files.
     void PublishContent() {
