@@ -97,17 +97,6 @@ bool Advanced(const std::optional<UserData>& before, const std::optional<std::st
     return true;
 }
 
-// In fixed-delta runs the frame loop waits for the answers in flight, so every answer lands in
-// the frame after its request and two runs give the same trace.
-void AwaitAnswers() {
-    auto end = Clock::now() + std::chrono::seconds(35);
-    while (engine::WebRequest::InFlightCount() > 0 && Clock::now() < end && !stopRequested) {
-        engine::WebRequest::PollAll();
-        if (engine::WebRequest::InFlightCount() == 0) break;
-        engine::WebRequest::WaitForActivity(5); // wakes as soon as an answer's bytes arrive
-    }
-}
-
 // A real service's stored record, read back the way the game reads it (the account data).
 std::optional<std::string> FetchStoredRecord() {
     if (!AppSettings::AccountKey()) return std::nullopt;
@@ -115,7 +104,7 @@ std::optional<std::string> FetchStoredRecord() {
     AppSettings::FetchAccountData(
         WebApiClient::BytesCallback([answer](const std::vector<uint8_t>& bytes) { *answer = bytes; }));
     for (int i = 0; i < 600 && !*answer; ++i) {
-        AwaitAnswers();
+        Player::AwaitAnswers();
         engine::Runtime::Step(Player::FixedDelta);
     }
     if (!*answer) return std::nullopt;
@@ -214,14 +203,14 @@ void PlayFrames(const PlayerOptions& options, const ScriptDriver* driver, Player
             dt = std::chrono::duration<float>(now - last).count();
             last = now;
         } else {
-            AwaitAnswers();
+            Player::AwaitAnswers();
         }
         engine::Runtime::Step(dt);
         ++result.frames;
     }
     // Let the last saves land.
     for (int i = 0; i < 30 && !stopRequested; ++i) {
-        if (!options.realtime) AwaitAnswers();
+        if (!options.realtime) Player::AwaitAnswers();
         engine::Runtime::Step(Player::FixedDelta);
     }
     result.gameSeconds = engine::Time::time();
@@ -291,6 +280,15 @@ void EndRun(int sink, std::unique_ptr<LocalService>& local, const std::filesyste
 
 void Player::RequestStop() { stopRequested = true; }
 bool Player::StopRequested() { return stopRequested; }
+
+void Player::AwaitAnswers() {
+    auto end = Clock::now() + std::chrono::seconds(35);
+    while (engine::WebRequest::InFlightCount() > 0 && Clock::now() < end && !stopRequested) {
+        engine::WebRequest::PollAll();
+        if (engine::WebRequest::InFlightCount() == 0) break;
+        engine::WebRequest::WaitForActivity(5); // wakes as soon as an answer's bytes arrive
+    }
+}
 
 std::string Player::ServiceAddress(const std::string& serverUrl) {
     return serverUrl.empty() || serverUrl.back() == '/' ? serverUrl : serverUrl + "/";

@@ -42,6 +42,9 @@ public:
     // Ends a run in progress at its next frame, its temporary folders removed (a stop signal).
     static void RequestStop();
     static bool StopRequested();
+    // What a fixed-delta frame waits for before it steps: the web answers in flight (bounded), so
+    // every answer lands in the frame after its request and two runs give the same trace.
+    static void AwaitAnswers();
     // The service address as the game takes it: ending with '/'.
     static std::string ServiceAddress(const std::string& serverUrl);
 };

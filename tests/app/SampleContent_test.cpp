@@ -1,7 +1,10 @@
 // The sample content end to end: its data files are consistent, and the sample script carries a
 // learner along the main road against the real local web service.
+#include <chrono>
+
 #include "app/LearnerScript.h"
 #include "app/LocalService.h"
+#include "app/Player.h"
 #include "app/SampleContent.h"
 #include "app/SampleScenes.h"
 #include "app/ScriptDriver.h"
@@ -99,8 +102,14 @@ TEST_F(SampleRoad, TheSampleScriptPlaysTheMainRoadAndTheServiceKeepsThePositionA
     auto* driver = driverObject->AddComponent<app::ScriptDriver>();
     driver->Load(parsed.commands, {{"login", service.login()}, {"password", service.password()}});
 
-    ASSERT_TRUE(StepWhileWaiting([&] { return driver->finished(); }, std::chrono::seconds(120)))
-        << "stopped at command " << driver->completedCommands();
+    // Frames wait for the web answers in flight as the player's do, so a loaded machine cannot
+    // make a script's game-time waits end before an answer it needs has landed.
+    const auto scriptEnd = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    while (!driver->finished() && std::chrono::steady_clock::now() < scriptEnd) {
+        app::Player::AwaitAnswers();
+        Step();
+    }
+    ASSERT_TRUE(driver->finished()) << "stopped at command " << driver->completedCommands();
     ASSERT_FALSE(driver->failed()) << driver->error() << "\nmessages: " << testing::PrintToString(messages);
 
     ASSERT_TRUE(AppSettings::AccountKey());
