@@ -8,7 +8,9 @@
 
 namespace lh::creatures {
 
-void ValueLabel::Awake() { RegisterMessage(std::string(RefreshCall), [this] { Refresh(); }); }
+void ValueLabel::Awake() {
+    RegisterMessage(std::string(RefreshCall), [this] { Refresh(); });
+}
 
 void ValueLabel::Start() { InvokeRepeating(RefreshCall, 0.1f, 0.5f); }
 

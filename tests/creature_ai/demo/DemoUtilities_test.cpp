@@ -36,7 +36,6 @@ protected:
     void Press(engine::KeyCode key = engine::KeyCode::Alpha1) {
         engine::InputDevice::TapKey(key);
         Step(2); // down, then up
-
     }
     std::vector<CreatureAiSystem*> Alive() const {
         std::vector<CreatureAiSystem*> out;

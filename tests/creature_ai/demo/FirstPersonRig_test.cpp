@@ -110,10 +110,8 @@ TEST_F(FirstPersonRigTest, OnlyGroundTaggedContactsSteerUnlessAnyContactMay) {
         Step(5);
         engine::InputDevice::SetAxis(DemoTexts::VerticalAxis, 1.f);
         Step(10);
-        if (c.steers)
-            EXPECT_NEAR(motor->body->velocity.z, 6.f, 0.5f);
-        else
-            EXPECT_FLOAT_EQ(motor->body->velocity.z, 0.f);
+        if (c.steers) EXPECT_NEAR(motor->body->velocity.z, 6.f, 0.5f);
+        else EXPECT_FLOAT_EQ(motor->body->velocity.z, 0.f);
         engine::InputDevice::ClearAxis(DemoTexts::VerticalAxis);
         engine::Runtime::Reset();
         SetUp();
