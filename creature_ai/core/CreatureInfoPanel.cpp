@@ -26,8 +26,7 @@ engine::Transform* FindBelow(engine::Transform* root, std::string_view name) {
 
 // Health as a fraction in float; a creature without a maximum reads empty.
 float HealthFraction(const CreatureAiSystem& creature) {
-    return creature.maxHealth > 0 ? static_cast<float>(creature.health) / static_cast<float>(creature.maxHealth)
-                                  : 0.f;
+    return creature.maxHealth > 0 ? static_cast<float>(creature.health) / static_cast<float>(creature.maxHealth) : 0.f;
 }
 
 } // namespace
@@ -35,8 +34,7 @@ float HealthFraction(const CreatureAiSystem& creature) {
 void CreatureInfoPanel::Start() {
     auto prefab = engine::Resources::Load<engine::Prefab>(CreatureTexts::TargetPanelResource);
     if (!prefab) {
-        engine::Debug::LogWarning(std::string(MissingPanelLog) +
-                                  std::string(CreatureTexts::TargetPanelResource));
+        engine::Debug::LogWarning(std::string(MissingPanelLog) + std::string(CreatureTexts::TargetPanelResource));
         return;
     }
     engine::GameObject* made = engine::Instantiate(prefab, engine::Vector3::zero(), engine::Quaternion::identity());

@@ -22,7 +22,8 @@ class CreatureAiSystem;
 
 class CreatureInfoPanel : public engine::MonoBehaviour {
 public:
-    static constexpr std::string_view MissingPanelLog = "Creature panel: the panel resource is missing or not a prefab: ";
+    static constexpr std::string_view MissingPanelLog =
+        "Creature panel: the panel resource is missing or not a prefab: ";
 
     std::string creatureTagFilter{CreatureTexts::CreatureTagFilter};
     int32_t lookRange = 40;

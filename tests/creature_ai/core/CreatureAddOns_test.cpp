@@ -23,17 +23,16 @@ protected:
     void SetUp() override {
         CreatureWorld::SetUp();
         engine::Time::setFixedDeltaTime(kFrame);
-        engine::Resources::Register(std::string(T::TargetPanelResource),
-                                    std::make_shared<engine::Prefab>("TargetPanel", [](engine::GameObject& root) {
-                                        root.AddComponent<engine::Canvas>();
-                                        auto* frame = engine::GameObject::Create("Frame", root.transform());
-                                        engine::GameObject::Create(std::string(T::TargetNameObjectName),
-                                                                   frame->transform())
-                                            ->AddComponent<engine::Text>();
-                                        engine::GameObject::Create(std::string(T::TargetHealthObjectName),
-                                                                   frame->transform())
-                                            ->AddComponent<engine::Image>();
-                                    }));
+        engine::Resources::Register(
+            std::string(T::TargetPanelResource),
+            std::make_shared<engine::Prefab>("TargetPanel", [](engine::GameObject& root) {
+                root.AddComponent<engine::Canvas>();
+                auto* frame = engine::GameObject::Create("Frame", root.transform());
+                engine::GameObject::Create(std::string(T::TargetNameObjectName), frame->transform())
+                    ->AddComponent<engine::Text>();
+                engine::GameObject::Create(std::string(T::TargetHealthObjectName), frame->transform())
+                    ->AddComponent<engine::Image>();
+            }));
     }
     // A tagged creature at the floor's centre, 40 of 50 health.
     CreatureAiSystem* Creature() {
@@ -49,7 +48,9 @@ protected:
         go->transform()->setPosition({30.f, 0.5f, 29.5f - distance});
         return go->AddComponent<LookedAtCreaturePanel>();
     }
-    static void LookAway(LookedAtCreaturePanel* eye) { eye->transform()->setRotation(engine::Quaternion::Euler(0, 180, 0)); }
+    static void LookAway(LookedAtCreaturePanel* eye) {
+        eye->transform()->setRotation(engine::Quaternion::Euler(0, 180, 0));
+    }
 };
 
 TEST_F(CreatureAddOnsTest, CollisionDamageHurtsACreatureItRunsInto) {
@@ -74,9 +75,7 @@ TEST_F(CreatureAddOnsTest, CollisionDamageHurtsACreatureItRunsInto) {
         EXPECT_EQ(creature->health, c.healthAfter);
         EXPECT_EQ(creature->dead, c.dies);
         EXPECT_EQ(creature->lastAttacker.get(), hurt->transform());
-        if (c.dies) {
-            EXPECT_EQ(creature->deathForce, 400);
-        }
+        if (c.dies) { EXPECT_EQ(creature->deathForce, 400); }
         engine::Runtime::Reset();
         SetUp();
     }
