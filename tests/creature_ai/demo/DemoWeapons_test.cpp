@@ -5,8 +5,8 @@
 
 #include <cmath>
 #include <set>
-#include <type_traits>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "creature_ai/demo/CameraHitscanWeapon.h"
@@ -140,9 +140,7 @@ TEST_F(DemoWeaponsTest, OnlyListedCreatureTagsTakeDamageAndSurfaceTagsTakeTheImp
         EXPECT_EQ(blood != nullptr, c.blood);
         EXPECT_EQ(impact != nullptr, c.impact);
         engine::Transform* root = weapon->transform()->root();
-        if (blood) {
-            EXPECT_EQ(blood->transform()->parent(), root);
-        }
+        if (blood) { EXPECT_EQ(blood->transform()->parent(), root); }
         if (impact) {
             EXPECT_EQ(impact->transform()->parent(), root);
             EXPECT_NEAR(impact->transform()->forward().z, -1.f, 1e-4f); // along the hit normal
@@ -234,7 +232,8 @@ TEST_F(DemoWeaponsTest, TheConeHitsUpToItsAngleAndNeverBehind) {
     cone->transform()->setPosition({20.f, 0.f, 20.f});
     cone->coneMask = engine::LayerMask{1};
     std::vector<CreatureAiSystem*> creatures;
-    for (const Case& c : cases) creatures.push_back(Target(std::string(T::CreatureTag), Vector3{20.f, 0.f, 20.f} + c.offset));
+    for (const Case& c : cases)
+        creatures.push_back(Target(std::string(T::CreatureTag), Vector3{20.f, 0.f, 20.f} + c.offset));
     Step();
     // Level with the creatures, which stand on the navigation mesh's surface.
     cone->transform()->setPosition({20.f, creatures[0]->transform()->position().y, 20.f});
@@ -243,9 +242,7 @@ TEST_F(DemoWeaponsTest, TheConeHitsUpToItsAngleAndNeverBehind) {
     for (size_t i = 0; i < cases.size(); ++i) {
         SCOPED_TRACE(cases[i].what);
         EXPECT_EQ(creatures[i]->health, cases[i].hit ? 995 : 1000);
-        if (cases[i].hit) {
-            EXPECT_EQ(creatures[i]->lastAttacker.get(), cone->transform());
-        }
+        if (cases[i].hit) { EXPECT_EQ(creatures[i]->lastAttacker.get(), cone->transform()); }
     }
 }
 
@@ -261,9 +258,7 @@ TEST_F(DemoWeaponsTest, TheClickTesterHurtsTheClickedCreatureWithinFiftyUnits) {
         engine::InputDevice::PressMouseButton(0);
         Step(3);
         EXPECT_EQ(creature->health, gap < 50.f ? 995 : 1000);
-        if (gap < 50.f) {
-            EXPECT_EQ(creature->lastAttacker.get(), attacker->transform());
-        }
+        if (gap < 50.f) { EXPECT_EQ(creature->lastAttacker.get(), attacker->transform()); }
         engine::InputDevice::ReleaseMouseButton(0);
         engine::Runtime::Reset();
         SetUp();
