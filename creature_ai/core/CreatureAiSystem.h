@@ -88,6 +88,8 @@ public:
     // attackerType is empty when the caller does not know what attacks.
     void Damage(int32_t amount, std::optional<TargetType> attackerType, engine::Transform* attacker, int32_t deathForce,
                 bool critical);
+    // A creature's damage number at its aim point, unless the combat-text settings leave creatures out.
+    void ShowDamageText(int32_t amount, bool critical);
 
     // Rolls attackDamage and criticalHit for the attack in progress (CreatureAiSystemAttacks.cpp).
     void SelectNextAttack();

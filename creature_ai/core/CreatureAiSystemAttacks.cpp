@@ -3,10 +3,14 @@
 #include <cmath>
 
 #include "creature_ai/CreatureTexts.h"
+#include "creature_ai/behaviour/CombatTextManager.h"
+#include "creature_ai/behaviour/CombatTextSettings.h"
 #include "creature_ai/behaviour/CreatureAiPreset.h"
 #include "creature_ai/core/CreatureAiSystem.h"
 #include "creature_ai/events_and_effects/CreatureAiEvents.h"
 #include "creature_ai/events_and_effects/PrefabPool.h"
+#include "creature_ai/events_and_effects/TargetDamageBridge.h"
+#include "creature_ai/events_and_effects/TargetHealth.h"
 #include "platform/anim/Animator.h"
 #include "platform/math/Mathf.h"
 #include "platform/math/Quaternion.h"
@@ -56,6 +60,10 @@ void CreatureAiSystem::CreateProjectileAttack() {
             if (events) events->StartHealOverTime(ability);
         } else if (ability->healOverTime == 0) {
             health = std::min(health + ability->healAmount, maxHealth);
+            CombatTextManager* texts = CombatTextManager::Instance.get();
+            if (texts && !(texts->settings && texts->settings->combatTextTargets == 1))
+                texts->CreateCombatText(ability->healAmount, aimPoint ? aimPoint->position() : transform()->position(),
+                                        false, true);
         }
         onHealEvent.Invoke();
         if (effect && sharedPoolParent) effect->transform()->setParent(sharedPoolParent->transform());
@@ -101,6 +109,23 @@ void CreatureAiSystem::MeleeDamage() {
                 }
             }
         }
+    } else if (targetType == TargetType::TargetObject || targetType == TargetType::Player) {
+        engine::GameObject* victim = target->gameObject();
+        if (targetType == TargetType::TargetObject) {
+            auto* health = victim->GetComponent<TargetHealth>();
+            if (!health) health = victim->AddComponent<TargetHealth>();
+            health->Damage(attackDamage, transform(), criticalHit);
+        } else {
+            auto* bridge = victim->GetComponent<TargetDamageBridge>();
+            if (!bridge) bridge = victim->AddComponent<TargetDamageBridge>();
+            bridge->Damage(attackDamage, transform(), this, criticalHit);
+        }
+        if (criticalHit) onCriticalHitEvent.Invoke();
+        onAttackHitEvent.Invoke();
+        if (events) {
+            if (criticalHit && !criticalHitSounds.empty()) events->PlayCriticalHitSound();
+            else events->PlayMeleeHitSound();
+        }
     }
 
     if (attackType == AttackType::Melee && lastMeleeAttackIndex >= 0 &&
@@ -109,6 +134,10 @@ void CreatureAiSystem::MeleeDamage() {
         if (effect && targetType == TargetType::Creature && targetSystem && !targetSystem->dead) {
             const engine::Vector3 at =
                 targetSystem->aimPoint ? targetSystem->aimPoint->position() : currentTarget->position();
+            PrefabPool::SpawnWithLifetime(effect, at, engine::Quaternion::identity(), 2.f);
+        } else if (effect && targetType != TargetType::Creature) {
+            const engine::Vector3 at =
+                currentTarget->position() + engine::Vector3{0.f, currentTarget->localScale().y * 0.5f, 0.f};
             PrefabPool::SpawnWithLifetime(effect, at, engine::Quaternion::identity(), 2.f);
         }
     }

@@ -4,6 +4,8 @@
 #include <string>
 
 #include "creature_ai/CreatureTexts.h"
+#include "creature_ai/behaviour/CombatTextManager.h"
+#include "creature_ai/behaviour/CombatTextSettings.h"
 #include "creature_ai/behaviour/CreatureBehaviour.h"
 #include "creature_ai/core/CreatureAiSystem.h"
 #include "creature_ai/detection_and_setup/CreatureDetection.h"
@@ -28,9 +30,16 @@ bool Fighter(BehaviourKind kind, Confidence confidence) {
 
 } // namespace
 
+void CreatureAiSystem::ShowDamageText(int32_t amount, bool critical) {
+    CombatTextManager* texts = CombatTextManager::Instance.get();
+    if (!texts || (texts->settings && texts->settings->combatTextTargets == 1)) return;
+    texts->CreateCombatText(amount, aimPoint ? aimPoint->position() : transform()->position(), critical, false);
+}
+
 void CreatureAiSystem::Damage(int32_t amount, std::optional<TargetType> attackerType, engine::Transform* attacker,
                               int32_t deathForceOnKill, bool critical) {
-    (void)critical; // shown by the combat text
+    // The player's own hits show their text through the player.
+    const bool showsText = attackerType != TargetType::Player;
     engine::Animator* anim = animator.get();
     CreatureDetection* detect = detection.get();
 
@@ -129,6 +138,7 @@ void CreatureAiSystem::Damage(int32_t amount, std::optional<TargetType> attacker
             const float a = static_cast<float>(amount);
             const float taken = std::fabs((static_cast<float>(blockDamagePercent) - 1.f) * 0.01f * a - a);
             health -= static_cast<int32_t>(taken);
+            if (showsText) ShowDamageText(static_cast<int32_t>(taken), critical);
             anim->ResetTrigger(CreatureTexts::AttackParam);
             anim->SetTrigger(CreatureTexts::HitParam);
             if (blockSoundFlag != static_cast<bool>(combatIdleClip) && !playingAttack && !turningInPlace && events)
@@ -136,6 +146,7 @@ void CreatureAiSystem::Damage(int32_t amount, std::optional<TargetType> attacker
         }
     } else if (!immune) {
         health -= amount;
+        if (showsText && !dead) ShowDamageText(lastDamage, critical);
         onDamagedEvent.Invoke();
 
         if (hitEffectsDisabled == 0 && !skipNextHitEffect && !hitEffects.empty() && !dead) {

@@ -5,6 +5,7 @@
 #include "platform/math/Vector3.h"
 #include "platform/object/MonoBehaviour.h"
 #include "platform/object/Object.h"
+#include "platform/runtime/Coroutine.h"
 #include "platform/runtime/ResetWithRuntime.h"
 
 namespace engine {
@@ -19,9 +20,17 @@ public:
     static inline engine::ResetWithRuntime instanceReset_{Instance};
 
     engine::Ref<engine::Transform> shakeTarget;
-    // The local pose saved when a shake starts.
+    // The local pose saved when a shake starts; a shake started during another saves the shaken pose.
     engine::Vector3 restLocalPosition;
     engine::Quaternion restLocalRotation;
+
+    void Awake() override;
+    // Jitter that grows over the first half of the duration and fades over the second, then the
+    // rest pose. A running shake goes on beside the new one. Nothing without a shakeTarget.
+    void Shake(float duration, float magnitude);
+
+private:
+    engine::Coroutine ShakeRoutine(float duration, float magnitude);
 };
 
 } // namespace lh::creatures

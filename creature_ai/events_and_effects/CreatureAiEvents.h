@@ -29,6 +29,13 @@ public:
 
     void Awake() override;
 
+    // Wandering and idle commands.
+    void SetWanderOriginHere();
+    void ResetWanderOrigin() { SetWanderOriginHere(); }
+    // Holds the idle animation at the index until ResumeRandomIdle.
+    void SetIdleIndex(int32_t index);
+    void ResumeRandomIdle();
+
     // The kind and confidence now and the ones a return to the out-of-combat life restores.
     void ChangeBehaviour(BehaviourKind kind);
     void ChangeConfidence(Confidence value);

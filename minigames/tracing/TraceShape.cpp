@@ -65,15 +65,18 @@ void TraceShape::Awake() {
     SetUpFreeLine();
 }
 
+bool TraceShape::ParseNameNumbers(std::string_view name, int& a, int& b) {
+    const std::vector<std::string> parts = engine::StringUtil::Split(name, '-');
+    int first = 0;
+    int second = 0;
+    if (parts.size() < 3 || !ParseInt(parts[1], first) || !ParseInt(parts[2], second)) return false;
+    a = first;
+    b = second;
+    return true;
+}
+
 void TraceShape::ReadNameNumbers() {
-    const std::vector<std::string> parts = engine::StringUtil::Split(name(), '-');
-    int a = 0;
-    int b = 0;
-    if (parts.size() >= 3 && ParseInt(parts[1], a) && ParseInt(parts[2], b)) {
-        NameNumberA = a;
-        NameNumberB = b;
-        return;
-    }
+    if (ParseNameNumbers(name(), NameNumberA, NameNumberB)) return;
     NameNumberA = -1;
     NameNumberB = -1;
     engine::Debug::LogWarning(engine::StringUtil::Format(BadNameWarning, name()));

@@ -53,6 +53,9 @@ public:
     void Awake() override;
     void Start() override;
 
+    // The two numbers of a "label-number-number" name; false (a and b untouched) for any other name.
+    static bool ParseNameNumbers(std::string_view name, int& a, int& b);
+
     // In the free-line mode: the fill image off and a line from the current set's line prefab.
     void SetUpFreeLine();
     void UpdateLineWidth();

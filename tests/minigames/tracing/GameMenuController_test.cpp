@@ -9,10 +9,13 @@
 #include "minigames/tracing/PathGameController.h"
 #include "minigames/tracing/ProgressStore.h"
 #include "minigames/tracing/TraceGroup.h"
+#include "platform/anim/AnimatorController.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/object/Tags.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
 #include "tests/minigames/tracing/AnimatorHelpers.h"
 #include "tests/minigames/tracing/TracingTest.h"
 
@@ -136,6 +139,81 @@ TEST_F(Menu, TwoRequestsAndOneRefillGiveOneRefill) {
     EXPECT_EQ(counter->Count, lh::HintCounter::FullCount);
     EXPECT_TRUE(offer->interactable());
     EXPECT_EQ(sceneWired, 1);
+}
+
+TEST_F(Menu, RestartIsImmediateForAFinishedFigureAndAskedOtherwise) {
+    auto* panelObject = GameObject::CreateUI(std::string(AnimatedPanel::RestartPanelName));
+    lh::test::AnimatorWith(panelObject,
+                           {std::string(AnimatedPanel::OpenTrigger), std::string(AnimatedPanel::CloseTrigger)});
+    auto* restartPanel = panelObject->AddComponent<AnimatedPanel>();
+    auto* group = GameObject::Create("Figure")->AddComponent<lh::TraceGroup>();
+    auto* win = GameObject::Create("Win");
+    controller->winObject = win->transform();
+    struct Case {
+        const char* name;
+        lh::TraceGroup* group;
+        bool done, asks;
+    } cases[] = {
+        {"figure done", group, true, false}, {"no figure", nullptr, false, false}, {"figure open", group, false, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        win->SetActive(true);
+        controller->EnableInput();
+        restartPanel->open = false;
+        controller->currentGroup = c.group;
+        group->Done = c.done;
+        menu->Restart();
+        // A restart hides the win and opens the figure again; asking changes nothing yet.
+        EXPECT_EQ(win->activeSelf(), c.asks);
+        EXPECT_EQ(restartPanel->open, c.asks);
+        EXPECT_EQ(controller->inputEnabled, !c.asks);
+        if (c.group) { EXPECT_EQ(group->Done, c.asks ? c.done : false); }
+    }
+    // The confirmation restarts; input stays off until the panel is closed.
+    menu->ConfirmRestart();
+    EXPECT_FALSE(win->activeSelf());
+    EXPECT_FALSE(controller->inputEnabled);
+}
+
+TEST_F(Menu, SelectingAPenMovesTheSelectionAndTheSwatch) {
+    auto makePen = [](const engine::Color& first) {
+        auto* go = GameObject::Create("Pen");
+        auto animatorController = std::make_shared<engine::AnimatorController>("Pen");
+        animatorController->AddParameter(std::string(lh::PenButton::SelectedParameter),
+                                         engine::AnimatorControllerParameterType::Bool);
+        animatorController->AddState("Idle", 1.f, true);
+        go->AddComponent<engine::Animator>()->setRuntimeAnimatorController(animatorController);
+        auto* pen = go->AddComponent<lh::PenButton>();
+        engine::GradientColorKey key;
+        key.color = first;
+        pen->gradient.setColorKeys({key});
+        return pen;
+    };
+    const engine::Color red{1, 0, 0, 1}, blue{0, 0, 1, 1};
+    lh::PenButton* first = makePen(red);
+    lh::PenButton* second = makePen(blue);
+    auto* swatch = GameObject::CreateUI("Counter")->AddComponent<engine::Text>();
+    controller->levelCounterText = swatch;
+    auto selected = [](lh::PenButton* pen) {
+        return pen->GetComponent<engine::Animator>()->GetBool(lh::PenButton::SelectedParameter);
+    };
+    engine::AudioSource::ClearPlayLog();
+
+    menu->SelectPen(first); // none selected before
+    EXPECT_EQ(controller->selectedPen.get(), first);
+    EXPECT_EQ(swatch->color, red);
+    EXPECT_TRUE(selected(first));
+
+    menu->SelectPen(second);
+    EXPECT_EQ(controller->selectedPen.get(), second);
+    EXPECT_EQ(swatch->color, blue);
+    EXPECT_FALSE(selected(first));
+    EXPECT_TRUE(selected(second));
+    // The menu's pen is silent: the board's own selection plays the sound.
+    EXPECT_TRUE(engine::AudioSource::PlayLog().empty());
+
+    menu->SelectPen(nullptr);
+    EXPECT_EQ(controller->selectedPen.get(), second);
 }
 
 TEST_F(Menu, ClearingProgressKeepsOtherPreferences) {
