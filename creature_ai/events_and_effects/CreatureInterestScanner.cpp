@@ -8,12 +8,12 @@
 #include "creature_ai/core/CreatureAiSystem.h"
 #include "creature_ai/events_and_effects/CreatureAiEvents.h"
 #include "platform/anim/Animator.h"
+#include "platform/math/Random.h"
 #include "platform/nav/NavMeshAgent.h"
 #include "platform/object/GameObject.h"
 #include "platform/object/Transform.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
-#include "platform/math/Random.h"
 #include "platform/runtime/Time.h"
 
 namespace lh::creatures {

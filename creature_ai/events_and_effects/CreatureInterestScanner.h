@@ -30,10 +30,10 @@ public:
     engine::LayerMask scanLayers;
     int32_t scanRadius = 50;
     engine::Color scanColor{1.f, 0.922f, 0.016f, 1.f}; // for editors; unused at run time
-    int32_t wanderRadius = 50;                          // given to the creature at start
-    engine::Color wanderColor{0.f, 1.f, 0.f, 1.f};      // for editors; unused at run time
-    int32_t maxInterestPoints = 5;                      // scans stop adding points after this many
-    int32_t decayInterval = 5;                          // seconds
+    int32_t wanderRadius = 50;                         // given to the creature at start
+    engine::Color wanderColor{0.f, 1.f, 0.f, 1.f};     // for editors; unused at run time
+    int32_t maxInterestPoints = 5;                     // scans stop adding points after this many
+    int32_t decayInterval = 5;                         // seconds
     int32_t decayAmount = 1;
     int32_t interest = 20;
     int32_t seekThreshold = 0; // at or below it the creature looks for points

@@ -36,8 +36,8 @@ void TargetHealth::Damage(int32_t amount, engine::Transform* attacker, bool crit
     TakeHit(amount, attacker);
     if (CombatTextManager* texts = CombatTextManager::Instance.get()) {
         engine::Transform* self = transform();
-        texts->CreateCombatTextAtPosition(amount, self->position() + engine::Vector3{0.f, self->localScale().y * 0.5f, 0.f},
-                                          critical, false, false);
+        texts->CreateCombatTextAtPosition(
+            amount, self->position() + engine::Vector3{0.f, self->localScale().y * 0.5f, 0.f}, critical, false, false);
     }
 }
 
