@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "creature_ai/behaviour/CombatTextManager.h"
 #include "creature_ai/core/CreatureAiSystem.h"
 #include "platform/input/Input.h"
 #include "platform/math/Random.h"
@@ -32,6 +33,11 @@ void CameraRayInteractor::Update() {
     if (!creature) return;
 
     const int32_t damage = engine::Random::Range(minDamage, maxDamage + 1);
+    if (CombatTextManager* texts = CombatTextManager::Instance.get()) {
+        engine::Vector3 at = hit.transform()->position() - engine::Vector3{0.f, 0.25f, 0.f};
+        if (rayMode == 1) at = creature->aimPoint ? creature->aimPoint->position() : creature->transform()->position();
+        texts->CreateCombatTextAtPosition(damage, at, false, false, false);
+    }
     creature->Damage(damage, std::nullopt, transform()->root(), DeathForce, false);
     rayTimer = 0.f;
 }

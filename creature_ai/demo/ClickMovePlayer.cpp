@@ -4,6 +4,7 @@
 #include <string>
 
 #include "creature_ai/CreatureTexts.h"
+#include "creature_ai/behaviour/CombatTextManager.h"
 #include "creature_ai/core/CreatureAiSystem.h"
 #include "creature_ai/demo/CreatureHitRelay.h"
 #include "creature_ai/demo/DemoPlayer.h"
@@ -66,7 +67,8 @@ void ClickMovePlayer::Start() {
 
     ApplyAttackSpeed();
 
-    if (engine::GameObject* panel = InstantiateResource(CreatureTexts::TargetPanelResource, engine::Quaternion::identity())) {
+    if (engine::GameObject* panel =
+            InstantiateResource(CreatureTexts::TargetPanelResource, engine::Quaternion::identity())) {
         targetPanel = panel;
         targetPanelGroup = panel->GetComponentInChildren<engine::CanvasGroup>();
         targetNameText = SceneComponent<engine::Text>(CreatureTexts::TargetNameObjectName);
@@ -74,8 +76,8 @@ void ClickMovePlayer::Start() {
         panel->SetActive(false);
     }
 
-    if (engine::GameObject* marker =
-            InstantiateResource(CreatureTexts::TargetMarkerResource, engine::Quaternion::AngleAxis(90.f, engine::Vector3::right()))) {
+    if (engine::GameObject* marker = InstantiateResource(
+            CreatureTexts::TargetMarkerResource, engine::Quaternion::AngleAxis(90.f, engine::Vector3::right()))) {
         targetMarker = marker;
         if (auto* renderer = marker->GetComponent<engine::Renderer>())
             if (auto material = renderer->material()) material->setColor(highlightColor);
@@ -85,7 +87,8 @@ void ClickMovePlayer::Start() {
     InstantiateResource(CreatureTexts::DemoUiResource, engine::Quaternion::identity());
 
     if (skipCameraShake == 0) {
-        engine::GameObject* shakeObject = InstantiateResource(CreatureTexts::CameraShakeResource, engine::Quaternion::identity());
+        engine::GameObject* shakeObject =
+            InstantiateResource(CreatureTexts::CameraShakeResource, engine::Quaternion::identity());
         if (CameraShake* shake = CameraShake::Instance.get()) {
             if (playerCamera) shake->shakeTarget = playerCamera->transform();
             if (shakeObject) shakeObject->setName(std::string(CreatureTexts::CameraShakeResource));
@@ -126,7 +129,8 @@ void ClickMovePlayer::Update() {
             nav->updateRotation = false;
             engine::Vector3 toTarget = target->position() - self->position();
             toTarget.y = 0.f;
-            const engine::Vector3 facing = engine::Vector3::RotateTowards(self->forward(), toTarget, turnSpeed * dt, 0.f);
+            const engine::Vector3 facing =
+                engine::Vector3::RotateTowards(self->forward(), toTarget, turnSpeed * dt, 0.f);
             if (facing.sqrMagnitude() > 0.f) self->setRotation(engine::Quaternion::LookRotation(facing));
             attackTimer += dt;
             if (attackTimer >= attackInterval) {
@@ -208,7 +212,8 @@ void ClickMovePlayer::HandleClick(const engine::RaycastHit& hit) {
     if (engine::Transform* target = targetTransform.get()) {
         if (engine::Vector3::Distance(hit.point, target->position()) <= DropTargetDistance) return;
         ShowClickMarker(hit.point);
-        if (targetPanelGroup && targetPanelGroup->alpha() == 1.f) panelFade = StartCoroutine(FadeTargetPanel(PanelFadeDelay, PanelFadeSeconds));
+        if (targetPanelGroup && targetPanelGroup->alpha() == 1.f)
+            panelFade = StartCoroutine(FadeTargetPanel(PanelFadeDelay, PanelFadeSeconds));
         if (animator) animator->ResetTrigger(CreatureTexts::HitTrigger);
         if (highlightMode == 1) SetOutline(target, false);
         targetTransform = nullptr;
@@ -287,12 +292,16 @@ void ClickMovePlayer::LandSwing() {
     if (!target || engine::Vector3::Distance(transform()->position(), target->position()) > attackRange) return;
 
     lastDamage = engine::Random::Range(minDamage, maxDamage);
-    if (RollCritical()) {
+    const bool critical = RollCritical();
+    if (critical) {
         lastDamage = engine::Mathf::RoundToInt(static_cast<float>(lastDamage) * critMultiplier);
+        if (CameraShake* shake = CameraShake::Instance.get()) shake->Shake(ShakeSeconds, ShakeMagnitude);
         PlayCriticalSound();
     } else {
         PlayHitSound();
     }
+    if (CombatTextManager* texts = CombatTextManager::Instance.get())
+        texts->CreateCombatTextAtPosition(lastDamage, target->position(), critical, false, false);
 
     auto* creature = target->GetComponent<CreatureAiSystem>();
     if (creature) creature->Damage(lastDamage, std::nullopt, transform(), SwingDeathForce, false);

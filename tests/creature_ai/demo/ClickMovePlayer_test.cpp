@@ -11,6 +11,7 @@
 #include "creature_ai/demo/DemoPlayer.h"
 #include "creature_ai/demo/DemoTexts.h"
 #include "creature_ai/demo/PlayerHealthSlider.h"
+#include "creature_ai/events_and_effects/CameraShake.h"
 #include "creature_ai/events_and_effects/PoolLifetime.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/input/InputDevice.h"
@@ -18,6 +19,7 @@
 #include "platform/render/Material.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Slider.h"
+#include "tests/creature_ai/CombatTextStage.h"
 #include "tests/creature_ai/CreatureWorld.h"
 
 namespace {
@@ -27,6 +29,7 @@ using engine::Vector3;
 using lh::test::CreatureWorld;
 using lh::test::EventLog;
 using T = CreatureTexts;
+using engine::Object;
 
 class ClickMovePlayerTest : public CreatureWorld {
 protected:
@@ -54,7 +57,7 @@ protected:
                                             ->AddComponent<engine::Image>();
                                     }));
         engine::Resources::Register(std::string(T::CameraShakeResource),
-                                    prefab("CameraShake", [](GameObject&) {}));
+                                    prefab("CameraShake", [](GameObject& root) { root.AddComponent<CameraShake>(); }));
         using P = engine::AnimatorControllerParameterType;
         controller->AddParameter(std::string(DemoTexts::AttackSpeedParam), P::Float);
 
@@ -251,6 +254,37 @@ TEST_F(ClickMovePlayerTest, SwingsDealFiveToNineAndCriticalsTwoAndAHalfTimesRoun
     }
 }
 
+TEST_F(ClickMovePlayerTest, ACriticalSwingShakesThePlayerCameraAndEverySwingShowsItsNumber) {
+    lh::test::CombatTextStage texts;
+    texts.Build();
+    for (int critChance : {-1, 100}) {
+        SCOPED_TRACE(critChance);
+        ClickMovePlayer* player = Player({30.f, 0.f, 20.f}, [&](ClickMovePlayer& p) { p.critChance = critChance; });
+        ASSERT_TRUE(CameraShake::Instance);
+        EXPECT_EQ(CameraShake::Instance->shakeTarget.get(), camera->transform());
+        EXPECT_EQ(CameraShake::Instance->gameObject()->name(), T::CameraShakeResource);
+        CreatureAiSystem* boar = Enemy({30.f, 0.f, 30.f});
+        Step();
+        player->transform()->setPosition(boar->transform()->position() - Vector3{0.f, 0.f, 1.f});
+        player->targetTransform = boar->transform();
+        const Vector3 rest = camera->transform()->position();
+        const size_t shown = lh::test::CombatTextStage::Live().size();
+        player->LandSwing();
+        // The swing's own number, then the one the creature shows for the hit it takes.
+        const auto live = lh::test::CombatTextStage::Live();
+        ASSERT_EQ(live.size(), shown + 2);
+        EXPECT_EQ(live[shown]->text(), std::to_string(player->lastDamage));
+        EXPECT_EQ(live[shown]->color, critChance == 100 ? texts.settings->critColor : texts.settings->textColor);
+        Step(5);
+        EXPECT_EQ(camera->transform()->position() != rest, critChance == 100);
+        Step(20); // past 0.32 s
+        EXPECT_EQ(camera->transform()->position(), rest);
+        Object::Destroy(player->gameObject());
+        Object::Destroy(boar->gameObject());
+        Step();
+    }
+}
+
 TEST_F(ClickMovePlayerTest, AKillingSwingDropsTheTargetAndFadesThePanel) {
     ClickMovePlayer* player = Player();
     CreatureAiSystem* boar = Enemy({30.f, 0.f, 30.f}, 1);
@@ -259,7 +293,8 @@ TEST_F(ClickMovePlayerTest, AKillingSwingDropsTheTargetAndFadesThePanel) {
     EXPECT_TRUE(player->targetMarker->activeSelf());
     EXPECT_EQ(player->targetMarker->transform()->parent(), boar->transform());
     EXPECT_FLOAT_EQ(player->agent->stoppingDistance(), 2.f);
-    ASSERT_TRUE(StepUntil([&] { return Vector3::Distance(player->transform()->position(), boar->transform()->position()) <= 2.f; }, 600));
+    ASSERT_TRUE(StepUntil(
+        [&] { return Vector3::Distance(player->transform()->position(), boar->transform()->position()) <= 2.f; }, 600));
     player->LandSwing();
     EXPECT_TRUE(boar->dead);
     EXPECT_FALSE(player->targetTransform);
@@ -281,7 +316,8 @@ TEST_F(ClickMovePlayerTest, AGroundClickDropsTheTargetOnlyBeyondThreeAndAHalfUni
     // 3.499: the click's hit point is exact only to a few millionths.
     for (const Case& c : {Case{3.499f, 0, false}, Case{3.6f, 0, true}, Case{3.6f, 1, true}}) {
         SCOPED_TRACE(testing::Message() << c.distance << " mode " << c.highlightMode);
-        ClickMovePlayer* player = Player({30.f, 0.f, 10.f}, [&](ClickMovePlayer& p) { p.highlightMode = c.highlightMode; });
+        ClickMovePlayer* player =
+            Player({30.f, 0.f, 10.f}, [&](ClickMovePlayer& p) { p.highlightMode = c.highlightMode; });
         engine::Transform* post = Post({30.f, 0.f, 30.f});
         Click({30.f, 2.f, 30.f});
         ASSERT_EQ(player->targetTransform.get(), post);

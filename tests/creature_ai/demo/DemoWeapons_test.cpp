@@ -20,6 +20,7 @@
 #include "platform/input/InputDevice.h"
 #include "platform/render/Screen.h"
 #include "platform/runtime/Time.h"
+#include "tests/creature_ai/CombatTextStage.h"
 #include "tests/creature_ai/CreatureWorld.h"
 
 namespace {
@@ -184,6 +185,8 @@ TEST_F(DemoWeaponsTest, TheTwinsPushTheDeadWithTheirOwnForce) {
 TEST_F(DemoWeaponsTest, TheCameraRayDealsFiveToTenInclusiveAndRetriesAfterAMiss) {
     CreatureAiSystem* creature = Target();
     creature->maxHealth = creature->health = 100000;
+    lh::test::CombatTextStage texts;
+    texts.Build();
     auto* ray = Holder<CameraRayInteractor>();
     ray->rayCamera = ray->gameObject()->AddComponent<engine::Camera>();
     ray->rayInterval = 0.f;
@@ -196,6 +199,9 @@ TEST_F(DemoWeaponsTest, TheCameraRayDealsFiveToTenInclusiveAndRetriesAfterAMiss)
         seen.insert(before - creature->health);
     }
     EXPECT_EQ(seen, (std::set<int>{5, 6, 7, 8, 9, 10}));
+    ASSERT_FALSE(lh::test::CombatTextStage::Live().empty());
+    const int shown = std::stoi(lh::test::CombatTextStage::Live().back()->text());
+    EXPECT_TRUE(shown >= 5 && shown <= 10);
 
     // From an origin object, raised by half its height; a miss keeps the timer running.
     auto* origin = engine::GameObject::Create("Origin");
