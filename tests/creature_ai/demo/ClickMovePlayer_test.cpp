@@ -307,6 +307,25 @@ TEST_F(ClickMovePlayerTest, AKillingSwingDropsTheTargetAndFadesThePanel) {
     EXPECT_FLOAT_EQ(player->targetPanelGroup->alpha(), 1.f);
 }
 
+TEST_F(ClickMovePlayerTest, InOutlineModeTheTargetIsOutlinedAndEscapeLetsItGo) {
+    ClickMovePlayer* player = Player({30.f, 0.f, 10.f}, [](ClickMovePlayer& p) { p.highlightMode = 1; });
+    CreatureAiSystem* boar = Enemy({30.f, 0.f, 30.f});
+    Click(boar->transform()->position() + Vector3{0.f, 0.5f, 0.f});
+    ASSERT_EQ(player->targetTransform.get(), boar->transform());
+    EXPECT_FALSE(player->targetMarker->activeSelf());
+    auto outline = boar->mainRenderer->material();
+    EXPECT_EQ(outline->GetColor(DemoTexts::OutlineColorProperty), player->highlightColor);
+    EXPECT_EQ(outline->GetInt(DemoTexts::OutlineToggleProperty), 1);
+    EXPECT_FLOAT_EQ(outline->GetFloat(DemoTexts::OutlineWidthProperty), 0.1f);
+    engine::InputDevice::TapKey(engine::KeyCode::Escape);
+    Step(2);
+    EXPECT_FALSE(player->targetTransform);
+    EXPECT_EQ(outline->GetInt(DemoTexts::OutlineToggleProperty), 0);
+    EXPECT_TRUE(player->targetPanel->activeSelf());
+    Step(190); // the 2 s wait and the 1 s fade
+    EXPECT_FALSE(player->targetPanel->activeSelf());
+}
+
 TEST_F(ClickMovePlayerTest, AGroundClickDropsTheTargetOnlyBeyondThreeAndAHalfUnits) {
     struct Case {
         float distance;
