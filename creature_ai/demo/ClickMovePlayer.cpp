@@ -87,11 +87,10 @@ void ClickMovePlayer::Start() {
     InstantiateResource(CreatureTexts::DemoUiResource, engine::Quaternion::identity());
 
     if (skipCameraShake == 0) {
-        engine::GameObject* shakeObject =
-            InstantiateResource(CreatureTexts::CameraShakeResource, engine::Quaternion::identity());
+        InstantiateResource(CreatureTexts::CameraShakeResource, engine::Quaternion::identity());
         if (CameraShake* shake = CameraShake::Instance.get()) {
             if (playerCamera) shake->shakeTarget = playerCamera->transform();
-            if (shakeObject) shakeObject->setName(std::string(CreatureTexts::CameraShakeResource));
+            shake->gameObject()->setName(std::string(CreatureTexts::CameraShakeResource));
         }
     }
 }
