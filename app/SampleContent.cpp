@@ -2,6 +2,7 @@
 
 #include "app/PaddleCourtScene.h"
 #include "app/SampleScenes.h"
+#include "app/TracingPuzzleScenes.h"
 #include "app/WorkshopScenes.h"
 #include "lessons/ActivityLauncher.h"
 #include "lessons/SceneId.h"
@@ -42,6 +43,7 @@ void RegisterSampleContent() {
     engine::ContentSceneRegistry::Register(std::string(SampleScenes::PaintScene), &SampleScenes::BuildColorPaint);
     engine::ContentSceneRegistry::Register(std::string(SampleScenes::InfoTourScene), &SampleScenes::BuildInfoTour);
     PaddleCourtScene::Register();
+    TracingPuzzleScenes::Register();
     // The stand-alone workshop, reached only with --scene.
     WorkshopScenes::Register();
 }

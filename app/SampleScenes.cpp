@@ -2,6 +2,7 @@
 // its own place on the screen and its own name.
 #include "app/SampleScenes.h"
 #include "app/PaddleCourtScene.h"
+#include "app/TracingPuzzleScenes.h"
 
 #include "app/SampleUi.h"
 
@@ -445,6 +446,7 @@ void SampleScenes::BuildHub(engine::Scene&) {
     MakeInteractable<ContentSceneDoor>("PaintEasel", {-12, 0, -7}, "targets/PaintEasel", "")->Key =
         std::string(PaintScene);
     PaddleCourtScene::AddDoor();
+    TracingPuzzleScenes::AddDoor();
     auto* bell = MakeInteractable<HubInteractable>("Bell", {-5, 0, -3}, "targets/Bell", "Ring the bell");
 
     // The hub root: everything that outlives hub travel.

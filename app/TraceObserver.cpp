@@ -35,8 +35,13 @@
 #include "lessons/UserDataStore.h"
 #include "minigames/paddle_ball/PaddleMatch.h"
 #include "minigames/paddle_ball/PaddleScoreBoard.h"
+#include "minigames/tracing/LevelSet.h"
 #include "minigames/tracing/PathGameAudio.h"
+#include "minigames/tracing/PathGameController.h"
+#include "minigames/tracing/PathGameSession.h"
 #include "minigames/tracing/PathGameVariantController.h"
+#include "minigames/tracing/ProgressStore.h"
+#include "minigames/tracing/StarTimer.h"
 #include "minigames/tracing/TraceGroup.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
@@ -62,6 +67,8 @@ void TraceActivityLog(const engine::LogEntry& entry) {
     detail += "), " + std::to_string(record->DurationSeconds) + " s";
     Trace::Milestone("activity-logged", detail);
 }
+
+std::string StarsText(int stars) { return std::to_string(stars) + (stars == 1 ? " star" : " stars"); }
 
 std::string TargetOf(const LessonTargetPtr& target) {
     if (!target) return "no target";
@@ -94,6 +101,7 @@ void TraceObserver::Awake() {
     engine::SceneManager::sceneLoaded().Add(
         engine::Action<engine::Scene, engine::LoadSceneMode>(this, &TraceObserver::OnSceneLoaded));
     activityLogSink_ = engine::Debug::AddSink(&TraceActivityLog);
+    puzzleLogSink_ = engine::Debug::AddSink([this](const engine::LogEntry& entry) { OnPuzzleLog(entry); });
 }
 
 void TraceObserver::OnDestroy() {
@@ -102,6 +110,7 @@ void TraceObserver::OnDestroy() {
     engine::SceneManager::sceneLoaded().Remove(
         engine::Action<engine::Scene, engine::LoadSceneMode>(this, &TraceObserver::OnSceneLoaded));
     engine::Debug::RemoveSink(activityLogSink_);
+    engine::Debug::RemoveSink(puzzleLogSink_);
     if (auto* activity = activity_.get())
         activity->Answered.Remove(engine::Action<bool>(this, &TraceObserver::OnActivityAnswered));
     if (auto* lessons = lessons_.get()) {
@@ -211,8 +220,36 @@ void TraceObserver::WatchPaddleGame() {
     paddleOverShown_ = over;
 }
 
+void TraceObserver::OnPuzzleLog(const engine::LogEntry& entry) {
+    if (entry.type != engine::LogType::Log || entry.message != PathGameController::WonMessage) return;
+    const LevelSet* set = LevelSet::get_Current();
+    const StarTimer* stars = StarTimer::Instance.get();
+    const int level = LevelEntry::CurrentIndex;
+    Trace::Milestone("puzzle-level-won", (set ? set->Title : std::string("no set")) + " level " +
+                                             std::to_string(level + 1) + ", " +
+                                             StarsText(stars ? stars->StarCount : 0));
+    // A typed text's board stores nothing.
+    if (set && !PathGameSession::Instance) puzzleSavedLevel_ = level;
+}
+
+void TraceObserver::WatchPuzzleProgress() {
+    if (!puzzleSavedLevel_) return;
+    const int level = *puzzleSavedLevel_;
+    puzzleSavedLevel_.reset();
+    const LevelSet* set = LevelSet::get_Current();
+    if (!set) return;
+    std::string detail =
+        "level " + std::to_string(level + 1) + " stored with " + StarsText(ProgressStore::GetStars(level, *set)) + ", ";
+    if (level + 1 >= static_cast<int>(set->Levels.size())) detail += "no level after it";
+    else
+        detail += "level " + std::to_string(level + 2) +
+                  (ProgressStore::IsLocked(level + 1, *set) ? " still locked" : " unlocked");
+    Trace::Milestone("puzzle-progress-saved", detail);
+}
+
 void TraceObserver::LateUpdate() {
     WatchPaddleGame();
+    WatchPuzzleProgress();
     WatchSignIn();
     if (!signedIn_ && AppSettings::AccountKey()) {
         signedIn_ = true;
@@ -321,8 +358,10 @@ void TraceObserver::WatchAnswers() {
         const std::string& clip = log[playLogSeen_].clip;
         if (PathGameAudio* board = PathGameAudio::Instance.get();
             board && board->Clip7 && clip == board->Clip7->name()) {
-            // Heard as the level ends, while the board still holds the level's group.
+            // Heard as the level ends, while the board still holds the level's group. The
+            // stand-alone puzzle's win has lines of its own.
             PathGameVariantController* controller = PathGameVariantController::Instance.get();
+            if (!controller && PathGameController::Instance) continue;
             TraceGroup* group = controller ? controller->currentGroup.get() : nullptr;
             Trace::Milestone("level-traced", group ? group->gameObject()->name() : std::string("a level"));
             continue;

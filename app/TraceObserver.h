@@ -1,6 +1,6 @@
 // Watches the running game and writes the trace's milestones: sign-in, catalog, account data,
 // hub ready, lesson steps, content scenes, answers, traced levels, the exercise's completion and
-// points, saves.
+// points, saves, the tracing puzzle's won levels and their stored progress.
 // It only observes: nothing it does changes what the game does.
 #pragma once
 
@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "lessons/UserData.h"
+#include "platform/log/Debug.h"
 #include "platform/object/GameObject.h"
 #include "platform/scene/SceneManager.h"
 
@@ -34,7 +35,7 @@ public:
     static constexpr const char* ObjectName = "PlayerTrace";
     // Every milestone a run can show (with the workshop's, WorkshopScenes::Milestones); a script
     // may wait for no other.
-    static constexpr std::array<std::string_view, 32> Milestones{"local-service-started",
+    static constexpr std::array<std::string_view, 34> Milestones{"local-service-started",
                                                                  "signed-in",
                                                                  "sign-in-failed",
                                                                  "catalog-loaded",
@@ -65,7 +66,9 @@ public:
                                                                  "info-content-loaded",
                                                                  "info-content-unloaded",
                                                                  "paddle-score",
-                                                                 "paddle-match-over"};
+                                                                 "paddle-match-over",
+                                                                 "puzzle-level-won",
+                                                                 "puzzle-progress-saved"};
     static bool IsMilestone(std::string_view name);
     // The text before the scene name in the placement's loaded message.
     static std::string_view SceneLoadedPrefix();
@@ -106,6 +109,10 @@ private:
     void OnActivityAnswered(bool right);
     // The paddle game's score (player-opponent) after each goal and its end panel, read each frame.
     void WatchPaddleGame();
+    // The tracing puzzle's win, heard as the controller logs it (the stars of that frame), and what
+    // it stored for the level, read after the frame.
+    void OnPuzzleLog(const engine::LogEntry& entry);
+    void WatchPuzzleProgress();
 
     bool signedIn_ = false, catalog_ = false, accountData_ = false, nameAsked_ = false, courseChoice_ = false;
     engine::Ref<LessonController> lessons_;
@@ -135,6 +142,9 @@ private:
     engine::Ref<engine::MonoBehaviour> paddleBoard_, paddleMatch_;
     int paddleScores_[2] = {0, 0};
     bool paddleOverShown_ = false;
+    int puzzleLogSink_ = -1;
+    // The level whose stored progress is still to be written; none when there is none.
+    std::optional<int> puzzleSavedLevel_;
 };
 
 } // namespace lh::app

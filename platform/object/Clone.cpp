@@ -30,6 +30,9 @@ bool CopyTree(const GameObject& original, Transform* parent, const std::string& 
         failedType = typeid(*original.transform()).name();
         return false;
     }
+    // Taken before the copy is parented: a copy made under its own original must not copy itself.
+    const std::vector<Transform*> children(original.transform()->children().begin(),
+                                           original.transform()->children().end());
     GameObject* copy = rect ? GameObject::CreateUI(name) : GameObject::Create(name);
     made = copy;
     copy->SetActive(original.activeSelf());
@@ -52,7 +55,7 @@ bool CopyTree(const GameObject& original, Transform* parent, const std::string& 
         map.Add(component, added);
         fields.push_back({component, added});
     }
-    for (Transform* child : original.transform()->children()) {
+    for (Transform* child : children) {
         GameObject* childCopy = nullptr;
         if (!CopyTree(*child->gameObject(), copy->transform(), child->gameObject()->name(), map, fields, failedType,
                       childCopy))

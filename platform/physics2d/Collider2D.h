@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "platform/math/Bounds.h"
 #include "platform/math/Vector2.h"
 #include "platform/math/Vector3.h"
 #include "platform/object/Component.h"
@@ -45,6 +46,9 @@ public:
     Rigidbody2D* attachedRigidbody() const;
     // Whether the world point lies inside the collider as its transform stands now.
     bool OverlapPoint(const Vector2& point) const;
+    // The world box of the shape as the 2D world holds it, at the object's z with no depth; empty
+    // (zero centre and size) while the collider is not in the world.
+    Bounds bounds() const;
 
     void OnEnable() override;
     void OnDisable() override;

@@ -114,4 +114,14 @@ TEST_F(Clones, AComponentWithoutCopySupportLogsAndMakesNoClone) {
     EXPECT_EQ(GameObject::Find("Line(Clone)"), nullptr);
 }
 
+TEST_F(Clones, ACopyMadeUnderItsOwnOriginalCopiesTheSubtreeAsItWas) {
+    auto* band = GameObject::CreateUI("Band");
+    GameObject::CreateUI("Cap", band->transform());
+    GameObject* copy = Instantiate(band, band->transform());
+    ASSERT_NE(copy, nullptr);
+    ASSERT_EQ(band->transform()->childCount(), 2);
+    EXPECT_EQ(copy->transform()->childCount(), 1) << "its cap, not itself";
+    EXPECT_EQ(copy->transform()->GetChild(0)->gameObject()->name(), "Cap");
+}
+
 } // namespace
