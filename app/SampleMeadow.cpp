@@ -6,6 +6,8 @@
 #include "app/SampleScenes.h"
 #include "app/Trace.h"
 #include "creature_ai/CreatureTexts.h"
+#include "creature_ai/behaviour/CombatTextManager.h"
+#include "creature_ai/behaviour/CombatTextSettings.h"
 #include "creature_ai/behaviour/CreatureBehaviour.h"
 #include "creature_ai/core/CreatureAiSystem.h"
 #include "creature_ai/detection_and_setup/CreatureAiSetup.h"
@@ -21,6 +23,10 @@
 #include "platform/object/Resources.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Shadow.h"
+#include "platform/ui/Text.h"
 
 namespace lh::app {
 
@@ -31,14 +37,40 @@ using creatures::CreatureTexts;
 using engine::GameObject;
 using engine::Vector3;
 
-// The combat-text objects every creature set-up looks for; the meadow shows no combat text.
+// The objects every creature set-up looks for: the combat-text canvas and root (whose first child
+// holds the texts), the text itself with the settings that show it, and the world health bar.
 void RegisterCreatureResources() {
     for (auto resource : {CreatureTexts::CombatTextCanvasResource, CreatureTexts::CombatTextRootResource})
         if (!engine::Resources::Load<engine::Prefab>(resource))
             engine::Resources::Register(std::string(resource),
                                         std::make_shared<engine::Prefab>(std::string(resource), [](GameObject& root) {
                                             root.AddComponent<engine::Canvas>();
+                                            GameObject::Create("Texts", root.transform());
                                         }));
+    if (!engine::Resources::Load<creatures::CombatTextSettings>(CreatureTexts::CombatTextSettingsResource)) {
+        auto settings = std::make_shared<creatures::CombatTextSettings>();
+        settings->showCombatText = 0;
+        engine::Resources::Register(std::string(CreatureTexts::CombatTextSettingsResource), settings);
+    }
+    if (!engine::Resources::Load<engine::Prefab>(CreatureTexts::CombatTextPrefabResource))
+        engine::Resources::Register(std::string(CreatureTexts::CombatTextPrefabResource),
+                                    std::make_shared<engine::Prefab>("CombatText", [](GameObject& root) {
+                                        root.AddComponent<engine::Text>();
+                                        root.AddComponent<engine::Shadow>();
+                                    }));
+    if (!engine::Resources::Load<engine::Prefab>(CreatureTexts::HealthBarResource))
+        engine::Resources::Register(
+            std::string(CreatureTexts::HealthBarResource),
+            std::make_shared<engine::Prefab>("HealthBar", [](GameObject& root) {
+                root.AddComponent<engine::Canvas>();
+                root.AddComponent<engine::CanvasGroup>();
+                auto* frame = GameObject::Create(std::string(CreatureTexts::HealthBarFrameChild), root.transform());
+                frame->AddComponent<engine::Image>();
+                GameObject::Create(std::string(CreatureTexts::HealthBarFillChild), frame->transform())
+                    ->AddComponent<engine::Image>();
+                for (auto name : {CreatureTexts::NameTextChild, CreatureTexts::TitleTextChild})
+                    GameObject::Create(std::string(name), root.transform())->AddComponent<engine::Text>();
+            }));
 }
 
 using Tune = std::function<void(CreatureAiSystem&)>;
@@ -64,6 +96,7 @@ std::shared_ptr<engine::Prefab> Creature(const std::string& name, std::shared_pt
         // The learner walks on the character layer.
         s->detectionLayers = engine::LayerMask(s->detectionLayers.value | (1 << PlayerController::CharacterLayerB));
         s->lookAtEnabled = 1;
+        s->showHealthBar = 1;
         tune(*s);
     });
 }
@@ -93,6 +126,8 @@ std::shared_ptr<engine::AnimatorController> SampleScenes::CreatureController() {
 void SampleScenes::AddMeadow() {
     CreatureTexts::DefineTags();
     RegisterCreatureResources();
+    // The scene's combat-text service; the first creature's set-up gives it the canvas.
+    GameObject::Create("CombatText")->AddComponent<creatures::CombatTextManager>();
     auto controller = CreatureController();
     auto deer = Creature("Deer", controller, [](CreatureAiSystem& s) {
         s.behaviourKind = creatures::BehaviourKind::Passive;

@@ -70,7 +70,8 @@ public:
     static void BuildStart(engine::Scene& scene);
     static void BuildHub(engine::Scene& scene);
     static void BuildIsland(engine::Scene& scene);
-    // The island's meadow: three deer and a fox beside the path, neutral to the learner.
+    // The island's meadow: three deer and a fox beside the path, neutral to the learner, with world
+    // health bars and the scene's combat-text service.
     static void AddMeadow();
     // A creature controller with every parameter the creature routines set, so none logs a missing one.
     static std::shared_ptr<engine::AnimatorController> CreatureController();

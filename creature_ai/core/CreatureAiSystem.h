@@ -95,13 +95,22 @@ public:
     void SelectNextAttack();
     // The moment of impact or release of the attack animation: a melee hit or the current ability.
     void AttackAnimationEvent();
-    // Releases currentAbility: a heal now or over time (with its cooldown); a heal on cooldown or
-    // with no heal list only clears rangedAbilityPending.
+    // Releases currentAbility: a projectile, a heal now or over time (with its cooldown); a release
+    // that cannot happen (no list, on cooldown, nothing spawned) only clears rangedAbilityPending.
     void CreateProjectileAttack();
     // One melee hit on currentTarget, when it is within reach, height and angle.
     void MeleeDamage();
     // A whole percentage roll against criticalHitChance (a roll of 0 always passes).
     bool RollPercentChance();
+
+    // The projectile release of the current ability (CreatureAiSystemProjectiles.cpp): spawn, launch
+    // effect and sound, the asset's values with the projectile's own critical roll, the hand-over.
+    void LaunchProjectile(const CreatureAiPreset& ability);
+    // Hands the launch situation (owner, target, angle test, launch direction) to the object's
+    // ThrownProjectile, with a clean flight state; nothing for an object without one.
+    void SetupProjectile(engine::GameObject* projectile);
+    // Copies the asset's launch values and decides the projectile's critical hit and damage.
+    void ApplyPresetToProjectile(ThrownProjectile* projectile, const CreatureAiPreset& preset);
 
     // Names of the operations invoked by name.
     static constexpr std::string_view ClearWaypointWaitCall = "ClearWaypointWait";

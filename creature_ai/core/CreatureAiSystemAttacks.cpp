@@ -52,6 +52,10 @@ void CreatureAiSystem::AttackAnimationEvent() {
 void CreatureAiSystem::CreateProjectileAttack() {
     const std::shared_ptr<CreatureAiPreset> ability = currentAbility;
     const int32_t kind = ability ? ability->abilityKind : -1;
+    if (kind == static_cast<int32_t>(AbilityKind::Projectile) && !rangedAbilities.empty()) {
+        LaunchProjectile(*ability);
+        return;
+    }
     if (kind == static_cast<int32_t>(AbilityKind::Heal) && !lowHealthAbilities.empty() && !lowHealthCooldownActive) {
         engine::GameObject* effect =
             PrefabPool::SpawnWithLifetime(ability->projectilePrefab, transform()->position(),
@@ -74,8 +78,7 @@ void CreatureAiSystem::CreateProjectileAttack() {
         rangedAbilityPending = false;
         return;
     }
-    if (kind == static_cast<int32_t>(AbilityKind::Projectile) || kind == static_cast<int32_t>(AbilityKind::Summon))
-        return; // not released here yet: the ability stays pending
+    if (kind == static_cast<int32_t>(AbilityKind::Summon)) return; // not released here yet: stays pending
     rangedAbilityPending = false;
 }
 

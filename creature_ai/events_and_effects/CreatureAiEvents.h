@@ -4,10 +4,17 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
+#include "creature_ai/CreatureTexts.h"
 #include "creature_ai/core/CreatureEnums.h"
+#include "creature_ai/core/CreatureRows.h"
+#include "platform/math/Color.h"
+#include "platform/math/Quaternion.h"
+#include "platform/math/Vector3.h"
 #include "platform/object/MonoBehaviour.h"
 #include "platform/object/Object.h"
 #include "platform/runtime/Coroutine.h"
@@ -15,6 +22,9 @@
 namespace engine {
 class AudioClip;
 class AudioSource;
+class GameObject;
+class Prefab;
+class Transform;
 } // namespace engine
 
 namespace lh::creatures {
@@ -29,12 +39,105 @@ public:
 
     void Awake() override;
 
-    // Wandering and idle commands.
+    // Log texts of the commands.
+    static constexpr std::string_view NoThreatLog = "FleeFrom: no threat given; the creature stays as it is.";
+    static constexpr std::string_view NoAttackTargetLog = "AttackTarget: no target given; the creature stays as it is.";
+    static constexpr std::string_view RowOutsideLog = "Creature command: no row ";
+    static constexpr std::string_view NotAnAbilityLog = "Creature command: the object is no ability asset; row ";
+    static constexpr std::string_view FollowMarkerSuffix = " Follow Marker";
+    // The slot names of DrawWeapon and HolsterWeapon.
+    static constexpr std::string_view MeleeWeaponSlotName = "Melee";
+    static constexpr std::string_view RangedWeaponSlotName = "Ranged";
+    // The health bar's frame child and its fill, as the bar prefab names them.
+    static constexpr std::string_view HealthBarChildName = CreatureTexts::HealthBarFrameChild;
+    static constexpr std::string_view HealthBarGrandchildName = CreatureTexts::HealthBarFillChild;
+
+    // Behaviour, targets and attacks (CreatureAiEventsCommands.cpp).
+    void SetWanderType(WanderType type);
+    // A new marker object at the point, followed as a leader; every call makes another marker.
+    void SetFollowPosition(engine::Vector3 point);
+    // Only a cautious creature that is steady or fearless becomes the leader's companion.
+    void BecomeCompanion(engine::Transform* leader);
+    // The creature turns timid and flees from the threat; without one only a log line.
+    void FleeFrom(engine::Transform* threat);
+    // A creature that is not timid attacks the target and chases it up to 2000 units.
+    void AttackTarget(engine::Transform* target);
+    // True also drops the leader; no value changes nothing.
+    void ClearTarget(std::optional<bool> clearFollowTarget);
+    void SearchForTarget();
+    void SearchForRandomTarget();
+    float GetDistanceToTarget() const;
+    void SetAttackDelay(int32_t min, int32_t max);
+    // Rows count from 1; a row outside the list changes nothing (logged).
+    void SetMeleeAttackDamage(int32_t row, int32_t min, int32_t max);
+    // Rows count from 0; a row outside the list is logged and skipped, an object that is no
+    // ability asset empties the row (logged).
+    void SetRangedAbilityObject(int32_t row, std::shared_ptr<engine::Object> ability);
+    void SetLowHealthAbilityObject(int32_t row, std::shared_ptr<engine::Object> ability);
+    void SetSummonAbilityObject(int32_t row, std::shared_ptr<engine::Object> ability);
+
+    // Movement, destinations and waypoints.
+    void StopMovement();
+    void HaltMovement() { StopMovement(); }
+    void ResumeMovement();
+    void ContinueMovement() { ResumeMovement(); }
+    void MoveToPosition(engine::Vector3 point);
+    void MoveTo(engine::Transform* destination);
+    void SetWanderOrigin(engine::Transform* origin);
     void SetWanderOriginHere();
     void ResetWanderOrigin() { SetWanderOriginHere(); }
+    void AddWaypoint(engine::Transform* point);
+    // An index outside the list is logged and changes nothing.
+    void RemoveWaypoint(int32_t index);
+
+    // Turning in place (CreatureAiEventsTurning.cpp): one routine at a time, a new one stops the
+    // old. The point (0, 0, 0) means "toward the transform"; wait -1 leaves the creature stopped
+    // until an end-turn command. A transform that vanishes ends the turn as an arrival does.
+    void TurnTowards(engine::Transform* target, int32_t waitSeconds);
+    void TurnAwayFrom(engine::Transform* target, int32_t waitSeconds);
+    void TurnTowardsPosition(engine::Vector3 point, int32_t waitSeconds);
+    void TurnAwayFromPosition(engine::Vector3 point, int32_t waitSeconds);
+    // The creature may move again; the routine itself runs on.
+    void EndTurnTowards();
+    void EndTurnAwayFrom() { EndTurnTowards(); }
+    void EndTurnTowardsPosition() { EndTurnTowards(); }
+    void EndTurnAwayFromPosition() { EndTurnTowards(); }
+
+    // Health and the health bar.
+    void SetHealth(int32_t max, int32_t current);
+    void RestoreHealth();
+    void SetHealthBarColor(engine::Color color);
+    void SetHealthBarColors(engine::Color color);
+    void SetNameTextColor(engine::Color color);
+    void SetNameText(std::string text);
+
+    // Sounds of scenes and clips (CreatureAiEventsSoundCommands.cpp).
+    void PlayEventSoundA();
+    void PlayEventSoundB();
+    // By the movement mode: the Animator's speed (0) or the agent's (1); other modes play nothing.
+    void PlayWalkFootstep();
+    void PlayRunFootstep();
+    void PlayRandomRowSound();
+    void PlayRowSounds(int32_t id);
+
+    // Animation, props, weapons and effects (CreatureAiEventsProps.cpp).
     // Holds the idle animation at the index until ResumeRandomIdle.
     void SetIdleIndex(int32_t index);
     void ResumeRandomIdle();
+    // Emotes only out of combat.
+    void PlayEmote(int32_t id);
+    void StartEmoteLoop(int32_t id);
+    void StopEmoteLoop(int32_t id);
+    void ShowPropObjects(int32_t id);
+    void HidePropObjects(int32_t id);
+    void HideAllPropObjects();
+    // Only for creatures whose attack type is fixed or switched by distance (0 or 1).
+    void DrawWeapon(std::string_view slotName);
+    void HolsterWeapon(std::string_view slotName);
+    // Pooled effects under the shared pool parent; a lifetime is added only to an instance that has none.
+    void SpawnEffect(const std::shared_ptr<engine::Prefab>& prefab);
+    void SpawnDirectedEffect(const std::shared_ptr<engine::Prefab>& prefab);
+    void SpawnEffectAtTarget(const std::shared_ptr<engine::Prefab>& prefab);
 
     // The kind and confidence now and the ones a return to the out-of-combat life restores.
     void ChangeBehaviour(BehaviourKind kind);
@@ -75,6 +178,15 @@ public:
 
 private:
     engine::Coroutine HealOverTime(std::shared_ptr<CreatureAiPreset> ability);
+    void StartTurn(engine::Transform* target, engine::Vector3 point, int32_t waitSeconds, bool away);
+    engine::Coroutine TurnRoutine(engine::Ref<engine::Transform> target, int32_t waitSeconds, engine::Vector3 point,
+                                  bool away);
+    void SetAbilityRow(std::vector<AbilityVariant>& rows, int32_t row, std::shared_ptr<engine::Object> ability);
+    void SetEmote(int32_t id, bool trigger, bool loop);
+    void SetPropsActive(int32_t id, bool active);
+    void SetWeapon(std::string_view slotName, bool draw);
+    engine::GameObject* SpawnPooledEffect(const std::shared_ptr<engine::Prefab>& prefab, engine::Vector3 at,
+                                          engine::Quaternion rotation, float lifetime);
 };
 
 } // namespace lh::creatures

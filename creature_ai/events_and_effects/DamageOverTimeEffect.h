@@ -1,9 +1,11 @@
-// A damage-over-time effect running on one target: ticks of damage for its duration.
+// A damage-over-time effect running on one target: ticks of damage for its duration, then back to
+// its pool once its sound has finished, or at once when the target dies or vanishes.
 #pragma once
 
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "creature_ai/core/CreatureEnums.h"
 #include "platform/math/Vector3.h"
@@ -42,6 +44,28 @@ public:
     engine::Ref<TargetHealth> targetHealth;
     engine::Ref<TargetDamageBridge> targetBridge;
     engine::Ref<CreatureAiSystem> attacker;
+
+    // Stores the values; the effect starts counting when it is enabled.
+    void Initialize(std::string name, int32_t damage, float interval, float lasting,
+                    std::shared_ptr<engine::Prefab> effect, float effectLifetime,
+                    std::shared_ptr<engine::AudioClip> sound, TargetHealth* health, TargetDamageBridge* bridge,
+                    CreatureAiSystem* victim, CreatureAiSystem* source, engine::Transform* victimTransform,
+                    TargetType kind);
+
+    void Awake() override;
+    void OnEnable() override;
+    // The first tick one interval after the hit; none due past duration + 0.05.
+    void Update() override;
+
+private:
+    // The active-effect list of the target by its kind; null once that target is gone.
+    std::vector<std::string>* TargetEffects() const;
+    bool TargetGone() const;
+    void RemoveName();
+    void ReturnToPool();
+    void Tick();
+
+    bool returned_ = false; // once per activation
 };
 
 } // namespace lh::creatures

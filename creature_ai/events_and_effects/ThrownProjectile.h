@@ -5,15 +5,18 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "creature_ai/core/CreatureEnums.h"
 #include "platform/math/Vector3.h"
 #include "platform/object/GameObject.h"
 #include "platform/object/MonoBehaviour.h"
 #include "platform/object/Object.h"
+#include "platform/physics/ITriggerReceiver.h"
 
 namespace engine {
 class AudioClip;
+class Collider;
 class Prefab;
 class SphereCollider;
 class Transform;
@@ -24,9 +27,11 @@ namespace lh::creatures {
 class CreatureAiSystem;
 class TargetDamageBridge;
 
-class ThrownProjectile : public engine::MonoBehaviour {
+class ThrownProjectile : public engine::MonoBehaviour, public engine::ITriggerReceiver {
 public:
     static constexpr std::string_view DefaultDotName = "Burning";
+    static constexpr std::string_view HitLogStart = "Projectile of ";
+    static constexpr std::string_view HitLogMiddle = " touched ";
 
     engine::Ref<CreatureAiSystem> owner;
     engine::Ref<CreatureAiSystem> targetSystem;
@@ -77,6 +82,37 @@ public:
     engine::Vector3 lastPosition;
     engine::Vector3 velocityEstimate{4.f, 4.f, 4.f}; // starts well above the stall limit
     bool directionSet = false;
+
+    // Layer 2, a trigger sphere and a kinematic body without gravity.
+    void Awake() override;
+    void Start() override;
+    void OnEnable() override;
+    // Outside-angle, direct or homing flight, then the stay after the impact.
+    void Update() override;
+    // A contact with the target (off layer 2) hits it by its kind; any other contact but the owner
+    // ends the flight. Nothing once impacted, or without owner or target.
+    void OnTriggerEnter(engine::Collider* other) override;
+
+    // Called by the launcher once owner and target are set: whether the target lies within the
+    // owner's ranged angle (homing allows 5 degrees more); otherwise the flight aims at the point.
+    void CheckDirectAngle();
+    void CheckHomingAngle();
+    void CopyAudioSettings();
+    void DamageBridgeTarget(int32_t amount);
+    // Never shown as critical.
+    void DamageHealthTarget(int32_t amount);
+    // Ends a flight within 2.0 of the target or below 1 unit per second, with trail, sound and
+    // effect but no damage.
+    void UpdateImpactChecks();
+
+private:
+    void CheckAngle(float limit);
+    // The point a homing or direct flight aims at on the target, by its kind.
+    engine::Vector3 TargetAimPoint() const;
+    float TargetHalfHeight() const;
+    void Fly(const engine::Vector3& direction);
+    void ShowImpact(float effectLifetime);
+    void ApplyEffect(std::vector<std::string>& activeEffects);
 };
 
 } // namespace lh::creatures
