@@ -9,7 +9,9 @@
 
 namespace lh::creatures {
 
-void WanderAnchorSwitcher::Awake() { RegisterMessage(std::string(CheckCall), [this] { Check(); }); }
+void WanderAnchorSwitcher::Awake() {
+    RegisterMessage(std::string(CheckCall), [this] { Check(); });
+}
 
 void WanderAnchorSwitcher::Start() {
     system = GetComponent<CreatureAiSystem>();

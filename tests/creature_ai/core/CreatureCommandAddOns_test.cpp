@@ -102,8 +102,8 @@ protected:
     // A wall across the view `distance` ahead of the near plane's centre.
     void Wall(float distance) {
         auto* go = engine::GameObject::Create("Wall");
-        go->transform()->setPosition({view->transform()->position().x, 0.5f,
-                                      10.f + view->nearClipPlane + distance + 0.5f});
+        go->transform()->setPosition(
+            {view->transform()->position().x, 0.5f, 10.f + view->nearClipPlane + distance + 0.5f});
         go->AddComponent<engine::BoxCollider>()->size = {4.f, 4.f, 1.f};
     }
     engine::Camera* view = nullptr;
