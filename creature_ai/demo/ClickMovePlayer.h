@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/math/Color.h"
@@ -24,6 +25,7 @@ class CanvasGroup;
 class Image;
 class NavMeshAgent;
 class Prefab;
+struct RaycastHit;
 class Renderer;
 class Text;
 class Transform;
@@ -37,6 +39,20 @@ class CreatureHitRelay;
 class ClickMovePlayer : public engine::MonoBehaviour {
 public:
     using Clips = std::vector<std::shared_ptr<engine::AudioClip>>;
+
+    static constexpr float RepathSeconds = 1.f;
+    static constexpr float DropTargetDistance = 3.5f; // a ground click nearer the target keeps it
+    static constexpr float LongPressSeconds = 1.f;
+    static constexpr float RegenSeconds = 1.f;
+    static constexpr float ClickRayLength = 1000.f;
+    static constexpr int32_t SwingDeathForce = 300;
+    static constexpr float HitFlash = 0.75f;
+    static constexpr float FlashSeconds = 0.1f;
+    static constexpr float PanelFadeDelay = 2.f;
+    static constexpr float PanelFadeSeconds = 1.f;
+    static constexpr float ShakeSeconds = 0.32f;
+    static constexpr float ShakeMagnitude = 0.35f;
+    static constexpr std::string_view MissingResourceLog = "Demo player: a resource is missing or not a prefab: ";
 
     engine::LayerMask clickMask{2};
     engine::Ref<engine::Camera> playerCamera;
@@ -78,6 +94,37 @@ public:
     engine::Ref<engine::GameObject> targetMarker;
     engine::Ref<engine::Renderer> ownRenderer;
     engine::Ref<CreatureHitRelay> hitRelay;
+
+    void Start() override;
+    void Update() override;
+
+    // The moment the swing lands, reached by name from the attack clip: hurts the target within
+    // attackRange (straight-line), maybe critically.
+    void LandSwing();
+    // The player was hit (from its CreatureHitRelay).
+    void OnHit(int32_t damage);
+    // A hit reaction only while standing still; reached by name from the assets.
+    void PlayHitReaction();
+    void ApplyAttackSpeed();
+    void PlayMiscSound();
+    void PlayAttackSound();
+    void PlayHitSound();
+    void PlayCriticalSound();
+    void PlayHurtSound();
+    void ShowTargetPanel();
+    void StopPanelFade();
+    bool RollCritical() const;
+    engine::Coroutine FadeTargetPanel(float delay, float duration);
+    engine::Coroutine FadeHitFlash(engine::Ref<engine::Renderer> renderer);
+
+private:
+    // The first clip playing on layer 0 is the attack; a layer playing no clip is not attacking.
+    bool AttackClipPlaying() const;
+    void HandleClick(const engine::RaycastHit& hit);
+    void Engage(engine::Transform* target, const engine::Vector3& point);
+    void ShowClickMarker(const engine::Vector3& point);
+    void SetOutline(engine::Transform* target, bool on) const;
+    void StartPanelFade();
 };
 
 } // namespace lh::creatures

@@ -12,12 +12,15 @@ class CreatureHitRelay : public engine::MonoBehaviour {
 public:
     int32_t health = 100;
     engine::UnityEvent<> onDamaged;
+    // Raised by every hit that leaves health at or below 0, again and again: health is not clamped.
     engine::UnityEvent<> onDeath;
     int32_t maxHealth = 0; // the health at start; the regeneration ceiling
 
-    // A creature's hit through the player's damage bridge; every hit at or below 0 raises onDeath
-    // again, and health is not clamped.
+    void Start() override;
+    // A creature's melee hit or projectile, through the target-damage bridge; a ClickMovePlayer on the
+    // same object hears every hit.
     void Damage(int32_t amount);
+    void InvokeDeath();
 };
 
 } // namespace lh::creatures

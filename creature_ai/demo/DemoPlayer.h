@@ -21,6 +21,10 @@ public:
 
     engine::Ref<CreatureHitRelay> hitRelay;
     engine::Ref<engine::Image> healthImage;
+
+    void Awake() override;
+    // Fill = health / 100, a fixed scale whatever the maximum; nothing without both references.
+    void UpdateHealthBar();
 };
 
 } // namespace lh::creatures
