@@ -820,36 +820,6 @@ public:
     }
 };
 
-// One traceable shape in a level: its fill, its two markers and its waypoints (each a tagged circle
-// the pointer finds, shown one at a time by the path). Kind 0 fills around the centre, 1 along the line.
-void TrailShape(const std::string& name, TraceGroup& group, const std::vector<Vector3>& waypoints, int kind) {
-    auto* go = GameObject::Create(name, group.transform());
-    go->SetActive(false); // wakes once its parts are in place
-    auto* shape = go->AddComponent<TraceShape>();
-    shape->Kind = kind;
-    auto* fill = GameObject::CreateUI("Fill", go->transform());
-    fill->setTag(std::string(TraceShape::FillTag));
-    auto* fillImage = fill->AddComponent<engine::Image>();
-    fillImage->raycastTarget = false;
-    fillImage->sprite = std::make_shared<engine::Sprite>(name + "-fill");
-    for (auto* marker : {&shape->StartMarker, &shape->EndMarker}) {
-        auto* markerGo =
-            GameObject::CreateUI(marker == &shape->StartMarker ? "StartMarker" : "EndMarker", go->transform());
-        markerGo->AddComponent<engine::Image>()->raycastTarget = false;
-        *marker = markerGo->transform();
-    }
-    auto* path = GameObject::Create("Path", go->transform())->AddComponent<TracePath>();
-    for (size_t i = 0; i < waypoints.size(); ++i) {
-        auto* waypoint = GameObject::Create("Waypoint" + std::to_string(i), path->transform());
-        waypoint->transform()->setPosition(waypoints[i]);
-        waypoint->setTag(std::string(PathGameVariantController::WaypointTag));
-        waypoint->AddComponent<engine::CircleCollider2D>()->setRadius(0.3f);
-        path->Waypoints.emplace_back(waypoint->transform());
-    }
-    group.Shapes.emplace_back(shape);
-    go->SetActive(true);
-}
-
 // A level of the board: one group of one shape ("Line": a straight trail from left to right;
 // "Ring": a round one from the bottom, clockwise, to seven eighths of the way). None for an unknown name.
 std::shared_ptr<engine::Prefab> TrailLevel(const std::string& name,
@@ -876,11 +846,41 @@ std::shared_ptr<engine::Prefab> TrailLevel(const std::string& name,
         engine::Tags::Define(std::string(PathGameVariantController::WaypointTag));
         auto* group = root.AddComponent<TraceGroup>();
         root.AddComponent<engine::Animator>()->setRuntimeAnimatorController(groupAnimations);
-        TrailShape(shapeName, *group, waypoints, kind);
+        SampleScenes::BuildTraceShape(shapeName, *group, waypoints, kind)->sprite =
+            std::make_shared<engine::Sprite>(shapeName + "-fill");
     });
 }
 
 } // namespace
+
+engine::Image* SampleScenes::BuildTraceShape(const std::string& name, TraceGroup& group,
+                                             const std::vector<engine::Vector3>& waypoints, int kind) {
+    auto* go = GameObject::Create(name, group.transform());
+    go->SetActive(false); // wakes once its parts are in place
+    auto* shape = go->AddComponent<TraceShape>();
+    shape->Kind = kind;
+    auto* fill = GameObject::CreateUI("Fill", go->transform());
+    fill->setTag(std::string(TraceShape::FillTag));
+    auto* fillImage = fill->AddComponent<engine::Image>();
+    fillImage->raycastTarget = false;
+    for (auto* marker : {&shape->StartMarker, &shape->EndMarker}) {
+        auto* markerGo =
+            GameObject::CreateUI(marker == &shape->StartMarker ? "StartMarker" : "EndMarker", go->transform());
+        markerGo->AddComponent<engine::Image>()->raycastTarget = false;
+        *marker = markerGo->transform();
+    }
+    auto* path = GameObject::Create("Path", go->transform())->AddComponent<TracePath>();
+    for (size_t i = 0; i < waypoints.size(); ++i) {
+        auto* waypoint = GameObject::Create("Waypoint" + std::to_string(i), path->transform());
+        waypoint->transform()->setPosition(waypoints[i]);
+        waypoint->setTag(std::string(PathGameVariantController::WaypointTag));
+        waypoint->AddComponent<engine::CircleCollider2D>()->setRadius(0.3f);
+        path->Waypoints.emplace_back(waypoint->transform());
+    }
+    group.Shapes.emplace_back(shape);
+    go->SetActive(true);
+    return fillImage;
+}
 
 void SampleScenes::BuildPathBoard(engine::Scene&, const engine::ContentBundle& bundle) {
     const std::vector<std::string> levelNames = NamesIn(bundle, "levels");

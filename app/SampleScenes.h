@@ -8,8 +8,11 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/math/Vector3.h"
+
 namespace engine {
 class AnimatorController;
+class Image;
 class Scene;
 class Transform;
 struct ContentBundle;
@@ -19,6 +22,7 @@ namespace lh {
 class HubMenuController;
 class LessonSection;
 class PlayerController;
+class TraceGroup;
 } // namespace lh
 
 namespace lh::app {
@@ -81,6 +85,11 @@ public:
     static void AddMeadow();
     // A creature controller with every parameter the creature routines set, so none logs a missing one.
     static std::shared_ptr<engine::AnimatorController> CreatureController();
+    // One traceable shape `name` in `group`: its fill (returned), its two markers and its waypoints
+    // (each a tagged circle the pointer finds, shown one at a time by the path). Kind 0 fills around
+    // the centre, 1 along the line.
+    static engine::Image* BuildTraceShape(const std::string& name, TraceGroup& group,
+                                          const std::vector<engine::Vector3>& waypoints, int kind);
     static constexpr std::string_view CreatureNoticedMilestone = "creature-noticed-player";
     static constexpr std::string_view CreatureAttackedMilestone = "creature-attacked";
     static constexpr std::string_view CreatureDiedMilestone = "creature-died";

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "app/SampleScenes.h"
 #include "app/SampleUi.h"
 #include "core/GameManager.h"
 #include "hub/interactables/HubInteractable.h"
@@ -85,32 +86,9 @@ engine::Animator* AnimatorOn(GameObject* go, const std::shared_ptr<engine::Anima
 
 // ---- Levels --------------------------------------------------------------------------------------
 
-// One traceable shape "shape-<g>-<s>" of a figure: fill, markers and tagged collider waypoints.
+// One traceable shape "shape-<g>-<s>" of a figure.
 void Shape(TraceGroup& group, int g, int s, const std::vector<Vector3>& waypoints, int kind) {
-    auto* go = GameObject::Create("shape-" + std::to_string(g) + "-" + std::to_string(s), group.transform());
-    go->SetActive(false); // wakes once its parts are in place
-    auto* shape = go->AddComponent<TraceShape>();
-    shape->Kind = kind;
-    auto* fill = GameObject::CreateUI("Fill", go->transform());
-    fill->setTag(std::string(TraceShape::FillTag));
-    auto* fillImage = fill->AddComponent<engine::Image>();
-    fillImage->raycastTarget = false;
-    for (auto* marker : {&shape->StartMarker, &shape->EndMarker}) {
-        auto* markerGo =
-            GameObject::CreateUI(marker == &shape->StartMarker ? "StartMarker" : "EndMarker", go->transform());
-        markerGo->AddComponent<engine::Image>()->raycastTarget = false;
-        *marker = markerGo->transform();
-    }
-    auto* path = GameObject::Create("Path", go->transform())->AddComponent<TracePath>();
-    for (size_t i = 0; i < waypoints.size(); ++i) {
-        auto* waypoint = GameObject::Create("Waypoint" + std::to_string(i), path->transform());
-        waypoint->transform()->setPosition(waypoints[i]);
-        waypoint->setTag(std::string(PathGameController::WaypointTag));
-        waypoint->AddComponent<engine::CircleCollider2D>()->setRadius(0.3f);
-        path->Waypoints.emplace_back(waypoint->transform());
-    }
-    group.Shapes.emplace_back(shape);
-    go->SetActive(true);
+    SampleScenes::BuildTraceShape("shape-" + std::to_string(g) + "-" + std::to_string(s), group, waypoints, kind);
 }
 
 // A figure on `root`: its picture, its win animation and its shapes.
