@@ -2,6 +2,7 @@
 #include "creature_ai/events_and_effects/CreatureAiEvents.h"
 
 #include <algorithm>
+#include <string>
 #include <utility>
 
 #include "creature_ai/behaviour/CreatureAiPreset.h"
@@ -14,7 +15,10 @@
 
 namespace lh::creatures {
 
-void CreatureAiEvents::Awake() { system = GetComponent<CreatureAiSystem>(); }
+void CreatureAiEvents::Awake() {
+    system = GetComponent<CreatureAiSystem>();
+    RegisterMessage(std::string(ReturnToDefaultStateCall), [this] { ReturnToDefaultState(); });
+}
 
 void CreatureAiEvents::ChangeBehaviour(BehaviourKind kind) {
     if (!system) return;

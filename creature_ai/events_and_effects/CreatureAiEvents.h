@@ -51,6 +51,8 @@ public:
     // The health bar's frame child and its fill, as the bar prefab names them.
     static constexpr std::string_view HealthBarChildName = CreatureTexts::HealthBarFrameChild;
     static constexpr std::string_view HealthBarGrandchildName = CreatureTexts::HealthBarFillChild;
+    // The operation ReturnToStart invokes by name.
+    static constexpr std::string_view ReturnToDefaultStateCall = "ReturnToDefaultState";
 
     // Behaviour, targets and attacks (CreatureAiEventsCommands.cpp).
     void SetWanderType(WanderType type);
@@ -64,6 +66,11 @@ public:
     void AttackTarget(engine::Transform* target);
     // True also drops the leader; no value changes nothing.
     void ClearTarget(std::optional<bool> clearFollowTarget);
+    // The combat exits; each leaves a dead creature as it is. LeaveCombat also drops the path.
+    void LeaveCombat();
+    void ReturnToDefaultState();
+    // Marks the walk home, which the combat exit starts 0.1 s later (ReturnToDefaultState by name).
+    void ReturnToStart();
     void SearchForTarget();
     void SearchForRandomTarget();
     float GetDistanceToTarget() const;

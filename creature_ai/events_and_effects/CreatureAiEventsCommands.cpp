@@ -26,10 +26,7 @@ void CreatureAiEvents::SetFollowPosition(engine::Vector3 point) {
     if (!system) return;
     engine::GameObject* marker = engine::GameObject::Create(system->creatureName + std::string(FollowMarkerSuffix));
     marker->transform()->setPosition(point);
-    // As following a leader: the marker is followed at a run, without obstacle checks.
-    system->followTarget = marker->transform();
-    system->moveRun = 1;
-    system->avoidObstacles = 0;
+    SetFollowTarget(marker->transform());
 }
 
 void CreatureAiEvents::BecomeCompanion(engine::Transform* leader) {
@@ -87,6 +84,26 @@ void CreatureAiEvents::ClearTarget(std::optional<bool> clearFollowTarget) {
     system->detectedTargets.clear();
     system->detectedObjects.clear();
     system->targetSystem = nullptr;
+}
+
+void CreatureAiEvents::LeaveCombat() {
+    if (!system || system->dead) return;
+    if (system->agent) system->agent->ResetPath();
+    if (system->behaviour) system->behaviour->DefaultState();
+    system->combatState = 0;
+}
+
+// The combat exit may refill health and restarts wandering; on a corpse that would undo the death its
+// attackers look for (health below 1), so the three exit commands leave a dead creature alone.
+void CreatureAiEvents::ReturnToDefaultState() {
+    if (!system || system->dead) return;
+    if (system->behaviour) system->behaviour->DefaultState();
+}
+
+void CreatureAiEvents::ReturnToStart() {
+    if (!system || system->dead) return;
+    system->returningToStart = true;
+    Invoke(ReturnToDefaultStateCall, 0.1f);
 }
 
 void CreatureAiEvents::SearchForTarget() {

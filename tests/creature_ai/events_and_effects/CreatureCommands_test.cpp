@@ -1,6 +1,7 @@
 // The command surface of a creature: turning in place (arrival, the endless wait, a new turn over an
-// old one, the side of the turn), targets and attacks, rows counted from 1 or 0, free sources,
-// footsteps per movement mode, weapons, emotes, props and spawned effects.
+// old one, the side of the turn), targets and attacks, leaving combat and the delayed walk home,
+// rows counted from 1 or 0, free sources, footsteps per movement mode, weapons, emotes, props and
+// spawned effects.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -180,13 +181,91 @@ TEST_F(CreatureCommandsTest, TargetCommandsAttackClearAndFlee) {
     EXPECT_EQ(wolf->followTarget.get(), foe);
     EXPECT_FALSE(wolf->currentTarget);
 
+    wolf->moveRun = 0;
+    wolf->avoidObstacles = 1;
     events->SetFollowPosition({3.f, 0.f, 4.f});
     events->SetFollowPosition({3.f, 0.f, 4.f});
     EXPECT_EQ(wolf->followTarget->position(), engine::Vector3(3.f, 0.f, 4.f));
+    EXPECT_EQ(wolf->moveRun, 1) << "the marker is followed as a leader is";
+    EXPECT_EQ(wolf->avoidObstacles, 0);
     int markers = 0;
     for (engine::GameObject* go : engine::GameObject::AllInHierarchyOrder(false))
         if (go->name() == wolf->creatureName + std::string(CreatureAiEvents::FollowMarkerSuffix)) ++markers;
     EXPECT_EQ(markers, 2) << "a new marker on every call";
+}
+
+TEST_F(CreatureCommandsTest, LeaveCombatDropsThePathAndTheTargetAndRestoresTheStartKind) {
+    auto* foe = engine::GameObject::Create("Foe")->transform();
+    foe->setPosition({30.f, 0.f, 50.f});
+    auto* leader = engine::GameObject::Create("Leader")->transform();
+    wolf->resumeDelayed = 1; // wandering resumes 1 s later: the path seen is the one left behind
+    wolf->moveRunBase = 0;
+    wolf->followTarget = leader;
+    events->AttackTarget(foe);
+    wolf->behaviourKind = BehaviourKind::Aggressive; // as a cautious creature turns in a fight
+    wolf->confidence = Confidence::Fearless;
+    Step(2);
+    ASSERT_TRUE(wolf->agent->hasPath());
+    ASSERT_EQ(wolf->combatState, 1);
+    // What a scan would have gathered by now.
+    wolf->detectedTargets = {foe};
+    wolf->detectedObjects = {foe->gameObject()};
+    wolf->targetSystem = Spawn(Configure{}, {5.f, 0.f, 5.f});
+
+    events->LeaveCombat();
+    EXPECT_FALSE(wolf->agent->hasPath());
+    EXPECT_FALSE(wolf->agent->pathPending());
+    EXPECT_EQ(wolf->combatState, 0);
+    EXPECT_FALSE(wolf->currentTarget);
+    EXPECT_TRUE(wolf->detectedTargets.empty());
+    EXPECT_TRUE(wolf->detectedObjects.empty());
+    EXPECT_FALSE(wolf->targetSystem);
+    EXPECT_EQ(wolf->followTarget.get(), leader) << "the leader is kept";
+    EXPECT_EQ(wolf->behaviourKind, BehaviourKind::Passive);
+    EXPECT_EQ(wolf->confidence, wolf->startConfidence);
+    EXPECT_EQ(wolf->moveRun, 0);
+    EXPECT_FALSE(wolf->animator->GetBool(T::CombatParam));
+    EXPECT_FALSE(wolf->returningToStart);
+    EXPECT_EQ(wolf->detectionRadius, 18) << "no walk home";
+}
+
+TEST_F(CreatureCommandsTest, ReturnToStartLeavesCombatATenthOfASecondLaterAndWalksHome) {
+    auto* foe = engine::GameObject::Create("Foe")->transform();
+    foe->setPosition({30.f, 0.f, 50.f});
+    wolf->startPosition = {10.f, 0.f, 10.f};
+    events->AttackTarget(foe);
+    Step();
+    events->ReturnToStart();
+    EXPECT_TRUE(wolf->returningToStart);
+    Step(5); // 0.083 s
+    EXPECT_EQ(wolf->combatState, 1) << "not before 0.1 s";
+    EXPECT_EQ(wolf->currentTarget.get(), foe);
+    EXPECT_EQ(wolf->detectionRadius, 18);
+    Step(2); // 0.117 s
+    EXPECT_EQ(wolf->combatState, 0);
+    EXPECT_FALSE(wolf->currentTarget);
+    EXPECT_EQ(wolf->detectionRadius, 1) << "walking home nearly blind";
+    EXPECT_EQ(wolf->moveRun, 1);
+    ASSERT_TRUE(StepUntil([&] { return !wolf->returningToStart; }, 60 * 40));
+    engine::Vector3 at = wolf->transform()->position();
+    at.y = 0.f;
+    EXPECT_LT(engine::Vector3::Distance(at, wolf->startPosition), 4.5f);
+    EXPECT_EQ(wolf->detectionRadius, 18);
+}
+
+TEST_F(CreatureCommandsTest, ADeadCreatureStaysDeadThroughTheCombatExitCommands) {
+    wolf->healthRecovery = 1; // the combat exit would refill health at once
+    events->Kill();
+    ASSERT_TRUE(wolf->dead);
+    const int health = wolf->health;
+    ASSERT_LT(health, 1);
+    events->LeaveCombat();
+    events->ReturnToDefaultState();
+    events->ReturnToStart();
+    Step(12);
+    EXPECT_TRUE(wolf->dead);
+    EXPECT_EQ(wolf->health, health) << "attackers see a dead target by its health";
+    EXPECT_FALSE(wolf->returningToStart);
 }
 
 TEST_F(CreatureCommandsTest, SoundsTakeAFreeSourceAndFootstepsFollowTheMovementMode) {
