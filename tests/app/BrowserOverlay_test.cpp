@@ -1,6 +1,6 @@
-// The hub's content browser: the learner opens it with X, opens a group, picks its scene and goes
-// back with X; the trace shows the lists, the group, the scene loaded over the hub and unloaded
-// again, and the lists back with every group closed.
+// The hub's content browser: the learner opens it with X, opens two groups, picks a scene from the
+// second and goes back with X; the trace shows the lists, the groups, the scene loaded over the hub
+// and unloaded again, and the lists back with every group closed (the one not picked from too).
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -39,6 +39,7 @@ TEST(BrowserOverlay, APickedSceneLoadsOverTheHubAndBackUnloadsItAndClosesTheGrou
     const std::string tour(SampleScenes::InfoTourScene);
     EXPECT_EQ(browser, (std::vector<std::string>{
                            shown,
+                           std::string(SampleScenes::BrowserGroupOpenedMilestone) + " Fruit",
                            std::string(SampleScenes::BrowserGroupOpenedMilestone) + " Info",
                            std::string(SampleScenes::BrowserSceneLoadedMilestone) + " " + tour + " (InfoTourCanvas)",
                            shown, // back shows the lists at once; the unload completes after
