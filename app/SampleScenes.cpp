@@ -491,6 +491,7 @@ void SampleScenes::BuildHub(engine::Scene&) {
     AddRelayCorner(*rootGo->transform());
     AddLessonPanels(*menu, *canvasGo->transform());
     AddInfoPage(*canvasGo->transform());
+    AddContentBrowser();
 
     auto* guideGo = GameObject::Create("GuideLine");
     guideGo->AddComponent<engine::LineRenderer>();

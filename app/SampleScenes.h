@@ -77,6 +77,15 @@ public:
     static constexpr std::string_view RelayStepMilestone = "relay-step";
     static constexpr std::string_view ObjectUnlockedMilestone = "object-unlocked";
 
+    // The content browser overlay: its object, the prefix of its headers' names, and what the trace
+    // shows of it (the lists coming into view, a group opened, a picked scene loaded and unloaded).
+    static constexpr std::string_view BrowserName = "ContentBrowser";
+    static constexpr std::string_view BrowserHeaderPrefix = "browser-";
+    static constexpr std::string_view BrowserShownMilestone = "browser-shown";
+    static constexpr std::string_view BrowserGroupOpenedMilestone = "browser-group-opened";
+    static constexpr std::string_view BrowserSceneLoadedMilestone = "browser-scene-loaded";
+    static constexpr std::string_view BrowserSceneUnloadedMilestone = "browser-scene-unloaded";
+
     static void BuildStart(engine::Scene& scene);
     static void BuildHub(engine::Scene& scene);
     static void BuildIsland(engine::Scene& scene);
@@ -109,6 +118,9 @@ public:
     // The signal relay's two posts, the gate lever and the gate its flag shows (after the
     // companion shop, which brings the hub's progress flags).
     static void AddRelayCorner(engine::Transform& hubRoot);
+    // The content browser overlay over the hub, closed until the learner presses X; kept across
+    // hub travel, so only the first arrival builds it (after the catalog has loaded).
+    static void AddContentBrowser();
     // The info and links page on the hub canvas, shown by its button there.
     static void AddInfoPage(engine::Transform& canvas);
     // The tour the info page's content entry loads through the page's slot: the bundle's title.

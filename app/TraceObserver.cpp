@@ -1,5 +1,7 @@
 #include "app/TraceObserver.h"
 
+#include <algorithm>
+
 #include "app/SampleScenes.h"
 
 #include "app/WorkshopScenes.h"
@@ -21,6 +23,7 @@
 #include "exercises/FeedbackFxManager.h"
 #include "exercises/SoundManager.h"
 #include "hub/AdditiveSceneSlot.h"
+#include "hub/PersistentOverlay.h"
 #include "hub/UnlockedObjectToggle.h"
 #include "hub/avatar/ProfilePhotoPanel.h"
 #include "hub/indicator/WorldIndicator.h"
@@ -95,7 +98,9 @@ bool TraceObserver::IsMilestone(std::string_view name) {
         if (m == name) return true;
     return name == SampleScenes::CreatureNoticedMilestone || name == SampleScenes::CreatureAttackedMilestone ||
            name == SampleScenes::CreatureDiedMilestone || name == SampleScenes::RelayStepMilestone ||
-           name == SampleScenes::ObjectUnlockedMilestone || WorkshopScenes::IsMilestone(name);
+           name == SampleScenes::ObjectUnlockedMilestone || name == SampleScenes::BrowserShownMilestone ||
+           name == SampleScenes::BrowserGroupOpenedMilestone || name == SampleScenes::BrowserSceneLoadedMilestone ||
+           name == SampleScenes::BrowserSceneUnloadedMilestone || WorkshopScenes::IsMilestone(name);
 }
 
 void TraceObserver::Awake() {
@@ -190,12 +195,64 @@ void TraceObserver::WatchUnlockedObject() {
     unlockShown_ = shown;
 }
 
+void TraceObserver::WatchBrowser() {
+    PersistentOverlay* browser = browser_.get();
+    engine::Transform* headers = browser ? browser->HeaderParent.get() : nullptr;
+    engine::Transform* groups = browser ? browser->GroupParent.get() : nullptr;
+    if (!headers || !groups) return;
+
+    std::vector<std::string> open;
+    for (engine::Transform* group : groups->children())
+        if (group->gameObject()->activeSelf()) open.push_back(group->gameObject()->name());
+    for (const std::string& name : open)
+        if (std::find(browserOpenGroups_.begin(), browserOpenGroups_.end(), name) == browserOpenGroups_.end() &&
+            browserHeadersUp_.has_value())
+            Trace::Milestone(std::string(SampleScenes::BrowserGroupOpenedMilestone), name);
+    browserOpenGroups_ = open;
+
+    const bool headersUp = headers->gameObject()->activeInHierarchy();
+    if (headersUp && browserHeadersUp_ == false) {
+        std::string detail = std::to_string(headers->childCount()) + " groups, ";
+        if (open.empty()) detail += "none";
+        for (size_t i = 0; i < open.size(); ++i) detail += (i ? ", " : "") + open[i];
+        Trace::Milestone(std::string(SampleScenes::BrowserShownMilestone), detail + " open");
+    }
+    browserHeadersUp_ = headersUp;
+
+    const std::optional<engine::SceneInstance>& current = AddressablesService::CurrentScene;
+    const bool listsUp = groups->gameObject()->activeInHierarchy();
+    if (!listsUp && browserListsUp_ == true) browserPickedOver_ = current ? current->scene().handle() : 0;
+    if (listsUp) browserPickedOver_.reset(); // a pick whose load failed waits no longer
+    browserListsUp_ = listsUp;
+
+    if (browserPickedOver_ && current && current->scene().handle() != *browserPickedOver_ &&
+        current->scene().isLoaded()) {
+        browserPickedOver_.reset();
+        browserScene_ = current->scene();
+        browserKey_ = AddressablesService::CurrentKey;
+        std::string roots;
+        for (engine::GameObject* root : browserScene_->GetRootGameObjects())
+            roots += (roots.empty() ? "" : ", ") + root->name();
+        Trace::Milestone(std::string(SampleScenes::BrowserSceneLoadedMilestone), browserKey_ + " (" + roots + ")");
+    } else if (browserScene_ && !browserScene_->isLoaded()) {
+        Trace::Milestone(std::string(SampleScenes::BrowserSceneUnloadedMilestone), browserKey_);
+        browserScene_.reset();
+    }
+}
+
 // Searched for once per loaded scene: an activity scene holds one activity.
 void TraceObserver::OnSceneLoaded(engine::Scene, engine::LoadSceneMode) {
     if (UnlockedObjectToggle* toggle = engine::FindObjectOfType<UnlockedObjectToggle>(true);
         toggle && toggle != unlockToggle_.get()) {
         unlockToggle_ = toggle;
         unlockShown_.reset(); // the first look only notes how the scene left it
+    }
+    if (PersistentOverlay* browser = engine::FindObjectOfType<PersistentOverlay>(true);
+        browser && browser != browser_.get()) {
+        browser_ = browser;
+        browserHeadersUp_.reset();
+        browserListsUp_.reset();
+        browserOpenGroups_.clear();
     }
     ActivityScreen* activity = engine::FindObjectOfType<ActivityScreen>();
     if (!activity || activity == activity_.get()) return;
@@ -274,6 +331,7 @@ void TraceObserver::LateUpdate() {
     WatchPaddleGame();
     WatchPuzzleProgress();
     WatchUnlockedObject();
+    WatchBrowser();
     WatchSignIn();
     if (!signedIn_ && AppSettings::AccountKey()) {
         signedIn_ = true;

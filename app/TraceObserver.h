@@ -1,6 +1,6 @@
 // Watches the running game and writes the trace's milestones: sign-in, catalog, account data,
 // hub ready, lesson steps, content scenes, answers, traced levels, the exercise's completion and
-// points, saves, the tracing puzzle's won levels and their stored progress.
+// points, saves, the tracing puzzle's won levels and their stored progress, the content browser.
 // It only observes: nothing it does changes what the game does.
 #pragma once
 
@@ -27,6 +27,7 @@ class WorldIndicator;
 class ProfilePhotoPanel;
 class ActivityScreen;
 class UnlockedObjectToggle;
+class PersistentOverlay;
 } // namespace lh
 
 namespace lh::app {
@@ -116,6 +117,9 @@ private:
     void WatchPuzzleProgress();
     // The hub's unlocked-object toggle (found per loaded scene): its object coming into view.
     void WatchUnlockedObject();
+    // The content browser overlay (found per loaded scene): its lists coming into view, a group
+    // opened, and the scene picked from it loaded and unloaded again.
+    void WatchBrowser();
 
     bool signedIn_ = false, catalog_ = false, accountData_ = false, nameAsked_ = false, courseChoice_ = false;
     engine::Ref<LessonController> lessons_;
@@ -150,6 +154,15 @@ private:
     std::optional<int> puzzleSavedLevel_;
     engine::Ref<UnlockedObjectToggle> unlockToggle_;
     std::optional<bool> unlockShown_;
+    engine::Ref<PersistentOverlay> browser_;
+    // How the overlay looked at the last look (none before the first): headers, lists, open groups.
+    std::optional<bool> browserHeadersUp_, browserListsUp_;
+    std::vector<std::string> browserOpenGroups_;
+    // A pick hides the lists: the next content scene that is not the one open then is the picked
+    // one (none while no pick waits).
+    std::optional<int> browserPickedOver_;
+    std::optional<engine::Scene> browserScene_;
+    std::string browserKey_;
 };
 
 } // namespace lh::app

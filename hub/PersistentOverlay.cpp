@@ -1,6 +1,7 @@
 #include "hub/PersistentOverlay.h"
 
 #include "core/AddressablesService.h"
+#include "platform/content/ContentSystem.h"
 #include "platform/input/Input.h"
 #include "platform/object/Clone.h"
 #include "platform/object/Transform.h"
@@ -12,6 +13,9 @@ namespace lh {
 
 void PersistentOverlay::Awake() {
     AddressablesService::ReleaseAll();
+    // The release leaves the content system without the catalog the service keeps; every other
+    // load by key in this run (an additive scene slot, say) would find no scene. Hand it back.
+    if (AddressablesService::Locator) engine::ContentSystem::AddResourceLocator(AddressablesService::Locator);
     engine::Object::DontDestroyOnLoad(gameObject());
     if (engine::Button* button = TemplateButton.get()) button->gameObject()->SetActive(false);
 }

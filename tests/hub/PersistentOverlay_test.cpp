@@ -183,6 +183,13 @@ TEST_F(OverlayTest, APickedSceneLoadsWithTheListsHiddenAndBackUnloadsItWithEvery
     EXPECT_FALSE(log.Contains(engine::LogType::Error, AddressablesService::NoContentSceneLog));
 }
 
+TEST_F(OverlayTest, TheCatalogStillServesLoadsByKeyAfterTheOverlayWoke) {
+    MakeOverlay();
+    engine::ResourceLocator::Locations found;
+    EXPECT_TRUE(engine::ContentSystem::Locate("Star", engine::ResourceType::Scene, found));
+    EXPECT_EQ(engine::ContentSystem::ResourceLocators().size(), 1u);
+}
+
 TEST_F(OverlayTest, AnEmptyCatalogBuildsNothingAndBackStillGoesBack) {
     AddressablesService::Reset();
     PersistentOverlay* overlay = MakeOverlay();
