@@ -10,23 +10,16 @@
 #include "app/SampleScenes.h"
 #include "app/Trace.h"
 #include "platform/runtime/Runtime.h"
+#include "tests/app/SampleScriptRun.h"
 
 namespace {
 
 using lh::app::Player;
-using lh::app::PlayerOptions;
 using lh::app::SampleScenes;
 using lh::app::Trace;
 
 TEST(CompanionShop, TheFoxIsBoughtWithTheFirstPointsAndTheSaveKeepsWhatIsLeft) {
-    engine::Runtime::Reset();
-    Trace::Clear();
-    PlayerOptions o;
-    o.dataPath = LH_SAMPLE_CONTENT_DIR;
-    o.scriptPath = std::filesystem::path(LH_SAMPLE_CONTENT_DIR) / "companion-shop.script";
-    o.quiet = true;
-    o.maxGameSeconds = 300;
-    auto r = Player::Run(o);
+    auto r = lh::test::PlaySampleScript("companion-shop.script");
     ASSERT_EQ(r.exitCode, 0) << r.message;
 
     const int left = 10 - SampleScenes::ShopEntryCost;

@@ -7,21 +7,14 @@
 #include "app/Player.h"
 #include "app/Trace.h"
 #include "platform/runtime/Runtime.h"
+#include "tests/app/SampleScriptRun.h"
 
 namespace {
 
 using lh::app::Player;
-using lh::app::PlayerOptions;
 
 TEST(Meadow, TheFoxNoticesTheLearnerAndTheWolfKillsADeerBeforeTheWalkBack) {
-    engine::Runtime::Reset();
-    lh::app::Trace::Clear();
-    PlayerOptions o;
-    o.dataPath = LH_SAMPLE_CONTENT_DIR;
-    o.scriptPath = std::filesystem::path(LH_SAMPLE_CONTENT_DIR) / "meadow.script";
-    o.quiet = true;
-    o.maxGameSeconds = 300;
-    auto r = Player::Run(o);
+    auto r = lh::test::PlaySampleScript("meadow.script");
     ASSERT_EQ(r.exitCode, 0) << r.message;
     std::vector<std::string> order;
     int noticed = 0, attacked = 0;

@@ -10,22 +10,15 @@
 #include "app/Player.h"
 #include "app/Trace.h"
 #include "platform/runtime/Runtime.h"
+#include "tests/app/SampleScriptRun.h"
 
 namespace {
 
 using lh::app::Player;
-using lh::app::PlayerOptions;
 using lh::app::Trace;
 
 std::vector<std::string> PlayCourt() {
-    engine::Runtime::Reset();
-    Trace::Clear();
-    PlayerOptions o;
-    o.dataPath = LH_SAMPLE_CONTENT_DIR;
-    o.scriptPath = std::filesystem::path(LH_SAMPLE_CONTENT_DIR) / "paddle-court.script";
-    o.quiet = true;
-    o.maxGameSeconds = 300;
-    auto r = Player::Run(o);
+    auto r = lh::test::PlaySampleScript("paddle-court.script");
     EXPECT_EQ(r.exitCode, 0) << r.message;
     std::vector<std::string> lines;
     for (const auto& line : Trace::Lines()) lines.push_back(line.milestone + ": " + line.detail);

@@ -12,23 +12,16 @@
 #include "app/Trace.h"
 #include "core/SignalRelayChain.h"
 #include "platform/runtime/Runtime.h"
+#include "tests/app/SampleScriptRun.h"
 
 namespace {
 
 using lh::app::Player;
-using lh::app::PlayerOptions;
 using lh::app::SampleScenes;
 using lh::app::Trace;
 
 TEST(RelayCorner, TheRelayAnswersOnlyAfterItsStartAndTheLeverShowsTheGate) {
-    engine::Runtime::Reset();
-    Trace::Clear();
-    PlayerOptions o;
-    o.dataPath = LH_SAMPLE_CONTENT_DIR;
-    o.scriptPath = std::filesystem::path(LH_SAMPLE_CONTENT_DIR) / "relay-corner.script";
-    o.quiet = true;
-    o.maxGameSeconds = 300;
-    auto r = Player::Run(o);
+    auto r = lh::test::PlaySampleScript("relay-corner.script");
     ASSERT_EQ(r.exitCode, 0) << r.message;
 
     std::vector<std::string> corner;

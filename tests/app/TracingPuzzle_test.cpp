@@ -12,22 +12,15 @@
 #include "app/Player.h"
 #include "app/Trace.h"
 #include "platform/runtime/Runtime.h"
+#include "tests/app/SampleScriptRun.h"
 
 namespace {
 
 using lh::app::Player;
-using lh::app::PlayerOptions;
 using lh::app::Trace;
 
 TEST(TracingPuzzle, TheFirstLevelIsWonWithThreeStarsAndTheNextIsUnlocked) {
-    engine::Runtime::Reset();
-    Trace::Clear();
-    PlayerOptions o;
-    o.dataPath = LH_SAMPLE_CONTENT_DIR;
-    o.scriptPath = std::filesystem::path(LH_SAMPLE_CONTENT_DIR) / "tracing-puzzle.script";
-    o.quiet = true;
-    o.maxGameSeconds = 300;
-    auto r = Player::Run(o);
+    auto r = lh::test::PlaySampleScript("tracing-puzzle.script");
     EXPECT_EQ(r.exitCode, 0) << r.message;
     std::vector<std::string> puzzle;
     for (const auto& line : Trace::Lines())

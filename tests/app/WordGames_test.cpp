@@ -9,22 +9,15 @@
 #include "app/Player.h"
 #include "app/Trace.h"
 #include "platform/runtime/Runtime.h"
+#include "tests/app/SampleScriptRun.h"
 
 namespace {
 
 using lh::app::Player;
-using lh::app::PlayerOptions;
 using lh::app::Trace;
 
 TEST(WordGames, TheLetterQuizIsAnsweredAndItsRunLogged) {
-    engine::Runtime::Reset();
-    Trace::Clear();
-    PlayerOptions o;
-    o.dataPath = LH_SAMPLE_CONTENT_DIR;
-    o.scriptPath = std::filesystem::path(LH_SAMPLE_CONTENT_DIR) / "word-games.script";
-    o.quiet = true;
-    o.maxGameSeconds = 300;
-    auto r = Player::Run(o);
+    auto r = lh::test::PlaySampleScript("word-games.script");
     ASSERT_EQ(r.exitCode, 0) << r.message;
 
     std::vector<std::string> answers;
