@@ -37,6 +37,9 @@ Vector3 AnyPerpendicular(const Vector3& dir) {
     return candidate.normalized();
 }
 
+// A vector of length exactly 1 normalises to itself (the root is 1, each division by it exact).
+Vector3 Unit(const Vector3& v) { return v.sqrMagnitude() == 1.0f ? v : v.normalized(); }
+
 float WrapDegrees(float degrees) {
     if (degrees < 0.0f) degrees += 360.0f;
     // A tiny negative plus 360 can round to exactly 360.
@@ -147,9 +150,9 @@ Quaternion Quaternion::FromToRotation(const Vector3& from, const Vector3& to) {
 }
 
 Quaternion Quaternion::LookRotation(const Vector3& forward, const Vector3& upwards) {
-    Vector3 f = forward.normalized();
+    Vector3 f = Unit(forward);
     if (f.sqrMagnitude() == 0.0f) return identity();
-    Vector3 r = Vector3::Cross(upwards.normalized(), f).normalized();
+    Vector3 r = Vector3::Cross(Unit(upwards), f).normalized();
     if (r.sqrMagnitude() == 0.0f) return FromToRotation(Vector3::forward(), f);
     Vector3 u = Vector3::Cross(f, r);
     return FromBasis(r, u, f);

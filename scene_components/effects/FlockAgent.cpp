@@ -35,6 +35,8 @@ Vector3 FlockAgent::SteerTowards(const Vector3& v) const {
 }
 
 bool FlockAgent::IsHeadingForObstacle() const {
+    // Without a layer to look at, no cast can meet anything.
+    if (settings->obstacleLayers.value == 0) return false;
     engine::RaycastHit hit;
     return engine::Physics::SphereCast(position, settings->agentRadius, forward, hit, settings->obstacleLookAhead,
                                        settings->obstacleLayers.value);

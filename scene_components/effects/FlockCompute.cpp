@@ -56,21 +56,20 @@ inline bool Finite(const Vector3& p) { return std::isfinite(p.x) && std::isfinit
 
 // The candidates are few and distinct: each one's place is the number of smaller ones, counted
 // without branches (which the compiler vectorises), far cheaper than a comparison sort here.
-void SortAscending(std::vector<uint32_t>& values, std::vector<uint32_t>& scratch) {
-    const size_t m = values.size();
+// `scratch` has room for m values; the sorted ones end up in `values`.
+void SortAscending(uint32_t* values, size_t m, uint32_t* scratch) {
     if (m < 2) return;
     if (m > 64) {
-        std::sort(values.begin(), values.end());
+        std::sort(values, values + m);
         return;
     }
-    scratch.resize(m);
     for (size_t a = 0; a < m; ++a) {
         const uint32_t v = values[a];
         uint32_t rank = 0;
         for (size_t b = 0; b < m; ++b) rank += values[b] < v ? 1u : 0u;
         scratch[rank] = v;
     }
-    values.swap(scratch);
+    std::copy(scratch, scratch + m, values);
 }
 
 // Agents bucketed in cells at least as wide as the larger radius: every pair closer than that
@@ -132,22 +131,32 @@ public:
         }
     }
 
-    // The indices j != i in the touching cells with |pos j - pos i|^2 < reach2, ascending.
-    void Candidates(size_t i, float reach2, std::vector<uint32_t>& out, std::vector<uint32_t>& scratch) const {
-        out.clear();
-        if (cellOf_[i] < 0) return;
-        const FlockAgentData& self = agents_[i];
+    // The indices j != i in the touching cells with |pos j - pos i|^2 < reach2, ascending, in `out`;
+    // returns how many. `out` and the working room `scratch` each hold every agent.
+    size_t Candidates(size_t i, float reach2, uint32_t* out, uint32_t* scratch) const {
+        if (cellOf_[i] < 0) return 0;
+        const Vector3 self = agents_[i].position;
+        const uint32_t own = static_cast<uint32_t>(i);
+        const Vector3* positions = positions_.data();
+        const uint32_t* members = members_.data();
         const int64_t c[3] = {coords_[i][0], coords_[i][1], coords_[i][2]};
+        const int64_t x0 = std::max<int64_t>(c[0] - 1, 0), x1 = std::min(c[0] + 1, dims_[0] - 1);
+        size_t n = 0;
         for (int64_t z = std::max<int64_t>(c[2] - 1, 0); z <= std::min(c[2] + 1, dims_[2] - 1); ++z)
-            for (int64_t y = std::max<int64_t>(c[1] - 1, 0); y <= std::min(c[1] + 1, dims_[1] - 1); ++y)
-                for (int64_t x = std::max<int64_t>(c[0] - 1, 0); x <= std::min(c[0] + 1, dims_[0] - 1); ++x) {
-                    const int64_t at[3] = {x, y, z};
-                    const size_t cell = Index(at);
-                    for (uint32_t k = start_[cell]; k < start_[cell + 1]; ++k)
-                        if (SquaredLength(positions_[k] - self.position) < reach2 && members_[k] != i)
-                            out.push_back(members_[k]);
+            for (int64_t y = std::max<int64_t>(c[1] - 1, 0); y <= std::min(c[1] + 1, dims_[1] - 1); ++y) {
+                // The touching cells of one row follow each other, and so do their members.
+                const int64_t first[3] = {x0, y, z}, last[3] = {x1, y, z};
+                const uint32_t end = start_[Index(last) + 1];
+                // Every member is written and only those in reach are kept: no branch to mispredict.
+                for (uint32_t k = start_[Index(first)]; k < end; ++k) {
+                    const float dx = positions[k].x - self.x, dy = positions[k].y - self.y,
+                                dz = positions[k].z - self.z;
+                    out[n] = members[k];
+                    n += static_cast<size_t>((dx * dx + dy * dy + dz * dz < reach2) & (members[k] != own));
                 }
-        SortAscending(out, scratch);
+            }
+        SortAscending(out, n, scratch);
+        return n;
     }
 
 private:
@@ -225,7 +234,10 @@ struct GridPass {
         separation2 = r.separation2;
         reach2 = r.reach2;
         gridBuilt = reach2 > 0.f && std::isfinite(reach2);
-        if (gridBuilt) grid.Build(in, reach2);
+        if (!gridBuilt) return;
+        grid.Build(in, reach2);
+        candidates.resize(in.size());
+        scratch.resize(in.size());
     }
     void Gather(size_t i, FlockAgentData& out) {
         if (!gridBuilt) {
@@ -233,9 +245,9 @@ struct GridPass {
             else Store(out, Sums{});
             return;
         }
-        grid.Candidates(i, reach2, candidates, scratch);
+        const size_t m = grid.Candidates(i, reach2, candidates.data(), scratch.data());
         Sums sums;
-        for (uint32_t j : candidates) AddNeighbour(agents[i], agents[j], view2, separation2, sums);
+        for (size_t k = 0; k < m; ++k) AddNeighbour(agents[i], agents[candidates[k]], view2, separation2, sums);
         Store(out, sums);
     }
 };

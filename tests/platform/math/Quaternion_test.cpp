@@ -1,5 +1,6 @@
 // Quaternion: the engine's Euler order and read-back ranges, look/from-to rotations, stepping and interpolation.
 #include "platform/math/Quaternion.h"
+#include "platform/math/Random.h"
 
 #include <gtest/gtest.h>
 
@@ -244,4 +245,21 @@ TEST(Quaternion, TheZOnlyShortcutsGiveTheSameBitsAsTheGeneralFormulas) {
         EXPECT_TRUE(std::memcmp(&e.x, &xy.x, sizeof(float)) == 0 && std::memcmp(&e.y, &xy.y, sizeof(float)) == 0)
             << q.x << " " << q.y << " " << q.z << " " << q.w;
     }
+}
+
+// A forward or up of length exactly 1 is taken as its own normal. Doubling a vector leaves its
+// normal's bits as they are but takes the long way, so both must give the very same rotation.
+TEST(Quaternion, LookRotationGivesTheSameBitsForUnitAndDoubledInput) {
+    engine::Random::InitState(7);
+    int exactlyUnit = 0;
+    for (int i = 0; i < 3000; ++i) {
+        Vector3 forward = engine::Random::onUnitSphere();
+        if (i % 3 == 0) forward = forward.normalized();
+        const Vector3 up = i % 2 == 0 ? Vector3::up() : engine::Random::onUnitSphere();
+        exactlyUnit += forward.sqrMagnitude() == 1.f ? 1 : 0;
+        EXPECT_TRUE(SameBits(Quaternion::LookRotation(forward, up), Quaternion::LookRotation(forward * 2.f, up * 2.f)))
+            << forward.x << " " << forward.y << " " << forward.z;
+    }
+    EXPECT_GT(exactlyUnit, 100);
+    EXPECT_LT(exactlyUnit, 2900);
 }

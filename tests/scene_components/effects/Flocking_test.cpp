@@ -241,6 +241,9 @@ TEST_F(FlockingTest, AnAgentBlockedEverywhereKeepsItsForwardAndOneWithAWayOutTur
     FlockAgent* agent = Agent(Vector3::zero());
     Step();
     agent->Initialize(settings, nullptr);
+    settings->obstacleLayers = engine::LayerMask();
+    EXPECT_FALSE(agent->IsHeadingForObstacle()) << "walls on a layer not looked at";
+    settings->obstacleLayers = engine::LayerMask(1 << obstacleLayer);
     ASSERT_TRUE(agent->IsHeadingForObstacle());
     EXPECT_TRUE(agent->FindClearDirection().Equals(agent->forward));
     agent->UpdateAgent();
