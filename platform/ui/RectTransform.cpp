@@ -120,6 +120,15 @@ void RectTransform::setOffsetMax(const Vector2& v) {
 }
 
 void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
+    // Code that sizes its rectangles every frame calls this often: the two axes are spelt out.
+    if (axis == Axis::Horizontal || axis == Axis::Vertical) {
+        const Rect pr = ParentRect();
+        Vector2 delta = sizeDelta_;
+        if (axis == Axis::Horizontal) delta.x = size - pr.width * (anchorMax_.x - anchorMin_.x);
+        else delta.y = size - pr.height * (anchorMax_.y - anchorMin_.y);
+        setSizeDelta(delta);
+        return;
+    }
     int i = static_cast<int>(axis);
     Rect pr = ParentRect();
     float parentSize = i == 0 ? pr.width : pr.height;
