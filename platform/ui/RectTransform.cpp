@@ -76,10 +76,8 @@ void RectTransform::setAnchorMax(const Vector2& v) {
 void RectTransform::setPivot(const Vector2& v) {
     KeepAnchoredPositions([&] { pivot_ = v; });
 }
-void RectTransform::setSizeDelta(const Vector2& v) {
-    // The same size moves nothing: code that sets it every frame costs no walk of the children.
-    if (v.x == sizeDelta_.x && v.y == sizeDelta_.y) return;
-    KeepAnchoredPositions([&] { sizeDelta_ = v; });
+void RectTransform::Resize(const Vector2& sizeDelta) {
+    KeepAnchoredPositions([&] { sizeDelta_ = sizeDelta; });
 }
 
 Vector2 RectTransform::anchoredPosition() const {
