@@ -27,7 +27,6 @@ float Mathf::Atan(float f) { return static_cast<float>(std::atan(static_cast<dou
 float Mathf::Atan2(float y, float x) {
     return static_cast<float>(std::atan2(static_cast<double>(y), static_cast<double>(x)));
 }
-float Mathf::Sqrt(float f) { return static_cast<float>(std::sqrt(static_cast<double>(f))); }
 float Mathf::Pow(float f, float p) {
     return static_cast<float>(std::pow(static_cast<double>(f), static_cast<double>(p)));
 }
@@ -37,8 +36,6 @@ float Mathf::Log(float f, float p) {
     return static_cast<float>(std::log(static_cast<double>(f)) / std::log(static_cast<double>(p)));
 }
 float Mathf::Log10(float f) { return static_cast<float>(std::log10(static_cast<double>(f))); }
-
-float Mathf::Abs(float f) { return std::fabs(f); }
 
 int32_t Mathf::Abs(int32_t value) {
     if (value == std::numeric_limits<int32_t>::min()) return std::numeric_limits<int32_t>::max();
@@ -73,9 +70,6 @@ int32_t Mathf::Max(std::span<const int32_t> values) {
     return result;
 }
 
-float Mathf::Ceil(float f) { return static_cast<float>(std::ceil(static_cast<double>(f))); }
-float Mathf::Floor(float f) { return static_cast<float>(std::floor(static_cast<double>(f))); }
-
 // nearbyint follows the current rounding mode, which is round-half-to-even unless someone changed it;
 // doing it by hand keeps the result independent of that.
 static double RoundHalfEven(double d) {
@@ -104,21 +98,10 @@ float Mathf::LerpAngle(float a, float b, float t) {
     return a + delta * Clamp01(t);
 }
 
-float Mathf::MoveTowards(float current, float target, float maxDelta) {
-    if (Abs(target - current) <= maxDelta) return target;
-    return current + Sign(target - current) * maxDelta;
-}
-
 float Mathf::MoveTowardsAngle(float current, float target, float maxDelta) {
     float delta = DeltaAngle(current, target);
     if (-maxDelta < delta && delta < maxDelta) return target;
     return MoveTowards(current, current + delta, maxDelta);
-}
-
-float Mathf::DeltaAngle(float current, float target) {
-    float delta = Repeat(target - current, 360.0f);
-    if (delta > 180.0f) delta -= 360.0f;
-    return delta;
 }
 
 float Mathf::SmoothStep(float from, float to, float t) {
@@ -171,14 +154,10 @@ float Mathf::SmoothDampAngle(float current, float target, float& currentVelocity
     return SmoothDamp(current, target, currentVelocity, smoothTime, maxSpeed, deltaTime);
 }
 
-float Mathf::Repeat(float t, float length) { return Clamp(t - Floor(t / length) * length, 0.0f, length); }
-
 float Mathf::PingPong(float t, float length) {
     t = Repeat(t, length * 2.0f);
     return length - Abs(t - length);
 }
-
-bool Mathf::Approximately(float a, float b) { return Abs(b - a) < Max(1e-6f * Max(Abs(a), Abs(b)), Epsilon * 8.0f); }
 
 bool Mathf::IsPowerOfTwo(int32_t value) { return value > 0 && (value & (value - 1)) == 0; }
 

@@ -1,6 +1,7 @@
 // Scalar maths in float32 with the engine's rules for rounding, wrapping angles, clamping and smoothing.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <initializer_list>
 #include <limits>
@@ -18,7 +19,8 @@ public:
     // The smallest positive denormal; we never flush denormals, so this is the engine's desktop value.
     static constexpr float Epsilon = std::numeric_limits<float>::denorm_min();
 
-    // The transcendental functions go through double and round once, as the engine does.
+    // The transcendental functions go through double and round once, as the engine does. They stay
+    // out of line: a call the compiler folds at build time may round differently from the library's.
     static float Sin(float f);
     static float Cos(float f);
     static float Tan(float f);
@@ -26,14 +28,15 @@ public:
     static float Acos(float f);
     static float Atan(float f);
     static float Atan2(float y, float x);
-    static float Sqrt(float f);
+    // Exact in IEEE arithmetic (the double root rounds to the float root), so inline and folded agree.
+    static float Sqrt(float f) { return static_cast<float>(std::sqrt(static_cast<double>(f))); }
     static float Pow(float f, float p);
     static float Exp(float power);
     static float Log(float f);
     static float Log(float f, float p);
     static float Log10(float f);
 
-    static float Abs(float f);
+    static float Abs(float f) { return std::fabs(f); }
     // Abs(INT32_MIN) has no int32 answer; it saturates to INT32_MAX.
     static int32_t Abs(int32_t value);
 
@@ -51,8 +54,8 @@ public:
     static int32_t Min(std::initializer_list<int32_t> values) { return Min(std::span(values.begin(), values.size())); }
     static int32_t Max(std::initializer_list<int32_t> values) { return Max(std::span(values.begin(), values.size())); }
 
-    static float Ceil(float f);
-    static float Floor(float f);
+    static float Ceil(float f) { return static_cast<float>(std::ceil(static_cast<double>(f))); }
+    static float Floor(float f) { return static_cast<float>(std::floor(static_cast<double>(f))); }
     // Half-way cases go to the even neighbour (10.5 -> 10, 11.5 -> 12).
     static float Round(float f);
     // The *ToInt forms saturate at the int32 range and give 0 for NaN.
@@ -89,11 +92,18 @@ public:
         return a != b ? Clamp01((value - a) / (b - a)) : 0.0f;
     }
 
-    static float MoveTowards(float current, float target, float maxDelta);
+    static float MoveTowards(float current, float target, float maxDelta) {
+        if (Abs(target - current) <= maxDelta) return target;
+        return current + Sign(target - current) * maxDelta;
+    }
     // Returns `target` exactly as given (not wrapped) once it is within the step.
     static float MoveTowardsAngle(float current, float target, float maxDelta);
     // The shortest difference, in (-180, 180].
-    static float DeltaAngle(float current, float target);
+    static float DeltaAngle(float current, float target) {
+        float delta = Repeat(target - current, 360.0f);
+        if (delta > 180.0f) delta -= 360.0f;
+        return delta;
+    }
 
     static float SmoothStep(float from, float to, float t);
     // Critically damped smoothing that never overshoots. A deltaTime of zero or less (a paused clock) leaves
@@ -108,10 +118,12 @@ public:
                                  float deltaTime);
 
     // Loops t into [0, length]; float rounding can give exactly `length` (Repeat(-1e-6, 360) == 360).
-    static float Repeat(float t, float length);
+    static float Repeat(float t, float length) { return Clamp(t - Floor(t / length) * length, 0.0f, length); }
     static float PingPong(float t, float length);
 
-    static bool Approximately(float a, float b);
+    static bool Approximately(float a, float b) {
+        return Abs(b - a) < Max(1e-6f * Max(Abs(a), Abs(b)), Epsilon * 8.0f);
+    }
 
     static bool IsPowerOfTwo(int32_t value);
     // NextPowerOfTwo of a non-positive value is 0, ClosestPowerOfTwo of one is 1; both cap at 2^30.

@@ -142,21 +142,6 @@ bool operator==(const Matrix4x4& a, const Matrix4x4& b) {
     return true;
 }
 
-Vector3 Matrix4x4::MultiplyPoint(const Vector3& p) const {
-    Vector3 result = MultiplyPoint3x4(p);
-    float w = m30 * p.x + m31 * p.y + m32 * p.z + m33;
-    return result / w;
-}
-
-Vector3 Matrix4x4::MultiplyPoint3x4(const Vector3& p) const {
-    return {m00 * p.x + m01 * p.y + m02 * p.z + m03, m10 * p.x + m11 * p.y + m12 * p.z + m13,
-            m20 * p.x + m21 * p.y + m22 * p.z + m23};
-}
-
-Vector3 Matrix4x4::MultiplyVector(const Vector3& v) const {
-    return {m00 * v.x + m01 * v.y + m02 * v.z, m10 * v.x + m11 * v.y + m12 * v.z, m20 * v.x + m21 * v.y + m22 * v.z};
-}
-
 Matrix4x4 Matrix4x4::transpose() const {
     Matrix4x4 result;
     for (int row = 0; row < 4; ++row)

@@ -55,11 +55,21 @@ struct Matrix4x4 {
     Vector3 lossyScale() const;
 
     // With the projective divide by w.
-    Vector3 MultiplyPoint(const Vector3& point) const;
+    constexpr Vector3 MultiplyPoint(const Vector3& p) const {
+        const Vector3 result = MultiplyPoint3x4(p);
+        const float w = m30 * p.x + m31 * p.y + m32 * p.z + m33;
+        return result / w;
+    }
     // Affine: ignores the bottom row.
-    Vector3 MultiplyPoint3x4(const Vector3& point) const;
+    constexpr Vector3 MultiplyPoint3x4(const Vector3& p) const {
+        return {m00 * p.x + m01 * p.y + m02 * p.z + m03, m10 * p.x + m11 * p.y + m12 * p.z + m13,
+                m20 * p.x + m21 * p.y + m22 * p.z + m23};
+    }
     // Direction only: no translation.
-    Vector3 MultiplyVector(const Vector3& vector) const;
+    constexpr Vector3 MultiplyVector(const Vector3& v) const {
+        return {m00 * v.x + m01 * v.y + m02 * v.z, m10 * v.x + m11 * v.y + m12 * v.z,
+                m20 * v.x + m21 * v.y + m22 * v.z};
+    }
 
     friend Matrix4x4 operator*(const Matrix4x4& a, const Matrix4x4& b);
     friend Vector4 operator*(const Matrix4x4& m, const Vector4& v);

@@ -58,16 +58,6 @@ float& Quaternion::operator[](int index) {
 
 float Quaternion::operator[](int index) const { return const_cast<Quaternion&>(*this)[index]; }
 
-Vector3 operator*(const Quaternion& q, const Vector3& v) {
-    float x2 = q.x * 2.0f, y2 = q.y * 2.0f, z2 = q.z * 2.0f;
-    float xx = q.x * x2, yy = q.y * y2, zz = q.z * z2;
-    float xy = q.x * y2, xz = q.x * z2, yz = q.y * z2;
-    float wx = q.w * x2, wy = q.w * y2, wz = q.w * z2;
-    return {(1.0f - (yy + zz)) * v.x + (xy - wz) * v.y + (xz + wy) * v.z,
-            (xy + wz) * v.x + (1.0f - (xx + zz)) * v.y + (yz - wx) * v.z,
-            (xz - wy) * v.x + (yz + wx) * v.y + (1.0f - (xx + yy)) * v.z};
-}
-
 Quaternion Quaternion::Euler(float x, float y, float z) {
     float hx = x * Mathf::Deg2Rad * 0.5f, hy = y * Mathf::Deg2Rad * 0.5f, hz = z * Mathf::Deg2Rad * 0.5f;
     // sin(±0) is ±0 and cos(±0) is 1 exactly: a turn about z alone (the 2D case) skips two sincos.
@@ -179,14 +169,6 @@ float Quaternion::Angle(const Quaternion& a, const Quaternion& b) {
     return std::acos(dot) * 2.0f * Mathf::Rad2Deg;
 }
 
-Quaternion Quaternion::Inverse(const Quaternion& q) {
-    float sqrNorm = Dot(q, q);
-    if (sqrNorm == 0.0f) return q;
-    // Keeps unit quaternions bit-exact conjugates.
-    if (std::fabs(sqrNorm - 1.0f) < 1e-6f) return {-q.x, -q.y, -q.z, q.w};
-    return {-q.x / sqrNorm, -q.y / sqrNorm, -q.z / sqrNorm, q.w / sqrNorm};
-}
-
 Quaternion Quaternion::Lerp(const Quaternion& a, const Quaternion& b, float t) {
     return LerpUnclamped(a, b, Mathf::Clamp01(t));
 }
@@ -216,15 +198,6 @@ Quaternion Quaternion::SlerpUnclamped(const Quaternion& a, const Quaternion& b, 
     float wb = std::sin(t * theta) / sinTheta;
     return Normalize(
         {a.x * wa + target.x * wb, a.y * wa + target.y * wb, a.z * wa + target.z * wb, a.w * wa + target.w * wb});
-}
-
-Quaternion Quaternion::Normalize(const Quaternion& q) {
-    const float d = Dot(q, q);
-    // Already of length 1 in float: the root is 1 and every division by it exact.
-    if (d == 1.0f) return q;
-    float mag = std::sqrt(d);
-    if (mag < Mathf::Epsilon) return identity();
-    return {q.x / mag, q.y / mag, q.z / mag, q.w / mag};
 }
 
 } // namespace engine

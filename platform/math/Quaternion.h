@@ -51,7 +51,13 @@ struct Quaternion {
     // Degrees between two rotations, 0..180; q and -q are 0 apart, and so are rotations that compare ==.
     static float Angle(const Quaternion& a, const Quaternion& b);
     // The conjugate scaled by 1/|q|^2 (the plain conjugate for a unit quaternion); zero stays zero.
-    static Quaternion Inverse(const Quaternion& q);
+    static Quaternion Inverse(const Quaternion& q) {
+        const float sqrNorm = Dot(q, q);
+        if (sqrNorm == 0.0f) return q;
+        // Keeps unit quaternions bit-exact conjugates.
+        if (Mathf::Abs(sqrNorm - 1.0f) < 1e-6f) return {-q.x, -q.y, -q.z, q.w};
+        return {-q.x / sqrNorm, -q.y / sqrNorm, -q.z / sqrNorm, q.w / sqrNorm};
+    }
     // Component interpolation along the shorter arc, then normalised; t clamped.
     static Quaternion Lerp(const Quaternion& a, const Quaternion& b, float t);
     static Quaternion LerpUnclamped(const Quaternion& a, const Quaternion& b, float t);
@@ -59,7 +65,14 @@ struct Quaternion {
     static Quaternion Slerp(const Quaternion& a, const Quaternion& b, float t);
     static Quaternion SlerpUnclamped(const Quaternion& a, const Quaternion& b, float t);
     // Unit length; a quaternion too small to normalise becomes identity.
-    static Quaternion Normalize(const Quaternion& q);
+    static Quaternion Normalize(const Quaternion& q) {
+        const float d = Dot(q, q);
+        // Already of length 1 in float: the root is 1 and every division by it exact.
+        if (d == 1.0f) return q;
+        const float mag = std::sqrt(d);
+        if (mag < Mathf::Epsilon) return identity();
+        return {q.x / mag, q.y / mag, q.z / mag, q.w / mag};
+    }
     void Normalize() { *this = Normalize(*this); }
     Quaternion normalized() const { return Normalize(*this); }
 
@@ -72,7 +85,15 @@ struct Quaternion {
     }
     Quaternion& operator*=(const Quaternion& r) { return *this = *this * r; }
     // Rotates the point (the quaternion is taken to be unit length).
-    friend Vector3 operator*(const Quaternion& q, const Vector3& v);
+    friend constexpr Vector3 operator*(const Quaternion& q, const Vector3& v) {
+        const float x2 = q.x * 2.0f, y2 = q.y * 2.0f, z2 = q.z * 2.0f;
+        const float xx = q.x * x2, yy = q.y * y2, zz = q.z * z2;
+        const float xy = q.x * y2, xz = q.x * z2, yz = q.y * z2;
+        const float wx = q.w * x2, wy = q.w * y2, wz = q.w * z2;
+        return {(1.0f - (yy + zz)) * v.x + (xy - wz) * v.y + (xz + wy) * v.z,
+                (xy + wz) * v.x + (1.0f - (xx + zz)) * v.y + (yz - wx) * v.z,
+                (xz - wy) * v.x + (yz + wx) * v.y + (1.0f - (xx + yy)) * v.z};
+    }
     // Same rotation up to float noise; q and -q are not equal, as with the engine.
     friend constexpr bool operator==(const Quaternion& a, const Quaternion& b) { return Dot(a, b) > 0.999999f; }
 };

@@ -17,16 +17,6 @@ float& Vector2::operator[](int index) {
 
 float Vector2::operator[](int index) const { return const_cast<Vector2&>(*this)[index]; }
 
-float Vector2::magnitude() const { return Mathf::Sqrt(sqrMagnitude()); }
-
-Vector2 Vector2::normalized() const {
-    float mag = magnitude();
-    if (mag > 1e-5f) return *this / mag;
-    return zero();
-}
-
-float Vector2::Distance(const Vector2& a, const Vector2& b) { return (a - b).magnitude(); }
-
 Vector2 Vector2::MoveTowards(const Vector2& current, const Vector2& target, float maxDistanceDelta) {
     Vector2 toTarget = target - current;
     float sqrDistance = toTarget.sqrMagnitude();
@@ -34,12 +24,6 @@ Vector2 Vector2::MoveTowards(const Vector2& current, const Vector2& target, floa
         return target;
     float distance = Mathf::Sqrt(sqrDistance);
     return current + toTarget / distance * maxDistanceDelta;
-}
-
-Vector2 Vector2::ClampMagnitude(const Vector2& v, float maxLength) {
-    float sqrMag = v.sqrMagnitude();
-    if (sqrMag > maxLength * maxLength) return v / Mathf::Sqrt(sqrMag) * maxLength;
-    return v;
 }
 
 float Vector2::Angle(const Vector2& from, const Vector2& to) {

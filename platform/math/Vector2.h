@@ -29,10 +29,14 @@ struct Vector2 {
 
     void Set(float newX, float newY) { x = newX, y = newY; }
 
-    float magnitude() const;
+    float magnitude() const { return Mathf::Sqrt(sqrMagnitude()); }
     constexpr float sqrMagnitude() const { return x * x + y * y; }
     // Zero when the magnitude is 1e-5 or less.
-    Vector2 normalized() const;
+    Vector2 normalized() const {
+        const float mag = magnitude();
+        if (mag > 1e-5f) return {x / mag, y / mag};
+        return zero();
+    }
     void Normalize() { *this = normalized(); }
     bool Equals(const Vector2& other) const { return x == other.x && y == other.y; }
 
@@ -40,7 +44,7 @@ struct Vector2 {
     // The z of the 3D cross product: positive when b lies counter-clockwise of a (seen with y up, x right).
     static constexpr float Cross(const Vector2& a, const Vector2& b) { return a.x * b.y - a.y * b.x; }
     static constexpr Vector2 Perpendicular(const Vector2& v) { return {-v.y, v.x}; }
-    static float Distance(const Vector2& a, const Vector2& b);
+    static float Distance(const Vector2& a, const Vector2& b) { return Vector2(a.x - b.x, a.y - b.y).magnitude(); }
     static constexpr float SqrMagnitude(const Vector2& v) { return v.sqrMagnitude(); }
     static constexpr Vector2 Scale(const Vector2& a, const Vector2& b) { return {a.x * b.x, a.y * b.y}; }
     static constexpr Vector2 Min(const Vector2& a, const Vector2& b) {
@@ -57,7 +61,14 @@ struct Vector2 {
     }
     // Lands exactly on target once it is within the step; a negative step moves away.
     static Vector2 MoveTowards(const Vector2& current, const Vector2& target, float maxDistanceDelta);
-    static Vector2 ClampMagnitude(const Vector2& v, float maxLength);
+    static Vector2 ClampMagnitude(const Vector2& v, float maxLength) {
+        const float sqrMag = v.sqrMagnitude();
+        if (sqrMag > maxLength * maxLength) {
+            const float mag = Mathf::Sqrt(sqrMag);
+            return {v.x / mag * maxLength, v.y / mag * maxLength};
+        }
+        return v;
+    }
     // Unsigned, 0..180 degrees; 0 when either vector is (nearly) zero.
     static float Angle(const Vector2& from, const Vector2& to);
     // Positive when `to` is counter-clockwise of `from`.

@@ -8,10 +8,6 @@
 
 namespace engine {
 
-Vector3::Vector3(const Vector2& v) : x(v.x), y(v.y), z(0.0f) {}
-
-Vector3::operator Vector2() const { return {x, y}; }
-
 float& Vector3::operator[](int index) {
     switch (index) {
     case 0: return x;
@@ -23,16 +19,6 @@ float& Vector3::operator[](int index) {
 
 float Vector3::operator[](int index) const { return const_cast<Vector3&>(*this)[index]; }
 
-float Vector3::magnitude() const { return Mathf::Sqrt(sqrMagnitude()); }
-
-Vector3 Vector3::normalized() const {
-    float mag = magnitude();
-    if (mag > 1e-5f) return *this / mag;
-    return zero();
-}
-
-float Vector3::Distance(const Vector3& a, const Vector3& b) { return (a - b).magnitude(); }
-
 Vector3 Vector3::MoveTowards(const Vector3& current, const Vector3& target, float maxDistanceDelta) {
     Vector3 toTarget = target - current;
     float sqrDistance = toTarget.sqrMagnitude();
@@ -40,12 +26,6 @@ Vector3 Vector3::MoveTowards(const Vector3& current, const Vector3& target, floa
         return target;
     float distance = Mathf::Sqrt(sqrDistance);
     return current + toTarget / distance * maxDistanceDelta;
-}
-
-Vector3 Vector3::ClampMagnitude(const Vector3& v, float maxLength) {
-    float sqrMag = v.sqrMagnitude();
-    if (sqrMag > maxLength * maxLength) return v / Mathf::Sqrt(sqrMag) * maxLength;
-    return v;
 }
 
 float Vector3::Angle(const Vector3& from, const Vector3& to) {

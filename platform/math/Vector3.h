@@ -2,10 +2,9 @@
 #pragma once
 
 #include "platform/math/Mathf.h"
+#include "platform/math/Vector2.h"
 
 namespace engine {
-
-struct Vector2;
 
 struct Vector3 {
     float x = 0.0f;
@@ -16,8 +15,8 @@ struct Vector3 {
     constexpr Vector3(float x, float y, float z) : x(x), y(y), z(z) {}
     constexpr Vector3(float x, float y) : x(x), y(y), z(0.0f) {}
     // Implicit both ways, as the engine's: a Vector2 gains z = 0; the reverse drops z.
-    Vector3(const Vector2& v);
-    operator Vector2() const;
+    constexpr Vector3(const Vector2& v) : x(v.x), y(v.y), z(0.0f) {}
+    constexpr operator Vector2() const { return {x, y}; }
 
     static constexpr float kEpsilonNormalSqrt = 1e-15f;
 
@@ -40,10 +39,14 @@ struct Vector3 {
 
     void Set(float newX, float newY, float newZ) { x = newX, y = newY, z = newZ; }
 
-    float magnitude() const;
+    float magnitude() const { return Mathf::Sqrt(sqrMagnitude()); }
     constexpr float sqrMagnitude() const { return x * x + y * y + z * z; }
     // Zero when the magnitude is 1e-5 or less.
-    Vector3 normalized() const;
+    Vector3 normalized() const {
+        const float mag = magnitude();
+        if (mag > 1e-5f) return {x / mag, y / mag, z / mag};
+        return zero();
+    }
     void Normalize() { *this = normalized(); }
 
     // Exact component comparison; operator== is the tolerant one.
@@ -56,7 +59,9 @@ struct Vector3 {
     static float Magnitude(const Vector3& v) { return v.magnitude(); }
     static constexpr float SqrMagnitude(const Vector3& v) { return v.sqrMagnitude(); }
     static Vector3 Normalize(const Vector3& v) { return v.normalized(); }
-    static float Distance(const Vector3& a, const Vector3& b);
+    static float Distance(const Vector3& a, const Vector3& b) {
+        return Vector3(a.x - b.x, a.y - b.y, a.z - b.z).magnitude();
+    }
     static constexpr Vector3 Scale(const Vector3& a, const Vector3& b) { return {a.x * b.x, a.y * b.y, a.z * b.z}; }
     static constexpr Vector3 Min(const Vector3& a, const Vector3& b) {
         return {Mathf::Min(a.x, b.x), Mathf::Min(a.y, b.y), Mathf::Min(a.z, b.z)};
@@ -74,7 +79,14 @@ struct Vector3 {
     // Steps in a straight line and lands exactly on target once it is within the step; a negative step
     // moves away.
     static Vector3 MoveTowards(const Vector3& current, const Vector3& target, float maxDistanceDelta);
-    static Vector3 ClampMagnitude(const Vector3& v, float maxLength);
+    static Vector3 ClampMagnitude(const Vector3& v, float maxLength) {
+        const float sqrMag = v.sqrMagnitude();
+        if (sqrMag > maxLength * maxLength) {
+            const float mag = Mathf::Sqrt(sqrMag);
+            return {v.x / mag * maxLength, v.y / mag * maxLength, v.z / mag * maxLength};
+        }
+        return v;
+    }
     // Unsigned, 0..180 degrees; 0 when either vector is (nearly) zero.
     static float Angle(const Vector3& from, const Vector3& to);
     // -180..180 degrees, positive when axis lies on the side of Cross(from, to); opposite vectors give +180.
