@@ -1,7 +1,7 @@
 // 500 world indicators (an edge box with icon and label, and a centre pointer) stepped per frame
 // on an overlay canvas, against a plain loop doing the same projection, clamp and element
 // arithmetic on plain structs in the same run. Reports `ratio` = indicator time / plain time and
-// the allocations per frame beside the labels shown (each label's text is a new string).
+// the allocations per frame beside the labels shown (a label's text is a new string when it changes).
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -139,7 +139,7 @@ void BM_WorldIndicators(benchmark::State& state) {
         indicator->onscreenIconSprite = sprite;
         indicator->onscreenIconFade = indicator->offscreenIconFade = true;
         indicator->onscreenIconScaleByDistance = indicator->offscreenIconScaleByDistance = true;
-        indicator->labelText = Name; // longer than a short string's own buffer: each label allocates
+        indicator->labelText = Name; // longer than a short string's own buffer: a new label text allocates
         indicator->showPointer = true;
         indicator->showPointerBar = true;
         indicator->pointerSprite = sprite;

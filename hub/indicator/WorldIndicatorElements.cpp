@@ -8,8 +8,11 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
+#include <string_view>
 
 #include "hub/indicator/WorldIndicator.h"
 #include "platform/math/Mathf.h"
@@ -33,18 +36,6 @@ void PlaceAmongSiblings(engine::Transform& t, int index) {
     if (t.GetSiblingIndex() != index) t.SetSiblingIndex(index);
 }
 
-// PlaceAmongSiblings on a copy of the sibling order.
-template <size_t N>
-void PlaceInCopy(std::array<engine::Transform*, N>& order, size_t count, engine::Transform* t, int index) {
-    const auto end = order.begin() + static_cast<std::ptrdiff_t>(count);
-    const auto at = std::find(order.begin(), end, t);
-    const int current = at == end ? 0 : static_cast<int>(at - order.begin());
-    if (at == end || current == index) return;
-    std::rotate(at, at + 1, end); // out of the list (now last)
-    const int place = std::clamp(index, 0, static_cast<int>(count) - 1);
-    std::rotate(order.begin() + place, end - 1, end);
-}
-
 // A pose written again with the same bits changes nothing but the change counters of the
 // transforms below: it is left out.
 bool SameBits(const Vector3& a, const Vector3& b) {
@@ -57,6 +48,11 @@ void SetLocalScale(engine::Transform& t, const Vector3& scale) {
 }
 void SetLocalPosition(engine::Transform& t, const Vector3& position) {
     if (!SameBits(t.localPosition(), position)) t.setLocalPosition(position);
+}
+
+// The same sprite assigned again would only raise and drop its share count.
+void SetSprite(std::shared_ptr<engine::Sprite>& slot, const std::shared_ptr<engine::Sprite>& sprite) {
+    if (slot != sprite || slot.owner_before(sprite) || sprite.owner_before(slot)) slot = sprite;
 }
 
 engine::TextAlignmentOptions AlignmentOf(WorldIndicator::LabelAlignment a, engine::TextAlignmentOptions current) {
@@ -196,25 +192,32 @@ void WorldIndicator::ScalePointerPrefab(float scale, bool grow) {
 
 // Both default to the first place, so set one after the other they would swap back and forth
 // every frame. When nothing but the label's move comes after the icon's (no edge prefab placed in
-// between), both moves are tried on a copy of the order, and written only when it would end
-// different.
+// between), both moves are left out when together they leave the order as it is: when neither
+// moves anything, or when the icon swaps with the label beside it and the label swaps back.
 void WorldIndicator::PlaceIconAndLabel(engine::Transform& icon) {
     labelPlacedWithIcon_ = false;
     engine::Transform* parent = icon.parent();
     engine::GameObject* label = showLabel && labelBuilt ? labelObject.get() : nullptr;
     const bool prefabPlaced = showPrefab && prefabBuilt && prefabInstance.get();
-    constexpr size_t Most = 8;
-    if (!parent || !label || !labelTextComponent.get() || prefabPlaced || label->transform()->parent() != parent ||
-        parent->children().size() > Most) {
+    engine::Transform* labelTransform = label ? label->transform() : nullptr;
+    if (!parent || !labelTransform || !labelTextComponent.get() || prefabPlaced || labelTransform->parent() != parent) {
         PlaceAmongSiblings(icon, iconSiblingIndex);
         return;
     }
     const auto& children = parent->children();
-    std::array<engine::Transform*, Most> order{};
-    std::copy(children.begin(), children.end(), order.begin());
-    PlaceInCopy(order, children.size(), &icon, iconSiblingIndex);
-    PlaceInCopy(order, children.size(), label->transform(), labelSiblingIndex);
-    if (std::equal(children.begin(), children.end(), order.begin())) {
+    const int count = static_cast<int>(children.size());
+    int iconAt = -1, labelAt = -1;
+    for (int i = 0; i < count; ++i) {
+        const engine::Transform* child = children[static_cast<size_t>(i)];
+        if (child == &icon) iconAt = i;
+        else if (child == labelTransform) labelAt = i;
+    }
+    // Where each move puts its element: out-of-range places are clamped to the siblings' range.
+    const int iconTo = std::clamp(iconSiblingIndex, 0, count - 1);
+    const int labelTo = std::clamp(labelSiblingIndex, 0, count - 1);
+    const bool bothStill = iconAt == iconTo && labelAt == labelTo;
+    const bool swappedBack = labelAt == iconTo && labelTo == iconTo && std::abs(iconAt - iconTo) == 1;
+    if (iconAt >= 0 && labelAt >= 0 && (bothStill || swappedBack)) {
         labelPlacedWithIcon_ = true;
         return;
     }
@@ -237,7 +240,7 @@ void WorldIndicator::UpdateEdgeIcon() {
     }
 
     const bool in = onScreen;
-    image->sprite = in ? onscreenIconSprite : offscreenIconSprite;
+    SetSprite(image->sprite, in ? onscreenIconSprite : offscreenIconSprite);
     iconColor = in ? onscreenIconColor : offscreenIconColor;
     const Vector2 offset = in ? onscreenIconOffset : offscreenIconOffset;
     SetLocalPosition(*rect, Vector3(offset.x, offset.y, 0.f));
@@ -315,7 +318,7 @@ void WorldIndicator::UpdateEdgeLabel() {
     if (!placed) PlaceAmongSiblings(*go->transform(), labelSiblingIndex);
     text->raycastTarget = raycastTarget;
     if (!InWindow(distance, nearDistance, farDistance)) {
-        text->setText(std::string());
+        if (!text->text().empty()) text->setText(std::string());
         return;
     }
 
@@ -340,19 +343,37 @@ void WorldIndicator::UpdateEdgeLabel() {
     const bool hideName = in ? hideNameOnscreen : hideNameOffscreen;
     const bool hideDistance = in ? hideDistanceOnscreen : hideDistanceOffscreen;
 
-    // One new string a frame: the only allocation of the step.
     char digits[16];
     const auto written = std::to_chars(digits, digits + sizeof digits, static_cast<int>(distanceWhole));
     const std::string_view whole(digits, static_cast<size_t>(written.ptr - digits));
-    std::string shown;
-    if (!hideName) {
-        shown.reserve(labelText.size() + LabelSeparator.size() + whole.size() + distanceUnit.size());
-        shown.append(labelText);
-        if (!hideDistance) shown.append(LabelSeparator);
-    } else if (!hideDistance) {
-        shown.reserve(whole.size() + distanceUnit.size());
+    const std::string_view name = hideName ? std::string_view() : std::string_view(labelText);
+    const std::string_view separator = hideName || hideDistance ? std::string_view() : LabelSeparator;
+    const std::string_view number = hideDistance ? std::string_view() : whole;
+    const std::string_view unit = hideDistance ? std::string_view() : std::string_view(distanceUnit);
+    const std::array<std::string_view, 4> pieces = {name, separator, number, unit};
+    size_t length = 0;
+    for (const std::string_view piece : pieces) length += piece.size();
+
+    // The label already showing this text is left as it is: a new string is made (the step's only
+    // allocation) when the text changes, as the distance passes a whole unit.
+    const std::string& current = text->text();
+    if (current.size() == length) {
+        size_t at = 0;
+        bool same = true;
+        for (const std::string_view piece : pieces) {
+            same = same && std::string_view(current).substr(at, piece.size()) == piece;
+            at += piece.size();
+        }
+        if (same) return;
     }
-    if (!hideDistance) shown.append(whole).append(distanceUnit);
+    // Sized once and filled in place: one allocation, no growth checks per piece.
+    std::string shown(length, '\0');
+    char* out = shown.data();
+    for (const std::string_view piece : pieces) {
+        if (piece.empty()) continue;
+        std::memcpy(out, piece.data(), piece.size());
+        out += piece.size();
+    }
     text->setText(std::move(shown));
 }
 
@@ -372,7 +393,7 @@ void WorldIndicator::UpdatePointerImage() {
         return;
     }
 
-    image->sprite = pointerSprite;
+    SetSprite(image->sprite, pointerSprite);
     SetLocalPosition(*rect, Vector3(0.f, pointerLength * 0.5f, 0.f)); // half way along the bar
     TurnAboutViewAxis(*rect, pointerImageRotation, pointerImageTurn_);
     if (pointerImageScaleByDistance) ScalePointerImage(pointerImageSize, pointerImageGrow);

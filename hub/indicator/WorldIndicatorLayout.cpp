@@ -291,7 +291,9 @@ void WorldIndicator::PlacePointer() {
     const RenderMode mode = c->renderMode;
     const bool known = mode == RenderMode::ScreenSpaceOverlay || mode == RenderMode::ScreenSpaceCamera ||
                        mode == RenderMode::WorldSpace;
-    const Vector2 canvasSize = canvasRect ? canvasRect->sizeDelta() : Vector2(0.f, 0.f);
+    // Only a world canvas measures the pointer in the canvas's own size.
+    const Vector2 canvasSize =
+        mode == RenderMode::WorldSpace && canvasRect ? canvasRect->sizeDelta() : Vector2(0.f, 0.f);
     switch (mode) {
     case RenderMode::ScreenSpaceOverlay:
         pointerOverlayPoint = frameScreen_;

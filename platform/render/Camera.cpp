@@ -92,9 +92,12 @@ float Camera::aspect() const {
     return r.height > 0.f ? r.width / r.height : 1.f;
 }
 
-Matrix4x4 Camera::worldToCameraMatrix() const {
-    const Vector3 eye = Eye(*this);
-    const Quaternion turn = Turn(*this);
+Matrix4x4 Camera::worldToCameraMatrix() const { return KeptView(); }
+
+const Matrix4x4& Camera::KeptView() const {
+    const Transform* t = transform();
+    const Vector3 eye = t->position();
+    const Quaternion turn = t->rotation();
     const ViewInputs inputs{eye.x, eye.y, eye.z, turn.x, turn.y, turn.z, turn.w};
     if (viewKept_ && SameBits(inputs, viewInputs_)) return view_;
     view_ = Matrix4x4::Scale({1.f, 1.f, -1.f}) * Matrix4x4::TRS(eye, turn, Vector3::one()).inverse();
@@ -105,7 +108,9 @@ Matrix4x4 Camera::worldToCameraMatrix() const {
 
 Matrix4x4 Camera::cameraToWorldMatrix() const { return worldToCameraMatrix().inverse(); }
 
-Matrix4x4 Camera::projectionMatrix() const {
+Matrix4x4 Camera::projectionMatrix() const { return KeptProjection(); }
+
+const Matrix4x4& Camera::KeptProjection() const {
     const float aspectNow = aspect();
     const ProjectionInputs inputs{fieldOfView,  aspectNow,        nearClipPlane,
                                   farClipPlane, orthographicSize, orthographic ? 1.f : 0.f};
@@ -122,8 +127,8 @@ Matrix4x4 Camera::projectionMatrix() const {
 }
 
 Vector3 Camera::WorldToViewportPoint(const Vector3& position) const {
-    Vector4 view = worldToCameraMatrix() * Vector4(position.x, position.y, position.z, 1.f);
-    Vector4 clip = projectionMatrix() * view;
+    Vector4 view = KeptView() * Vector4(position.x, position.y, position.z, 1.f);
+    Vector4 clip = KeptProjection() * view;
     // Perspective divides by w = -view.z, which is negative behind the eye: x and y mirror.
     float w = orthographic ? 1.f : clip.w;
     return {(clip.x / w + 1.f) * 0.5f, (clip.y / w + 1.f) * 0.5f, -view.z};

@@ -108,6 +108,9 @@ private:
     mutable Matrix4x4 projection_;
     mutable bool viewKept_ = false;
     mutable bool projectionKept_ = false;
+    // The kept matrices, made current first: read in place by the projections.
+    const Matrix4x4& KeptView() const;
+    const Matrix4x4& KeptProjection() const;
 };
 
 } // namespace engine

@@ -76,10 +76,8 @@ void RectTransform::setAnchorMax(const Vector2& v) {
 void RectTransform::setPivot(const Vector2& v) {
     KeepAnchoredPositions([&] { pivot_ = v; });
 }
-void RectTransform::setSizeDelta(const Vector2& v) {
-    // The same size moves nothing: code that sets it every frame costs no walk of the children.
-    if (v.x == sizeDelta_.x && v.y == sizeDelta_.y) return;
-    KeepAnchoredPositions([&] { sizeDelta_ = v; });
+void RectTransform::Resize(const Vector2& sizeDelta) {
+    KeepAnchoredPositions([&] { sizeDelta_ = sizeDelta; });
 }
 
 Vector2 RectTransform::anchoredPosition() const {
@@ -120,6 +118,15 @@ void RectTransform::setOffsetMax(const Vector2& v) {
 }
 
 void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
+    // Code that sizes its rectangles every frame calls this often: the two axes are spelt out.
+    if (axis == Axis::Horizontal || axis == Axis::Vertical) {
+        const Rect pr = ParentRect();
+        Vector2 delta = sizeDelta_;
+        if (axis == Axis::Horizontal) delta.x = size - pr.width * (anchorMax_.x - anchorMin_.x);
+        else delta.y = size - pr.height * (anchorMax_.y - anchorMin_.y);
+        setSizeDelta(delta);
+        return;
+    }
     int i = static_cast<int>(axis);
     Rect pr = ParentRect();
     float parentSize = i == 0 ? pr.width : pr.height;

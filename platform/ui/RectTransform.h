@@ -25,7 +25,10 @@ public:
     void setAnchorMin(const Vector2& v);
     void setAnchorMax(const Vector2& v);
     void setPivot(const Vector2& v);
-    void setSizeDelta(const Vector2& v);
+    // The same size moves nothing: code that sets it every frame costs no walk of the children.
+    void setSizeDelta(const Vector2& v) {
+        if (v.x != sizeDelta_.x || v.y != sizeDelta_.y) Resize(v);
+    }
 
     // The pivot's position relative to the anchors' reference point.
     Vector2 anchoredPosition() const;
@@ -55,6 +58,7 @@ protected:
 
 private:
     Rect ParentRect() const;
+    void Resize(const Vector2& sizeDelta);
     Vector2 AnchorReference() const; // the anchors' reference point in the parent's local space
     // The rectangle and the anchors' reference point are kept until this rectangle's anchors,
     // pivot, size delta or parent change, or a rectangle above it changes: a change marks the

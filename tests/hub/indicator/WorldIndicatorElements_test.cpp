@@ -1,3 +1,4 @@
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -109,6 +110,41 @@ TEST_F(WorldIndicatorTest, TheLabelLeavesOutWhatItsHideSettingsSay) {
     EXPECT_EQ(label->color, Color(0.f, 0.f, 0.f, 1.f));
     EXPECT_EQ(label->rectTransform()->rect().width, 80.f);
     EXPECT_EQ(label->rectTransform()->rect().height, 50.f);
+}
+
+// A text the label already shows is kept; every change of one of its pieces, also one that keeps
+// its length, and a text written over it from outside, shows the next frame.
+TEST_F(WorldIndicatorTest, TheLabelShowsEachChangeOfItsTextTheNextFrame) {
+    WorldIndicator* indicator = MakeTarget("Bell", {0, 0, 12.5f});
+    indicator->labelText = "Bell";
+    Step();
+    engine::TextLabel* label = indicator->labelTextComponent.get();
+    ASSERT_EQ(label->text(), "Bell\n12m");
+    struct Row {
+        const char* what;
+        std::function<void()> change;
+        const char* text;
+    };
+    const std::vector<Row> rows = {
+        {"nothing", [] {}, "Bell\n12m"},
+        {"a whole unit nearer",
+         [&] {
+             indicator->transform()->setPosition({0, 0, 13.5f});
+         },
+         "Bell\n13m"},
+        {"another name", [&] { indicator->labelText = "Bolt"; }, "Bolt\n13m"},
+        {"another unit", [&] { indicator->distanceUnit = "k"; }, "Bolt\n13k"},
+        {"written from outside", [&] { label->setText("Bolt\n31k"); }, "Bolt\n13k"},
+        {"the name hidden", [&] { indicator->hideNameOnscreen = true; }, "13k"},
+        {"out of the window", [&] { indicator->farDistance = 13.f; }, ""},
+        {"back in", [&] { indicator->farDistance = 50.f; }, "13k"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        row.change();
+        Step();
+        EXPECT_EQ(label->text(), row.text);
+    }
 }
 
 TEST_F(WorldIndicatorTest, LabelAlignmentsMapToTheTextKitsNumbers) {
@@ -314,6 +350,37 @@ TEST_F(WorldIndicatorTest, TheIconAndTheLabelEndEachFrameInTheOrderTheirMovesMak
         }
         engine::Object::Destroy(indicator->gameObject());
         Step();
+    }
+}
+
+// New places set between frames: each frame ends in the order the two moves make of the last
+// frame's order.
+TEST_F(WorldIndicatorTest, NewPlacesForTheIconAndTheLabelTakeEffectTheNextFrame) {
+    WorldIndicator* indicator = MakeTarget("Bell", {0, 0, 10});
+    indicator->showIcon = true;
+    indicator->onscreenIconSprite = MakeSprite("icon");
+    Step(2);
+    engine::Transform* root = indicator->edgeRoot.get();
+    ASSERT_NE(root, nullptr);
+    engine::GameObject::CreateUI("Extra", root);
+    Step();
+    auto order = [&] {
+        std::string names;
+        for (engine::Transform* t : root->children())
+            names += t == indicator->iconRect.get() ? "I" : t == indicator->labelObject->transform() ? "L" : "x";
+        return names;
+    };
+    ASSERT_EQ(order(), "LIx");
+    struct Row {
+        int icon, label;
+        const char* order;
+    };
+    for (const Row& row : {Row{0, 2, "IxL"}, Row{2, 0, "LxI"}, Row{0, 1, "ILx"}, Row{1, 0, "LIx"}, Row{0, 0, "LIx"}}) {
+        SCOPED_TRACE(testing::Message() << row.icon << " " << row.label);
+        indicator->iconSiblingIndex = row.icon;
+        indicator->labelSiblingIndex = row.label;
+        Step();
+        EXPECT_EQ(order(), row.order);
     }
 }
 

@@ -134,6 +134,11 @@ TEST_F(RectTransforms, OffsetsSizesAndAParentResizeKeepAnchoredPositions) {
     stretched->SetSizeWithCurrentAnchors(RectTransform::Axis::Horizontal, 250);
     EXPECT_NEAR(stretched->rect().width, 250.f, 1e-3f);
     EXPECT_NEAR(stretched->sizeDelta().x, -150.f, 1e-3f);
+    stretched->SetSizeWithCurrentAnchors(RectTransform::Axis::Vertical, 100);
+    EXPECT_NEAR(stretched->rect().height, 100.f, 1e-3f);
+    EXPECT_NEAR(stretched->sizeDelta().y, -200.f, 1e-3f);
+    EXPECT_NEAR(stretched->rect().width, 250.f, 1e-3f);
+    stretched->SetSizeWithCurrentAnchors(RectTransform::Axis::Vertical, 240);
 
     RectTransform* corner = Child();
     corner->setAnchorMin(Vector2(0, 0));
