@@ -1,6 +1,7 @@
 // A game object: a named node of the scene hierarchy that owns its transform and components.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -10,6 +11,7 @@
 #include "platform/object/Component.h"
 #include "platform/object/MonoBehaviour.h"
 #include "platform/object/Transform.h"
+#include "platform/runtime/UpdateRuns.h"
 #include "platform/scene/Scene.h"
 
 namespace engine {
@@ -49,6 +51,9 @@ public:
     void SetActive(bool value);
     bool activeSelf() const { return activeSelf_; }
     bool activeInHierarchy() const { return activeInHierarchy_; }
+    // Grows with every change of any game object's own active flag, so a copy of activeSelf flags
+    // can tell in one comparison that none changed.
+    static uint64_t activeSelfChanges() { return activeSelfChanges_; }
 
     const std::string& tag() const { return tag_; }
     void setTag(std::string tag); // an undefined tag throws, as the engine does
@@ -81,6 +86,7 @@ private:
     // Which per-frame passes a behaviour type declares (false for plain components).
     struct DeclaredPasses {
         bool update = false, lateUpdate = false, fixedUpdate = false;
+        UpdateRunFn updateRun = nullptr; // platform/runtime/UpdateRuns.h
     };
     Component* AttachComponent(std::unique_ptr<Component> c, DeclaredPasses passes);
     // Puts `t` in the place of the current transform (pose, parent, children and sibling order
@@ -91,6 +97,8 @@ private:
     Transform* transform_ = nullptr;
     std::vector<std::unique_ptr<Component>> components_;
     bool activeSelf_ = true;
+    // outlives resets: only ever compared with an earlier reading
+    static inline uint64_t activeSelfChanges_ = 0;
     bool activeInHierarchy_ = true;
     std::string tag_ = "Untagged";
     int layer_ = 0;
@@ -129,7 +137,7 @@ template <class T> T* GameObject::AddComponent() {
         auto c = std::make_unique<T>();
         T* raw = c.get();
         AttachComponent(std::move(c), DeclaredPasses{detail::DeclaresUpdate<T>(), detail::DeclaresLateUpdate<T>(),
-                                                     detail::DeclaresFixedUpdate<T>()});
+                                                     detail::DeclaresFixedUpdate<T>(), detail::UpdateRunOf<T>()});
         return raw && static_cast<Component*>(raw)->IsAlive() ? raw : nullptr; // a component may name its own IsAlive
     }
 }

@@ -9,6 +9,7 @@
 
 #include "platform/object/Component.h"
 #include "platform/runtime/Coroutine.h"
+#include "platform/runtime/UpdateRuns.h"
 
 namespace engine {
 
@@ -79,6 +80,7 @@ private:
     bool started_ = false;
     bool hasUpdate_ = false, hasLateUpdate_ = false, hasFixedUpdate_ = false;
     int updateSlot_ = -1, lateSlot_ = -1, fixedSlot_ = -1;
+    UpdateRunFn updateRun_ = nullptr; // steps runs of this type in the update pass (UpdateRuns.h)
     bool startQueued_ = false;
 };
 

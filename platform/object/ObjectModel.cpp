@@ -148,6 +148,7 @@ Component* RuntimeAccess::Attach(GameObject* go, std::unique_ptr<Component> c, G
         mb->hasUpdate_ = passes.update;
         mb->hasLateUpdate_ = passes.lateUpdate;
         mb->hasFixedUpdate_ = passes.fixedUpdate;
+        mb->updateRun_ = passes.update ? passes.updateRun : nullptr;
     }
     go->components_.push_back(std::move(c));
     if (!go->activeInHierarchy_ || !go->IsAlive()) return raw;
@@ -189,6 +190,7 @@ Transform* RuntimeAccess::ReplaceTransform(GameObject* go, std::unique_ptr<Trans
 void GameObject::SetActive(bool value) {
     if (activeSelf_ == value || !IsAlive()) return;
     activeSelf_ = value;
+    ++activeSelfChanges_;
     RuntimeAccess::RefreshActive(this);
 }
 
@@ -355,6 +357,7 @@ void RuntimeAccess::JoinPasses(MonoBehaviour* mb) {
     if (mb->hasUpdate_ && mb->updateSlot_ < 0) {
         mb->updateSlot_ = static_cast<int>(w.updates.size());
         w.updates.push_back(mb);
+        w.updateRuns.push_back(mb->updateRun_);
     }
     if (mb->hasLateUpdate_ && mb->lateSlot_ < 0) {
         mb->lateSlot_ = static_cast<int>(w.lateUpdates.size());

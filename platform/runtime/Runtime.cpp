@@ -91,21 +91,43 @@ void RunPass(std::vector<MonoBehaviour*>& list, void (MonoBehaviour::*fn)()) {
     }
 }
 
-void Compact(std::vector<MonoBehaviour*>& list, int MonoBehaviour::*slot) {
+// The update pass: consecutive entries whose type steps runs of itself go in one call.
+void RunUpdatePass(std::vector<MonoBehaviour*>& list, std::vector<UpdateRunFn>& runs) {
+    const size_t n = list.size(); // behaviours added during the pass wait for the next frame
+    LH_ASSERT(runs.size() == n, "the update pass and its run functions stay side by side");
+    for (size_t i = 0; i < n;) {
+        if (UpdateRunFn run = runs[i]) {
+            size_t end = i + 1;
+            while (end < n && runs[end] == run) ++end;
+            run(list, i, end);
+            i = end;
+            continue;
+        }
+        MonoBehaviour* b = list[i++];
+        if (!b) continue;
+        try {
+            b->Update();
+        } catch (...) { Debug::LogException(std::current_exception()); }
+    }
+}
+
+void Compact(std::vector<MonoBehaviour*>& list, int MonoBehaviour::*slot, std::vector<UpdateRunFn>* runs = nullptr) {
     size_t out = 0;
     for (size_t i = 0; i < list.size(); ++i) {
         MonoBehaviour* b = list[i];
         if (!b) continue;
         b->*slot = static_cast<int>(out);
+        if (runs) (*runs)[out] = (*runs)[i];
         list[out++] = b;
     }
     list.resize(out);
+    if (runs) runs->resize(out);
 }
 } // namespace
 
 void RuntimeAccess::CompactPasses() {
     World& w = W();
-    Compact(w.updates, &MonoBehaviour::updateSlot_);
+    Compact(w.updates, &MonoBehaviour::updateSlot_, &w.updateRuns);
     Compact(w.lateUpdates, &MonoBehaviour::lateSlot_);
     Compact(w.fixedUpdates, &MonoBehaviour::fixedSlot_);
     w.holes = 0;
@@ -158,7 +180,7 @@ void Runtime::Step(float unscaledDelta) {
     RunFixedSteps();
     RuntimeAccess::RunStarts(StartPoint::MidFrame); // made during a fixed step
     detail::RunInvokes(detail::InvokePass::BeforeFirstUpdate);
-    RunPass(w.updates, &MonoBehaviour::Update);
+    RunUpdatePass(w.updates, w.updateRuns);
     detail::RunInvokes(detail::InvokePass::AfterUpdate);
     detail::RunCoroutinePass();
     FrameHooks::Run(FramePhase::AfterUpdate);

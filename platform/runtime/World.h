@@ -86,6 +86,7 @@ struct World {
 
     // Frame passes (null slots are holes, compacted at the end of the frame)
     std::vector<MonoBehaviour*> updates, lateUpdates, fixedUpdates;
+    std::vector<UpdateRunFn> updateRuns; // beside `updates`, entry for entry (UpdateRuns.h)
     int holes = 0;
     std::vector<Ref<MonoBehaviour>> pendingStart;
 

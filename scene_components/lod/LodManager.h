@@ -29,12 +29,15 @@ public:
 
     // Beside `groups`, entry for entry while both have the same length (else unused): what a marking
     // pass reads, kept in one array. A group clears its `group` as it is destroyed; `position` is its
-    // object's world position as of the transform pose version `poseVersion`.
+    // object's world position as of the transform pose version `poseVersion`, `active` its object's
+    // activeSelf as of GameObject::activeSelfChanges() `activeAt`.
     struct GroupSlot {
         RuntimeLodGroup* group = nullptr;
         engine::GameObject* gameObject = nullptr;
-        engine::Vector3 position{0, 0, 0};
         uint64_t poseVersion = ~uint64_t{0};
+        uint64_t activeAt = ~uint64_t{0};
+        engine::Vector3 position{0, 0, 0};
+        bool active = false;
     };
     std::vector<GroupSlot> slots;
 

@@ -49,18 +49,20 @@ void ProximityActivator::MarkGroups() {
 }
 
 // The same marks from the manager's slot array: positions are read again only after a transform
-// moved, and the groups and objects a few slots ahead are fetched while this one is tested.
+// moved, activity flags only after one changed, and the groups (their objects too after a change
+// of activity) a few slots ahead are fetched while this one is tested.
 void ProximityActivator::MarkFromSlots(std::vector<LodManager::GroupSlot>& slots, const engine::Vector3& here,
                                        size_t n) {
     constexpr size_t Ahead = 16;
     const uint64_t version = engine::Transform::poseVersion();
+    const uint64_t activity = engine::GameObject::activeSelfChanges();
     for (size_t i = 0; i < n; ++i) {
         if (i + Ahead < n) {
             const LodManager::GroupSlot& next = slots[i + Ahead];
             if (next.group) {
                 __builtin_prefetch(&next.group->cullMode);
                 // The activity flags, past the object header and the component list.
-                __builtin_prefetch(reinterpret_cast<const char*>(next.gameObject) + 112);
+                if (next.activeAt != activity) __builtin_prefetch(reinterpret_cast<const char*>(next.gameObject) + 112);
             }
         }
         if (states_[i] == Excluded) continue;
@@ -73,7 +75,11 @@ void ProximityActivator::MarkFromSlots(std::vector<LodManager::GroupSlot>& slots
         }
         const float d = engine::Vector3::Distance(here, slot.position);
         const float r = extraRadius + g->cullDistance;
-        const bool active = slot.gameObject->activeSelf();
+        if (slot.activeAt != activity) {
+            slot.active = slot.gameObject->activeSelf();
+            slot.activeAt = activity;
+        }
+        const bool active = slot.active;
         if (d > r && active) states_[i] = SwitchOff;
         else if (d <= r && !active) states_[i] = SwitchOn;
     }

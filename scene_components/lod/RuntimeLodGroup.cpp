@@ -125,6 +125,7 @@ bool RuntimeLodGroup::SetLodRoot(engine::Transform* root) {
     measuredFrom_ = nullptr;
     if (!root) {
         lodRoot_ = nullptr;
+        hasLodRoot_ = false;
         return true;
     }
     if (!root->IsChildOf(transform())) {
@@ -132,6 +133,7 @@ bool RuntimeLodGroup::SetLodRoot(engine::Transform* root) {
         return false;
     }
     lodRoot_ = root;
+    hasLodRoot_ = true;
     return true;
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string_view>
@@ -75,36 +76,49 @@ public:
     int simplificationPreset = 0;
     engine::Ref<engine::Camera> givenCamera;
 
-    // What every frame's switch and every marking pass read sits together, line by line: the
-    // settings among them first, then the state (thousands of groups are walked each frame). The
-    // first two lines hold all a frame reads while nothing moved; the third what a move adds.
-    alignas(64) LodCullMode cullMode = LodCullMode::RemoveMesh;
-    float cullDistance = 270.f;
+    // What every frame's switch and every marking pass read sits together, line by line (thousands
+    // of groups are walked each frame): the first line holds all a frame reads while nothing moved,
+    // the second what a move adds and what the activator's marking reads, the third what a level
+    // change adds.
+private:
+    alignas(64) engine::Ref<engine::Camera> cachedCamera_;
+    // The global transform pose version at the last measure: while no transform anywhere has moved
+    // and the root is the one measured from, the group's position is taken from here.
+    uint64_t measuredPoseVersion_ = ~uint64_t{0};
+    float lastDistance_ = -1.f;
+    float scaledDistance_ = 0.f;
+    float rawDistance_ = 0.f;
+    // What the last distances were measured with (while distanceKnown_): the same camera, the same
+    // multiplier (its bits) and no pose written anywhere since give the same distances again.
+    int32_t distanceCameraId_ = 0;
+    uint32_t distanceMultiplierBits_ = 0;
+
+public:
     LodCameraMode cameraMode = LodCameraMode::ReferenceCamera;
     bool cacheMainCamera = true;
 
 private:
     bool frozen_ = false;
     bool measuredOwn_ = false; // the last measure was from the group's own transform
-    float lastDistance_ = -1.f;
-    int currentLevel_ = -1;
-    std::vector<LodEntry> entries_;
-    // The global transform pose version at the last measure: while no transform anywhere has moved
-    // and the root is the one measured from, the group's position is taken from here.
-    uint64_t measuredPoseVersion_ = ~uint64_t{0};
-    float scaledDistance_ = 0.f;
-    float rawDistance_ = 0.f;
+    bool hasLodRoot_ = false;  // a root was set (it may have been destroyed since)
+    bool distanceKnown_ = false;
 
-    engine::Ref<engine::Camera> cachedCamera_;
-    engine::Ref<engine::Transform> lodRoot_;
-    engine::Vector3 measuredPosition_{0, 0, 0};
+public:
+    // ---- line two ----
+    alignas(64) LodCullMode cullMode = LodCullMode::RemoveMesh;
+    float cullDistance = 270.f;
+
+private:
+    int currentLevel_ = -1;
     // The own pose version of the transform measured from, then: after some transform moved, the
     // position is read again only when this one's world pose changed.
     uint32_t measuredFromVersion_ = 0;
-
+    std::vector<LodEntry> entries_;
+    engine::Vector3 measuredPosition_{0, 0, 0};
     const engine::Transform* measuredFrom_ = nullptr;
+    // ---- line three ----
     // The group's own transform, fetched again only after a transform was replaced somewhere.
-    engine::Transform* ownTransform_ = nullptr;
+    alignas(64) engine::Transform* ownTransform_ = nullptr;
     uint64_t ownTransformAt_ = 0; // Transform::replacements() when fetched
 
 public:
@@ -113,8 +127,9 @@ public:
     std::array<float, LodLevelSlots> levelDistances = DefaultDistances;
 
 private:
-    // The manager and this group's place in its slots, read by every frame's switch to fetch the
-    // memory of the groups registered after it ahead of time (they update in about that order).
+    engine::Ref<engine::Transform> lodRoot_;
+
+    // The manager and this group's place in its marking slots.
     engine::Ref<LodManager> registry_;
     int registrySlot_ = -1; // in registry_->slots
 
@@ -152,14 +167,26 @@ public:
     static std::string_view Description() { return "Generates simplified levels of detail at run time"; }
     static bool IsRuntimeGroup() { return true; }
 
+    // Groups are laid out one after another in blocks of their own, in the order they are made: a
+    // frame walks thousands of them, and neighbours in memory let the reads stream.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* p, std::size_t size);
+
     // ---- switching ----
     void Start() override;
     void Update() override { LodDistanceSwitcher(); }
+    // The frame loop steps groups that sit next to each other in the update pass in one call
+    // (platform/runtime/UpdateRuns.h): each exactly as its Update, in the pass's order.
+    using UpdateRunOwner = RuntimeLodGroup;
+    static void UpdateRun(std::vector<engine::MonoBehaviour*>& pass, std::size_t begin, std::size_t end);
     // Takes the group out of the manager's marking slots (its handle in `groups` reads null after).
     void OnDestroy() override;
     // Measures the camera distance (0 while switching is off or the group is frozen) and updates.
     void LodDistanceSwitcher();
-    void UpdateLevel(float distance);
+    void UpdateLevel(float distance) {
+        if (entries_.empty() || distance == lastDistance_) return;
+        ChangeLevel(distance);
+    }
     void ApplyLevel(LodEntry& entry, int level);
     void CullEntry(LodEntry& entry);
     void RestoreEntry(LodEntry& entry);
@@ -184,12 +211,26 @@ public:
 private:
     friend class LodRendererLink;
 
+    // What consecutive steps of one run share while none of them reached beyond its own group.
+    struct RunMemo;
+    static void FetchAheadInRun(const std::vector<engine::MonoBehaviour*>& pass, std::size_t k, std::size_t end,
+                                bool moved, bool switched);
+    // One LodDistanceSwitcher; false when it reached beyond the group (logged, switched renderers),
+    // after which a run's memo is dropped.
+    bool Step(RunMemo& memo);
     engine::Camera* PickCamera();
-    // Hints only: memory the next groups will read, fetched ahead; nothing is changed.
-    void FetchAhead() const;
+    // UpdateLevel once the distance changed.
+    void ChangeLevel(float distance);
     // The lod root's world position (the group's own transform without one), read again only after
     // that transform's world pose changed or the root changed.
-    engine::Vector3 MeasuredPosition();
+    engine::Vector3 MeasuredPosition() { return PositionCurrent() ? measuredPosition_ : MeasurePosition(); }
+    // No pose written anywhere since the last measure, from the root (or own transform) measured.
+    bool PositionCurrent() const {
+        if (engine::Transform::poseVersion() != measuredPoseVersion_) return false;
+        engine::Transform* root = hasLodRoot_ ? lodRoot_.get() : nullptr;
+        return root ? root == measuredFrom_ : measuredOwn_;
+    }
+    engine::Vector3 MeasurePosition();
     void Register();
     // The renderers to simplify, skinned ones first.
     std::vector<LodEntry> Gather() const;

@@ -1,6 +1,17 @@
 // RuntimeLodGroup: registration on the manager object, camera distance, level switching and culling.
 #include <algorithm>
+#include <bit>
+#include <cstddef>
+#include <new>
 #include <string>
+
+#if __has_include(<sanitizer/asan_interface.h>)
+#include <sanitizer/asan_interface.h>
+#endif
+#ifndef ASAN_POISON_MEMORY_REGION
+#define ASAN_POISON_MEMORY_REGION(addr, size) ((void)(addr), (void)(size))
+#define ASAN_UNPOISON_MEMORY_REGION(addr, size) ((void)(addr), (void)(size))
+#endif
 
 #include "platform/log/Debug.h"
 #include "platform/math/Random.h"
@@ -30,7 +41,55 @@ engine::GameObject* FindManager() {
     lastManager = m;
     return m;
 }
+// Blocks of group-sized slots; freed slots are reused last-freed first. The blocks are never given
+// back: they hold no state of their own, only the groups made in them.
+class GroupSlots {
+public:
+    static constexpr std::size_t PerBlock = 128;
+    static constexpr std::size_t Slot = (sizeof(RuntimeLodGroup) + 63) / 64 * 64;
+
+    void* Take() {
+        if (!free_.empty()) {
+            void* p = free_.back();
+            free_.pop_back();
+            ASAN_UNPOISON_MEMORY_REGION(p, Slot);
+            return p;
+        }
+        if (used_ == PerBlock || blocks_.empty()) {
+            blocks_.push_back(static_cast<char*>(::operator new (Slot* PerBlock, std::align_val_t{64})));
+            used_ = 0;
+        }
+        return blocks_.back() + Slot * used_++;
+    }
+    // A freed slot stays poisoned for the address checker until it is handed out again.
+    void Give(void* p) {
+        free_.push_back(p);
+        ASAN_POISON_MEMORY_REGION(p, Slot);
+    }
+
+private:
+    std::vector<char*> blocks_;
+    std::vector<void*> free_;
+    std::size_t used_ = 0;
+};
+
+GroupSlots& Slots() {
+    static GroupSlots* slots = new GroupSlots(); // outlives resets: memory only; each group gives its slot back
+    return *slots;
+}
+
 } // namespace
+
+void* RuntimeLodGroup::operator new(std::size_t size) {
+    if (size != sizeof(RuntimeLodGroup)) return ::operator new (size, std::align_val_t{alignof(RuntimeLodGroup)});
+    return Slots().Take();
+}
+
+void RuntimeLodGroup::operator delete(void* p, std::size_t size) {
+    if (!p) return;
+    if (size != sizeof(RuntimeLodGroup)) return ::operator delete (p, std::align_val_t{alignof(RuntimeLodGroup)});
+    Slots().Give(p);
+}
 
 void RuntimeLodGroup::Start() {
     UpdateLevel(0.f);
@@ -67,36 +126,148 @@ void RuntimeLodGroup::OnDestroy() {
     if (slot.group == this) slot.group = nullptr;
 }
 
-// A slot's group is live while set (a group clears its slot as it is destroyed), the contract the
-// activator's marking pass reads the slots by too.
-void RuntimeLodGroup::FetchAhead() const {
-    constexpr size_t Near = 8, Far = 16;
-    // While nothing moved a frame reads little beyond the group's own lines, and fetching costs more
-    // than it spares.
-    if (engine::Transform::poseVersion() == measuredPoseVersion_) return;
-    const LodManager* registry = registry_;
-    if (!registry || registrySlot_ < 0) return;
-    const auto& slots = registry->slots;
-    const size_t here = static_cast<size_t>(registrySlot_);
-    // The lines of the group Far slots on (its address only)...
-    if (here + Far < slots.size())
-        if (const RuntimeLodGroup* later = slots[here + Far].group) {
-            __builtin_prefetch(later); // the object's header, read by the update call
-            const char* hot = reinterpret_cast<const char*>(&later->cullMode);
-            for (int line = 0; line < 4; ++line) __builtin_prefetch(hot + 64 * line);
+// Within a run only group steps run between two groups, and while none of them reached beyond its
+// own group nothing they read elsewhere can have changed: the play state, and the position of the
+// camera while no transform moved (the global pose version covers every pose write).
+struct RuntimeLodGroup::RunMemo {
+    bool valid = false;
+    bool playing = false;
+    const engine::Camera* camera = nullptr;
+    uint64_t poseVersion = 0;
+    uint64_t replacements = 0;
+    engine::Vector3 cameraPosition{0, 0, 0};
+};
+
+// Hints only, nothing is changed: the memory the groups of a run a few entries on will read, in
+// stages, each from lines an earlier stage fetched. While nothing moves a group reads its first line
+// alone; after a move the next two lines and its transform's pose version; on a level change its
+// first entry, the liveness flags and the filter it writes, and the reference counts of its meshes.
+void RuntimeLodGroup::FetchAheadInRun(const std::vector<engine::MonoBehaviour*>& pass, std::size_t k, std::size_t end,
+                                      bool moved, bool switched) {
+    constexpr std::size_t Lines = 16, Transform = 12, Entry = 12, Renderers = 6, OldMesh = 2;
+    auto at = [&](std::size_t ahead) -> const RuntimeLodGroup* {
+        return k + ahead < end ? static_cast<const RuntimeLodGroup*>(pass[k + ahead]) : nullptr;
+    };
+    if (const RuntimeLodGroup* g = at(Lines)) {
+        const char* hot = reinterpret_cast<const char*>(&g->cachedCamera_);
+        __builtin_prefetch(hot);
+        if (moved) {
+            __builtin_prefetch(hot + 64);
+            __builtin_prefetch(reinterpret_cast<const char*>(&g->ownTransform_));
         }
-    // ...and, through the lines of the one Near slots on (fetched Near groups ago), what it reads
-    // beyond them after a move: its transform's pose version at the transform's end, its first entry.
-    if (here + Near < slots.size())
-        if (const RuntimeLodGroup* next = slots[here + Near].group) {
-            if (const engine::Transform* t = next->ownTransform_)
-                __builtin_prefetch(reinterpret_cast<const char*>(t) + sizeof(engine::Transform) - 1);
-            if (!next->entries_.empty()) {
-                const char* entry = reinterpret_cast<const char*>(next->entries_.data());
-                __builtin_prefetch(entry);
-                __builtin_prefetch(entry + 64);
+    }
+    if (!moved) return;
+    if (const RuntimeLodGroup* g = at(Transform))
+        if (const engine::Transform* t = g->ownTransform_)
+            __builtin_prefetch(reinterpret_cast<const char*>(t) + sizeof(engine::Transform) - 1);
+    if (!switched) return;
+    if (const RuntimeLodGroup* g = at(Entry); g && !g->entries_.empty()) {
+        const char* entry = reinterpret_cast<const char*>(g->entries_.data());
+        __builtin_prefetch(entry);
+        __builtin_prefetch(entry + 64);
+    }
+    if (const RuntimeLodGroup* g = at(Renderers); g && !g->entries_.empty()) {
+        const LodEntry& e = g->entries_.front();
+        for (const void* control :
+             {e.skinnedRenderer.ControlAddress(), e.meshFilter.ControlAddress(), e.meshRenderer.ControlAddress()})
+            if (control) __builtin_prefetch(control);
+        if (const engine::MeshFilter* f = e.meshFilter.RawAddress())
+            __builtin_prefetch(reinterpret_cast<const char*>(f) + sizeof(engine::MeshFilter) - 1);
+        const int top = std::clamp(g->levelCount, 0, LodMaxLevelCount);
+        for (int level = 0; level <= top; ++level)
+            if (const engine::Mesh* m = e.levelMeshes[static_cast<size_t>(level)].get())
+                __builtin_prefetch(reinterpret_cast<const char*>(m) - 16); // its reference counts, just before it
+    }
+    if (const RuntimeLodGroup* g = at(OldMesh); g && !g->entries_.empty())
+        if (const engine::MeshFilter* f = g->entries_.front().meshFilter)
+            if (const engine::Mesh* m = f->sharedMesh().get())
+                __builtin_prefetch(reinterpret_cast<const char*>(m) - 16);
+}
+
+void RuntimeLodGroup::UpdateRun(std::vector<engine::MonoBehaviour*>& pass, std::size_t begin, std::size_t end) {
+    RunMemo memo;
+    // What the last group stepped did, which the next ones likely do too: measure again, switch.
+    bool moved = false, switched = false;
+    for (std::size_t k = begin; k < end; ++k) {
+        FetchAheadInRun(pass, k, end, moved, switched);
+        auto* group = static_cast<RuntimeLodGroup*>(pass[k]);
+        if (!group) continue;
+        const uint64_t measured = group->measuredPoseVersion_;
+        const int level = group->currentLevel_;
+        try {
+            if (!group->Step(memo)) memo.valid = false;
+        } catch (...) {
+            memo.valid = false;
+            Debug::LogException(std::current_exception());
+        }
+        moved = group->measuredPoseVersion_ != measured;
+        switched = group->currentLevel_ != level;
+    }
+}
+
+void RuntimeLodGroup::LodDistanceSwitcher() {
+    RunMemo memo;
+    Step(memo);
+}
+
+bool RuntimeLodGroup::Step(RunMemo& memo) {
+    bool own = true;
+    float d = 0.f;
+    if (LodSettings::Enabled && !frozen_) {
+        if (!memo.valid) {
+            memo = RunMemo{};
+            memo.playing = engine::Application::isPlaying();
+            memo.valid = true;
+        }
+        engine::Camera* camera = nullptr;
+        if (memo.playing) {
+            // What PickCamera gives without a look-up or a log; every other case goes through it.
+            switch (cameraMode) {
+            case LodCameraMode::MainCamera:
+                if (cacheMainCamera) camera = cachedCamera_;
+                if (camera && !(camera->enabled() && camera->gameObject()->activeSelf() &&
+                                camera->gameObject()->activeInHierarchy()))
+                    camera = nullptr;
+                break;
+            case LodCameraMode::ReferenceCamera: camera = LodSettings::ReferenceCamera; break;
+            case LodCameraMode::GivenCamera: camera = givenCamera; break;
+            }
+            if (!camera) {
+                camera = PickCamera();
+                own = false;
             }
         }
+        if (camera) {
+            const int32_t cameraId = camera->GetInstanceID();
+            const uint32_t multiplierBits = std::bit_cast<uint32_t>(LodSettings::DistanceMultiplier);
+            // The same camera, multiplier and poses as at the last measure give its distances again.
+            if (!(distanceKnown_ && cameraId == distanceCameraId_ && multiplierBits == distanceMultiplierBits_ &&
+                  PositionCurrent())) {
+                const uint64_t version = engine::Transform::poseVersion();
+                const uint64_t replacements = engine::Transform::replacements();
+                if (camera != memo.camera || version != memo.poseVersion || replacements != memo.replacements) {
+                    memo.cameraPosition = camera->transform()->position();
+                    memo.camera = camera;
+                    memo.poseVersion = version;
+                    memo.replacements = replacements;
+                }
+                rawDistance_ = engine::Vector3::Distance(MeasuredPosition(), memo.cameraPosition);
+                scaledDistance_ = LodSettings::DistanceMultiplier * rawDistance_;
+                distanceKnown_ = true;
+                distanceCameraId_ = cameraId;
+                distanceMultiplierBits_ = multiplierBits;
+            }
+        } else {
+            rawDistance_ = 0.f;
+            scaledDistance_ = 0.f;
+            distanceKnown_ = false;
+        }
+        d = scaledDistance_;
+    }
+    if (d == lastDistance_ || entries_.empty()) return own;
+    const int level = currentLevel_;
+    ChangeLevel(d);
+    return own && level == currentLevel_;
 }
 
 engine::Camera* RuntimeLodGroup::PickCamera() {
@@ -135,28 +306,9 @@ engine::Camera* RuntimeLodGroup::PickCamera() {
     return nullptr;
 }
 
-void RuntimeLodGroup::LodDistanceSwitcher() {
-    FetchAhead();
-    float d = 0.f;
-    if (LodSettings::Enabled && !frozen_) {
-        engine::Camera* camera = engine::Application::isPlaying() ? PickCamera() : nullptr;
-        if (camera) {
-            rawDistance_ = engine::Vector3::Distance(MeasuredPosition(), camera->transform()->position());
-            scaledDistance_ = LodSettings::DistanceMultiplier * rawDistance_;
-        } else {
-            rawDistance_ = 0.f;
-            scaledDistance_ = 0.f;
-        }
-        d = scaledDistance_;
-    }
-    UpdateLevel(d);
-}
-
-engine::Vector3 RuntimeLodGroup::MeasuredPosition() {
+engine::Vector3 RuntimeLodGroup::MeasurePosition() {
     engine::Transform* root = lodRoot_;
-    const uint64_t version = engine::Transform::poseVersion();
-    if (version == measuredPoseVersion_ && (root ? root == measuredFrom_ : measuredOwn_)) return measuredPosition_;
-    measuredPoseVersion_ = version;
+    measuredPoseVersion_ = engine::Transform::poseVersion();
     measuredOwn_ = !root;
     const engine::Transform* from = root;
     if (!from) {
@@ -175,8 +327,7 @@ engine::Vector3 RuntimeLodGroup::MeasuredPosition() {
     return measuredPosition_;
 }
 
-void RuntimeLodGroup::UpdateLevel(float distance) {
-    if (entries_.empty() || distance == lastDistance_) return;
+void RuntimeLodGroup::ChangeLevel(float distance) {
     // With no simplified level only the full mesh exists: level 0 stays.
     const int top = std::min(levelCount, LodMaxLevelCount);
     int level = 0;

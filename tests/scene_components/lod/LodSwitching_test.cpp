@@ -361,7 +361,38 @@ TEST_F(LodSwitching, EveryChangeOfTheMeasuredTransformIsSeen) {
     }
 }
 
-// After a move each group fetches ahead the memory of the groups registered after it: groups
+// While nothing moves, the distance still follows a change of camera, of the multiplier, of the
+// switch, and a frame without a camera.
+TEST_F(LodSwitching, TheDistanceFollowsCameraAndSettingsWhileNothingMoves) {
+    auto* other = MakeCamera("Other", {0, 0, 45});
+    At(15);
+    ASSERT_EQ(model.group->CurrentLevel(), 1);
+    struct Case {
+        const char* change;
+        std::function<void()> apply;
+        float raw, scaled;
+        int level;
+    };
+    const std::vector<Case> cases = {
+        {"another camera", [&] { model.group->givenCamera = other; }, 45, 45, 3},
+        {"the multiplier", [&] { LodSettings::DistanceMultiplier = 0.5f; }, 45, 22.5f, 2},
+        {"no camera", [&] { model.group->givenCamera = nullptr; }, 0, 0, 0},
+        {"the camera back", [&] { model.group->givenCamera = other; }, 45, 22.5f, 2},
+        {"the first camera", [&] { model.group->givenCamera = camera; }, 15, 7.5f, 0},
+        {"a larger multiplier", [&] { LodSettings::DistanceMultiplier = 2.f; }, 15, 30, 2},
+        {"switching off", [&] { LodSettings::Enabled = false; }, 15, 30, 0},
+        {"switching on", [&] { LodSettings::Enabled = true; }, 15, 30, 2},
+    };
+    for (const Case& c : cases) {
+        c.apply();
+        Step();
+        EXPECT_FLOAT_EQ(model.group->RawDistance(), c.raw) << c.change;
+        EXPECT_FLOAT_EQ(model.group->ScaledDistance(), c.scaled) << c.change;
+        EXPECT_EQ(model.group->CurrentLevel(), c.level) << c.change;
+    }
+}
+
+// After a move a run fetches ahead the memory of the groups stepped after each one: groups
 // destroyed among them are passed over, and the others go on switching.
 TEST_F(LodSwitching, GroupsSwitchOnWhenGroupsRegisteredAfterThemAreDestroyed) {
     std::vector<Model> models;

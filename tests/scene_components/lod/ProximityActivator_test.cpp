@@ -139,6 +139,20 @@ TEST_F(Activator, MarksFollowMovesSettingsAndRemovalsBetweenPasses) {
     EXPECT_EQ(activator->States()[0], ProximityActivator::SwitchOff);
 }
 
+// A group's object switched by someone else while nothing moved is marked from its flag as it is now.
+TEST_F(Activator, MarksFollowActivityChangedElsewhere) {
+    auto near = MakeModel("Near", {100, 0, 0}, camera);
+    Generate(near.group);
+    auto* activator = MakeActivator();
+    Wait(1.f);
+    ASSERT_EQ(activator->States(), std::vector<int>{ProximityActivator::Idle});
+    activator->MarkGroups();
+    EXPECT_EQ(activator->States()[0], ProximityActivator::Idle);
+    near.group->gameObject()->SetActive(false);
+    activator->MarkGroups();
+    EXPECT_EQ(activator->States()[0], ProximityActivator::SwitchOn);
+}
+
 TEST_F(Activator, WithoutAManagerItWarnsOnceAndStartsWhenOneAppears) {
     auto* activator = MakeActivator();
     Wait(1.f);
