@@ -122,6 +122,9 @@ struct Proxy {
     Vector3 readVelocity, readAngular;
     Vector3 velocityBefore;
     bool kinematicMoved = false;
+    // A static moved while no body was in the world (it waits in State::staleBoxes): its broadphase
+    // box is brought up at the next step with a body.
+    bool boxStale = false;
     uint32_t builds = 0; // a joint made for an earlier build of the body is made again
 
     Collider* ColliderAt(int index) const {
@@ -186,6 +189,9 @@ struct State {
     std::vector<HeldShape> groupedHeldShapes;
     std::vector<std::pair<int, Proxy*>> pulls; // by depth in the hierarchy
     std::vector<std::unique_ptr<Proxy>> nextProxies, droppedProxies;
+    // Statics only ever meet bodies, so while there are none their moves skip the broadphase;
+    // the first step with a body boxes these first.
+    std::vector<Proxy*> staleBoxes;
     // The owners of the root colliders of the last step, by collider id (walked beside the colliders).
     std::vector<CachedBody> owners, nextOwners;
 };
@@ -204,6 +210,7 @@ const ResetWithRuntime stateReset{[] {
     State& s = S();
     for (auto& p : s.proxies) DestroyProxy(s, *p);
     s.proxies.clear();
+    s.staleBoxes.clear();
     s.contacts.clear();
     s.owners.clear();
     s.world.reset();
@@ -511,7 +518,7 @@ Vector3 Frozen(Vector3 v, RigidbodyConstraints c, RigidbodyConstraints x, Rigidb
 }
 
 // Before the step: the body's fields and a transform moved by code go into Bullet.
-void Push(Proxy& p, Rigidbody* body, Transform& frame, float dt) {
+void Push(State& s, Proxy& p, Rigidbody* body, Transform& frame, float dt, bool boxStatics) {
     btRigidBody& rb = *p.object;
     const Vector3 position = frame.position();
     const Quaternion rotation = frame.rotation();
@@ -521,7 +528,14 @@ void Push(Proxy& p, Rigidbody* body, Transform& frame, float dt) {
         if (moved) {
             rb.setWorldTransform(PoseOf(position, rotation));
             rb.setInterpolationWorldTransform(rb.getWorldTransform());
-            World().updateSingleAabb(&rb);
+            p.writtenPosition = position;
+            p.writtenRotation = rotation;
+            if (boxStatics) {
+                World().updateSingleAabb(&rb);
+            } else if (!p.boxStale) {
+                p.boxStale = true;
+                s.staleBoxes.push_back(&p);
+            }
         }
         break;
     case Motion::Kinematic: {
@@ -652,6 +666,15 @@ void Mirror(State& s, const std::vector<Collider*>& colliders, float dt) {
     s.nextProxies.clear();
     s.droppedProxies.clear();
     size_t kept = 0;
+    const bool boxStatics =
+        std::any_of(s.grouped.begin(), s.grouped.end(), [](const Group& g) { return g.body != nullptr; });
+    if (boxStatics) {
+        for (Proxy* p : s.staleBoxes) {
+            if (p->object) World().updateSingleAabb(p->object.get());
+            p->boxStale = false;
+        }
+        s.staleBoxes.clear();
+    }
     for (Group& g : s.grouped) {
         while (kept < s.proxies.size() && s.proxies[kept]->ownerId < g.id)
             s.droppedProxies.push_back(std::move(s.proxies[kept++]));
@@ -667,11 +690,14 @@ void Mirror(State& s, const std::vector<Collider*>& colliders, float dt) {
         if (p.body.get() != g.body) p.body = Ref<Rigidbody>(g.body);
         const HeldShape* heldShapes = s.groupedHeldShapes.data() + g.first;
         if (NeedsBuild(p, heldShapes, g.count, g.body)) Build(s, p, heldShapes, g.count, g.body, *g.frame);
-        Push(p, g.body, *g.frame, dt);
+        Push(s, p, g.body, *g.frame, dt, boxStatics);
     }
     while (kept < s.proxies.size()) s.droppedProxies.push_back(std::move(s.proxies[kept++]));
     std::swap(s.proxies, s.nextProxies);
-    for (auto& p : s.droppedProxies) DestroyProxy(s, *p);
+    for (auto& p : s.droppedProxies) {
+        if (p->boxStale) std::erase(s.staleBoxes, p.get());
+        DestroyProxy(s, *p);
+    }
     s.droppedProxies.clear();
 }
 
