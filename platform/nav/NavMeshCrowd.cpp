@@ -208,6 +208,11 @@ void NavMeshCrowd::PathChanged(int slot) {
 }
 
 float NavMeshCrowd::RemainingDistance(int slot) const {
+    measures_[static_cast<size_t>(slot)].read = steps_;
+    return MeasureRemaining(slot);
+}
+
+float NavMeshCrowd::MeasureRemaining(int slot) const {
     // Corridor and position change only in a step or with a new or dropped target.
     Measure& m = measures_[static_cast<size_t>(slot)];
     if (m.step == steps_) return m.remaining;
@@ -224,7 +229,8 @@ float NavMeshCrowd::RemainingDistance(int slot) const {
         from = &verts[i * 3];
     }
     if (n > 0 && !(flags[n - 1] & DT_STRAIGHTPATH_END)) total += dtVdist(from, ag->corridor.getTarget());
-    m = Measure{steps_, total};
+    m.step = steps_;
+    m.remaining = total;
     return total;
 }
 
@@ -256,9 +262,14 @@ void NavMeshCrowd::Step(float dt) {
         bool complete = false;
         float rest = CornerDistance(*ag, complete);
         const float stop = std::max(agent->stoppingDistance_, ArrivalDistance);
-        if (rest > stop) continue;
-        if (!complete) rest = RemainingDistance(slot);
-        if (rest <= stop) Arrive(slot, *agent);
+        if (rest <= stop) {
+            if (!complete) rest = MeasureRemaining(slot);
+            if (rest <= stop) {
+                Arrive(slot, *agent);
+                continue;
+            }
+        }
+        if (measures_[slot].read + 1 == steps_) MeasureRemaining(slot);
     }
 }
 

@@ -57,6 +57,7 @@ private:
     // The walk left along the path of the agent in `slot`, measured once per crowd step (and again
     // after the agent's path is asked for or dropped: see PathChanged).
     float RemainingDistance(int slot) const;
+    float MeasureRemaining(int slot) const;
     // After a move target of `slot` was requested or reset outside the step.
     void PathChanged(int slot);
     void Arrive(int slot, NavMeshAgent& agent);
@@ -66,9 +67,11 @@ private:
     dtCrowd* crowd_ = nullptr;
     std::vector<Ref<NavMeshAgent>> agents_;
     int agentCount_ = 0;
-    // The last measure of each slot and the step it was taken in (0: none).
+    // The last measure of each slot and the step it was taken in (0: none). A slot read in one
+    // step is measured at the end of the next, while its corridor is still in the cache.
     struct Measure {
         uint64_t step = 0;
+        uint64_t read = 0;
         float remaining = 0.f;
     };
     mutable std::vector<Measure> measures_;
