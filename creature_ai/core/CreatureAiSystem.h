@@ -32,25 +32,26 @@ namespace lh::creatures {
 
 class CreatureAiPreset;
 
-// The groups are plain structs so that every routine names a field as `system->maxHealth`.
+// The groups are plain structs so that every routine names a field as `system->maxHealth`. Those
+// read every frame come first, so that a frame touches few of the record's cache lines.
 class CreatureAiSystem : public engine::MonoBehaviour,
-                         public CreatureComponentLinks,
                          public CreatureCombatState,
-                         public CreatureHealthSettings,
-                         public CreatureAttackSettings,
-                         public CreatureWanderSettings,
-                         public CreatureMovementSettings,
-                         public CreatureDetectionSettings,
-                         public CreatureCombatRoutineSettings,
-                         public CreatureLookAtSettings,
                          public CreatureCullingSettings,
-                         public CreatureHealthBarSettings,
+                         public CreatureMovementSettings,
+                         public CreatureWanderSettings,
+                         public CreatureAgentSettings,
+                         public CreatureLookAtSettings,
                          public CreatureAnimationSettings,
+                         public CreatureComponentLinks,
+                         public CreatureDetectionSettings,
+                         public CreatureAttackSettings,
+                         public CreatureHealthSettings,
+                         public CreatureCombatRoutineSettings,
+                         public CreatureTagSettings,
+                         public CreatureHealthBarSettings,
                          public CreatureSoundSettings,
                          public CreatureEventSettings,
-                         public CreatureTagSettings,
-                         public CreatureDebugSettings,
-                         public CreatureAgentSettings {
+                         public CreatureDebugSettings {
 public:
     // Row 0 of the tag relations is the player, an enemy until a scene says otherwise.
     CreatureAiSystem() { tagRelations.emplace_back(std::string(CreatureTexts::PlayerTag), 0); }

@@ -58,9 +58,9 @@ void CreatureAiSystem::Update() {
     frameTime += dt;
 
     if (animator) {
-        const auto clips = animator->GetCurrentAnimatorClipInfo(0);
         // Without a clip on the base layer the last one stands: every reader expects one.
-        if (!clips.empty()) currentClip = clips.front().clip;
+        const auto& clip = animator->FirstCurrentClip(0);
+        if (clip && clip != currentClip) currentClip = clip;
     }
     if (behaviour) behaviour->CheckAnimationState();
 

@@ -11,6 +11,7 @@
 #include "platform/log/Debug.h"
 #include "platform/object/GameObject.h"
 #include "platform/runtime/FrameHooks.h"
+#include "platform/runtime/ResetWithRuntime.h"
 #include "platform/runtime/Time.h"
 
 namespace engine {
@@ -45,6 +46,50 @@ bool IsBoolLike(PT t) { return t == PT::Bool || t == PT::Trigger; }
 std::string Quoted(std::string_view name) { return "'" + std::string(name) + "'"; }
 std::string Quoted(int hash) { return "with hash " + std::to_string(hash); }
 
+// The animators' frame hooks name their animator by a place in this list, so a hook is a small
+// copyable value (the frame loop copies every due hook each frame). A place given up stays as it
+// is until a later frame: a hook removed while its phase runs still runs that once.
+struct HookSlots {
+    std::vector<Ref<Animator>> animators;
+    std::vector<int> reusable;
+    std::vector<std::pair<int32_t, int>> released; // (frame, place)
+};
+HookSlots& Slots() {
+    static HookSlots slots;
+    return slots;
+}
+const ResetWithRuntime slotsReset{[] { Slots() = HookSlots{}; }};
+
+int TakeSlot(Animator* animator) {
+    HookSlots& s = Slots();
+    const int32_t frame = Time::frameCount();
+    std::erase_if(s.released, [&](const std::pair<int32_t, int>& r) {
+        if (r.first == frame) return false;
+        s.reusable.push_back(r.second);
+        return true;
+    });
+    int slot;
+    if (!s.reusable.empty()) {
+        slot = s.reusable.back();
+        s.reusable.pop_back();
+        s.animators[static_cast<size_t>(slot)] = Ref<Animator>(animator);
+    } else {
+        slot = static_cast<int>(s.animators.size());
+        s.animators.emplace_back(animator);
+    }
+    return slot;
+}
+
+void ReleaseSlot(int slot) {
+    HookSlots& s = Slots();
+    if (slot >= 0 && static_cast<size_t>(slot) < s.animators.size()) s.released.emplace_back(Time::frameCount(), slot);
+}
+
+Animator* AnimatorAt(int slot) {
+    HookSlots& s = Slots();
+    return static_cast<size_t>(slot) < s.animators.size() ? s.animators[static_cast<size_t>(slot)].get() : nullptr;
+}
+
 } // namespace
 
 int Animator::StringToHash(std::string_view name) {
@@ -55,6 +100,7 @@ int Animator::StringToHash(std::string_view name) {
 
 Animator::~Animator() {
     if (hookId_) FrameHooks::Remove(hookId_);
+    ReleaseSlot(hookSlot_);
 }
 
 // ---- binding ---------------------------------------------------------------------------------
@@ -66,6 +112,7 @@ void Animator::setRuntimeAnimatorController(std::shared_ptr<AnimatorController> 
 
 void Animator::Rebind() {
     params_.clear();
+    paramHashes_.clear();
     layers_.clear();
     initialized_ = false;
     if (!controller_) return;
@@ -75,6 +122,7 @@ void Animator::Rebind() {
         v.i = p.defaultInt;
         v.b = p.defaultBool;
         params_.push_back(v);
+        paramHashes_.push_back(v.hash);
     }
     for (size_t l = 0; l < controller_->layers.size(); ++l) {
         const auto& layer = controller_->layers[l];
@@ -93,8 +141,9 @@ void Animator::OnEnable() {
     if (!initialized_ || !keepAnimatorStateOnDisable) Rebind();
     initialized_ = controller_ != nullptr;
     if (hookId_ == 0) {
-        Ref<Animator> self(this);
-        hookId_ = FrameHooks::Add(FramePhase::BeforeLateUpdate, [self] {
+        hookSlot_ = TakeSlot(this);
+        hookId_ = FrameHooks::Add(FramePhase::BeforeLateUpdate, [slot = hookSlot_] {
+            Animator* self = AnimatorAt(slot);
             if (!self) return;
             float dt =
                 self->updateMode == AnimatorUpdateMode::UnscaledTime ? Time::unscaledDeltaTime() : Time::deltaTime();
@@ -106,6 +155,8 @@ void Animator::OnEnable() {
 void Animator::OnDisable() {
     if (hookId_) FrameHooks::Remove(hookId_);
     hookId_ = 0;
+    ReleaseSlot(hookSlot_);
+    hookSlot_ = -1;
     if (!keepAnimatorStateOnDisable) initialized_ = false;
 }
 
@@ -227,17 +278,20 @@ void Animator::CrossFadeInFixedTime(int hash, float d, int layer, float offset) 
 
 // ---- parameters ------------------------------------------------------------------------------
 
+int Animator::ParamIndex(int hash) const {
+    for (size_t i = 0; i < paramHashes_.size(); ++i)
+        if (paramHashes_[i] == hash) return static_cast<int>(i);
+    return -1;
+}
+
 Animator::ParameterValue* Animator::Param(int hash, const char* op) const {
-    for (auto& p : params_)
-        if (p.hash == hash) return &p;
+    if (const int i = ParamIndex(hash); i >= 0) return &params_[static_cast<size_t>(i)];
     Debug::LogWarning(std::string("Animator.") + op + ": parameter " + Quoted(hash) + " does not exist");
     return nullptr;
 }
 
 Animator::ParameterValue* Animator::Param(std::string_view name, const char* op) const {
-    int hash = StringToHash(name);
-    for (auto& p : params_)
-        if (p.hash == hash) return &p;
+    if (const int i = ParamIndex(StringToHash(name)); i >= 0) return &params_[static_cast<size_t>(i)];
     Debug::LogWarning(std::string("Animator.") + op + ": parameter " + Quoted(name) + " does not exist");
     return nullptr;
 }
@@ -378,6 +432,16 @@ std::vector<AnimatorClipInfo> Animator::GetCurrentAnimatorClipInfo(int layer) co
     if (l.next >= 0)
         if (const AnimatorState* s = State(layer, l.next); s && s->motion) out.push_back({s->motion, blend});
     return out;
+}
+
+const std::shared_ptr<AnimationClip>& Animator::FirstCurrentClip(int layer) const {
+    static const std::shared_ptr<AnimationClip> none; // outlives resets: always empty
+    if (layer < 0 || layer >= layerCount()) return none;
+    const LayerState& l = layers_[static_cast<size_t>(layer)];
+    if (const AnimatorState* s = State(layer, l.current); s && s->motion) return s->motion;
+    if (l.next >= 0)
+        if (const AnimatorState* s = State(layer, l.next); s && s->motion) return s->motion;
+    return none;
 }
 
 bool Animator::IsInTransition(int layer) const {
@@ -526,9 +590,9 @@ void Animator::Advance(int layer, float dt) {
 
 bool Animator::ConditionsHold(const AnimatorStateTransition& t) const {
     for (const AnimatorCondition& c : t.conditions) {
-        const int hash = StringToHash(c.parameter);
-        auto it = std::find_if(params_.begin(), params_.end(), [&](const ParameterValue& p) { return p.hash == hash; });
-        if (it == params_.end()) return false;
+        const int index = ParamIndex(StringToHash(c.parameter));
+        if (index < 0) return false;
+        const ParameterValue* it = &params_[static_cast<size_t>(index)];
         const float value = it->type == PT::Float ? it->f : static_cast<float>(it->i);
         bool ok = false;
         switch (c.mode) {

@@ -106,6 +106,9 @@ public:
     // The clips playing on `layer` with their blend weights (the current state's, then the
     // destination's while in transition); empty for a state without a clip or a layer out of range.
     std::vector<AnimatorClipInfo> GetCurrentAnimatorClipInfo(int layer) const;
+    // The clip GetCurrentAnimatorClipInfo(layer) lists first, without making the list; empty when
+    // it lists none.
+    const std::shared_ptr<AnimationClip>& FirstCurrentClip(int layer) const;
 
     int layerCount() const;
     std::string GetLayerName(int layer) const;
@@ -200,8 +203,13 @@ private:
     void DispatchEvent(const AnimationEvent& e);
     AnimatorStateInfo Info(int layer, int state, float seconds) const;
 
+    // The index of the parameter with this hash in params_, or -1.
+    int ParamIndex(int hash) const;
+
     std::shared_ptr<AnimatorController> controller_;
     mutable std::vector<ParameterValue> params_;
+    // The hashes of params_ side by side: a lookup reads a few lines, not the whole parameter list.
+    std::vector<int> paramHashes_;
     std::vector<LayerState> layers_;
     struct Handler {
         std::string name;
@@ -210,6 +218,7 @@ private:
     std::vector<Handler> handlers_;
     bool initialized_ = false;
     int hookId_ = 0;
+    int hookSlot_ = -1; // this animator's place in the frame hooks' list of animators
     void RunIKPass();
     // The object's IK receivers, found again when its component list changes.
     struct IKReceiver {

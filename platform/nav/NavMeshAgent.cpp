@@ -57,6 +57,7 @@ bool NavMeshAgent::SetDestination(const Vector3& target) {
     crowd_->data()->detourQuery()->findNearestPoly(&target.x, crowd->getQueryHalfExtents(), crowd->getFilter(0), &ref,
                                                    &nearest.x);
     if (!ref || !crowd->requestMoveTarget(slot_, ref, &nearest.x)) return false;
+    crowd_->PathChanged(slot_);
     destination_ = nearest;
     hasDestination_ = true;
     arrived_ = false;
@@ -64,7 +65,10 @@ bool NavMeshAgent::SetDestination(const Vector3& target) {
 }
 
 void NavMeshAgent::ResetPath() {
-    if (slot_ >= 0) crowd_->detourCrowd()->resetMoveTarget(slot_);
+    if (slot_ >= 0) {
+        crowd_->detourCrowd()->resetMoveTarget(slot_);
+        crowd_->PathChanged(slot_);
+    }
     hasDestination_ = arrived_ = false;
 }
 

@@ -125,6 +125,7 @@ NavMeshCrowd::NavMeshCrowd(std::shared_ptr<NavMeshData> data) : data_(std::move(
         crowd_->setObstacleAvoidanceParams(level, &p);
     }
     agents_.resize(MaxAgents);
+    measures_.resize(MaxAgents);
 }
 
 void NavMeshCrowd::ApplyAvoidance(dtCrowdAgentParams& params, ObstacleAvoidanceType type) {
@@ -163,6 +164,7 @@ int NavMeshCrowd::Add(NavMeshAgent& agent, const Vector3& position, Vector3& pla
         return -1;
     }
     agents_[slot] = &agent;
+    measures_[slot] = Measure{};
     ++agentCount_;
     placed = FromRaw(nearest);
     return slot;
@@ -172,6 +174,7 @@ void NavMeshCrowd::Remove(int slot) {
     if (slot < 0 || slot >= MaxAgents || !agents_[slot]) return;
     crowd_->removeAgent(slot);
     agents_[slot] = nullptr;
+    measures_[slot] = Measure{};
     --agentCount_;
 }
 
@@ -196,10 +199,23 @@ void NavMeshCrowd::Arrive(int slot, NavMeshAgent& agent) {
     agent.justArrived_ = true;
     ZeroVelocity(*crowd_->getEditableAgent(slot));
     crowd_->resetMoveTarget(slot);
+    PathChanged(slot);
     agent.arrived_ = true;
 }
 
+void NavMeshCrowd::PathChanged(int slot) {
+    if (slot >= 0 && slot < MaxAgents) measures_[slot] = Measure{};
+}
+
 float NavMeshCrowd::RemainingDistance(int slot) const {
+    measures_[static_cast<size_t>(slot)].read = steps_;
+    return MeasureRemaining(slot);
+}
+
+float NavMeshCrowd::MeasureRemaining(int slot) const {
+    // Corridor and position change only in a step or with a new or dropped target.
+    Measure& m = measures_[static_cast<size_t>(slot)];
+    if (m.step == steps_) return m.remaining;
     dtCrowdAgent* ag = crowd_->getEditableAgent(slot);
     float verts[MeasuredCorners * 3];
     unsigned char flags[MeasuredCorners];
@@ -213,6 +229,8 @@ float NavMeshCrowd::RemainingDistance(int slot) const {
         from = &verts[i * 3];
     }
     if (n > 0 && !(flags[n - 1] & DT_STRAIGHTPATH_END)) total += dtVdist(from, ag->corridor.getTarget());
+    m.step = steps_;
+    m.remaining = total;
     return total;
 }
 
@@ -223,7 +241,10 @@ void NavMeshCrowd::Step(float dt) {
         const Vector3 now = agent->transform()->position();
         if ((now - agent->placed_).sqrMagnitude() > 1e-8f) Replace(slot, *agent, now);
     }
-    if (dt > 0.f) crowd_->update(dt, nullptr);
+    if (dt > 0.f) {
+        crowd_->update(dt, nullptr);
+        ++steps_;
+    }
     for (int slot = 0; slot < MaxAgents; ++slot) {
         NavMeshAgent* agent = agents_[slot].get();
         if (!agent) continue;
@@ -241,9 +262,14 @@ void NavMeshCrowd::Step(float dt) {
         bool complete = false;
         float rest = CornerDistance(*ag, complete);
         const float stop = std::max(agent->stoppingDistance_, ArrivalDistance);
-        if (rest > stop) continue;
-        if (!complete) rest = RemainingDistance(slot);
-        if (rest <= stop) Arrive(slot, *agent);
+        if (rest <= stop) {
+            if (!complete) rest = MeasureRemaining(slot);
+            if (rest <= stop) {
+                Arrive(slot, *agent);
+                continue;
+            }
+        }
+        if (measures_[slot].read + 1 == steps_) MeasureRemaining(slot);
     }
 }
 

@@ -2,6 +2,7 @@
 // are enabled, and all crowds step once per frame after the Update pass.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -53,8 +54,12 @@ private:
     // the agent stands on the mesh.
     int Add(NavMeshAgent& agent, const Vector3& position, Vector3& placed);
     void Remove(int slot);
-    // The walk left along the path of the agent in `slot`.
+    // The walk left along the path of the agent in `slot`, measured once per crowd step (and again
+    // after the agent's path is asked for or dropped: see PathChanged).
     float RemainingDistance(int slot) const;
+    float MeasureRemaining(int slot) const;
+    // After a move target of `slot` was requested or reset outside the step.
+    void PathChanged(int slot);
     void Arrive(int slot, NavMeshAgent& agent);
     void Replace(int slot, NavMeshAgent& agent, const Vector3& position);
 
@@ -62,6 +67,15 @@ private:
     dtCrowd* crowd_ = nullptr;
     std::vector<Ref<NavMeshAgent>> agents_;
     int agentCount_ = 0;
+    // The last measure of each slot and the step it was taken in (0: none). A slot read in one
+    // step is measured at the end of the next, while its corridor is still in the cache.
+    struct Measure {
+        uint64_t step = 0;
+        uint64_t read = 0;
+        float remaining = 0.f;
+    };
+    mutable std::vector<Measure> measures_;
+    uint64_t steps_ = 1;
 };
 
 } // namespace engine

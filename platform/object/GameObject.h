@@ -142,20 +142,17 @@ template <class T> T* GameObject::AddComponent() {
     }
 }
 
+// The type first: it reads only the component, while its liveness lives in another block.
 template <class T> T* GameObject::GetComponent() const {
-    for (auto& c : components_) {
-        if (!c->IsAlive()) continue;
-        if (auto* t = dynamic_cast<T*>(c.get())) return t;
-    }
+    for (auto& c : components_)
+        if (auto* t = dynamic_cast<T*>(c.get()); t && c->IsAlive()) return t;
     return nullptr;
 }
 
 template <class T> std::vector<T*> GameObject::GetComponents() const {
     std::vector<T*> out;
-    for (auto& c : components_) {
-        if (!c->IsAlive()) continue;
-        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
-    }
+    for (auto& c : components_)
+        if (auto* t = dynamic_cast<T*>(c.get()); t && c->IsAlive()) out.push_back(t);
     return out;
 }
 

@@ -50,6 +50,7 @@ struct State {
     std::vector<BodyEntry> bodies;        // sorted by id
     std::vector<Pair> pairs;              // sorted by (idA, idB)
     uint64_t bodiesVersion = 1;
+    std::vector<Collider*> stepColliders; // scratch of the fixed step
     // Expires when the runtime is reset (which clears the frame hooks): the world starts over.
     std::weak_ptr<int> hookToken;
 };
@@ -112,9 +113,7 @@ void AddPairMessages(std::vector<Message>& out, const Pair& p, Kind kind) {
 
 bool KeyLess(const Pair& x, const Pair& y) { return x.idA != y.idA ? x.idA < y.idA : x.idB < y.idB; }
 
-std::vector<Pair> FindPairs() {
-    std::vector<Collider*> list;
-    PhysicsWorld::Colliders(list);
+std::vector<Pair> FindPairs(const std::vector<Collider*>& list) {
     std::vector<Pair> pairs;
     if (std::none_of(list.begin(), list.end(), [](const Collider* c) { return c->isTrigger; })) return pairs;
     // Shapes, bodies and movers once per collider: the pair loop below is quadratic.
@@ -217,10 +216,12 @@ void PhysicsWorld::Bodies(std::vector<Rigidbody*>& out) {
 
 void PhysicsWorld::StepFixed() {
     State& s = S();
-    RigidBodyWorld::Step(Time::fixedDeltaTime());
+    // The rigid-body step writes poses only, so the trigger pass below shares its snapshot.
+    Colliders(s.stepColliders);
+    RigidBodyWorld::Step(Time::fixedDeltaTime(), s.stepColliders);
 
     // Exits first, then enters, then stays, each in pair order.
-    std::vector<Pair> now = FindPairs();
+    std::vector<Pair> now = FindPairs(s.stepColliders);
     std::vector<Message> exits, enters, stays;
     size_t i = 0, j = 0;
     while (i < s.pairs.size() || j < now.size()) {

@@ -122,7 +122,9 @@ struct Proxy {
     Vector3 readVelocity, readAngular;
     Vector3 velocityBefore;
     bool kinematicMoved = false;
-    bool seen = false;
+    // A static moved while no body was in the world (it waits in State::staleBoxes): its broadphase
+    // box is brought up at the next step with a body.
+    bool boxStale = false;
     uint32_t builds = 0; // a joint made for an earlier build of the body is made again
 
     Collider* ColliderAt(int index) const {
@@ -150,6 +152,7 @@ struct Group {
 };
 
 struct CachedBody {
+    int colliderId = 0;
     uint64_t version = 0;
     Rigidbody* body = nullptr;
 };
@@ -171,21 +174,26 @@ struct State {
     std::unique_ptr<btDbvtBroadphase> broadphase;
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
     std::unique_ptr<DynamicsWorld> world;
-    std::unordered_map<int, std::unique_ptr<Proxy>> proxies;
+    // By owner id, so each step meets them in one walk beside its groups.
+    std::vector<std::unique_ptr<Proxy>> proxies;
     std::vector<ContactRecord> contacts;
     // Pairs whose surfaces were about to meet (Bullet's predictive contacts, which already slow the
     // bodies down), with the velocities from before that step: a contact that begins next keeps them.
     std::unordered_map<uint64_t, std::pair<Vector3, Vector3>> approaching, approachingBefore;
     std::unordered_map<uint64_t, size_t> contactIndex;
     // Scratch kept between steps so a step allocates little.
-    std::vector<Collider*> colliders;
     std::vector<Rigidbody*> bodies;
     std::vector<Wanted> wanted;
     std::vector<HeldShape> heldShapes;
     std::vector<Group> grouped;
     std::vector<HeldShape> groupedHeldShapes;
     std::vector<std::pair<int, Proxy*>> pulls; // by depth in the hierarchy
-    std::unordered_map<int, CachedBody> owners;
+    std::vector<std::unique_ptr<Proxy>> nextProxies, droppedProxies;
+    // Statics only ever meet bodies, so while there are none their moves skip the broadphase;
+    // the first step with a body boxes these first.
+    std::vector<Proxy*> staleBoxes;
+    // The owners of the root colliders of the last step, by collider id (walked beside the colliders).
+    std::vector<CachedBody> owners, nextOwners;
 };
 
 State& S() {
@@ -200,8 +208,9 @@ void DestroyProxy(State& s, Proxy& p) {
 // The objects went first; the world and everything mirrored in it go with them.
 const ResetWithRuntime stateReset{[] {
     State& s = S();
-    for (auto& [id, p] : s.proxies) DestroyProxy(s, *p);
+    for (auto& p : s.proxies) DestroyProxy(s, *p);
     s.proxies.clear();
+    s.staleBoxes.clear();
     s.contacts.clear();
     s.owners.clear();
     s.world.reset();
@@ -509,7 +518,7 @@ Vector3 Frozen(Vector3 v, RigidbodyConstraints c, RigidbodyConstraints x, Rigidb
 }
 
 // Before the step: the body's fields and a transform moved by code go into Bullet.
-void Push(Proxy& p, Rigidbody* body, Transform& frame, float dt) {
+void Push(State& s, Proxy& p, Rigidbody* body, Transform& frame, float dt, bool boxStatics) {
     btRigidBody& rb = *p.object;
     const Vector3 position = frame.position();
     const Quaternion rotation = frame.rotation();
@@ -519,7 +528,14 @@ void Push(Proxy& p, Rigidbody* body, Transform& frame, float dt) {
         if (moved) {
             rb.setWorldTransform(PoseOf(position, rotation));
             rb.setInterpolationWorldTransform(rb.getWorldTransform());
-            World().updateSingleAabb(&rb);
+            p.writtenPosition = position;
+            p.writtenRotation = rotation;
+            if (boxStatics) {
+                World().updateSingleAabb(&rb);
+            } else if (!p.boxStale) {
+                p.boxStale = true;
+                s.staleBoxes.push_back(&p);
+            }
         }
         break;
     case Motion::Kinematic: {
@@ -594,28 +610,35 @@ void Pull(Proxy& p, Rigidbody* body, Transform& frame) {
 }
 
 // The body a root collider belongs to, cached while no body joins or leaves (only a body on its
-// own object can be it); other colliders look it up each time.
-Rigidbody* CachedOwner(State& s, Collider& c) {
+// own object can be it); other colliders look it up each time. Colliders come in id order, so the
+// last step's cache is walked beside them with `cursor`.
+Rigidbody* CachedOwner(State& s, Collider& c, size_t& cursor) {
     if (c.transform()->parent()) return OwnerBody(c);
+    const int id = c.GetInstanceID();
     const uint64_t version = PhysicsWorld::BodiesVersion();
-    auto [it, added] = s.owners.try_emplace(c.GetInstanceID(), CachedBody{});
-    if (added || it->second.version != version) it->second = CachedBody{version, OwnerBody(c)};
-    return it->second.body;
+    while (cursor < s.owners.size() && s.owners[cursor].colliderId < id) ++cursor;
+    const bool cached =
+        cursor < s.owners.size() && s.owners[cursor].colliderId == id && s.owners[cursor].version == version;
+    Rigidbody* body = cached ? s.owners[cursor].body : OwnerBody(c);
+    s.nextOwners.push_back(CachedBody{id, version, body});
+    return body;
 }
 
 // Brings the proxies up to the colliders and bodies that take part now, in owner id order.
-void Mirror(State& s, float dt) {
-    PhysicsWorld::Colliders(s.colliders);
+void Mirror(State& s, const std::vector<Collider*>& colliders, float dt) {
     s.wanted.clear();
     s.heldShapes.clear();
-    for (Collider* c : s.colliders) {
+    s.nextOwners.clear();
+    size_t ownerCursor = 0;
+    for (Collider* c : colliders) {
         if (c->isTrigger) continue;
-        Rigidbody* body = CachedOwner(s, *c);
+        Rigidbody* body = CachedOwner(s, *c, ownerCursor);
         Transform* frame = body ? body->transform() : c->transform();
         s.wanted.push_back(
             Wanted{body ? body->GetInstanceID() : c->GetInstanceID(), body, frame, s.heldShapes.size(), 1});
         s.heldShapes.push_back(HeldShapeOf(*c, *frame));
     }
+    std::swap(s.owners, s.nextOwners);
     const size_t fromColliders = s.wanted.size();
     // Bodies without colliders fall all the same.
     PhysicsWorld::Bodies(s.bodies);
@@ -639,28 +662,49 @@ void Mirror(State& s, float dt) {
         ++s.grouped.back().count;
     }
 
-    for (auto& [id, p] : s.proxies) p->seen = false;
+    // Groups and proxies are both in owner id order: one walk keeps, makes and drops them.
+    s.nextProxies.clear();
+    s.droppedProxies.clear();
+    size_t kept = 0;
+    const bool boxStatics =
+        std::any_of(s.grouped.begin(), s.grouped.end(), [](const Group& g) { return g.body != nullptr; });
+    if (boxStatics) {
+        for (Proxy* p : s.staleBoxes) {
+            if (p->object) World().updateSingleAabb(p->object.get());
+            p->boxStale = false;
+        }
+        s.staleBoxes.clear();
+    }
     for (Group& g : s.grouped) {
-        auto& slot = s.proxies[g.id];
-        if (!slot) {
+        while (kept < s.proxies.size() && s.proxies[kept]->ownerId < g.id)
+            s.droppedProxies.push_back(std::move(s.proxies[kept++]));
+        std::unique_ptr<Proxy> slot;
+        if (kept < s.proxies.size() && s.proxies[kept]->ownerId == g.id) {
+            slot = std::move(s.proxies[kept++]);
+        } else {
             slot = std::make_unique<Proxy>();
             slot->ownerId = g.id;
         }
         Proxy& p = *slot;
-        p.seen = true;
+        s.nextProxies.push_back(std::move(slot));
         if (p.body.get() != g.body) p.body = Ref<Rigidbody>(g.body);
         const HeldShape* heldShapes = s.groupedHeldShapes.data() + g.first;
         if (NeedsBuild(p, heldShapes, g.count, g.body)) Build(s, p, heldShapes, g.count, g.body, *g.frame);
-        Push(p, g.body, *g.frame, dt);
+        Push(s, p, g.body, *g.frame, dt, boxStatics);
     }
-    for (auto it = s.proxies.begin(); it != s.proxies.end();) {
-        if (it->second->seen) {
-            ++it;
-            continue;
-        }
-        DestroyProxy(s, *it->second);
-        it = s.proxies.erase(it);
+    while (kept < s.proxies.size()) s.droppedProxies.push_back(std::move(s.proxies[kept++]));
+    std::swap(s.proxies, s.nextProxies);
+    for (auto& p : s.droppedProxies) {
+        if (p->boxStale) std::erase(s.staleBoxes, p.get());
+        DestroyProxy(s, *p);
     }
+    s.droppedProxies.clear();
+}
+
+Proxy* FindProxy(State& s, int ownerId) {
+    auto it = std::lower_bound(s.proxies.begin(), s.proxies.end(), ownerId,
+                               [](const std::unique_ptr<Proxy>& p, int id) { return p->ownerId < id; });
+    return it != s.proxies.end() && (*it)->ownerId == ownerId ? it->get() : nullptr;
 }
 
 Proxy* ProxyOf(const btCollisionObject* o) { return static_cast<Proxy*>(o->getUserPointer()); }
@@ -739,11 +783,11 @@ void GatherContacts(State& s) {
 
 } // namespace
 
-void RigidBodyWorld::Step(float dt) {
+void RigidBodyWorld::Step(float dt, const std::vector<Collider*>& colliders) {
     State& s = S();
     if (dt <= 0.f) return;
     btDiscreteDynamicsWorld& world = World();
-    Mirror(s, dt);
+    Mirror(s, colliders, dt);
     JointWorld::Attach(world);
     world.stepSimulation(dt, 0, dt);
     JointWorld::Detach(world);
@@ -751,7 +795,7 @@ void RigidBodyWorld::Step(float dt) {
     // set to their own poses.
     s.pulls.clear();
     bool nested = false;
-    for (auto& [id, p] : s.proxies) {
+    for (auto& p : s.proxies) {
         Transform* frame = p->frame.get();
         if (!p->object || !frame || !p->body) continue;
         int depth = 0;
@@ -768,8 +812,8 @@ void RigidBodyWorld::Step(float dt) {
 
 uint32_t RigidBodyWorld::BuildOf(const Rigidbody& body) {
     State& s = S();
-    auto it = s.proxies.find(body.GetInstanceID());
-    return it != s.proxies.end() && it->second->body.get() == &body ? it->second->builds : 0;
+    const Proxy* p = FindProxy(s, body.GetInstanceID());
+    return p && p->body.get() == &body ? p->builds : 0;
 }
 
 const std::vector<ContactRecord>& RigidBodyWorld::Contacts() { return S().contacts; }
@@ -778,8 +822,8 @@ btDiscreteDynamicsWorld* RigidBodyWorld::Existing() { return S().world.get(); }
 
 btRigidBody* RigidBodyWorld::BodyOf(const Rigidbody& body) {
     State& s = S();
-    auto it = s.proxies.find(body.GetInstanceID());
-    return it != s.proxies.end() && it->second->body.get() == &body ? it->second->object.get() : nullptr;
+    const Proxy* p = FindProxy(s, body.GetInstanceID());
+    return p && p->body.get() == &body ? p->object.get() : nullptr;
 }
 
 } // namespace physics

@@ -41,8 +41,9 @@ public:
     static constexpr float ContactOffset = 0.01f;
 
     // Brings the world up to the scene (made on first use), steps it by dt and writes the dynamic
-    // bodies back to their transforms.
-    static void Step(float dt);
+    // bodies back to their transforms. `colliders`: the participating ones now, in instance-id
+    // order (PhysicsWorld::Colliders).
+    static void Step(float dt, const std::vector<Collider*>& colliders);
     // The touching pairs of the last step, sorted by (idA, idB).
     static const std::vector<ContactRecord>& Contacts();
 

@@ -3,6 +3,7 @@
 
 #include <memory>
 
+#include "platform/anim/AnimationClip.h"
 #include "platform/anim/Animator.h"
 #include "tests/support/EngineTest.h"
 
@@ -289,6 +290,57 @@ TEST_F(AnimatorTest, AnimatorDestroyedByItsOwnEventIsSafe) {
     anim->AddEventHandler("Die", [this](const AnimationEvent&) { Object::Destroy(go); });
     Step(3, Dt);
     EXPECT_EQ(GameObject::Find("Hero"), nullptr);
+}
+
+// Each animator steps while it is enabled, whatever others were disabled or destroyed before it.
+TEST_F(AnimatorTest, EveryAnimatorStepsExactlyWhileEnabled) {
+    auto make = [](const char* name) {
+        auto* a = GameObject::Create(name)->AddComponent<Animator>();
+        a->setRuntimeAnimatorController(MakeController());
+        return a;
+    };
+    auto time = [](Animator* a) { return a->GetCurrentAnimatorStateInfo(0).normalizedTime; };
+    Animator* b = make("B");
+    Step(1, Dt);
+    anim->setEnabled(false);
+    Step(1, Dt);
+    Animator* c = make("C");
+    Step(1, Dt);
+    EXPECT_NEAR(time(anim), 0.1f, 1e-4f); // as it stood when disabled
+    EXPECT_NEAR(time(b), 0.3f, 1e-4f);
+    EXPECT_NEAR(time(c), 0.1f, 1e-4f);
+    anim->setEnabled(true);
+    Object::DestroyImmediate(b->gameObject());
+    Step(2, Dt);
+    EXPECT_NEAR(time(anim), 0.2f, 1e-4f);
+    EXPECT_NEAR(time(c), 0.3f, 1e-4f);
+}
+
+// The first clip of the clip list, read without making the list.
+TEST_F(AnimatorTest, FirstCurrentClipIsTheFirstOfTheClipInfo) {
+    auto c = std::make_shared<AnimatorController>();
+    c->AddState("Empty", 1.f, true);
+    auto& walk = c->AddState("Walk", 1.f, true);
+    walk.motion = std::make_shared<AnimationClip>("Walk", 1.f, true);
+    c->AddState("Rest", 1.f, true).motion = std::make_shared<AnimationClip>("Rest", 1.f, true);
+    anim->setRuntimeAnimatorController(c);
+    auto first = [&]() -> std::shared_ptr<AnimationClip> {
+        const auto clips = anim->GetCurrentAnimatorClipInfo(0);
+        return clips.empty() ? nullptr : clips.front().clip;
+    };
+    Step(1, Dt);
+    EXPECT_EQ(anim->FirstCurrentClip(0), nullptr); // no clip at all
+    anim->CrossFadeInFixedTime("Walk", 0.5f);
+    Step(1, Dt);
+    ASSERT_TRUE(anim->IsInTransition(0));
+    EXPECT_EQ(anim->FirstCurrentClip(0), first()); // the destination's, the source having none
+    EXPECT_EQ(first()->name(), "Walk");
+    Step(6, Dt);
+    anim->CrossFadeInFixedTime("Rest", 0.5f);
+    Step(1, Dt);
+    EXPECT_EQ(anim->FirstCurrentClip(0), first()); // the source's while fading
+    EXPECT_EQ(first()->name(), "Walk");
+    EXPECT_EQ(anim->FirstCurrentClip(5), nullptr);
 }
 
 } // namespace

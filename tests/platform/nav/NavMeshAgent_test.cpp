@@ -3,6 +3,8 @@
 // outside.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "platform/math/Mathf.h"
 #include "platform/nav/NavMesh.h"
 #include "platform/nav/NavMeshAgent.h"
@@ -61,6 +63,24 @@ TEST_F(NavMeshAgentTest, StopsWithinItsStoppingDistance) {
     EXPECT_LT(agent->velocity().magnitude(), 1e-3f);
 }
 
+// The measure is kept between reads of one frame; every step and every new path measures again.
+TEST_F(NavMeshAgentTest, TheRemainingDistanceFollowsEveryStepAndEveryNewPath) {
+    NavMeshAgent* agent = MakeAgent({2, 0, 8.5f});
+    ASSERT_TRUE(agent->SetDestination({18, 0, 8.5f}));
+    Step();
+    float before = agent->remainingDistance();
+    for (int frame = 0; frame < 30; ++frame) {
+        Step();
+        const float now = agent->remainingDistance();
+        EXPECT_EQ(agent->remainingDistance(), now);
+        EXPECT_NEAR(now, 18.f - agent->transform()->position().x, 0.05f);
+        if (frame > 5) { EXPECT_LT(now, before); }
+        before = now;
+    }
+    ASSERT_TRUE(agent->SetDestination({8, 0, 8.5f}));
+    Step();
+    EXPECT_NEAR(agent->remainingDistance(), std::fabs(8.f - agent->transform()->position().x), 0.05f);
+}
 TEST_F(NavMeshAgentTest, NoPathReadsZeroAndAStoppedAgentHolds) {
     NavMeshAgent* agent = MakeAgent({2, 0, 8.5f});
     EXPECT_FALSE(agent->hasPath());

@@ -192,5 +192,22 @@ TEST_F(RigidBodies, ABodyWithoutCollidersFallsAndOneUnderGravityLandsOnTheFloor)
     EXPECT_NEAR(ball->transform()->position().y, 0.5f, 0.03f);
 }
 
+// Statics moved while no body is about (their broadphase boxes wait) still catch the first body;
+// one destroyed meanwhile leaves nothing behind.
+TEST_F(RigidBodies, StaticsMovedBeforeAnyBodyStillCatchIt) {
+    auto* floor = Box("Floor", {0.f, -0.5f, 0.f}, {4.f, 1.f, 4.f});
+    auto* gone = Box("Gone", {0.f, -3.f, 0.f}, {1.f, 1.f, 1.f});
+    for (int i = 1; i <= 10; ++i) {
+        floor->transform()->setPosition({2.f * static_cast<float>(i), -0.5f, 0.f});
+        gone->transform()->setPosition({0.f, -3.f, static_cast<float>(i)});
+        Steps(1);
+    }
+    engine::Object::DestroyImmediate(gone->gameObject());
+    Steps(1);
+    auto* ball = Sphere("Ball", {20.f, 1.f, 0.f}, 0.5f)->gameObject()->AddComponent<Rigidbody>();
+    Steps(100);
+    EXPECT_NEAR(ball->transform()->position().y, 0.5f, 0.03f);
+}
+
 } // namespace
 } // namespace lh::test
