@@ -57,16 +57,6 @@ Rect RectTransform::ParentRect() const {
     return parentRect_;
 }
 
-Vector2 RectTransform::AnchorReference() const {
-    if (layoutStale_) RefreshLayout();
-    return anchorReference_;
-}
-
-Rect RectTransform::rect() const {
-    if (layoutStale_) RefreshLayout();
-    return rect_;
-}
-
 void RectTransform::setAnchorMin(const Vector2& v) {
     KeepAnchoredPositions([&] { anchorMin_ = v; });
 }
@@ -80,16 +70,6 @@ void RectTransform::setSizeDelta(const Vector2& v) {
     // The same size moves nothing: code that sets it every frame costs no walk of the children.
     if (v.x == sizeDelta_.x && v.y == sizeDelta_.y) return;
     KeepAnchoredPositions([&] { sizeDelta_ = v; });
-}
-
-Vector2 RectTransform::anchoredPosition() const {
-    Vector2 ref = AnchorReference();
-    return Vector2(localPosition().x - ref.x, localPosition().y - ref.y);
-}
-
-void RectTransform::setAnchoredPosition(const Vector2& v) {
-    Vector2 ref = AnchorReference();
-    setLocalPosition(Vector3(ref.x + v.x, ref.y + v.y, localPosition().z));
 }
 
 Vector3 RectTransform::anchoredPosition3D() const {
