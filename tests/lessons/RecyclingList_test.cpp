@@ -151,13 +151,16 @@ TEST_F(RecyclingListTest, AShownCellDestroyedIsReplacedAtTheNextStepAlsoWhenABin
     EXPECT_EQ(Shown(list), Range(2, 9));
     EXPECT_EQ(binds, (std::vector<int>{4, 9}));
 
-    // Destroyed while the range is being filled, after that step has begun.
+    // Destroyed by a binder while the range is being filled, and refreshed again within the same
+    // frame (before the destroyed objects are freed).
     list->CellBinder.Add([&](IRecyclingCell&, int index) {
         if (index == 10) engine::Object::DestroyImmediate(cellGameObject(6));
     });
-    ScrollTo(150.f); // cells 3 to 10
+    content->setAnchoredPosition({0, 150.f}); // cells 3 to 10
+    list->Controller->Range().Refresh();
     binds.clear();
-    ScrollTo(200.f); // cells 4 to 11
+    content->setAnchoredPosition({0, 200.f}); // cells 4 to 11
+    list->Controller->Range().Refresh();
     EXPECT_EQ(Shown(list), Range(4, 11));
     EXPECT_EQ(binds, (std::vector<int>{6, 11}));
 }
