@@ -2,6 +2,7 @@
 // stack cells down from the top, horizontal ones side by side from the left.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "lessons/IRecyclingCell.h"
@@ -41,6 +42,11 @@ private:
     std::vector<engine::Ref<IRecyclingCell>> Recycled; // emptied within each SetVisibleRange
     // The indices that may hold cells: only these are visited when the range moves.
     int shownFirst_ = 0, shownEnd_ = 0;
+    // Whether the cells of the range shown last were all placed by one undisturbed call, counted
+    // from the object destructions seen when it began.
+    bool settled_ = false;
+    uint64_t destructionsSeen_ = 0;
+    uint64_t calls_ = 0;
 };
 
 class VerticalCellLayout final : public CellLayout {

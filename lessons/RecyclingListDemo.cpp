@@ -19,6 +19,9 @@ const CellRecordPtr& ArrayRecordSource::RecordAt(int index) const {
 }
 
 engine::RectTransform* DemoCell::GetTransform() {
+    // A transform changes only by a replacement in place, which the counter shows.
+    if (castFrom_ && castReplacements_ == engine::Transform::replacements()) return rect_;
+    castReplacements_ = engine::Transform::replacements();
     engine::Transform* t = transform();
     if (t != castFrom_) {
         castFrom_ = t;

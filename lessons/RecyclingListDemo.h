@@ -2,6 +2,7 @@
 // record source and cell it uses.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -53,9 +54,11 @@ public:
 private:
     CellRecordPtr record_;
     CellClickHandler clickHandler_;
-    // The cast of the transform, kept per transform (it turns into a rectangle at most once).
+    // The cast of the transform, kept per transform (it turns into a rectangle at most once) while
+    // no transform has been replaced since.
     const engine::Transform* castFrom_ = nullptr;
     engine::RectTransform* rect_ = nullptr;
+    uint64_t castReplacements_ = 0;
 };
 
 class RecyclingListDemo : public engine::MonoBehaviour {

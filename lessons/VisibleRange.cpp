@@ -19,7 +19,8 @@ void VisibleRange::Refresh() {
     if (Step <= 0.f) return; // a list without a cell size shows nothing
     const float position = Position();
     const float end = std::min(ContentLength, position + ViewportLength);
-    const int first = ToIndex(std::floor(std::max(0.f, position) / Step), Count);
+    // Not negative, so the truncation in ToIndex is the floor.
+    const int first = ToIndex(std::max(0.f, position) / Step, Count);
     const int last = ToIndex(std::ceil(end / Step), Count);
     RangeChanged(first, last);
 }

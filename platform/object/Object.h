@@ -55,9 +55,18 @@ public:
     static void DontDestroyOnLoad(Object* obj);
 
     // Runtime bookkeeping: once destruction is done (after OnDestroy), every handle reads null.
-    void MarkDestroyed() { control_->alive = false; }
+    void MarkDestroyed() {
+        control_->alive = false;
+        ++destructions_;
+    }
+    // Grows whenever an object's handles turn null: a cache of handles that sees it unchanged knows
+    // each of them still reads as it did.
+    static uint64_t destructions() { return destructions_; }
 
 private:
+    // outlives resets: only ever compared with an earlier reading
+    static inline uint64_t destructions_ = 0;
+
     std::string name_;
     int32_t instanceId_;
     std::shared_ptr<ObjectControl> control_;

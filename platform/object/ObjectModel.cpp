@@ -41,6 +41,7 @@ Object::Object(std::string name)
 }
 Object::~Object() {
     control_->alive = false;
+    ++destructions_;
     control_->object = nullptr;
 }
 

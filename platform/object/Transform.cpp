@@ -206,9 +206,7 @@ void Transform::setForward(const Vector3& v) { setRotation(Quaternion::LookRotat
 void Transform::setRight(const Vector3& v) { setRotation(Quaternion::FromToRotation(Vector3(1, 0, 0), v)); }
 void Transform::setUp(const Vector3& v) { setRotation(Quaternion::FromToRotation(Vector3(0, 1, 0), v)); }
 
-void Transform::MarkPoseChanged() {
-    ++poseVersion_;
-    if (worldStale_) return;
+void Transform::MarkSubtreeStale() {
     std::vector<Transform*> pending{this};
     while (!pending.empty()) {
         Transform* t = pending.back();

@@ -125,8 +125,12 @@ private:
     void RemoveChild(Transform* child);
     // The world matrices are kept until this transform's pose or any ancestor's changes: a change
     // marks the subtree, stopping where a mark already stands (below a marked transform every one
-    // is marked).
-    void MarkPoseChanged();
+    // is marked). The common case, a transform already marked, stays inline.
+    void MarkPoseChanged() {
+        ++poseVersion_;
+        if (!worldStale_) MarkSubtreeStale();
+    }
+    void MarkSubtreeStale();
 
     Vector3 localPosition_{0, 0, 0};
     Quaternion localRotation_{0, 0, 0, 1};

@@ -57,16 +57,6 @@ Rect RectTransform::ParentRect() const {
     return parentRect_;
 }
 
-Vector2 RectTransform::AnchorReference() const {
-    if (layoutStale_) RefreshLayout();
-    return anchorReference_;
-}
-
-Rect RectTransform::rect() const {
-    if (layoutStale_) RefreshLayout();
-    return rect_;
-}
-
 void RectTransform::setAnchorMin(const Vector2& v) {
     KeepAnchoredPositions([&] { anchorMin_ = v; });
 }
@@ -78,16 +68,6 @@ void RectTransform::setPivot(const Vector2& v) {
 }
 void RectTransform::Resize(const Vector2& sizeDelta) {
     KeepAnchoredPositions([&] { sizeDelta_ = sizeDelta; });
-}
-
-Vector2 RectTransform::anchoredPosition() const {
-    Vector2 ref = AnchorReference();
-    return Vector2(localPosition().x - ref.x, localPosition().y - ref.y);
-}
-
-void RectTransform::setAnchoredPosition(const Vector2& v) {
-    Vector2 ref = AnchorReference();
-    setLocalPosition(Vector3(ref.x + v.x, ref.y + v.y, localPosition().z));
 }
 
 Vector3 RectTransform::anchoredPosition3D() const {

@@ -31,8 +31,15 @@ public:
     }
 
     // The pivot's position relative to the anchors' reference point.
-    Vector2 anchoredPosition() const;
-    void setAnchoredPosition(const Vector2& v);
+    // Inline: scroll views and lists read and move rectangles every frame.
+    Vector2 anchoredPosition() const {
+        const Vector2 ref = AnchorReference();
+        return Vector2(localPosition().x - ref.x, localPosition().y - ref.y);
+    }
+    void setAnchoredPosition(const Vector2& v) {
+        const Vector2 ref = AnchorReference();
+        setLocalPosition(Vector3(ref.x + v.x, ref.y + v.y, localPosition().z));
+    }
     Vector3 anchoredPosition3D() const;
     void setAnchoredPosition3D(const Vector3& v);
 
@@ -44,7 +51,10 @@ public:
 
     // In local space, relative to the pivot. A rectangle without a RectTransform parent is placed
     // in an empty parent rectangle, so its size is its size delta.
-    Rect rect() const;
+    Rect rect() const {
+        if (layoutStale_) RefreshLayout();
+        return rect_;
+    }
 
     void SetSizeWithCurrentAnchors(Axis axis, float size);
     void SetInsetAndSizeFromParentEdge(Edge edge, float inset, float size);
@@ -59,7 +69,11 @@ protected:
 private:
     Rect ParentRect() const;
     void Resize(const Vector2& sizeDelta);
-    Vector2 AnchorReference() const; // the anchors' reference point in the parent's local space
+    // The anchors' reference point in the parent's local space.
+    Vector2 AnchorReference() const {
+        if (layoutStale_) RefreshLayout();
+        return anchorReference_;
+    }
     // The rectangle and the anchors' reference point are kept until this rectangle's anchors,
     // pivot, size delta or parent change, or a rectangle above it changes: a change marks the
     // rectangles below, stopping where a mark already stands (below a marked one all are marked).

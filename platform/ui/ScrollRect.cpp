@@ -26,7 +26,9 @@ float Higher(float a, float b) { return a > b ? a : b > a ? b : std::fmax(a, b);
 
 RectTransform* ScrollRect::viewRect() const {
     if (RectTransform* v = viewport.get()) return v;
+    if (viewCastFrom_ && viewCastReplacements_ == Transform::replacements()) return viewCast_;
     Transform* t = transform();
+    viewCastReplacements_ = Transform::replacements();
     if (t != viewCastFrom_) {
         viewCastFrom_ = t;
         viewCast_ = dynamic_cast<RectTransform*>(t);
@@ -68,40 +70,45 @@ void ScrollRect::OnDisable() {
     velocity_ = Vector2::zero();
 }
 
-ScrollRect::Bounds2 ScrollRect::ViewBounds() const {
-    RectTransform* view = viewRect();
+ScrollRect::Bounds2 ScrollRect::ViewBounds(const RectTransform* view) {
     if (!view) return {};
-    Rect r = view->rect();
+    const Rect r = view->rect();
     return {{r.xMin(), r.yMin()}, {r.xMax(), r.yMax()}};
 }
 
-ScrollRect::Bounds2 ScrollRect::ContentBounds(const Bounds2& viewBounds) const {
-    RectTransform* c = content.get();
-    RectTransform* view = viewRect();
-    if (!c || !view) return {};
-    Vector2 min, max;
-    const Rect r = c->rect();
+namespace {
+// The content's corners through the world, for a content not straight under its viewport or turned.
+[[gnu::noinline]] void CornerBounds(const RectTransform* c, const RectTransform* view, Vector2& min, Vector2& max) {
+    std::array<Vector3, 4> corners;
+    c->GetWorldCorners(corners);
+    min = {std::numeric_limits<float>::max(), std::numeric_limits<float>::max()};
+    max = {-min.x, -min.y};
+    for (const Vector3& world : corners) {
+        Vector3 p = view->InverseTransformPoint(world);
+        min = {std::fmin(min.x, p.x), std::fmin(min.y, p.y)};
+        max = {std::fmax(max.x, p.x), std::fmax(max.y, p.y)};
+    }
+}
+} // namespace
+
+namespace {
+// The content's box in the viewport's space, grown to the viewport's size: inlined into the late
+// update, which measures it every frame the content moves.
+[[gnu::always_inline]] inline void ContentBox(const RectTransform* c, const RectTransform* view, Vector2 viewSize,
+                                              Vector2& min, Vector2& max) {
     if (c->parent() == view && c->localRotation() == Quaternion::identity()) {
         // The usual set-up, the content straight under the viewport: no matrices needed.
+        const Rect r = c->rect();
         const Vector3 at = c->localPosition(), scale = c->localScale();
         const float x0 = at.x + r.xMin() * scale.x, x1 = at.x + r.xMax() * scale.x;
         const float y0 = at.y + r.yMin() * scale.y, y1 = at.y + r.yMax() * scale.y;
         min = {Lower(x0, x1), Lower(y0, y1)};
         max = {Higher(x0, x1), Higher(y0, y1)};
     } else {
-        std::array<Vector3, 4> corners;
-        c->GetWorldCorners(corners);
-        min = {std::numeric_limits<float>::max(), std::numeric_limits<float>::max()};
-        max = {-min.x, -min.y};
-        for (const Vector3& world : corners) {
-            Vector3 p = view->InverseTransformPoint(world);
-            min = {std::fmin(min.x, p.x), std::fmin(min.y, p.y)};
-            max = {std::fmax(max.x, p.x), std::fmax(max.y, p.y)};
-        }
+        CornerBounds(c, view, min, max);
     }
     // A content smaller than the viewport counts as the viewport's size, grown around its pivot,
     // so it rests where its pivot puts it instead of rattling inside the viewport.
-    const Vector2 viewSize = viewBounds.size();
     Vector2 size = {max.x - min.x, max.y - min.y};
     Vector2 center = {(min.x + max.x) * 0.5f, (min.y + max.y) * 0.5f};
     const Vector2 pivot = c->pivot();
@@ -113,7 +120,17 @@ ScrollRect::Bounds2 ScrollRect::ContentBounds(const Bounds2& viewBounds) const {
     };
     grow(viewSize.x, pivot.x, size.x, center.x);
     grow(viewSize.y, pivot.y, size.y, center.y);
-    return {{center.x - size.x * 0.5f, center.y - size.y * 0.5f}, {center.x + size.x * 0.5f, center.y + size.y * 0.5f}};
+    min = {center.x - size.x * 0.5f, center.y - size.y * 0.5f};
+    max = {center.x + size.x * 0.5f, center.y + size.y * 0.5f};
+}
+} // namespace
+
+ScrollRect::Bounds2 ScrollRect::ContentBounds(const RectTransform* c, const RectTransform* view,
+                                              const Bounds2& viewBounds) {
+    if (!c || !view) return {};
+    Bounds2 bounds;
+    ContentBox(c, view, viewBounds.size(), bounds.min, bounds.max);
+    return bounds;
 }
 
 Vector2 ScrollRect::CalculateOffset(const Bounds2& view, const Bounds2& bounds, const Vector2& delta) const {
@@ -193,12 +210,16 @@ void ScrollRect::Rebuild() {
 void ScrollRect::LateUpdate() {
     RectTransform* c = content.get();
     if (!c) return;
-    const float dt = Time::unscaledDeltaTime();
     // Bounds are measured once, and again only when the content moves.
-    const Bounds2 view = ViewBounds();
-    Bounds2 bounds = ContentBounds(view);
+    const RectTransform* viewRt = viewRect();
+    const Bounds2 view = ViewBounds(viewRt);
+    Bounds2 bounds{};
+    if (viewRt) ContentBox(c, viewRt, view.size(), bounds.min, bounds.max);
     const Vector2 offset = CalculateOffset(view, bounds, Vector2::zero());
     const bool moving = velocity_.x != 0.f || velocity_.y != 0.f;
+    // The clock is read only when something may move: a content at rest costs no call for it.
+    const bool mayMove = dragging_ ? inertia : offset.x != 0.f || offset.y != 0.f || moving;
+    const float dt = mayMove ? Time::unscaledDeltaTime() : 0.f;
     if (!dragging_ && dt > 0.f && (offset.x != 0.f || offset.y != 0.f || moving)) {
         const Vector2 start = c->anchoredPosition();
         Vector2 position = start;
@@ -223,7 +244,7 @@ void ScrollRect::LateUpdate() {
             position = {position.x + clamp.x, position.y + clamp.y};
         }
         SetContentAnchoredPosition(position);
-        bounds = ContentBounds(view);
+        if (viewRt) ContentBox(c, viewRt, view.size(), bounds.min, bounds.max);
     }
     const Vector2 now = c->anchoredPosition();
     if (dragging_ && inertia && dt > 0.f) {
@@ -231,10 +252,11 @@ void ScrollRect::LateUpdate() {
         velocity_ = {Mathf::Lerp(velocity_.x, dragVelocity.x, dt * 10.f),
                      Mathf::Lerp(velocity_.y, dragVelocity.y, dt * 10.f)};
     }
-    const bool changed = !hasPrevData_ || view != prevViewBounds_ || bounds != prevContentBounds_ ||
-                         now.x != prevPosition_.x || now.y != prevPosition_.y;
+    // The exact position test first: a moved content needs no look at the bounds.
+    const bool changed = !hasPrevData_ || now.x != prevPosition_.x || now.y != prevPosition_.y ||
+                         view != prevViewBounds_ || bounds != prevContentBounds_;
     if (changed) {
-        UpdateScrollbars(view, bounds, offset);
+        if (horizontalScrollbar_ || verticalScrollbar_) UpdateScrollbars(view, bounds, offset);
         prevPosition_ = now;
         prevViewBounds_ = view;
         prevContentBounds_ = bounds;

@@ -97,9 +97,14 @@ private:
         bool operator==(const Bounds2& o) const = default;
     };
     // Both in the viewport's local space; the content's grown to the viewport's size around its pivot.
-    Bounds2 ViewBounds() const;
-    Bounds2 ContentBounds(const Bounds2& view) const;
-    Bounds2 ContentBounds() const { return ContentBounds(ViewBounds()); }
+    static Bounds2 ViewBounds(const RectTransform* view);
+    static Bounds2 ContentBounds(const RectTransform* content, const RectTransform* view, const Bounds2& viewBounds);
+    Bounds2 ViewBounds() const { return ViewBounds(viewRect()); }
+    Bounds2 ContentBounds(const Bounds2& view) const { return ContentBounds(content.get(), viewRect(), view); }
+    Bounds2 ContentBounds() const {
+        const RectTransform* v = viewRect();
+        return ContentBounds(content.get(), v, ViewBounds(v));
+    }
     // How far the content must move to sit in the viewport's range after moving by `delta`.
     Vector2 CalculateOffset(const Bounds2& view, const Bounds2& bounds, const Vector2& delta) const;
     Vector2 CalculateOffset(const Vector2& delta) const {
@@ -125,9 +130,10 @@ private:
     Bounds2 prevViewBounds_{};
     bool hasPrevData_ = false;
     // The view's own rectangle, cast once per transform (a transform turns into a rectangle in
-    // place at most once, into a new object).
+    // place at most once, into a new object): kept while no transform has been replaced since.
     mutable const Transform* viewCastFrom_ = nullptr;
     mutable RectTransform* viewCast_ = nullptr;
+    mutable uint64_t viewCastReplacements_ = 0;
 };
 
 } // namespace engine

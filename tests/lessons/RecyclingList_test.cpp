@@ -1,5 +1,6 @@
 // The recycling list: the visible range over positions, reloads, the content's length, the bound on
-// live cells while scrolling, clicks forwarded from cells, horizontal lists and the demonstration.
+// live cells while scrolling, destroyed cells replaced, clicks forwarded from cells, horizontal lists
+// and the demonstration.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -135,6 +136,40 @@ TEST_F(RecyclingListTest, ScrollingBackAndForthKeepsFewCellsAndBindsEachIndexOnc
     for (int i : binds) ++bound[i];
     EXPECT_EQ(bound, appearances);
     EXPECT_LE(list->Controller->Pool().MadeCount(), 400 / 50 + 2);
+}
+
+TEST_F(RecyclingListTest, AShownCellDestroyedIsReplacedAtTheNextStepAlsoWhenABinderDestroyedIt) {
+    RecyclingScrollRect* list = MakeList();
+    list->ReloadData(100);
+    ScrollTo(50.f); // cells 1 to 8
+    auto cellGameObject = [&](int index) {
+        return dynamic_cast<DemoCell*>(list->Controller->Layout().CellAt(index))->gameObject();
+    };
+    engine::Object::DestroyImmediate(cellGameObject(4));
+    binds.clear();
+    ScrollTo(100.f); // cells 2 to 9: 9 comes into view, 4 has lost its cell
+    EXPECT_EQ(Shown(list), Range(2, 9));
+    EXPECT_EQ(binds, (std::vector<int>{4, 9}));
+
+    // Destroyed by a binder while the range is being filled, and refreshed again within the same
+    // frame (before the destroyed objects are freed).
+    list->CellBinder.Add([&](IRecyclingCell&, int index) {
+        if (index == 10) engine::Object::DestroyImmediate(cellGameObject(6));
+    });
+    content->setAnchoredPosition({0, 150.f}); // cells 3 to 10
+    list->Controller->Range().Refresh();
+    binds.clear();
+    content->setAnchoredPosition({0, 200.f}); // cells 4 to 11
+    list->Controller->Range().Refresh();
+    EXPECT_EQ(Shown(list), Range(4, 11));
+    EXPECT_EQ(binds, (std::vector<int>{6, 11}));
+}
+
+TEST_F(RecyclingListTest, ADemoCellFindsItsRectangleOnceItsTransformTurnsIntoOne) {
+    auto* cell = GameObject::Create("Cell")->AddComponent<DemoCell>();
+    EXPECT_EQ(cell->GetTransform(), nullptr);
+    auto* rect = cell->gameObject()->AddComponent<RectTransform>();
+    EXPECT_EQ(cell->GetTransform(), rect);
 }
 
 TEST_F(RecyclingListTest, ACellsClickReachesTheListWithItsRecordAndAPrototypeWithoutACellRaises) {

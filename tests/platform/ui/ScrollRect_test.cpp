@@ -1,5 +1,6 @@
 // The scroll view: normalized positions, movement types after a move, inertia and StopMovement,
-// scroll bars both ways, drags, the value-changed event, and a derived view following its steps.
+// scroll bars both ways, drags, the value-changed event, a derived view following its steps, and the
+// view's own rectangle after its transform is replaced.
 #include "platform/ui/ScrollRect.h"
 
 #include <vector>
@@ -70,6 +71,14 @@ protected:
     RectTransform* content = nullptr;
     std::vector<float> changes;
 };
+
+TEST_F(ScrollRectTest, AViewWithoutAViewportMeasuresItsOwnRectangleOnceItsTransformTurnsIntoOne) {
+    GameObject* plain = GameObject::Create("Plain");
+    auto* view = plain->AddComponent<ScrollRect>();
+    EXPECT_EQ(view->viewRect(), nullptr);
+    auto* rect = plain->AddComponent<RectTransform>();
+    EXPECT_EQ(view->viewRect(), rect);
+}
 
 TEST_F(ScrollRectTest, NormalizedPositionReadsAndPlacesTheContentAndTheEventFollowsInLateUpdate) {
     ScrollRect* view = Make(ScrollRect::MovementType::Clamped);
