@@ -1,4 +1,5 @@
 #include "hub/ToggleSpriteSwap.h"
+#include "platform/object/GameObject.h"
 
 namespace lh {
 

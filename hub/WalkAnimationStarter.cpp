@@ -1,6 +1,7 @@
 #include "hub/WalkAnimationStarter.h"
 
 #include "hub/player/CompanionFollower.h"
+#include "platform/object/GameObject.h"
 
 namespace lh {
 

@@ -2,6 +2,7 @@
 
 #include "lessons/UserDataStore.h"
 
+#include "platform/object/GameObject.h"
 #include <string>
 
 namespace lh {

@@ -1,6 +1,7 @@
 #include "lessons/SfxVolumeSource.h"
 
 #include "core/AudioManager.h"
+#include "platform/object/GameObject.h"
 
 namespace lh {
 

@@ -1,5 +1,6 @@
 #include "creature_ai/demo/CameraHitscanWeapon.h"
 
+#include "platform/object/GameObject.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/Camera.h"
 

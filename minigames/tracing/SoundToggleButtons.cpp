@@ -6,6 +6,7 @@
 #include "minigames/tracing/PathGameAudio.h"
 #include "minigames/tracing/ProgressStore.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/object/GameObject.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/ui/Image.h"
 

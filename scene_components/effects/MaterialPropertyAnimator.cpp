@@ -1,5 +1,6 @@
 #include "scene_components/effects/MaterialPropertyAnimator.h"
 
+#include "platform/object/GameObject.h"
 #include "platform/runtime/Time.h"
 
 namespace lh {

@@ -2,6 +2,7 @@
 
 #include "platform/input/Input.h"
 #include "platform/math/Quaternion.h"
+#include "platform/object/GameObject.h"
 #include "platform/physics/Physics.h"
 #include "platform/runtime/Time.h"
 

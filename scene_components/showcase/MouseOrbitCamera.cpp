@@ -3,6 +3,7 @@
 #include "platform/input/Input.h"
 #include "platform/math/Mathf.h"
 #include "platform/math/Quaternion.h"
+#include "platform/object/GameObject.h"
 #include "platform/physics/Physics.h"
 
 namespace lh {

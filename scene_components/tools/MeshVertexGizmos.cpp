@@ -2,6 +2,7 @@
 #include "scene_components/tools/MeshVertexGizmos.h"
 
 #include "platform/math/Matrix4x4.h"
+#include "platform/object/GameObject.h"
 #include "platform/object/Transform.h"
 #include "platform/render/Gizmos.h"
 
