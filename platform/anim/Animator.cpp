@@ -11,7 +11,6 @@
 #include "platform/log/Debug.h"
 #include "platform/object/GameObject.h"
 #include "platform/runtime/FrameHooks.h"
-#include "platform/runtime/ResetWithRuntime.h"
 #include "platform/runtime/Time.h"
 
 namespace engine {
@@ -46,50 +45,6 @@ bool IsBoolLike(PT t) { return t == PT::Bool || t == PT::Trigger; }
 std::string Quoted(std::string_view name) { return "'" + std::string(name) + "'"; }
 std::string Quoted(int hash) { return "with hash " + std::to_string(hash); }
 
-// The animators' frame hooks name their animator by a place in this list, so a hook is a small
-// copyable value (the frame loop copies every due hook each frame). A place given up stays as it
-// is until a later frame: a hook removed while its phase runs still runs that once.
-struct HookSlots {
-    std::vector<Ref<Animator>> animators;
-    std::vector<int> reusable;
-    std::vector<std::pair<int32_t, int>> released; // (frame, place)
-};
-HookSlots& Slots() {
-    static HookSlots slots;
-    return slots;
-}
-const ResetWithRuntime slotsReset{[] { Slots() = HookSlots{}; }};
-
-int TakeSlot(Animator* animator) {
-    HookSlots& s = Slots();
-    const int32_t frame = Time::frameCount();
-    std::erase_if(s.released, [&](const std::pair<int32_t, int>& r) {
-        if (r.first == frame) return false;
-        s.reusable.push_back(r.second);
-        return true;
-    });
-    int slot;
-    if (!s.reusable.empty()) {
-        slot = s.reusable.back();
-        s.reusable.pop_back();
-        s.animators[static_cast<size_t>(slot)] = Ref<Animator>(animator);
-    } else {
-        slot = static_cast<int>(s.animators.size());
-        s.animators.emplace_back(animator);
-    }
-    return slot;
-}
-
-void ReleaseSlot(int slot) {
-    HookSlots& s = Slots();
-    if (slot >= 0 && static_cast<size_t>(slot) < s.animators.size()) s.released.emplace_back(Time::frameCount(), slot);
-}
-
-Animator* AnimatorAt(int slot) {
-    HookSlots& s = Slots();
-    return static_cast<size_t>(slot) < s.animators.size() ? s.animators[static_cast<size_t>(slot)].get() : nullptr;
-}
-
 } // namespace
 
 int Animator::StringToHash(std::string_view name) {
@@ -100,7 +55,6 @@ int Animator::StringToHash(std::string_view name) {
 
 Animator::~Animator() {
     if (hookId_) FrameHooks::Remove(hookId_);
-    ReleaseSlot(hookSlot_);
 }
 
 // ---- binding ---------------------------------------------------------------------------------
@@ -141,9 +95,8 @@ void Animator::OnEnable() {
     if (!initialized_ || !keepAnimatorStateOnDisable) Rebind();
     initialized_ = controller_ != nullptr;
     if (hookId_ == 0) {
-        hookSlot_ = TakeSlot(this);
-        hookId_ = FrameHooks::Add(FramePhase::BeforeLateUpdate, [slot = hookSlot_] {
-            Animator* self = AnimatorAt(slot);
+        Ref<Animator> self(this);
+        hookId_ = FrameHooks::Add(FramePhase::BeforeLateUpdate, [self] {
             if (!self) return;
             float dt =
                 self->updateMode == AnimatorUpdateMode::UnscaledTime ? Time::unscaledDeltaTime() : Time::deltaTime();
@@ -155,8 +108,6 @@ void Animator::OnEnable() {
 void Animator::OnDisable() {
     if (hookId_) FrameHooks::Remove(hookId_);
     hookId_ = 0;
-    ReleaseSlot(hookSlot_);
-    hookSlot_ = -1;
     if (!keepAnimatorStateOnDisable) initialized_ = false;
 }
 

@@ -218,7 +218,6 @@ private:
     std::vector<Handler> handlers_;
     bool initialized_ = false;
     int hookId_ = 0;
-    int hookSlot_ = -1; // this animator's place in the frame hooks' list of animators
     void RunIKPass();
     // The object's IK receivers, found again when its component list changes.
     struct IKReceiver {

@@ -111,11 +111,6 @@ public:
     // comparison through the conversion and compilers warn that the call is ambiguous.
     bool operator==(T* p) const { return get() == p; }
 
-    // Where the liveness flag that every read checks lives, for memory-fetch hints; nothing more.
-    const void* ControlAddress() const { return control_.get(); }
-    // The object pointer as kept, unchecked (possibly destroyed), for memory-fetch hints only.
-    const T* RawAddress() const { return ptr_; }
-
     const Object* AsObject() const {
         T* p = get();
         if (!p) return nullptr;

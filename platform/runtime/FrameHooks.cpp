@@ -1,6 +1,7 @@
 #include "platform/runtime/FrameHooks.h"
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 namespace engine {
@@ -10,7 +11,8 @@ struct Hook {
     int id;
     FramePhase phase;
     int order;
-    std::function<void()> fn;
+    // Shared, so a pass's snapshot copies a pointer, not each hook's captures.
+    std::shared_ptr<const std::function<void()>> fn;
 };
 
 std::vector<Hook>& Hooks() {
@@ -24,7 +26,7 @@ int nextHookId = 1; // outlives resets: a stale id never matches a new hook
 int FrameHooks::Add(FramePhase phase, std::function<void()> fn, int order) {
     auto& hooks = Hooks();
     int id = nextHookId++;
-    Hook h{id, phase, order, std::move(fn)};
+    Hook h{id, phase, order, std::make_shared<const std::function<void()>>(std::move(fn))};
     auto pos =
         std::upper_bound(hooks.begin(), hooks.end(), h, [](const Hook& a, const Hook& b) { return a.order < b.order; });
     hooks.insert(pos, std::move(h));
@@ -42,11 +44,11 @@ bool FrameHooks::Contains(int id) {
 }
 
 void FrameHooks::Run(FramePhase phase) {
-    // Copy: a hook may register or remove hooks.
-    std::vector<std::function<void()>> due;
+    // A snapshot: a hook may register or remove hooks (one removed now still runs this once).
+    std::vector<std::shared_ptr<const std::function<void()>>> due;
     for (auto& h : Hooks())
         if (h.phase == phase) due.push_back(h.fn);
-    for (auto& fn : due) fn();
+    for (auto& fn : due) (*fn)();
 }
 
 void FrameHooks::Clear() { Hooks().clear(); }

@@ -214,7 +214,7 @@ private:
     // What consecutive steps of one run share while none of them reached beyond its own group.
     struct RunMemo;
     static void FetchAheadInRun(const std::vector<engine::MonoBehaviour*>& pass, std::size_t k, std::size_t end,
-                                bool moved, bool switched);
+                                bool moved);
     // One LodDistanceSwitcher; false when it reached beyond the group (logged, switched renderers),
     // after which a run's memo is dropped.
     bool Step(RunMemo& memo);

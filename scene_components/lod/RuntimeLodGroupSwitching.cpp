@@ -73,6 +73,11 @@ private:
     std::size_t used_ = 0;
 };
 
+// A cached camera serves while it is enabled and active; otherwise it is looked up again.
+engine::Camera* StillUsable(engine::Camera* c) {
+    return c && c->enabled() && c->gameObject()->activeSelf() && c->gameObject()->activeInHierarchy() ? c : nullptr;
+}
+
 GroupSlots& Slots() {
     static GroupSlots* slots = new GroupSlots(); // outlives resets: memory only; each group gives its slot back
     return *slots;
@@ -140,11 +145,12 @@ struct RuntimeLodGroup::RunMemo {
 
 // Hints only, nothing is changed: the memory the groups of a run a few entries on will read, in
 // stages, each from lines an earlier stage fetched. While nothing moves a group reads its first line
-// alone; after a move the next two lines and its transform's pose version; on a level change its
-// first entry, the liveness flags and the filter it writes, and the reference counts of its meshes.
+// alone; after a move the next two lines and its transform's pose version. (Fetching what a level
+// change touches as well gained nothing measurable: those reads are scattered over each group's own
+// entries and meshes.)
 void RuntimeLodGroup::FetchAheadInRun(const std::vector<engine::MonoBehaviour*>& pass, std::size_t k, std::size_t end,
-                                      bool moved, bool switched) {
-    constexpr std::size_t Lines = 16, Transform = 12, Entry = 12, Renderers = 6, OldMesh = 2;
+                                      bool moved) {
+    constexpr std::size_t Lines = 16, Transform = 12;
     auto at = [&](std::size_t ahead) -> const RuntimeLodGroup* {
         return k + ahead < end ? static_cast<const RuntimeLodGroup*>(pass[k + ahead]) : nullptr;
     };
@@ -160,40 +166,17 @@ void RuntimeLodGroup::FetchAheadInRun(const std::vector<engine::MonoBehaviour*>&
     if (const RuntimeLodGroup* g = at(Transform))
         if (const engine::Transform* t = g->ownTransform_)
             __builtin_prefetch(reinterpret_cast<const char*>(t) + sizeof(engine::Transform) - 1);
-    if (!switched) return;
-    if (const RuntimeLodGroup* g = at(Entry); g && !g->entries_.empty()) {
-        const char* entry = reinterpret_cast<const char*>(g->entries_.data());
-        __builtin_prefetch(entry);
-        __builtin_prefetch(entry + 64);
-    }
-    if (const RuntimeLodGroup* g = at(Renderers); g && !g->entries_.empty()) {
-        const LodEntry& e = g->entries_.front();
-        for (const void* control :
-             {e.skinnedRenderer.ControlAddress(), e.meshFilter.ControlAddress(), e.meshRenderer.ControlAddress()})
-            if (control) __builtin_prefetch(control);
-        if (const engine::MeshFilter* f = e.meshFilter.RawAddress())
-            __builtin_prefetch(reinterpret_cast<const char*>(f) + sizeof(engine::MeshFilter) - 1);
-        const int top = std::clamp(g->levelCount, 0, LodMaxLevelCount);
-        for (int level = 0; level <= top; ++level)
-            if (const engine::Mesh* m = e.levelMeshes[static_cast<size_t>(level)].get())
-                __builtin_prefetch(reinterpret_cast<const char*>(m) - 16); // its reference counts, just before it
-    }
-    if (const RuntimeLodGroup* g = at(OldMesh); g && !g->entries_.empty())
-        if (const engine::MeshFilter* f = g->entries_.front().meshFilter)
-            if (const engine::Mesh* m = f->sharedMesh().get())
-                __builtin_prefetch(reinterpret_cast<const char*>(m) - 16);
 }
 
 void RuntimeLodGroup::UpdateRun(std::vector<engine::MonoBehaviour*>& pass, std::size_t begin, std::size_t end) {
     RunMemo memo;
-    // What the last group stepped did, which the next ones likely do too: measure again, switch.
-    bool moved = false, switched = false;
+    // Whether the last group stepped measured again, which the next ones likely do too.
+    bool moved = false;
     for (std::size_t k = begin; k < end; ++k) {
-        FetchAheadInRun(pass, k, end, moved, switched);
+        FetchAheadInRun(pass, k, end, moved);
         auto* group = static_cast<RuntimeLodGroup*>(pass[k]);
         if (!group) continue;
         const uint64_t measured = group->measuredPoseVersion_;
-        const int level = group->currentLevel_;
         try {
             if (!group->Step(memo)) memo.valid = false;
         } catch (...) {
@@ -201,7 +184,6 @@ void RuntimeLodGroup::UpdateRun(std::vector<engine::MonoBehaviour*>& pass, std::
             Debug::LogException(std::current_exception());
         }
         moved = group->measuredPoseVersion_ != measured;
-        switched = group->currentLevel_ != level;
     }
 }
 
@@ -224,10 +206,7 @@ bool RuntimeLodGroup::Step(RunMemo& memo) {
             // What PickCamera gives without a look-up or a log; every other case goes through it.
             switch (cameraMode) {
             case LodCameraMode::MainCamera:
-                if (cacheMainCamera) camera = cachedCamera_;
-                if (camera && !(camera->enabled() && camera->gameObject()->activeSelf() &&
-                                camera->gameObject()->activeInHierarchy()))
-                    camera = nullptr;
+                if (cacheMainCamera) camera = StillUsable(cachedCamera_);
                 break;
             case LodCameraMode::ReferenceCamera: camera = LodSettings::ReferenceCamera; break;
             case LodCameraMode::GivenCamera: camera = givenCamera; break;
@@ -278,8 +257,7 @@ engine::Camera* RuntimeLodGroup::PickCamera() {
             if (!c) Debug::LogError(std::string(MainCameraError));
             return c;
         }
-        engine::Camera* c = cachedCamera_;
-        if (c && !(c->enabled() && c->gameObject()->activeSelf() && c->gameObject()->activeInHierarchy())) c = nullptr;
+        engine::Camera* c = StillUsable(cachedCamera_);
         if (!c) {
             c = engine::Camera::main();
             cachedCamera_ = c;
