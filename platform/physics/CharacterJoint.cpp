@@ -82,8 +82,11 @@ void Rebuild(Mirrored& m, CharacterJoint& joint, btRigidBody& a, btRigidBody* b)
 
 void JointWorld::Add(CharacterJoint* joint) {
     auto& joints = Joints();
-    if (std::none_of(joints.begin(), joints.end(), [&](const Mirrored& m) { return m.joint.get() == joint; }))
-        joints.push_back(Mirrored{Ref<CharacterJoint>(joint)});
+    if (std::none_of(joints.begin(), joints.end(), [&](const Mirrored& m) { return m.joint.get() == joint; })) {
+        Mirrored m;
+        m.joint = Ref<CharacterJoint>(joint);
+        joints.push_back(std::move(m));
+    }
 }
 
 void JointWorld::Remove(CharacterJoint* joint) {

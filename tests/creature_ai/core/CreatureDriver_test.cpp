@@ -275,7 +275,7 @@ TEST_F(CreatureDriverTest, FollowersKeepTheirDistanceAndRunWhenFar) {
         Step();
         EXPECT_EQ(s->moveRun, c.moveRun);
         EXPECT_EQ(s->agent->hasPath() || s->agent->pathPending(), c.newDestination);
-        if (c.newDestination) EXPECT_TRUE(Near(s->agent->destination(), leader->transform()->position()));
+        if (c.newDestination) { EXPECT_TRUE(Near(s->agent->destination(), leader->transform()->position())); }
         engine::Object::DestroyImmediate(s->gameObject());
         engine::Object::DestroyImmediate(leader);
     }
