@@ -8,7 +8,9 @@ class Collider2D;
 class Collision2D;
 
 // After each step: every exit, then every enter, then every stay, each in pair order (collider
-// instance ids). A receiver destroyed by an earlier handler gets no later message.
+// instance ids). Per pair, enters and exits alternate: a pair touching before and after the step
+// stays, and one that touched only inside it gets its exit right after its enter. A receiver
+// destroyed by an earlier handler gets no later message.
 class ICollisionReceiver2D {
 public:
     virtual ~ICollisionReceiver2D() = default;

@@ -696,31 +696,32 @@ void PhysicsWorld2D::Step(float dt) {
         return it != list.end() && SameKey(*it, key) ? &*it : nullptr;
     };
     std::vector<ContactRecord> previous = std::move(s.touching);
+    // A pair's messages follow whether it touched before and after the step, so enters and exits
+    // alternate: one touching at both ends stays, even when its contact was made anew in between (a
+    // fixture rebuilt, or an end and a begin inside the step), and keeps its velocity as it began.
     std::vector<CollisionMessage> exits, enters, stays;
+    for (const ContactRecord& p : previous) // in pair order
+        if (!find(now, p)) exits.push_back({Kind::Exit, &p});
     for (ContactRecord& r : now) {
-        if (const ContactRecord* b = find(begun, r)) {
-            r.relativeVelocity = b->relativeVelocity;
-        } else if (const ContactRecord* p = find(previous, r)) {
+        if (const ContactRecord* p = find(previous, r)) {
             r.relativeVelocity = p->relativeVelocity;
+            stays.push_back({Kind::Stay, &r});
+        } else {
+            if (const ContactRecord* b = find(begun, r)) r.relativeVelocity = b->relativeVelocity;
+            enters.push_back({Kind::Enter, &r});
         }
     }
-    for (const ContactRecord& p : previous)
-        if (!find(now, p)) exits.push_back({Kind::Exit, &p});
-    // Began and ended inside the step: an enter and an exit.
+    // Touched only inside the step: its exit right after its enter. One that touched before and
+    // ended has its exit already.
     for (ContactRecord& b : begun)
-        if (!find(now, b)) {
+        if (!find(now, b) && !find(previous, b)) {
             MakeHandles(b);
             enters.push_back({Kind::Enter, &b});
-            exits.push_back({Kind::Exit, &b});
+            enters.push_back({Kind::Exit, &b});
         }
-    for (const ContactRecord& r : now) {
-        if (find(begun, r) || !find(previous, r)) enters.push_back({Kind::Enter, &r});
-        else stays.push_back({Kind::Stay, &r});
-    }
     const auto byKey = [](const CollisionMessage& x, const CollisionMessage& y) {
         return KeyLess(*x.record, *y.record);
     };
-    std::stable_sort(exits.begin(), exits.end(), byKey);
     std::stable_sort(enters.begin(), enters.end(), byKey);
     std::vector<TriggerPair> triggersNow = still ? StillTriggerPairs() : FindTriggerPairs();
     std::vector<TriggerPair> triggersBefore = std::move(s.triggers);

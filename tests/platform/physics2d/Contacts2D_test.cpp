@@ -339,3 +339,94 @@ TEST_F(Contacts2DTest, ATriggerFlagSetAfterCreationTakesEffectAtTheNextStep) {
 }
 
 } // namespace
+
+// Per pair, enters and exits alternate; a pair touching before and after a step stays touching
+// even when its contact was made anew in between (a collider switched off and on, or reshaped);
+// one that touched only inside the step hears its enter, then its exit. Triggers are tested at the
+// end of each step only, so a touch inside one leaves nothing.
+TEST_F(Contacts2DTest, EntersAndExitsAlternateAcrossOneStep) {
+    struct Heard : MonoBehaviour, ICollisionReceiver2D, ITriggerReceiver2D {
+        std::vector<std::string> log; // messages about the object named "near" only
+        void Note(const std::string& what, GameObject* other) {
+            if (other && other->name() == "near") log.push_back(what);
+        }
+        void OnCollisionEnter2D(const Collision2D& c) override { Note("enter", c.gameObject()); }
+        void OnCollisionStay2D(const Collision2D& c) override { Note("stay", c.gameObject()); }
+        void OnCollisionExit2D(const Collision2D& c) override { Note("exit", c.gameObject()); }
+        void OnTriggerEnter2D(Collider2D* o) override { Note("tenter", o->gameObject()); }
+        void OnTriggerStay2D(Collider2D* o) override { Note("tstay", o->gameObject()); }
+        void OnTriggerExit2D(Collider2D* o) override { Note("texit", o->gameObject()); }
+    };
+    const Vector3 apart{0, 10, 0}, touching{1, 0, 0};
+    using Log = std::vector<std::string>;
+    struct Case {
+        const char* name;
+        Vector3 start;
+        void (*act)(GameObject* ball, GameObject* near);
+        Log collision, trigger;
+    };
+    const Case cases[] = {
+        {"begins",
+         apart,
+         [](GameObject* ball, GameObject*) {
+             ball->transform()->setPosition({1, 0, 0});
+         },
+         {"enter"},
+         {"tenter"}},
+        {"ends",
+         touching,
+         [](GameObject* ball, GameObject*) {
+             ball->transform()->setPosition({0, 10, 0});
+         },
+         {"exit"},
+         {"texit"}},
+        {"ends and begins again: switched off and on",
+         touching,
+         [](GameObject*, GameObject* near) {
+             near->GetComponent<BoxCollider2D>()->setEnabled(false);
+             near->GetComponent<BoxCollider2D>()->setEnabled(true);
+         },
+         {"stay"},
+         {"tstay"}},
+        {"ends and begins again: reshaped",
+         touching,
+         [](GameObject*, GameObject* near) {
+             near->GetComponent<BoxCollider2D>()->setSize({1, 5});
+         },
+         {"stay"},
+         {"tstay"}},
+        // Box2D finds the start pose touching, then ends the contact when the far wall's time of
+        // impact carries the ball away within the same step.
+        {"begins and ends within the step",
+         apart,
+         [](GameObject* ball, GameObject*) {
+             ball->transform()->setPosition({1.005f, 0, 0});
+             ball->GetComponent<Rigidbody2D>()->setVelocity({50, 0});
+         },
+         {"enter", "exit"},
+         {}},
+        {"ends, begins and ends again",
+         touching,
+         [](GameObject* ball, GameObject* near) {
+             near->GetComponent<BoxCollider2D>()->setSize({1, 5});
+             ball->GetComponent<Rigidbody2D>()->setVelocity({50, 0});
+         },
+         {"exit"},
+         {"texit"}},
+    };
+    for (const bool trigger : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(trigger ? "trigger, " : "collision, ") + c.name);
+            GameObject* near = Box("near", {0, 0, 0}, {1, 4}, trigger);
+            GameObject* far = Box("far", {2.6f, 0, 0}, {1, 4});
+            GameObject* ball = Ball("ball", c.start, {0, 0});
+            auto* heard = ball->AddComponent<Heard>();
+            for (int i = 0; i < 2; ++i) physics2d::PhysicsWorld2D::Step(0.02f);
+            heard->log.clear();
+            c.act(ball, near);
+            physics2d::PhysicsWorld2D::Step(0.02f);
+            EXPECT_EQ(heard->log, trigger ? c.trigger : c.collision);
+            for (GameObject* go : {near, far, ball}) Object::DestroyImmediate(go);
+        }
+    }
+}
