@@ -49,8 +49,9 @@ void ProximityActivator::MarkGroups() {
 }
 
 // The same marks from the manager's slot array: positions are read again only after a transform
-// moved, activity flags only after one changed, and the groups (their objects too after a change
-// of activity) a few slots ahead are fetched while this one is tested.
+// moved, activity flags only after one changed, and the groups' settings from their records (found
+// from the groups' addresses, so the groups themselves are not touched). The records (and the
+// objects, after a change of activity) a few slots ahead are fetched while this one is tested.
 void ProximityActivator::MarkFromSlots(std::vector<LodManager::GroupSlot>& slots, const engine::Vector3& here,
                                        size_t n) {
     constexpr size_t Ahead = 16;
@@ -60,7 +61,7 @@ void ProximityActivator::MarkFromSlots(std::vector<LodManager::GroupSlot>& slots
         if (i + Ahead < n) {
             const LodManager::GroupSlot& next = slots[i + Ahead];
             if (next.group) {
-                __builtin_prefetch(&next.group->cullMode);
+                __builtin_prefetch(&RuntimeLodGroup::HotOf(next.group));
                 // The activity flags, past the object header and the component list.
                 if (next.activeAt != activity) __builtin_prefetch(reinterpret_cast<const char*>(next.gameObject) + 112);
             }
@@ -68,13 +69,15 @@ void ProximityActivator::MarkFromSlots(std::vector<LodManager::GroupSlot>& slots
         if (states_[i] == Excluded) continue;
         LodManager::GroupSlot& slot = slots[i];
         RuntimeLodGroup* g = slot.group;
-        if (!g || g->cullMode == LodCullMode::None || !g->HasEntries()) continue;
+        if (!g) continue;
+        const LodGroupHot& hot = RuntimeLodGroup::HotOf(g);
+        if (hot.cullMode == LodCullMode::None || !hot.hasEntries) continue;
         if (slot.poseVersion != version) {
             slot.position = slot.gameObject->transform()->position();
             slot.poseVersion = version;
         }
         const float d = engine::Vector3::Distance(here, slot.position);
-        const float r = extraRadius + g->cullDistance;
+        const float r = extraRadius + hot.cullDistance;
         if (slot.activeAt != activity) {
             slot.active = slot.gameObject->activeSelf();
             slot.activeAt = activity;
