@@ -1,5 +1,5 @@
-// What a runtime LOD group's still frame and the activator's marking pass read, in one cache line kept
-// beside the group's memory, and the settings field that writes straight into it.
+// What a runtime LOD group's still frame and the activator's marking pass read, in records kept
+// beside the group's memory, and the settings field that writes straight into them.
 #pragma once
 
 #include <cstdint>
@@ -23,9 +23,7 @@ struct alignas(64) LodGroupHot {
     int32_t distanceCameraId = 0;
     uint32_t distanceMultiplierBits = 0;
     // The public settings kept here (RuntimeLodGroup's fields of the same names write through).
-    float cullDistance = 270.f;
     LodCameraMode cameraMode = LodCameraMode::ReferenceCamera;
-    LodCullMode cullMode = LodCullMode::RemoveMesh;
     bool cacheMainCamera = true;
     bool frozen : 1 = false;
     bool measuredOwn : 1 = false; // the last measure was from the group's own transform
@@ -34,6 +32,14 @@ struct alignas(64) LodGroupHot {
     bool hasEntries : 1 = false;
 };
 static_assert(sizeof(LodGroupHot) == 64);
+
+// What the activator's marking pass reads of a group, in a row of its own beside the records.
+struct alignas(16) LodGroupMarks {
+    float cullDistance = 270.f;
+    LodCullMode cullMode = LodCullMode::RemoveMesh;
+    bool hasEntries = false;
+};
+static_assert(sizeof(LodGroupMarks) == 16);
 
 // A public setting whose value lives in the group's record: it reads and assigns as the plain field
 // it stands for, so what the record holds is never a stale copy.

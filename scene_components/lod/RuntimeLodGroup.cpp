@@ -243,7 +243,7 @@ engine::Coroutine RuntimeLodGroup::RuntimeLodBuilder() {
     scope.completed = true;
     generating_ = false;
     entries_ = std::move(done);
-    hot_->hasEntries = !entries_.empty();
+    EntriesChanged();
     if (playing) onGenerated.Invoke();
     Debug::Log(Say(GeneratedPrefix, gameObject()->name(), GeneratedSuffix));
     if (!playing) co_await engine::NextFrame{};
@@ -275,7 +275,7 @@ void RuntimeLodGroup::RemoveLevels(bool collectGarbage, bool unloadUnusedAssets)
         if (e.link) engine::Object::Destroy(e.link.get());
     }
     entries_.clear();
-    hot_->hasEntries = false;
+    EntriesChanged();
     if (collectGarbage) engine::GC::Collect();
     if (unloadUnusedAssets) engine::Resources::UnloadUnusedAssets();
     hot_->lastDistance = -1.f;

@@ -64,8 +64,9 @@ public:
                                                          "carries no LodManager; the group is not registered";
 
 private:
-    // First, so that the settings kept in it can point into it as they are made.
+    // First, so that the settings kept in them can point into them as they are made.
     LodGroupHot* const hot_ = NewHotRecord(this);
+    LodGroupMarks* const marks_ = NewMarks(this);
 
 public:
     // ---- settings (set in the scene) ----
@@ -81,11 +82,11 @@ public:
     // 0 … 4 (quality factor and aggressiveness); any other value keeps almost nothing.
     int simplificationPreset = 0;
     engine::Ref<engine::Camera> givenCamera;
-    // Read by every frame's switch and every marking pass: their values live in the group's record.
+    // Read by every frame's switch or every marking pass: their values live in the group's records.
     LodHotField<LodCameraMode> cameraMode{hot_->cameraMode, LodCameraMode::ReferenceCamera};
     LodHotField<bool> cacheMainCamera{hot_->cacheMainCamera, true};
-    LodHotField<LodCullMode> cullMode{hot_->cullMode, LodCullMode::RemoveMesh};
-    LodHotField<float> cullDistance{hot_->cullDistance, 270.f};
+    LodHotField<LodCullMode> cullMode{marks_->cullMode, LodCullMode::RemoveMesh};
+    LodHotField<float> cullDistance{marks_->cullDistance, 270.f};
 
     // What a move reads beyond the record sits in the next line, what a level change adds in the one
     // after.
@@ -157,8 +158,9 @@ public:
     static void* operator new(std::size_t size);
     static void operator delete(void* p, std::size_t size);
     ~RuntimeLodGroup() override;
-    // The record beside a group's memory, found from the group's address alone.
+    // The records beside a group's memory, found from the group's address alone.
     static LodGroupHot& HotOf(const RuntimeLodGroup* group);
+    static const LodGroupMarks& MarksOf(const RuntimeLodGroup* group);
 
     // ---- switching ----
     void Start() override;
@@ -204,6 +206,9 @@ private:
     static void FetchAheadInRun(const std::vector<engine::MonoBehaviour*>& pass, std::size_t k, std::size_t end,
                                 bool moved);
     static LodGroupHot* NewHotRecord(RuntimeLodGroup* group);
+    static LodGroupMarks* NewMarks(RuntimeLodGroup* group);
+    // After entries_ was replaced or cleared.
+    void EntriesChanged() { hot_->hasEntries = marks_->hasEntries = !entries_.empty(); }
     // One LodDistanceSwitcher; false when it reached beyond the group (logged, switched renderers),
     // after which a run's memo is dropped.
     bool Step(RunMemo& memo, LodGroupHot& hot);
@@ -231,27 +236,43 @@ private:
     bool generating_ = false;
 };
 
-// Groups' memory: blocks of `Bytes` aligned to their size, each a row of records and then a row of
-// group-sized slots, the i-th slot's record the i-th. A group of any other size (a subclass with
-// members of its own) gets a block to itself, its record in the block's second line.
+// Groups' memory: blocks of `Bytes` aligned to their size, each a row of records, a row of marks and
+// then a row of group-sized slots, the i-th slot's record and marks the i-th. A group of any other
+// size (a subclass with members of its own) gets a block to itself, its record and marks in the
+// block's second and third lines.
 struct LodGroupBlocks {
     static constexpr std::size_t Bytes = std::size_t{1} << 17;
     static constexpr std::size_t Slot = (sizeof(RuntimeLodGroup) + 63) / 64 * 64;
-    static constexpr std::size_t PerBlock = Bytes / (Slot + sizeof(LodGroupHot));
-    static constexpr std::size_t Records = PerBlock * sizeof(LodGroupHot); // where the slots begin
+    static constexpr std::size_t PerSlot = sizeof(LodGroupHot) + sizeof(LodGroupMarks);
+    static constexpr std::size_t PerBlock = (Bytes - 64) / (Slot + PerSlot) / 4 * 4;
+    static constexpr std::size_t MarksRow = PerBlock * sizeof(LodGroupHot);
+    static constexpr std::size_t Slots = MarksRow + PerBlock * sizeof(LodGroupMarks); // 64-byte aligned
     static constexpr std::size_t SingleRecord = 64;
-    static constexpr std::size_t SingleObject = 128;
-    static_assert(PerBlock >= 16 && Records >= 16 * SingleObject);
+    static constexpr std::size_t SingleMarks = 128;
+    static constexpr std::size_t SingleObject = 192;
+    static_assert(PerBlock >= 16 && Slots >= 16 * SingleObject && Slots % 64 == 0);
+    static_assert(Slots + PerBlock * Slot <= Bytes);
 
+    static std::size_t Index(std::uintptr_t offset) { return (offset - Slots) / Slot; }
     static LodGroupHot* RecordAt(const void* group) {
         const auto at = reinterpret_cast<std::uintptr_t>(group);
         const std::uintptr_t base = at & ~std::uintptr_t{Bytes - 1};
         const std::uintptr_t offset = at - base;
-        if (offset < Records) return reinterpret_cast<LodGroupHot*>(base + SingleRecord);
-        return reinterpret_cast<LodGroupHot*>(base + (offset - Records) / Slot * sizeof(LodGroupHot));
+        if (offset < Slots) return reinterpret_cast<LodGroupHot*>(base + SingleRecord);
+        return reinterpret_cast<LodGroupHot*>(base + Index(offset) * sizeof(LodGroupHot));
+    }
+    static LodGroupMarks* MarksAt(const void* group) {
+        const auto at = reinterpret_cast<std::uintptr_t>(group);
+        const std::uintptr_t base = at & ~std::uintptr_t{Bytes - 1};
+        const std::uintptr_t offset = at - base;
+        if (offset < Slots) return reinterpret_cast<LodGroupMarks*>(base + SingleMarks);
+        return reinterpret_cast<LodGroupMarks*>(base + MarksRow + Index(offset) * sizeof(LodGroupMarks));
     }
 };
 
 inline LodGroupHot& RuntimeLodGroup::HotOf(const RuntimeLodGroup* group) { return *LodGroupBlocks::RecordAt(group); }
+inline const LodGroupMarks& RuntimeLodGroup::MarksOf(const RuntimeLodGroup* group) {
+    return *LodGroupBlocks::MarksAt(group);
+}
 
 } // namespace lh

@@ -59,19 +59,21 @@ public:
             free_.pop_back();
             ASAN_UNPOISON_MEMORY_REGION(p, Blocks::Slot);
             ASAN_UNPOISON_MEMORY_REGION(Blocks::RecordAt(p), sizeof(LodGroupHot));
+            ASAN_UNPOISON_MEMORY_REGION(Blocks::MarksAt(p), sizeof(LodGroupMarks));
             return p;
         }
         if (used_ == Blocks::PerBlock || !block_) {
             block_ = NewBlock();
             used_ = 0;
         }
-        return block_ + Blocks::Records + Blocks::Slot * used_++;
+        return block_ + Blocks::Slots + Blocks::Slot * used_++;
     }
     // A freed slot and its record stay poisoned for the address checker until handed out again.
     void Give(void* p) {
         free_.push_back(p);
         ASAN_POISON_MEMORY_REGION(p, Blocks::Slot);
         ASAN_POISON_MEMORY_REGION(Blocks::RecordAt(p), sizeof(LodGroupHot));
+        ASAN_POISON_MEMORY_REGION(Blocks::MarksAt(p), sizeof(LodGroupMarks));
     }
 
     // A group of another size: a block of its own, given back with the group.
@@ -150,6 +152,10 @@ void RuntimeLodGroup::operator delete(void* p, std::size_t size) {
 
 LodGroupHot* RuntimeLodGroup::NewHotRecord(RuntimeLodGroup* group) { return new (&HotOf(group)) LodGroupHot(); }
 
+LodGroupMarks* RuntimeLodGroup::NewMarks(RuntimeLodGroup* group) {
+    return new (LodGroupBlocks::MarksAt(group)) LodGroupMarks();
+}
+
 RuntimeLodGroup::~RuntimeLodGroup() { std::destroy_at(hot_); }
 
 void RuntimeLodGroup::Start() {
@@ -173,7 +179,7 @@ void RuntimeLodGroup::Register() {
     }
     if (registry->slots.size() == registry->groups.size()) {
         registrySlot_ = static_cast<int>(registry->slots.size());
-        registry->slots.push_back(LodManager::GroupSlot{this, gameObject()});
+        registry->AddSlot(marks_, gameObject());
     }
     registry->groups.emplace_back(this);
     managerObject_ = manager;
@@ -184,7 +190,7 @@ void RuntimeLodGroup::OnDestroy() {
     LodManager* registry = registry_;
     if (!registry || registrySlot_ < 0 || registrySlot_ >= static_cast<int>(registry->slots.size())) return;
     LodManager::GroupSlot& slot = registry->slots[static_cast<size_t>(registrySlot_)];
-    if (slot.group == this) slot.group = nullptr;
+    if (slot.marks == marks_) slot.marks = nullptr;
 }
 
 // Within a run only group steps run between two groups, and while none of them reached beyond its
