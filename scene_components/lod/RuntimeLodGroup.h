@@ -88,8 +88,7 @@ public:
     LodHotField<LodCullMode> cullMode{marks_->cullMode, LodCullMode::RemoveMesh};
     LodHotField<float> cullDistance{marks_->cullDistance, 270.f};
 
-    // What a move reads beyond the record sits in the next line, what a level change adds in the one
-    // after.
+    // What a move reads beyond the record sits in one line, what a level change adds in the next.
 private:
     // The group's own transform, fetched again only after a transform was replaced somewhere.
     alignas(64) engine::Transform* ownTransform_ = nullptr;
@@ -203,8 +202,6 @@ private:
 
     // What consecutive steps of one run share while none of them reached beyond its own group.
     struct RunMemo;
-    static void FetchAheadInRun(const std::vector<engine::MonoBehaviour*>& pass, std::size_t k, std::size_t end,
-                                bool moved);
     static LodGroupHot* NewHotRecord(RuntimeLodGroup* group);
     static LodGroupMarks* NewMarks(RuntimeLodGroup* group);
     // After entries_ was replaced or cleared.

@@ -221,53 +221,21 @@ struct RuntimeLodGroup::RunMemo {
     }
 };
 
-// Hints only, nothing is changed: the memory the groups of a run a few entries on will read, in
-// stages, each from lines an earlier stage fetched. While nothing moves a group reads its record
-// alone (found from the group's address, so the group itself is not touched); after a move its two
-// lines past the settings and its transform's pose version as well. (Fetching what a level change
-// touches as well gained nothing measurable: those reads are scattered over each group's own entries
-// and meshes.)
-void RuntimeLodGroup::FetchAheadInRun(const std::vector<engine::MonoBehaviour*>& pass, std::size_t k, std::size_t end,
-                                      bool moved) {
-    constexpr std::size_t Lines = 16, Transform = 12;
-    auto at = [&](std::size_t ahead) -> const RuntimeLodGroup* {
-        return k + ahead < end ? static_cast<const RuntimeLodGroup*>(pass[k + ahead]) : nullptr;
-    };
-    if (const RuntimeLodGroup* g = at(Lines)) {
-        __builtin_prefetch(&HotOf(g));
-        if (moved) {
-            const char* lines = reinterpret_cast<const char*>(&g->ownTransform_);
-            __builtin_prefetch(lines);
-            __builtin_prefetch(lines + 64);
-        }
-    }
-    if (!moved) return;
-    if (const RuntimeLodGroup* g = at(Transform))
-        if (const engine::Transform* t = g->ownTransform_)
-            __builtin_prefetch(reinterpret_cast<const char*>(t) + sizeof(engine::Transform) - 1);
-}
-
 void RuntimeLodGroup::UpdateRun(std::vector<engine::MonoBehaviour*>& pass, std::size_t begin, std::size_t end) {
     RunMemo memo;
-    // Whether the last group stepped measured again, which the next ones likely do too.
-    bool moved = false;
+    // No fetch hints: the records lie one after another and the processor's own fetching serves
+    // them; hints for what a move reads (the group's lines, its transform) measured no gain.
     for (std::size_t k = begin; k < end; ++k) {
-        FetchAheadInRun(pass, k, end, moved);
         auto* group = static_cast<RuntimeLodGroup*>(pass[k]);
         if (!group) continue;
         LodGroupHot& hot = HotOf(group);
-        if (memo.Unchanged(hot)) {
-            moved = false;
-            continue;
-        }
-        const uint64_t measured = hot.measuredPoseVersion;
+        if (memo.Unchanged(hot)) continue;
         try {
             if (!group->Step(memo, hot)) memo.valid = false;
         } catch (...) {
             memo.valid = false;
             Debug::LogException(std::current_exception());
         }
-        moved = hot.measuredPoseVersion != measured;
     }
 }
 
@@ -405,7 +373,9 @@ void RuntimeLodGroup::ChangeLevel(float distance) {
             level = k;
             break;
         }
-    if (cullMode != LodCullMode::None && distance >= cullDistance) {
+    // The records from the group's address: no load of the settings' pointers into them.
+    const LodGroupMarks& marks = MarksOf(this);
+    if (marks.cullMode != LodCullMode::None && distance >= marks.cullDistance) {
         if (currentLevel_ != LodCulledLevel) {
             for (LodEntry& e : entries_) CullEntry(e);
             currentLevel_ = LodCulledLevel;
@@ -417,7 +387,7 @@ void RuntimeLodGroup::ChangeLevel(float distance) {
         }
         currentLevel_ = level;
     }
-    hot_->lastDistance = distance;
+    HotOf(this).lastDistance = distance;
 }
 
 void RuntimeLodGroup::ApplyLevel(LodEntry& entry, int level) {
@@ -436,7 +406,8 @@ void RuntimeLodGroup::ApplyLevel(LodEntry& entry, int level) {
 }
 
 void RuntimeLodGroup::CullEntry(LodEntry& entry) {
-    if (cullMode == LodCullMode::RemoveMesh) {
+    const LodCullMode mode = MarksOf(this).cullMode;
+    if (mode == LodCullMode::RemoveMesh) {
         if (engine::SkinnedMeshRenderer* r = entry.skinnedRenderer; r && r->sharedMesh) {
             entry.culledMesh = r->sharedMesh;
             r->sharedMesh = nullptr;
@@ -445,7 +416,7 @@ void RuntimeLodGroup::CullEntry(LodEntry& entry) {
             entry.culledMesh = f->sharedMesh();
             f->setSharedMesh(nullptr);
         }
-    } else if (cullMode == LodCullMode::ForceRenderingOff) {
+    } else if (mode == LodCullMode::ForceRenderingOff) {
         if (engine::SkinnedMeshRenderer* r = entry.skinnedRenderer) {
             entry.savedForceRenderingOff = r->forceRenderingOff;
             r->forceRenderingOff = true;
@@ -458,11 +429,12 @@ void RuntimeLodGroup::CullEntry(LodEntry& entry) {
 }
 
 void RuntimeLodGroup::RestoreEntry(LodEntry& entry) {
-    if (cullMode == LodCullMode::RemoveMesh) {
+    const LodCullMode mode = MarksOf(this).cullMode;
+    if (mode == LodCullMode::RemoveMesh) {
         if (engine::SkinnedMeshRenderer* r = entry.skinnedRenderer; r && !r->sharedMesh)
             r->sharedMesh = entry.culledMesh;
         if (engine::MeshFilter* f = entry.meshFilter; f && !f->sharedMesh()) f->setSharedMesh(entry.culledMesh);
-    } else if (cullMode == LodCullMode::ForceRenderingOff) {
+    } else if (mode == LodCullMode::ForceRenderingOff) {
         if (engine::SkinnedMeshRenderer* r = entry.skinnedRenderer) r->forceRenderingOff = entry.savedForceRenderingOff;
         if (engine::MeshRenderer* r = entry.meshRenderer) r->forceRenderingOff = entry.savedForceRenderingOff;
     }
