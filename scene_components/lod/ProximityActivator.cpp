@@ -116,8 +116,11 @@ engine::Coroutine ProximityActivator::ActivationLoop() {
             SizeStates();
             MarkGroups();
             for (size_t i = 0; registry_ && i < std::min(registry_->groups.size(), states_.size()); ++i) {
+                // A run of idle entries has no wait in it, so nothing else runs while it is passed over.
+                const size_t n = std::min(registry_->groups.size(), states_.size());
+                while (i < n && states_[i] == Idle) ++i;
+                if (i == n) break;
                 const int state = states_[i];
-                if (state == Idle) continue;
                 if (state == SwitchOff || state == SwitchOn) {
                     if (RuntimeLodGroup* g = registry_->groups[i]) g->gameObject()->SetActive(state == SwitchOn);
                     states_[i] = Idle;
