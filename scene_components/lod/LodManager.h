@@ -11,6 +11,7 @@
 
 #include "platform/object/MonoBehaviour.h"
 #include "platform/object/Object.h"
+#include "scene_components/lod/LodGroupHot.h"
 
 namespace lh {
 
@@ -28,18 +29,26 @@ public:
     std::vector<engine::Ref<ProximityActivator>> activators;
 
     // Beside `groups`, entry for entry while both have the same length (else unused): what a marking
-    // pass reads, kept in one array. A group clears its `group` as it is destroyed; `position` is its
-    // object's world position as of the transform pose version `poseVersion`, `active` its object's
-    // activeSelf as of GameObject::activeSelfChanges() `activeAt`.
+    // pass reads, kept in one array. `marks` are the group's (RuntimeLodGroup::MarksOf), cleared as the
+    // group is destroyed; `position` is its object's world position and `active` its object's
+    // activeSelf, for every slot whose group is live, as of the transform pose version
+    // `slotsPoseVersion` and of GameObject::activeSelfChanges() `slotsActiveAt` (~0: not read since
+    // the last slot was added).
     struct GroupSlot {
-        RuntimeLodGroup* group = nullptr;
-        engine::GameObject* gameObject = nullptr;
-        uint64_t poseVersion = ~uint64_t{0};
-        uint64_t activeAt = ~uint64_t{0};
+        const LodGroupMarks* marks = nullptr;
         engine::Vector3 position{0, 0, 0};
         bool active = false;
     };
     std::vector<GroupSlot> slots;
+    std::vector<engine::GameObject*> slotObjects; // entry for entry beside `slots`
+    uint64_t slotsPoseVersion = ~uint64_t{0};
+    uint64_t slotsActiveAt = ~uint64_t{0};
+
+    void AddSlot(const LodGroupMarks* marks, engine::GameObject* object) {
+        slots.push_back(GroupSlot{marks});
+        slotObjects.push_back(object);
+        slotsPoseVersion = slotsActiveAt = ~uint64_t{0};
+    }
 
     void RegisterActivator(ProximityActivator* activator);
 };

@@ -32,8 +32,8 @@ void ProximityActivator::MarkGroups() {
     const auto& groups = registry->groups;
     const engine::Vector3 here = transform()->position();
     const size_t n = std::min(groups.size(), states_.size());
-    if (registry->slots.size() == groups.size()) {
-        MarkFromSlots(registry->slots, here, n);
+    if (registry->slots.size() == groups.size() && registry->slotObjects.size() == groups.size()) {
+        MarkFromSlots(*registry, here, n);
         return;
     }
     for (size_t i = 0; i < n; ++i) {
@@ -49,39 +49,38 @@ void ProximityActivator::MarkGroups() {
 }
 
 // The same marks from the manager's slot array: positions are read again only after a transform
-// moved, activity flags only after one changed, and the groups (their objects too after a change
-// of activity) a few slots ahead are fetched while this one is tested.
-void ProximityActivator::MarkFromSlots(std::vector<LodManager::GroupSlot>& slots, const engine::Vector3& here,
-                                       size_t n) {
-    constexpr size_t Ahead = 16;
+// moved, activity flags only after one changed (then for every live slot, so that all stay current
+// together), and the groups' settings from their marks (so the groups themselves are not touched).
+void ProximityActivator::MarkFromSlots(LodManager& registry, const engine::Vector3& here, size_t n) {
+    std::vector<LodManager::GroupSlot>& slots = registry.slots;
     const uint64_t version = engine::Transform::poseVersion();
     const uint64_t activity = engine::GameObject::activeSelfChanges();
-    for (size_t i = 0; i < n; ++i) {
-        if (i + Ahead < n) {
-            const LodManager::GroupSlot& next = slots[i + Ahead];
-            if (next.group) {
-                __builtin_prefetch(&next.group->cullMode);
-                // The activity flags, past the object header and the component list.
-                if (next.activeAt != activity) __builtin_prefetch(reinterpret_cast<const char*>(next.gameObject) + 112);
-            }
+    if (registry.slotsPoseVersion != version || registry.slotsActiveAt != activity) {
+        const bool poses = registry.slotsPoseVersion != version;
+        const bool flags = registry.slotsActiveAt != activity;
+        for (size_t i = 0; i < slots.size(); ++i) {
+            LodManager::GroupSlot& slot = slots[i];
+            if (!slot.marks) continue;
+            engine::GameObject* go = registry.slotObjects[i];
+            if (poses) slot.position = go->transform()->position();
+            if (flags) slot.active = go->activeSelf();
         }
-        if (states_[i] == Excluded) continue;
-        LodManager::GroupSlot& slot = slots[i];
-        RuntimeLodGroup* g = slot.group;
-        if (!g || g->cullMode == LodCullMode::None || !g->HasEntries()) continue;
-        if (slot.poseVersion != version) {
-            slot.position = slot.gameObject->transform()->position();
-            slot.poseVersion = version;
-        }
-        const float d = engine::Vector3::Distance(here, slot.position);
-        const float r = extraRadius + g->cullDistance;
-        if (slot.activeAt != activity) {
-            slot.active = slot.gameObject->activeSelf();
-            slot.activeAt = activity;
-        }
-        const bool active = slot.active;
-        if (d > r && active) states_[i] = SwitchOff;
-        else if (d <= r && !active) states_[i] = SwitchOn;
+        registry.slotsPoseVersion = version;
+        registry.slotsActiveAt = activity;
+    }
+    // Locals: nothing the loop calls may change them, which the compiler cannot see.
+    int* states = states_.data();
+    const LodManager::GroupSlot* slot = slots.data();
+    const float extra = extraRadius;
+    const engine::Vector3 at = here;
+    for (size_t i = 0; i < n; ++i, ++slot) {
+        if (states[i] == Excluded || !slot->marks) continue;
+        const LodGroupMarks& marks = *slot->marks;
+        if (marks.cullMode == LodCullMode::None || !marks.hasEntries) continue;
+        const float d = engine::Vector3::Distance(at, slot->position);
+        const float r = extra + marks.cullDistance;
+        if (d > r && slot->active) states[i] = SwitchOff;
+        else if (d <= r && !slot->active) states[i] = SwitchOn;
     }
 }
 
@@ -117,8 +116,11 @@ engine::Coroutine ProximityActivator::ActivationLoop() {
             SizeStates();
             MarkGroups();
             for (size_t i = 0; registry_ && i < std::min(registry_->groups.size(), states_.size()); ++i) {
+                // A run of idle entries has no wait in it, so nothing else runs while it is passed over.
+                const size_t n = std::min(registry_->groups.size(), states_.size());
+                while (i < n && states_[i] == Idle) ++i;
+                if (i == n) break;
                 const int state = states_[i];
-                if (state == Idle) continue;
                 if (state == SwitchOff || state == SwitchOn) {
                     if (RuntimeLodGroup* g = registry_->groups[i]) g->gameObject()->SetActive(state == SwitchOn);
                     states_[i] = Idle;

@@ -42,7 +42,7 @@ public:
 
 private:
     bool IsExcluded(const RuntimeLodGroup* group) const;
-    void MarkFromSlots(std::vector<LodManager::GroupSlot>& slots, const engine::Vector3& here, size_t n);
+    void MarkFromSlots(LodManager& registry, const engine::Vector3& here, size_t n);
     // Rebuilt only when the number of registered groups changes.
     void SizeStates();
 

@@ -121,11 +121,11 @@ RuntimeLodGroup::MaterialList RuntimeLodGroup::CopyMaterials(const MaterialList&
 
 bool RuntimeLodGroup::SetLodRoot(engine::Transform* root) {
     // A new root may sit where a freed one was.
-    measuredPoseVersion_ = ~uint64_t{0};
+    hot_->measuredPoseVersion = ~uint64_t{0};
     measuredFrom_ = nullptr;
     if (!root) {
         lodRoot_ = nullptr;
-        hasLodRoot_ = false;
+        hot_->hasLodRoot = false;
         return true;
     }
     if (!root->IsChildOf(transform())) {
@@ -133,7 +133,7 @@ bool RuntimeLodGroup::SetLodRoot(engine::Transform* root) {
         return false;
     }
     lodRoot_ = root;
-    hasLodRoot_ = true;
+    hot_->hasLodRoot = true;
     return true;
 }
 
@@ -243,6 +243,7 @@ engine::Coroutine RuntimeLodGroup::RuntimeLodBuilder() {
     scope.completed = true;
     generating_ = false;
     entries_ = std::move(done);
+    EntriesChanged();
     if (playing) onGenerated.Invoke();
     Debug::Log(Say(GeneratedPrefix, gameObject()->name(), GeneratedSuffix));
     if (!playing) co_await engine::NextFrame{};
@@ -274,9 +275,10 @@ void RuntimeLodGroup::RemoveLevels(bool collectGarbage, bool unloadUnusedAssets)
         if (e.link) engine::Object::Destroy(e.link.get());
     }
     entries_.clear();
+    EntriesChanged();
     if (collectGarbage) engine::GC::Collect();
     if (unloadUnusedAssets) engine::Resources::UnloadUnusedAssets();
-    lastDistance_ = -1.f;
+    hot_->lastDistance = -1.f;
     currentLevel_ = -1;
     if (engine::Application::isPlaying()) onRemoved.Invoke();
     Debug::Log(Say(RemovedPrefix, gameObject()->name(), RemovedSuffix));

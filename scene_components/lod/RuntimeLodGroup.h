@@ -20,6 +20,7 @@
 #include "platform/render/Mesh.h"
 #include "platform/runtime/Coroutine.h"
 #include "scene_components/lod/LodEntry.h"
+#include "scene_components/lod/LodGroupHot.h"
 
 namespace lh {
 
@@ -62,6 +63,12 @@ public:
     static constexpr std::string_view NotAManagerError = "RuntimeLodGroup: the object named for the LOD manager "
                                                          "carries no LodManager; the group is not registered";
 
+private:
+    // First, so that the settings kept in them can point into them as they are made.
+    LodGroupHot* const hot_ = NewHotRecord(this);
+    LodGroupMarks* const marks_ = NewMarks(this);
+
+public:
     // ---- settings (set in the scene) ----
     LodGatherMode gatherMode = LodGatherMode::Children;
     bool includeInactive = false;
@@ -75,54 +82,32 @@ public:
     // 0 … 4 (quality factor and aggressiveness); any other value keeps almost nothing.
     int simplificationPreset = 0;
     engine::Ref<engine::Camera> givenCamera;
+    // Read by every frame's switch or every marking pass: their values live in the group's records.
+    LodHotField<LodCameraMode> cameraMode{hot_->cameraMode, LodCameraMode::ReferenceCamera};
+    LodHotField<bool> cacheMainCamera{hot_->cacheMainCamera, true};
+    LodHotField<LodCullMode> cullMode{marks_->cullMode, LodCullMode::RemoveMesh};
+    LodHotField<float> cullDistance{marks_->cullDistance, 270.f};
 
-    // What every frame's switch and every marking pass read sits together, line by line (thousands
-    // of groups are walked each frame): the first line holds all a frame reads while nothing moved,
-    // the second what a move adds and what the activator's marking reads, the third what a level
-    // change adds.
+    // What a move reads beyond the record sits in one line, what a level change adds in the next.
 private:
-    alignas(64) engine::Ref<engine::Camera> cachedCamera_;
-    // The global transform pose version at the last measure: while no transform anywhere has moved
-    // and the root is the one measured from, the group's position is taken from here.
-    uint64_t measuredPoseVersion_ = ~uint64_t{0};
-    float lastDistance_ = -1.f;
-    float scaledDistance_ = 0.f;
-    float rawDistance_ = 0.f;
-    // What the last distances were measured with (while distanceKnown_): the same camera, the same
-    // multiplier (its bits) and no pose written anywhere since give the same distances again.
-    int32_t distanceCameraId_ = 0;
-    uint32_t distanceMultiplierBits_ = 0;
-
-public:
-    LodCameraMode cameraMode = LodCameraMode::ReferenceCamera;
-    bool cacheMainCamera = true;
-
-private:
-    bool frozen_ = false;
-    bool measuredOwn_ = false; // the last measure was from the group's own transform
-    bool hasLodRoot_ = false;  // a root was set (it may have been destroyed since)
-    bool distanceKnown_ = false;
-
-public:
-    // ---- line two ----
-    alignas(64) LodCullMode cullMode = LodCullMode::RemoveMesh;
-    float cullDistance = 270.f;
-
-private:
-    int currentLevel_ = -1;
-    // The own pose version of the transform measured from, then: after some transform moved, the
-    // position is read again only when this one's world pose changed.
-    uint32_t measuredFromVersion_ = 0;
-    std::vector<LodEntry> entries_;
-    engine::Vector3 measuredPosition_{0, 0, 0};
-    const engine::Transform* measuredFrom_ = nullptr;
-    // ---- line three ----
     // The group's own transform, fetched again only after a transform was replaced somewhere.
     alignas(64) engine::Transform* ownTransform_ = nullptr;
     uint64_t ownTransformAt_ = 0; // Transform::replacements() when fetched
+    const engine::Transform* measuredFrom_ = nullptr;
+    engine::Vector3 measuredPosition_{0, 0, 0};
+    // The own pose version of the transform measured from, then: after some transform moved, the
+    // position is read again only when this one's world pose changed.
+    uint32_t measuredFromVersion_ = 0;
+    float rawDistance_ = 0.f;
+    int currentLevel_ = -1;
 
 public:
     int levelCount = 3;
+
+private:
+    alignas(64) std::vector<LodEntry> entries_;
+
+public:
     // Level i shows from levelDistances[i] on (entry 0 unused).
     std::array<float, LodLevelSlots> levelDistances = DefaultDistances;
 
@@ -159,7 +144,7 @@ public:
     // Null clears the root; a transform outside this hierarchy is refused (logged).
     bool SetLodRoot(engine::Transform* root);
     engine::Transform* LodRoot() const { return lodRoot_; }
-    bool HasEntries() const { return !entries_.empty(); }
+    bool HasEntries() const { return hot_->hasEntries; }
     bool Generating() const { return generating_; }
     const std::vector<LodEntry>& Entries() const { return entries_; }
     std::vector<LodRendererLink*> GetLinks() const;
@@ -171,6 +156,10 @@ public:
     // frame walks thousands of them, and neighbours in memory let the reads stream.
     static void* operator new(std::size_t size);
     static void operator delete(void* p, std::size_t size);
+    ~RuntimeLodGroup() override;
+    // The records beside a group's memory, found from the group's address alone.
+    static LodGroupHot& HotOf(const RuntimeLodGroup* group);
+    static const LodGroupMarks& MarksOf(const RuntimeLodGroup* group);
 
     // ---- switching ----
     void Start() override;
@@ -184,7 +173,7 @@ public:
     // Measures the camera distance (0 while switching is off or the group is frozen) and updates.
     void LodDistanceSwitcher();
     void UpdateLevel(float distance) {
-        if (entries_.empty() || distance == lastDistance_) return;
+        if (!hot_->hasEntries || distance == hot_->lastDistance) return;
         ChangeLevel(distance);
     }
     void ApplyLevel(LodEntry& entry, int level);
@@ -196,11 +185,11 @@ public:
     int CurrentLevel() const;
     int ClampedLevelCount() const;
     bool IsCulled() const { return currentLevel_ == LodCulledLevel; }
-    float ScaledDistance() const { return scaledDistance_; }
+    float ScaledDistance() const { return hot_->scaledDistance; }
     float RawDistance() const { return rawDistance_; }
-    float LastDistance() const { return lastDistance_; }
-    bool Frozen() const { return frozen_; }
-    void setFrozen(bool value) { frozen_ = value; }
+    float LastDistance() const { return hot_->lastDistance; }
+    bool Frozen() const { return hot_->frozen; }
+    void setFrozen(bool value) { hot_->frozen = value; }
     // Play mode only (else logged, empty): the live registered groups and the activators.
     std::vector<RuntimeLodGroup*> GetAllGroups() const;
     std::vector<ProximityActivator*> GetAllActivators() const;
@@ -213,24 +202,28 @@ private:
 
     // What consecutive steps of one run share while none of them reached beyond its own group.
     struct RunMemo;
-    static void FetchAheadInRun(const std::vector<engine::MonoBehaviour*>& pass, std::size_t k, std::size_t end,
-                                bool moved);
+    static LodGroupHot* NewHotRecord(RuntimeLodGroup* group);
+    static LodGroupMarks* NewMarks(RuntimeLodGroup* group);
+    // After entries_ was replaced or cleared.
+    void EntriesChanged() { hot_->hasEntries = marks_->hasEntries = !entries_.empty(); }
     // One LodDistanceSwitcher; false when it reached beyond the group (logged, switched renderers),
     // after which a run's memo is dropped.
-    bool Step(RunMemo& memo);
+    bool Step(RunMemo& memo, LodGroupHot& hot);
     engine::Camera* PickCamera();
     // UpdateLevel once the distance changed.
     void ChangeLevel(float distance);
     // The lod root's world position (the group's own transform without one), read again only after
     // that transform's world pose changed or the root changed.
-    engine::Vector3 MeasuredPosition() { return PositionCurrent() ? measuredPosition_ : MeasurePosition(); }
-    // No pose written anywhere since the last measure, from the root (or own transform) measured.
-    bool PositionCurrent() const {
-        if (engine::Transform::poseVersion() != measuredPoseVersion_) return false;
-        engine::Transform* root = hasLodRoot_ ? lodRoot_.get() : nullptr;
-        return root ? root == measuredFrom_ : measuredOwn_;
+    engine::Vector3 MeasuredPosition(LodGroupHot& hot) {
+        return PositionCurrent(hot) ? measuredPosition_ : MeasurePosition(hot);
     }
-    engine::Vector3 MeasurePosition();
+    // No pose written anywhere since the last measure, from the root (or own transform) measured.
+    bool PositionCurrent(const LodGroupHot& hot) const {
+        if (engine::Transform::poseVersion() != hot.measuredPoseVersion) return false;
+        engine::Transform* root = hot.hasLodRoot ? lodRoot_.get() : nullptr;
+        return root ? root == measuredFrom_ : hot.measuredOwn;
+    }
+    engine::Vector3 MeasurePosition(LodGroupHot& hot);
     void Register();
     // The renderers to simplify, skinned ones first.
     std::vector<LodEntry> Gather() const;
@@ -239,5 +232,44 @@ private:
     engine::Ref<engine::GameObject> managerObject_;
     bool generating_ = false;
 };
+
+// Groups' memory: blocks of `Bytes` aligned to their size, each a row of records, a row of marks and
+// then a row of group-sized slots, the i-th slot's record and marks the i-th. A group of any other
+// size (a subclass with members of its own) gets a block to itself, its record and marks in the
+// block's second and third lines.
+struct LodGroupBlocks {
+    static constexpr std::size_t Bytes = std::size_t{1} << 17;
+    static constexpr std::size_t Slot = (sizeof(RuntimeLodGroup) + 63) / 64 * 64;
+    static constexpr std::size_t PerSlot = sizeof(LodGroupHot) + sizeof(LodGroupMarks);
+    static constexpr std::size_t PerBlock = (Bytes - 64) / (Slot + PerSlot) / 4 * 4;
+    static constexpr std::size_t MarksRow = PerBlock * sizeof(LodGroupHot);
+    static constexpr std::size_t Slots = MarksRow + PerBlock * sizeof(LodGroupMarks); // 64-byte aligned
+    static constexpr std::size_t SingleRecord = 64;
+    static constexpr std::size_t SingleMarks = 128;
+    static constexpr std::size_t SingleObject = 192;
+    static_assert(PerBlock >= 16 && Slots >= 16 * SingleObject && Slots % 64 == 0);
+    static_assert(Slots + PerBlock * Slot <= Bytes);
+
+    static std::size_t Index(std::uintptr_t offset) { return (offset - Slots) / Slot; }
+    static LodGroupHot* RecordAt(const void* group) {
+        const auto at = reinterpret_cast<std::uintptr_t>(group);
+        const std::uintptr_t base = at & ~std::uintptr_t{Bytes - 1};
+        const std::uintptr_t offset = at - base;
+        if (offset < Slots) return reinterpret_cast<LodGroupHot*>(base + SingleRecord);
+        return reinterpret_cast<LodGroupHot*>(base + Index(offset) * sizeof(LodGroupHot));
+    }
+    static LodGroupMarks* MarksAt(const void* group) {
+        const auto at = reinterpret_cast<std::uintptr_t>(group);
+        const std::uintptr_t base = at & ~std::uintptr_t{Bytes - 1};
+        const std::uintptr_t offset = at - base;
+        if (offset < Slots) return reinterpret_cast<LodGroupMarks*>(base + SingleMarks);
+        return reinterpret_cast<LodGroupMarks*>(base + MarksRow + Index(offset) * sizeof(LodGroupMarks));
+    }
+};
+
+inline LodGroupHot& RuntimeLodGroup::HotOf(const RuntimeLodGroup* group) { return *LodGroupBlocks::RecordAt(group); }
+inline const LodGroupMarks& RuntimeLodGroup::MarksOf(const RuntimeLodGroup* group) {
+    return *LodGroupBlocks::MarksAt(group);
+}
 
 } // namespace lh

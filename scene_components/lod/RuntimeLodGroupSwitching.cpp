@@ -2,8 +2,12 @@
 #include <algorithm>
 #include <bit>
 #include <cstddef>
+#include <cstring>
+#include <memory>
 #include <new>
 #include <string>
+
+#include <sys/mman.h>
 
 #if __has_include(<sanitizer/asan_interface.h>)
 #include <sanitizer/asan_interface.h>
@@ -41,41 +45,91 @@ engine::GameObject* FindManager() {
     lastManager = m;
     return m;
 }
-// Blocks of group-sized slots; freed slots are reused last-freed first. The blocks are never given
-// back: they hold no state of their own, only the groups made in them.
+// Blocks of group-sized slots (LodGroupBlocks); freed slots are reused last-freed first. The blocks
+// are carved from arenas on 2-MiB boundaries that the kernel may back with huge pages: a frame's walk
+// over thousands of groups then spans few page-table entries. Arenas are never given back: they hold
+// no state of their own, only the groups made in them.
 class GroupSlots {
 public:
-    static constexpr std::size_t PerBlock = 128;
-    static constexpr std::size_t Slot = (sizeof(RuntimeLodGroup) + 63) / 64 * 64;
+    using Blocks = LodGroupBlocks;
 
     void* Take() {
         if (!free_.empty()) {
             void* p = free_.back();
             free_.pop_back();
-            ASAN_UNPOISON_MEMORY_REGION(p, Slot);
+            ASAN_UNPOISON_MEMORY_REGION(p, Blocks::Slot);
+            ASAN_UNPOISON_MEMORY_REGION(Blocks::RecordAt(p), sizeof(LodGroupHot));
+            ASAN_UNPOISON_MEMORY_REGION(Blocks::MarksAt(p), sizeof(LodGroupMarks));
             return p;
         }
-        if (used_ == PerBlock || blocks_.empty()) {
-            blocks_.push_back(static_cast<char*>(::operator new (Slot* PerBlock, std::align_val_t{64})));
+        if (used_ == Blocks::PerBlock || !block_) {
+            block_ = NewBlock();
             used_ = 0;
         }
-        return blocks_.back() + Slot * used_++;
+        return block_ + Blocks::Slots + Blocks::Slot * used_++;
     }
-    // A freed slot stays poisoned for the address checker until it is handed out again.
+    // A freed slot and its record stay poisoned for the address checker until handed out again.
     void Give(void* p) {
         free_.push_back(p);
-        ASAN_POISON_MEMORY_REGION(p, Slot);
+        ASAN_POISON_MEMORY_REGION(p, Blocks::Slot);
+        ASAN_POISON_MEMORY_REGION(Blocks::RecordAt(p), sizeof(LodGroupHot));
+        ASAN_POISON_MEMORY_REGION(Blocks::MarksAt(p), sizeof(LodGroupMarks));
+    }
+
+    // A group of another size: a block of its own, given back with the group.
+    static void* TakeSingle(std::size_t size) {
+        const std::size_t bytes = (Blocks::SingleObject + size + Blocks::Bytes - 1) / Blocks::Bytes * Blocks::Bytes;
+        char* block = static_cast<char*>(::operator new (bytes, std::align_val_t{Blocks::Bytes}));
+        return block + Blocks::SingleObject;
+    }
+    static void GiveSingle(void* p) {
+        ::operator delete (static_cast<char*>(p) - Blocks::SingleObject, std::align_val_t{Blocks::Bytes});
     }
 
 private:
-    std::vector<char*> blocks_;
-    std::vector<void*> free_;
+    static constexpr std::size_t HugePage = std::size_t{2} << 20;
+    static constexpr std::size_t ArenaBytes = std::size_t{32} << 20;
+
+    char* NewBlock() {
+        if (arenaLeft_ < Blocks::Bytes) {
+            try {
+                arenaAt_ = static_cast<char*>(::operator new (ArenaBytes, std::align_val_t{HugePage}));
+            } catch (const std::bad_alloc&) {
+                // No room for a whole arena: one block on its own still serves.
+                arenaAt_ = nullptr;
+                arenaLeft_ = 0;
+                arenas_.push_back(static_cast<char*>(::operator new (Blocks::Bytes, std::align_val_t{Blocks::Bytes})));
+                return arenas_.back();
+            }
+#ifdef MADV_HUGEPAGE
+            madvise(arenaAt_, ArenaBytes, MADV_HUGEPAGE); // a hint: without huge pages the arena works the same
+#endif
+            arenas_.push_back(arenaAt_);
+            arenaLeft_ = ArenaBytes;
+        }
+        char* block = arenaAt_;
+        arenaAt_ += Blocks::Bytes;
+        arenaLeft_ -= Blocks::Bytes;
+        return block;
+    }
+
+    std::vector<char*> arenas_;
+    char* arenaAt_ = nullptr;
+    std::size_t arenaLeft_ = 0;
+    char* block_ = nullptr;
     std::size_t used_ = 0;
+    std::vector<void*> free_;
 };
 
 // A cached camera serves while it is enabled and active; otherwise it is looked up again.
 engine::Camera* StillUsable(engine::Camera* c) {
     return c && c->enabled() && c->gameObject()->activeSelf() && c->gameObject()->activeInHierarchy() ? c : nullptr;
+}
+
+// Two handles of the same bytes (object and control block) read alike: one check serves both.
+bool SameHandle(const engine::Ref<engine::Camera>& a, const engine::Ref<engine::Camera>& b) {
+    static_assert(sizeof(engine::Ref<engine::Camera>) == 3 * sizeof(void*), "a pointer and a shared control");
+    return std::memcmp(static_cast<const void*>(&a), static_cast<const void*>(&b), sizeof a) == 0;
 }
 
 GroupSlots& Slots() {
@@ -86,15 +140,23 @@ GroupSlots& Slots() {
 } // namespace
 
 void* RuntimeLodGroup::operator new(std::size_t size) {
-    if (size != sizeof(RuntimeLodGroup)) return ::operator new (size, std::align_val_t{alignof(RuntimeLodGroup)});
+    if (size != sizeof(RuntimeLodGroup)) return GroupSlots::TakeSingle(size);
     return Slots().Take();
 }
 
 void RuntimeLodGroup::operator delete(void* p, std::size_t size) {
     if (!p) return;
-    if (size != sizeof(RuntimeLodGroup)) return ::operator delete (p, std::align_val_t{alignof(RuntimeLodGroup)});
+    if (size != sizeof(RuntimeLodGroup)) return GroupSlots::GiveSingle(p);
     Slots().Give(p);
 }
+
+LodGroupHot* RuntimeLodGroup::NewHotRecord(RuntimeLodGroup* group) { return new (&HotOf(group)) LodGroupHot(); }
+
+LodGroupMarks* RuntimeLodGroup::NewMarks(RuntimeLodGroup* group) {
+    return new (LodGroupBlocks::MarksAt(group)) LodGroupMarks();
+}
+
+RuntimeLodGroup::~RuntimeLodGroup() { std::destroy_at(hot_); }
 
 void RuntimeLodGroup::Start() {
     UpdateLevel(0.f);
@@ -117,7 +179,7 @@ void RuntimeLodGroup::Register() {
     }
     if (registry->slots.size() == registry->groups.size()) {
         registrySlot_ = static_cast<int>(registry->slots.size());
-        registry->slots.push_back(LodManager::GroupSlot{this, gameObject()});
+        registry->AddSlot(marks_, gameObject());
     }
     registry->groups.emplace_back(this);
     managerObject_ = manager;
@@ -128,12 +190,14 @@ void RuntimeLodGroup::OnDestroy() {
     LodManager* registry = registry_;
     if (!registry || registrySlot_ < 0 || registrySlot_ >= static_cast<int>(registry->slots.size())) return;
     LodManager::GroupSlot& slot = registry->slots[static_cast<size_t>(registrySlot_)];
-    if (slot.group == this) slot.group = nullptr;
+    if (slot.marks == marks_) slot.marks = nullptr;
 }
 
 // Within a run only group steps run between two groups, and while none of them reached beyond its
 // own group nothing they read elsewhere can have changed: the play state, and the position of the
 // camera while no transform moved (the global pose version covers every pose write).
+// Likewise a cached main camera found usable stays so, and a group caching the same handle with the
+// same distances, poses and multiplier as at its last measure has nothing to do (`Unchanged`).
 struct RuntimeLodGroup::RunMemo {
     bool valid = false;
     bool playing = false;
@@ -141,61 +205,50 @@ struct RuntimeLodGroup::RunMemo {
     uint64_t poseVersion = 0;
     uint64_t replacements = 0;
     engine::Vector3 cameraPosition{0, 0, 0};
-};
+    bool stillKnown = false;
+    int32_t stillCameraId = 0;
+    uint32_t stillMultiplierBits = 0;
+    engine::Ref<engine::Camera> stillCamera; // a usable cached main camera
 
-// Hints only, nothing is changed: the memory the groups of a run a few entries on will read, in
-// stages, each from lines an earlier stage fetched. While nothing moves a group reads its first line
-// alone; after a move the next two lines and its transform's pose version. (Fetching what a level
-// change touches as well gained nothing measurable: those reads are scattered over each group's own
-// entries and meshes.)
-void RuntimeLodGroup::FetchAheadInRun(const std::vector<engine::MonoBehaviour*>& pass, std::size_t k, std::size_t end,
-                                      bool moved) {
-    constexpr std::size_t Lines = 16, Transform = 12;
-    auto at = [&](std::size_t ahead) -> const RuntimeLodGroup* {
-        return k + ahead < end ? static_cast<const RuntimeLodGroup*>(pass[k + ahead]) : nullptr;
-    };
-    if (const RuntimeLodGroup* g = at(Lines)) {
-        const char* hot = reinterpret_cast<const char*>(&g->cachedCamera_);
-        __builtin_prefetch(hot);
-        if (moved) {
-            __builtin_prefetch(hot + 64);
-            __builtin_prefetch(reinterpret_cast<const char*>(&g->ownTransform_));
-        }
+    // Exactly the case in which Step would read its record and return at once.
+    bool Unchanged(const LodGroupHot& hot) const {
+        return valid && stillKnown && hot.cameraMode == LodCameraMode::MainCamera && hot.cacheMainCamera &&
+               !hot.frozen && hot.distanceKnown && hot.measuredOwn && !hot.hasLodRoot &&
+               SameHandle(hot.cachedCamera, stillCamera) && hot.distanceCameraId == stillCameraId &&
+               hot.distanceMultiplierBits == stillMultiplierBits &&
+               hot.measuredPoseVersion == engine::Transform::poseVersion() && hot.scaledDistance == hot.lastDistance &&
+               LodSettings::Enabled;
     }
-    if (!moved) return;
-    if (const RuntimeLodGroup* g = at(Transform))
-        if (const engine::Transform* t = g->ownTransform_)
-            __builtin_prefetch(reinterpret_cast<const char*>(t) + sizeof(engine::Transform) - 1);
-}
+};
 
 void RuntimeLodGroup::UpdateRun(std::vector<engine::MonoBehaviour*>& pass, std::size_t begin, std::size_t end) {
     RunMemo memo;
-    // Whether the last group stepped measured again, which the next ones likely do too.
-    bool moved = false;
+    // No fetch hints: the records lie one after another and the processor's own fetching serves
+    // them; hints for what a move reads (the group's lines, its transform) measured no gain.
     for (std::size_t k = begin; k < end; ++k) {
-        FetchAheadInRun(pass, k, end, moved);
         auto* group = static_cast<RuntimeLodGroup*>(pass[k]);
         if (!group) continue;
-        const uint64_t measured = group->measuredPoseVersion_;
+        LodGroupHot& hot = HotOf(group);
+        if (memo.Unchanged(hot)) continue;
         try {
-            if (!group->Step(memo)) memo.valid = false;
+            if (!group->Step(memo, hot)) memo.valid = false;
         } catch (...) {
             memo.valid = false;
             Debug::LogException(std::current_exception());
         }
-        moved = group->measuredPoseVersion_ != measured;
     }
 }
 
 void RuntimeLodGroup::LodDistanceSwitcher() {
     RunMemo memo;
-    Step(memo);
+    Step(memo, *hot_);
 }
 
-bool RuntimeLodGroup::Step(RunMemo& memo) {
+// Reads the record alone while the camera and every pose stay as they were.
+bool RuntimeLodGroup::Step(RunMemo& memo, LodGroupHot& hot) {
     bool own = true;
     float d = 0.f;
-    if (LodSettings::Enabled && !frozen_) {
+    if (LodSettings::Enabled && !hot.frozen) {
         if (!memo.valid) {
             memo = RunMemo{};
             memo.playing = engine::Application::isPlaying();
@@ -204,9 +257,15 @@ bool RuntimeLodGroup::Step(RunMemo& memo) {
         engine::Camera* camera = nullptr;
         if (memo.playing) {
             // What PickCamera gives without a look-up or a log; every other case goes through it.
-            switch (cameraMode) {
+            switch (hot.cameraMode) {
             case LodCameraMode::MainCamera:
-                if (cacheMainCamera) camera = StillUsable(cachedCamera_);
+                if (hot.cacheMainCamera) camera = StillUsable(hot.cachedCamera);
+                if (camera && !memo.stillKnown) {
+                    memo.stillKnown = true;
+                    memo.stillCamera = hot.cachedCamera;
+                    memo.stillCameraId = camera->GetInstanceID();
+                    memo.stillMultiplierBits = std::bit_cast<uint32_t>(LodSettings::DistanceMultiplier);
+                }
                 break;
             case LodCameraMode::ReferenceCamera: camera = LodSettings::ReferenceCamera; break;
             case LodCameraMode::GivenCamera: camera = givenCamera; break;
@@ -220,8 +279,8 @@ bool RuntimeLodGroup::Step(RunMemo& memo) {
             const int32_t cameraId = camera->GetInstanceID();
             const uint32_t multiplierBits = std::bit_cast<uint32_t>(LodSettings::DistanceMultiplier);
             // The same camera, multiplier and poses as at the last measure give its distances again.
-            if (!(distanceKnown_ && cameraId == distanceCameraId_ && multiplierBits == distanceMultiplierBits_ &&
-                  PositionCurrent())) {
+            if (!(hot.distanceKnown && cameraId == hot.distanceCameraId &&
+                  multiplierBits == hot.distanceMultiplierBits && PositionCurrent(hot))) {
                 const uint64_t version = engine::Transform::poseVersion();
                 const uint64_t replacements = engine::Transform::replacements();
                 if (camera != memo.camera || version != memo.poseVersion || replacements != memo.replacements) {
@@ -230,20 +289,20 @@ bool RuntimeLodGroup::Step(RunMemo& memo) {
                     memo.poseVersion = version;
                     memo.replacements = replacements;
                 }
-                rawDistance_ = engine::Vector3::Distance(MeasuredPosition(), memo.cameraPosition);
-                scaledDistance_ = LodSettings::DistanceMultiplier * rawDistance_;
-                distanceKnown_ = true;
-                distanceCameraId_ = cameraId;
-                distanceMultiplierBits_ = multiplierBits;
+                rawDistance_ = engine::Vector3::Distance(MeasuredPosition(hot), memo.cameraPosition);
+                hot.scaledDistance = LodSettings::DistanceMultiplier * rawDistance_;
+                hot.distanceKnown = true;
+                hot.distanceCameraId = cameraId;
+                hot.distanceMultiplierBits = multiplierBits;
             }
         } else {
             rawDistance_ = 0.f;
-            scaledDistance_ = 0.f;
-            distanceKnown_ = false;
+            hot.scaledDistance = 0.f;
+            hot.distanceKnown = false;
         }
-        d = scaledDistance_;
+        d = hot.scaledDistance;
     }
-    if (d == lastDistance_ || entries_.empty()) return own;
+    if (d == hot.lastDistance || !hot.hasEntries) return own;
     const int level = currentLevel_;
     ChangeLevel(d);
     return own && level == currentLevel_;
@@ -257,10 +316,10 @@ engine::Camera* RuntimeLodGroup::PickCamera() {
             if (!c) Debug::LogError(std::string(MainCameraError));
             return c;
         }
-        engine::Camera* c = StillUsable(cachedCamera_);
+        engine::Camera* c = StillUsable(hot_->cachedCamera);
         if (!c) {
             c = engine::Camera::main();
-            cachedCamera_ = c;
+            hot_->cachedCamera = c;
         }
         if (!c) Debug::LogError(std::string(MainCameraError));
         return c;
@@ -284,10 +343,10 @@ engine::Camera* RuntimeLodGroup::PickCamera() {
     return nullptr;
 }
 
-engine::Vector3 RuntimeLodGroup::MeasurePosition() {
+engine::Vector3 RuntimeLodGroup::MeasurePosition(LodGroupHot& hot) {
     engine::Transform* root = lodRoot_;
-    measuredPoseVersion_ = engine::Transform::poseVersion();
-    measuredOwn_ = !root;
+    hot.measuredPoseVersion = engine::Transform::poseVersion();
+    hot.measuredOwn = !root;
     const engine::Transform* from = root;
     if (!from) {
         if (!ownTransform_ || ownTransformAt_ != engine::Transform::replacements()) {
@@ -314,7 +373,9 @@ void RuntimeLodGroup::ChangeLevel(float distance) {
             level = k;
             break;
         }
-    if (cullMode != LodCullMode::None && distance >= cullDistance) {
+    // The records from the group's address: no load of the settings' pointers into them.
+    const LodGroupMarks& marks = MarksOf(this);
+    if (marks.cullMode != LodCullMode::None && distance >= marks.cullDistance) {
         if (currentLevel_ != LodCulledLevel) {
             for (LodEntry& e : entries_) CullEntry(e);
             currentLevel_ = LodCulledLevel;
@@ -326,7 +387,7 @@ void RuntimeLodGroup::ChangeLevel(float distance) {
         }
         currentLevel_ = level;
     }
-    lastDistance_ = distance;
+    HotOf(this).lastDistance = distance;
 }
 
 void RuntimeLodGroup::ApplyLevel(LodEntry& entry, int level) {
@@ -345,7 +406,8 @@ void RuntimeLodGroup::ApplyLevel(LodEntry& entry, int level) {
 }
 
 void RuntimeLodGroup::CullEntry(LodEntry& entry) {
-    if (cullMode == LodCullMode::RemoveMesh) {
+    const LodCullMode mode = MarksOf(this).cullMode;
+    if (mode == LodCullMode::RemoveMesh) {
         if (engine::SkinnedMeshRenderer* r = entry.skinnedRenderer; r && r->sharedMesh) {
             entry.culledMesh = r->sharedMesh;
             r->sharedMesh = nullptr;
@@ -354,7 +416,7 @@ void RuntimeLodGroup::CullEntry(LodEntry& entry) {
             entry.culledMesh = f->sharedMesh();
             f->setSharedMesh(nullptr);
         }
-    } else if (cullMode == LodCullMode::ForceRenderingOff) {
+    } else if (mode == LodCullMode::ForceRenderingOff) {
         if (engine::SkinnedMeshRenderer* r = entry.skinnedRenderer) {
             entry.savedForceRenderingOff = r->forceRenderingOff;
             r->forceRenderingOff = true;
@@ -367,18 +429,19 @@ void RuntimeLodGroup::CullEntry(LodEntry& entry) {
 }
 
 void RuntimeLodGroup::RestoreEntry(LodEntry& entry) {
-    if (cullMode == LodCullMode::RemoveMesh) {
+    const LodCullMode mode = MarksOf(this).cullMode;
+    if (mode == LodCullMode::RemoveMesh) {
         if (engine::SkinnedMeshRenderer* r = entry.skinnedRenderer; r && !r->sharedMesh)
             r->sharedMesh = entry.culledMesh;
         if (engine::MeshFilter* f = entry.meshFilter; f && !f->sharedMesh()) f->setSharedMesh(entry.culledMesh);
-    } else if (cullMode == LodCullMode::ForceRenderingOff) {
+    } else if (mode == LodCullMode::ForceRenderingOff) {
         if (engine::SkinnedMeshRenderer* r = entry.skinnedRenderer) r->forceRenderingOff = entry.savedForceRenderingOff;
         if (engine::MeshRenderer* r = entry.meshRenderer) r->forceRenderingOff = entry.savedForceRenderingOff;
     }
 }
 
 void RuntimeLodGroup::ForceRefresh() {
-    lastDistance_ += engine::Random::Range(0.1f, 1.f);
+    hot_->lastDistance += engine::Random::Range(0.1f, 1.f);
     currentLevel_ = -1;
     LodDistanceSwitcher();
 }

@@ -1,6 +1,7 @@
 // Level switching: the level by distance, culling and its way back, the global switches, the
 // reference camera the tracker picks, and the manager object the groups register on.
 #include <algorithm>
+#include <array>
 #include <functional>
 #include <string>
 #include <vector>
@@ -414,6 +415,132 @@ TEST_F(LodSwitching, GroupsSwitchOnWhenGroupsRegisteredAfterThemAreDestroyed) {
         }
     }
     EXPECT_EQ(model.group->CurrentLevel(), 0);
+}
+
+// Groups in one run under a cached main camera: each frame's change reaches exactly the groups it
+// concerns, whether made to a group's settings (kept beside the group) or to the camera and switches
+// every group shares.
+TEST_F(LodSwitching, ChangesBetweenFramesReachEveryGroupOfARunThatTheyConcern) {
+    auto* main = MakeCamera("Main", {0, 0, 15});
+    main->gameObject()->setTag("MainCamera");
+    std::vector<Model> crowd;
+    for (int i = 0; i < 6; ++i) {
+        crowd.push_back(MakeModel("Crowd " + std::to_string(i)));
+        crowd.back().group->cameraMode = LodCameraMode::MainCamera;
+        crowd.back().group->levelDistances = model.group->levelDistances;
+    }
+    Step();
+    for (Model& m : crowd) Generate(m.group);
+    auto* far = MakeCamera("Far", {0, 0, 45});
+    auto* other = MakeCamera("Other", {0, 0, 25});
+    struct Case {
+        const char* change;
+        std::function<void()> apply;
+        std::vector<float> raw;
+        std::vector<int> level; // 9: culled
+    };
+    const std::vector<Case> cases = {
+        {"the first frame", [] {}, {15, 15, 15, 15, 15, 15}, {1, 1, 1, 1, 1, 1}},
+        {"nothing", [] {}, {15, 15, 15, 15, 15, 15}, {1, 1, 1, 1, 1, 1}},
+        {"one frozen", [&] { crowd[1].group->setFrozen(true); }, {15, 15, 15, 15, 15, 15}, {1, 0, 1, 1, 1, 1}},
+        {"one given a camera",
+         [&] {
+             crowd[2].group->givenCamera = far;
+             crowd[2].group->cameraMode = LodCameraMode::GivenCamera;
+         },
+         {15, 15, 45, 15, 15, 15},
+         {1, 0, 3, 1, 1, 1}},
+        {"the last given the camera that is made main next",
+         [&] {
+             crowd[5].group->givenCamera = other;
+             crowd[5].group->cameraMode = LodCameraMode::GivenCamera;
+         },
+         {15, 15, 45, 15, 15, 25},
+         {1, 0, 3, 1, 1, 2}},
+        {"the main camera off",
+         [&] {
+             other->gameObject()->setTag("MainCamera");
+             main->gameObject()->SetActive(false);
+         },
+         {25, 15, 45, 25, 25, 25},
+         {2, 0, 3, 2, 2, 2}},
+        {"the first main camera on again",
+         [&] { main->gameObject()->SetActive(true); },
+         {25, 15, 45, 25, 25, 25},
+         {2, 0, 3, 2, 2, 2}},
+        // The others keep the camera they cache; the last one's own cached camera is usable again.
+        {"the last back on the main camera",
+         [&] { crowd[5].group->cameraMode = LodCameraMode::MainCamera; },
+         {25, 15, 45, 25, 25, 15},
+         {2, 0, 3, 2, 2, 1}},
+        {"one to cull nearer, then the multiplier",
+         [&] {
+             crowd[3].group->cullDistance = 24.f;
+             LodSettings::DistanceMultiplier = 0.96f;
+         },
+         {25, 15, 45, 25, 25, 15},
+         {2, 0, 3, 9, 2, 1}},
+        {"a smaller multiplier",
+         [] { LodSettings::DistanceMultiplier = 0.5f; },
+         {25, 15, 45, 25, 25, 15},
+         {1, 0, 2, 1, 1, 0}},
+        {"switching off", [] { LodSettings::Enabled = false; }, {25, 15, 45, 25, 25, 15}, {0, 0, 0, 0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        c.apply();
+        Step();
+        for (size_t i = 0; i < crowd.size(); ++i) {
+            RuntimeLodGroup* g = crowd[i].group;
+            EXPECT_FLOAT_EQ(g->RawDistance(), c.raw[i]) << c.change << ", group " << i;
+            EXPECT_EQ(g->IsCulled() ? LodCulledLevel : g->CurrentLevel(), c.level[i]) << c.change << ", group " << i;
+        }
+    }
+}
+
+// A group of a type with members of its own lives apart from the others, and a group made where
+// one was destroyed starts from its own settings.
+class WideLodGroup : public RuntimeLodGroup {
+public:
+    std::array<float, 64> extra{};
+};
+
+TEST_F(LodSwitching, GroupsOfAnotherSizeOrInAFreedPlaceKeepTheirOwnSettings) {
+    auto reused = MakeModel("Reused", {}, camera);
+    reused.group->setFrozen(true);
+    reused.group->cullDistance = 500.f;
+    reused.group->cullMode = LodCullMode::None;
+    engine::Object::DestroyImmediate(reused.group);
+    reused.group = reused.partA->transform()->parent()->gameObject()->AddComponent<RuntimeLodGroup>();
+    EXPECT_FALSE(reused.group->Frozen());
+    EXPECT_EQ(reused.group->cullDistance, 270.f);
+    EXPECT_EQ(reused.group->cullMode, LodCullMode::RemoveMesh);
+    EXPECT_EQ(reused.group->cameraMode, LodCameraMode::ReferenceCamera);
+    EXPECT_FALSE(reused.group->HasEntries());
+
+    auto wide = MakeModel("Wide", {}, camera);
+    engine::Object::DestroyImmediate(wide.group);
+    auto* wideGroup = wide.partA->transform()->parent()->gameObject()->AddComponent<WideLodGroup>();
+    wide.group = wideGroup;
+    for (RuntimeLodGroup* g : {reused.group, wide.group}) {
+        g->cameraMode = LodCameraMode::GivenCamera;
+        g->givenCamera = camera;
+        g->levelDistances = model.group->levelDistances;
+    }
+    Step();
+    Generate(reused.group);
+    Generate(wide.group);
+    wideGroup->extra.fill(-1.f);
+    At(15);
+    for (RuntimeLodGroup* g : {model.group, reused.group, wide.group}) EXPECT_EQ(g->CurrentLevel(), 1);
+    wide.group->cullDistance = 12.f; // seen at the next change of distance
+    At(16);
+    EXPECT_TRUE(wide.group->IsCulled());
+    EXPECT_FALSE(reused.group->IsCulled());
+    EXPECT_FALSE(model.group->IsCulled());
+    EXPECT_EQ(reused.group->cullDistance, 270.f);
+    engine::Object::Destroy(wide.group->gameObject());
+    At(45);
+    EXPECT_EQ(reused.group->CurrentLevel(), 3);
 }
 
 } // namespace

@@ -139,6 +139,21 @@ TEST_F(Activator, MarksFollowMovesSettingsAndRemovalsBetweenPasses) {
     EXPECT_EQ(activator->States()[0], ProximityActivator::SwitchOff);
 }
 
+// A group passed over while it does not cull is marked from where its object is now once it does.
+TEST_F(Activator, AGroupThatStartsCullingIsMarkedFromWhereItIsNow) {
+    auto late = MakeModel("Late", {100, 0, 0}, camera);
+    late.group->cullMode = LodCullMode::None;
+    Generate(late.group);
+    auto* activator = MakeActivator();
+    Wait(1.f);
+    late.group->transform()->setPosition({400, 0, 0});
+    Wait(0.5f); // passes over it since the move
+    EXPECT_TRUE(late.group->gameObject()->activeSelf());
+    late.group->cullMode = LodCullMode::RemoveMesh;
+    activator->MarkGroups();
+    EXPECT_EQ(activator->States()[0], ProximityActivator::SwitchOff);
+}
+
 // A group's object switched by someone else while nothing moved is marked from its flag as it is now.
 TEST_F(Activator, MarksFollowActivityChangedElsewhere) {
     auto near = MakeModel("Near", {100, 0, 0}, camera);
