@@ -112,7 +112,8 @@ private:
     }
     static float NormalizedPosition(int axis, const Bounds2& view, const Bounds2& bounds);
     void SetNormalizedPosition(float value, int axis);
-    void UpdateScrollbars(const Bounds2& view, const Bounds2& bounds, const Vector2& offset);
+    // By value, so the late update's boxes stay in registers.
+    void UpdateScrollbars(Bounds2 view, Bounds2 bounds, Vector2 offset);
     void OnHorizontalScrollbar(float value) { SetNormalizedPosition(value, 0); }
     void OnVerticalScrollbar(float value) { SetNormalizedPosition(value, 1); }
     void Listen(Scrollbar* bar, int axis, bool add);
