@@ -2,6 +2,7 @@
 #include "lessons/CellLayout.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "lessons/CellPool.h"
 #include "platform/ui/RectTransform.h"
@@ -107,12 +108,18 @@ bool CellLayout::SlideByOne(int first, int end) {
 }
 
 namespace {
+// Bit for bit the same: then also the same for the rectangle's nearly-equal test, so the cheap test
+// answers first. (A NaN in `wanted` would differ from itself under that test; callers pass none.)
+bool SameBits(engine::Vector2 have, engine::Vector2 wanted) {
+    return std::memcmp(&have, &wanted, sizeof(engine::Vector2)) == 0;
+}
+
 // A recycled cell is already shaped: only a new one is changed (each change re-places its children).
 void Shape(engine::RectTransform* rt, engine::Vector2 anchorMin, engine::Vector2 anchorMax, engine::Vector2 pivot,
            engine::Vector2 sizeDelta) {
-    if (rt->anchorMin() != anchorMin) rt->setAnchorMin(anchorMin);
-    if (rt->anchorMax() != anchorMax) rt->setAnchorMax(anchorMax);
-    if (rt->pivot() != pivot) rt->setPivot(pivot);
+    if (!SameBits(rt->anchorMin(), anchorMin) && rt->anchorMin() != anchorMin) rt->setAnchorMin(anchorMin);
+    if (!SameBits(rt->anchorMax(), anchorMax) && rt->anchorMax() != anchorMax) rt->setAnchorMax(anchorMax);
+    if (!SameBits(rt->pivot(), pivot) && rt->pivot() != pivot) rt->setPivot(pivot);
     if (rt->sizeDelta() != sizeDelta) rt->setSizeDelta(sizeDelta);
 }
 } // namespace

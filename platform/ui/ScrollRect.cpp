@@ -212,17 +212,8 @@ void ScrollRect::Rebuild() {
     UpdateScrollbars(view, bounds, CalculateOffset(view, bounds, Vector2::zero()));
 }
 
-void ScrollRect::LateUpdate() {
-    RectTransform* c = content.get();
-    if (!c) return;
-    // Bounds are measured once, and again only when the content moves.
-    const RectTransform* viewRt = viewRect();
-    const Bounds2 view = ViewBounds(viewRt);
-    Bounds2 bounds{};
-    if (viewRt) {
-        const Box box = ContentBox(c, viewRt, view.size());
-        bounds = {box.min, box.max};
-    }
+ScrollRect::Motion ScrollRect::StepMovement(RectTransform* c, const RectTransform* viewRt, const Bounds2& view,
+                                            Bounds2 bounds) {
     const Vector2 offset = CalculateOffset(view, bounds, Vector2::zero());
     const bool moving = velocity_.x != 0.f || velocity_.y != 0.f;
     // The clock is read only when something may move: a content at rest costs no call for it.
@@ -257,12 +248,35 @@ void ScrollRect::LateUpdate() {
             bounds = {box.min, box.max};
         }
     }
-    const Vector2 now = c->anchoredPosition();
     if (dragging_ && inertia && dt > 0.f) {
+        const Vector2 now = c->anchoredPosition();
         Vector2 dragVelocity = {(now.x - prevPosition_.x) / dt, (now.y - prevPosition_.y) / dt};
         velocity_ = {Mathf::Lerp(velocity_.x, dragVelocity.x, dt * 10.f),
                      Mathf::Lerp(velocity_.y, dragVelocity.y, dt * 10.f)};
     }
+    return {offset, bounds};
+}
+
+void ScrollRect::LateUpdate() {
+    RectTransform* c = content.get();
+    if (!c) return;
+    // Bounds are measured once, and again only when the content moves.
+    const RectTransform* viewRt = viewRect();
+    const Bounds2 view = ViewBounds(viewRt);
+    Bounds2 bounds{};
+    if (viewRt) {
+        const Box box = ContentBox(c, viewRt, view.size());
+        bounds = {box.min, box.max};
+    }
+    // At rest in an unrestricted view (no drag, no velocity) nothing can move and the offset is zero:
+    // the movement step, out of line, is for the other cases.
+    Vector2 offset{0, 0};
+    if (dragging_ || movementType != MovementType::Unrestricted || velocity_.x != 0.f || velocity_.y != 0.f) {
+        const Motion motion = StepMovement(c, viewRt, view, bounds);
+        offset = motion.offset;
+        bounds = motion.bounds;
+    }
+    const Vector2 now = c->anchoredPosition();
     // The exact position test first: a moved content needs no look at the bounds.
     const bool changed = !hasPrevData_ || now.x != prevPosition_.x || now.y != prevPosition_.y ||
                          view != prevViewBounds_ || bounds != prevContentBounds_;

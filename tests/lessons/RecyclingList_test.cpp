@@ -57,7 +57,12 @@ protected:
             out.push_back(i);
             auto* record = dynamic_cast<const DemoRecord*>(cell->BoundRecord().get());
             EXPECT_TRUE(record && record->Text == std::to_string(i)) << i;
-            const Vector2 at = cell->GetTransform()->anchoredPosition();
+            const RectTransform* rt = cell->GetTransform();
+            EXPECT_EQ(rt->anchorMin(), vertical ? Vector2(0.f, 1.f) : Vector2(0.f, 0.f)) << i;
+            EXPECT_EQ(rt->anchorMax(), vertical ? Vector2(1.f, 1.f) : Vector2(0.f, 1.f)) << i;
+            EXPECT_EQ(rt->pivot(), vertical ? Vector2(0.f, 1.f) : Vector2(0.f, 0.f)) << i;
+            EXPECT_EQ(vertical ? rt->sizeDelta().x : rt->sizeDelta().y, 0.f) << i;
+            const Vector2 at = rt->anchoredPosition();
             EXPECT_EQ(at, vertical ? Vector2(0.f, -50.f * static_cast<float>(i))
                                    : Vector2(50.f * static_cast<float>(i), 0.f))
                 << i;
