@@ -2,6 +2,7 @@
 #include "lessons/CellLayout.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "lessons/CellPool.h"
 #include "platform/ui/RectTransform.h"
@@ -31,6 +32,11 @@ void CellLayout::SetVisibleRange(int first, int end) {
     const bool keptStand = settled_ && destructions == destructionsSeen_;
     settled_ = false;
     const uint64_t call = ++calls_;
+    if (keptStand && SlideByOne(first, end)) {
+        settled_ = call == calls_;
+        destructionsSeen_ = destructions;
+        return;
+    }
     // Cells exist only inside the range shown last, so only its indices outside the new one are
     // visited: those before the new range, then those after it.
     auto recycle = [this](int from, int to) {
@@ -73,27 +79,60 @@ void CellLayout::SetVisibleRange(int first, int end) {
     destructionsSeen_ = destructions;
 }
 
+bool CellLayout::SlideByOne(int first, int end) {
+    // The usual scroll step over cells that all still stand: one index comes in at one end as one
+    // leaves at the other, and the leaving cell goes straight to the incoming index (the cell the
+    // recycle stack would hand it), which is then placed and bound.
+    if (end - first != shownEnd_ - shownFirst_ || first == end) return false;
+    int from, to;
+    if (first == shownFirst_ + 1) {
+        from = shownFirst_;
+        to = end - 1;
+    } else if (first == shownFirst_ - 1) {
+        from = shownEnd_ - 1;
+        to = first;
+    } else {
+        return false;
+    }
+    engine::Ref<IRecyclingCell>& leaving = CellsByIndex[static_cast<size_t>(from)];
+    engine::Ref<IRecyclingCell>& coming = CellsByIndex[static_cast<size_t>(to)];
+    IRecyclingCell* cell = leaving.get();
+    if (!cell || coming) return false;
+    coming = std::move(leaving);
+    leaving = nullptr;
+    Place(*cell, to);
+    CellBound(*cell, to);
+    shownFirst_ = first;
+    shownEnd_ = end;
+    return true;
+}
+
 namespace {
+// Bit for bit the same: then also the same for the rectangle's nearly-equal test, so the cheap test
+// answers first. (A NaN in `wanted` would differ from itself under that test; callers pass none.)
+bool SameBits(engine::Vector2 have, engine::Vector2 wanted) {
+    return std::memcmp(&have, &wanted, sizeof(engine::Vector2)) == 0;
+}
+
 // A recycled cell is already shaped: only a new one is changed (each change re-places its children).
 void Shape(engine::RectTransform* rt, engine::Vector2 anchorMin, engine::Vector2 anchorMax, engine::Vector2 pivot,
            engine::Vector2 sizeDelta) {
-    if (rt->anchorMin() != anchorMin) rt->setAnchorMin(anchorMin);
-    if (rt->anchorMax() != anchorMax) rt->setAnchorMax(anchorMax);
-    if (rt->pivot() != pivot) rt->setPivot(pivot);
+    if (!SameBits(rt->anchorMin(), anchorMin) && rt->anchorMin() != anchorMin) rt->setAnchorMin(anchorMin);
+    if (!SameBits(rt->anchorMax(), anchorMax) && rt->anchorMax() != anchorMax) rt->setAnchorMax(anchorMax);
+    if (!SameBits(rt->pivot(), pivot) && rt->pivot() != pivot) rt->setPivot(pivot);
     if (rt->sizeDelta() != sizeDelta) rt->setSizeDelta(sizeDelta);
 }
 } // namespace
 
-void VerticalCellLayout::Place(IRecyclingCell& cell, int index) const {
+void CellLayout::Place(IRecyclingCell& cell, int index) const {
     engine::RectTransform* rt = cell.GetTransform();
-    Shape(rt, {0.f, 1.f}, {1.f, 1.f}, {0.f, 1.f}, {0.f, rt->sizeDelta().y});
-    rt->setAnchoredPosition({0.f, -static_cast<float>(index) * step_.y});
-}
-
-void HorizontalCellLayout::Place(IRecyclingCell& cell, int index) const {
-    engine::RectTransform* rt = cell.GetTransform();
-    Shape(rt, {0.f, 0.f}, {0.f, 1.f}, {0.f, 0.f}, {rt->sizeDelta().x, 0.f});
-    rt->setAnchoredPosition({static_cast<float>(index) * step_.x, 0.f});
+    if (vertical_) {
+        Shape(rt, {0.f, 1.f}, {1.f, 1.f}, {0.f, 1.f}, {0.f, rt->sizeDelta().y});
+        rt->setAnchoredPosition({0.f, -static_cast<float>(index) * step_.y});
+    } else {
+        Shape(rt, {0.f, 0.f}, {0.f, 1.f}, {0.f, 0.f}, {rt->sizeDelta().x, 0.f});
+        rt->setAnchoredPosition({static_cast<float>(index) * step_.x, 0.f});
+    }
 }
 
 } // namespace lh

@@ -31,12 +31,19 @@ public:
     IRecyclingCell* CellAt(int index) const;
 
 protected:
-    CellLayout(CellPool& pool, engine::Vector2 step) : step_(step), pool_(&pool) {}
-    virtual void Place(IRecyclingCell& cell, int index) const = 0;
+    CellLayout(CellPool& pool, engine::Vector2 step, bool vertical) : step_(step), pool_(&pool), vertical_(vertical) {}
+    // Vertical: stacked down from the top, stretched across; horizontal: side by side from the left,
+    // stretched up. Chosen by kind without a virtual call: every scrolled-in cell is placed.
+    void Place(IRecyclingCell& cell, int index) const;
     engine::Vector2 step_;
 
 private:
+    // The step by one index within a settled range, without the recycle stack; false when the
+    // range moved otherwise (nothing changed then).
+    bool SlideByOne(int first, int end);
+
     CellPool* pool_; // on a child of the scroll rect that owns this layout
+    bool vertical_;
     int count_ = 0;
     std::vector<engine::Ref<IRecyclingCell>> CellsByIndex;
     std::vector<engine::Ref<IRecyclingCell>> Recycled; // emptied within each SetVisibleRange
@@ -51,18 +58,12 @@ private:
 
 class VerticalCellLayout final : public CellLayout {
 public:
-    VerticalCellLayout(CellPool& pool, engine::Vector2 step) : CellLayout(pool, step) {}
-
-protected:
-    void Place(IRecyclingCell& cell, int index) const override;
+    VerticalCellLayout(CellPool& pool, engine::Vector2 step) : CellLayout(pool, step, true) {}
 };
 
 class HorizontalCellLayout final : public CellLayout {
 public:
-    HorizontalCellLayout(CellPool& pool, engine::Vector2 step) : CellLayout(pool, step) {}
-
-protected:
-    void Place(IRecyclingCell& cell, int index) const override;
+    HorizontalCellLayout(CellPool& pool, engine::Vector2 step) : CellLayout(pool, step, false) {}
 };
 
 } // namespace lh

@@ -42,8 +42,11 @@ RecyclingListController::RecyclingListController(RecyclingScrollRect& list) : li
         range_->ViewportLength = view ? view->rect().width : 0.f;
     }
 
-    range_->RangeChanged = engine::Action<int, int>(layout_.get(), &CellLayout::SetVisibleRange);
-    layout_->CellBound = engine::Action<IRecyclingCell&, int>(&list, &RecyclingScrollRect::BindCell);
+    // Lambdas rather than method bindings: the call inlines into the delegate (these fire per scrolled
+    // frame and per bound cell); the binder's one still falls silent with the list.
+    range_->RangeChanged = [layout = layout_.get()](int first, int end) { layout->SetVisibleRange(first, end); };
+    layout_->CellBound = engine::Action<IRecyclingCell&, int>::Bound(
+        &list, [owner = &list](IRecyclingCell& cell, int index) { owner->BindCell(cell, index); });
     layout_->CellClicked = CellClickHandler(&list, &RecyclingScrollRect::ForwardClick);
     const engine::Action<engine::Vector2> scrolled(&list, &RecyclingScrollRect::OnScrolled);
     list.onValueChanged.RemoveListener(scrolled);

@@ -15,6 +15,14 @@ int ToIndex(float value, int count) {
 }
 } // namespace
 
+inline float VisibleRange::Position() const {
+    engine::ScrollRect* rect = scrollRect_.get();
+    engine::RectTransform* content = rect ? rect->content.get() : nullptr;
+    if (!content) return 0.f;
+    const engine::Vector2 at = content->anchoredPosition();
+    return vertical_ ? at.y : -at.x;
+}
+
 void VisibleRange::Refresh() {
     if (Step <= 0.f) return; // a list without a cell size shows nothing
     const float position = Position();
@@ -23,16 +31,6 @@ void VisibleRange::Refresh() {
     const int first = ToIndex(std::max(0.f, position) / Step, Count);
     const int last = ToIndex(std::ceil(end / Step), Count);
     RangeChanged(first, last);
-}
-
-float VerticalVisibleRange::Position() const {
-    engine::ScrollRect* rect = scrollRect_.get();
-    return rect && rect->content ? rect->content->anchoredPosition().y : 0.f;
-}
-
-float HorizontalVisibleRange::Position() const {
-    engine::ScrollRect* rect = scrollRect_.get();
-    return rect && rect->content ? -rect->content->anchoredPosition().x : 0.f;
 }
 
 } // namespace lh

@@ -23,26 +23,24 @@ public:
     void Refresh();
 
 protected:
-    explicit VisibleRange(engine::ScrollRect& scrollRect) : scrollRect_(&scrollRect) {}
-    // How far the content has scrolled along the list.
-    virtual float Position() const = 0;
+    VisibleRange(engine::ScrollRect& scrollRect, bool vertical) : scrollRect_(&scrollRect), vertical_(vertical) {}
+    // How far the content has scrolled along the list: y for a vertical list, -x for a horizontal one.
+    // Read by kind without a virtual call, as every scrolled frame refreshes the range.
+    float Position() const;
     engine::Ref<engine::ScrollRect> scrollRect_;
+
+private:
+    bool vertical_;
 };
 
 class VerticalVisibleRange final : public VisibleRange {
 public:
-    explicit VerticalVisibleRange(engine::ScrollRect& scrollRect) : VisibleRange(scrollRect) {}
-
-protected:
-    float Position() const override;
+    explicit VerticalVisibleRange(engine::ScrollRect& scrollRect) : VisibleRange(scrollRect, true) {}
 };
 
 class HorizontalVisibleRange final : public VisibleRange {
 public:
-    explicit HorizontalVisibleRange(engine::ScrollRect& scrollRect) : VisibleRange(scrollRect) {}
-
-protected:
-    float Position() const override;
+    explicit HorizontalVisibleRange(engine::ScrollRect& scrollRect) : VisibleRange(scrollRect, false) {}
 };
 
 } // namespace lh

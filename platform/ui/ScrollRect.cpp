@@ -77,25 +77,30 @@ ScrollRect::Bounds2 ScrollRect::ViewBounds(const RectTransform* view) {
 }
 
 namespace {
+// Min and max corners, returned in registers: the late update keeps its boxes out of memory, where
+// reading a box back whole after writing it in parts would wait for the writes.
+struct Box {
+    Vector2 min, max;
+};
+
 // The content's corners through the world, for a content not straight under its viewport or turned.
-[[gnu::noinline]] void CornerBounds(const RectTransform* c, const RectTransform* view, Vector2& min, Vector2& max) {
+[[gnu::noinline]] Box CornerBounds(const RectTransform* c, const RectTransform* view) {
     std::array<Vector3, 4> corners;
     c->GetWorldCorners(corners);
-    min = {std::numeric_limits<float>::max(), std::numeric_limits<float>::max()};
-    max = {-min.x, -min.y};
+    Vector2 min = {std::numeric_limits<float>::max(), std::numeric_limits<float>::max()};
+    Vector2 max = {-min.x, -min.y};
     for (const Vector3& world : corners) {
         Vector3 p = view->InverseTransformPoint(world);
         min = {std::fmin(min.x, p.x), std::fmin(min.y, p.y)};
         max = {std::fmax(max.x, p.x), std::fmax(max.y, p.y)};
     }
+    return {min, max};
 }
-} // namespace
 
-namespace {
 // The content's box in the viewport's space, grown to the viewport's size: inlined into the late
 // update, which measures it every frame the content moves.
-[[gnu::always_inline]] inline void ContentBox(const RectTransform* c, const RectTransform* view, Vector2 viewSize,
-                                              Vector2& min, Vector2& max) {
+[[gnu::always_inline]] inline Box ContentBox(const RectTransform* c, const RectTransform* view, Vector2 viewSize) {
+    Vector2 min, max;
     if (c->parent() == view && c->localRotation() == Quaternion::identity()) {
         // The usual set-up, the content straight under the viewport: no matrices needed.
         const Rect r = c->rect();
@@ -105,7 +110,9 @@ namespace {
         min = {Lower(x0, x1), Lower(y0, y1)};
         max = {Higher(x0, x1), Higher(y0, y1)};
     } else {
-        CornerBounds(c, view, min, max);
+        const Box corners = CornerBounds(c, view);
+        min = corners.min;
+        max = corners.max;
     }
     // A content smaller than the viewport counts as the viewport's size, grown around its pivot,
     // so it rests where its pivot puts it instead of rattling inside the viewport.
@@ -120,17 +127,15 @@ namespace {
     };
     grow(viewSize.x, pivot.x, size.x, center.x);
     grow(viewSize.y, pivot.y, size.y, center.y);
-    min = {center.x - size.x * 0.5f, center.y - size.y * 0.5f};
-    max = {center.x + size.x * 0.5f, center.y + size.y * 0.5f};
+    return {{center.x - size.x * 0.5f, center.y - size.y * 0.5f}, {center.x + size.x * 0.5f, center.y + size.y * 0.5f}};
 }
 } // namespace
 
 ScrollRect::Bounds2 ScrollRect::ContentBounds(const RectTransform* c, const RectTransform* view,
                                               const Bounds2& viewBounds) {
     if (!c || !view) return {};
-    Bounds2 bounds;
-    ContentBox(c, view, viewBounds.size(), bounds.min, bounds.max);
-    return bounds;
+    const Box box = ContentBox(c, view, viewBounds.size());
+    return {box.min, box.max};
 }
 
 Vector2 ScrollRect::CalculateOffset(const Bounds2& view, const Bounds2& bounds, const Vector2& delta) const {
@@ -189,7 +194,7 @@ void ScrollRect::SetContentAnchoredPosition(Vector2 position) {
     if (position.x != current.x || position.y != current.y) c->setAnchoredPosition(position);
 }
 
-void ScrollRect::UpdateScrollbars(const Bounds2& view, const Bounds2& bounds, const Vector2& offset) {
+void ScrollRect::UpdateScrollbars(Bounds2 view, Bounds2 bounds, Vector2 offset) {
     Scrollbar* bars[2] = {horizontalScrollbar_.get(), verticalScrollbar_.get()};
     for (int axis = 0; axis < 2; ++axis) {
         Scrollbar* bar = bars[axis];
@@ -207,14 +212,8 @@ void ScrollRect::Rebuild() {
     UpdateScrollbars(view, bounds, CalculateOffset(view, bounds, Vector2::zero()));
 }
 
-void ScrollRect::LateUpdate() {
-    RectTransform* c = content.get();
-    if (!c) return;
-    // Bounds are measured once, and again only when the content moves.
-    const RectTransform* viewRt = viewRect();
-    const Bounds2 view = ViewBounds(viewRt);
-    Bounds2 bounds{};
-    if (viewRt) ContentBox(c, viewRt, view.size(), bounds.min, bounds.max);
+ScrollRect::Motion ScrollRect::StepMovement(RectTransform* c, const RectTransform* viewRt, const Bounds2& view,
+                                            Bounds2 bounds) {
     const Vector2 offset = CalculateOffset(view, bounds, Vector2::zero());
     const bool moving = velocity_.x != 0.f || velocity_.y != 0.f;
     // The clock is read only when something may move: a content at rest costs no call for it.
@@ -244,14 +243,40 @@ void ScrollRect::LateUpdate() {
             position = {position.x + clamp.x, position.y + clamp.y};
         }
         SetContentAnchoredPosition(position);
-        if (viewRt) ContentBox(c, viewRt, view.size(), bounds.min, bounds.max);
+        if (viewRt) {
+            const Box box = ContentBox(c, viewRt, view.size());
+            bounds = {box.min, box.max};
+        }
     }
-    const Vector2 now = c->anchoredPosition();
     if (dragging_ && inertia && dt > 0.f) {
+        const Vector2 now = c->anchoredPosition();
         Vector2 dragVelocity = {(now.x - prevPosition_.x) / dt, (now.y - prevPosition_.y) / dt};
         velocity_ = {Mathf::Lerp(velocity_.x, dragVelocity.x, dt * 10.f),
                      Mathf::Lerp(velocity_.y, dragVelocity.y, dt * 10.f)};
     }
+    return {offset, bounds};
+}
+
+void ScrollRect::LateUpdate() {
+    RectTransform* c = content.get();
+    if (!c) return;
+    // Bounds are measured once, and again only when the content moves.
+    const RectTransform* viewRt = viewRect();
+    const Bounds2 view = ViewBounds(viewRt);
+    Bounds2 bounds{};
+    if (viewRt) {
+        const Box box = ContentBox(c, viewRt, view.size());
+        bounds = {box.min, box.max};
+    }
+    // At rest in an unrestricted view (no drag, no velocity) nothing can move and the offset is zero:
+    // the movement step, out of line, is for the other cases.
+    Vector2 offset{0, 0};
+    if (dragging_ || movementType != MovementType::Unrestricted || velocity_.x != 0.f || velocity_.y != 0.f) {
+        const Motion motion = StepMovement(c, viewRt, view, bounds);
+        offset = motion.offset;
+        bounds = motion.bounds;
+    }
+    const Vector2 now = c->anchoredPosition();
     // The exact position test first: a moved content needs no look at the bounds.
     const bool changed = !hasPrevData_ || now.x != prevPosition_.x || now.y != prevPosition_.y ||
                          view != prevViewBounds_ || bounds != prevContentBounds_;

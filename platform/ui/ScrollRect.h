@@ -112,7 +112,16 @@ private:
     }
     static float NormalizedPosition(int axis, const Bounds2& view, const Bounds2& bounds);
     void SetNormalizedPosition(float value, int axis);
-    void UpdateScrollbars(const Bounds2& view, const Bounds2& bounds, const Vector2& offset);
+    struct Motion {
+        Vector2 offset;
+        Bounds2 bounds;
+    };
+    // The late update's elastic return or inertia and a drag's velocity; the offset and the bounds
+    // after any movement.
+    [[gnu::noinline]] Motion StepMovement(RectTransform* c, const RectTransform* viewRt, const Bounds2& view,
+                                          Bounds2 bounds);
+    // By value, so the late update's boxes stay in registers.
+    void UpdateScrollbars(Bounds2 view, Bounds2 bounds, Vector2 offset);
     void OnHorizontalScrollbar(float value) { SetNormalizedPosition(value, 0); }
     void OnVerticalScrollbar(float value) { SetNormalizedPosition(value, 1); }
     void Listen(Scrollbar* bar, int axis, bool add);

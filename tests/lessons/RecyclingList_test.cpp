@@ -47,15 +47,25 @@ protected:
         });
         return list;
     }
-    // The indices that hold a cell, each checked to show its own record.
+    // The indices that hold a cell, each checked to show its own record at its own place.
     std::vector<int> Shown(RecyclingScrollRect* list) {
         std::vector<int> out;
+        const bool vertical = list->Direction == RecyclingScrollRect::VerticalList;
         for (int i = 0; i < list->Controller->Layout().Count(); ++i) {
             IRecyclingCell* cell = list->Controller->Layout().CellAt(i);
             if (!cell) continue;
             out.push_back(i);
             auto* record = dynamic_cast<const DemoRecord*>(cell->BoundRecord().get());
             EXPECT_TRUE(record && record->Text == std::to_string(i)) << i;
+            const RectTransform* rt = cell->GetTransform();
+            EXPECT_EQ(rt->anchorMin(), vertical ? Vector2(0.f, 1.f) : Vector2(0.f, 0.f)) << i;
+            EXPECT_EQ(rt->anchorMax(), vertical ? Vector2(1.f, 1.f) : Vector2(0.f, 1.f)) << i;
+            EXPECT_EQ(rt->pivot(), vertical ? Vector2(0.f, 1.f) : Vector2(0.f, 0.f)) << i;
+            EXPECT_EQ(vertical ? rt->sizeDelta().x : rt->sizeDelta().y, 0.f) << i;
+            const Vector2 at = rt->anchoredPosition();
+            EXPECT_EQ(at, vertical ? Vector2(0.f, -50.f * static_cast<float>(i))
+                                   : Vector2(50.f * static_cast<float>(i), 0.f))
+                << i;
         }
         return out;
     }
@@ -131,6 +141,9 @@ TEST_F(RecyclingListTest, ScrollingBackAndForthKeepsFewCellsAndBindsEachIndexOnc
     };
     for (float p = 0.f; p <= 4600.f; p += 37.f) visit(p);
     for (float p = 4600.f; p >= 0.f; p -= 53.f) visit(p);
+    // Whole steps, one cell in and one out per frame, both ways, from aligned and unaligned starts.
+    for (float start : {0.f, 20.f})
+        for (int step = 0; step < 30; ++step) visit(start + 50.f * static_cast<float>(step < 15 ? step : 30 - step));
 
     std::map<int, int> bound;
     for (int i : binds) ++bound[i];

@@ -136,6 +136,15 @@ TEST_F(ScrollRectTest, AfterAMovePastTheEndEachMovementTypeHoldsOrReturnsTheCont
 }
 
 TEST_F(ScrollRectTest, InertiaCarriesTheContentAndSlowsItUntilStopMovement) {
+    // Also in a view that never holds its content back.
+    ScrollRect* unrestricted = Make(ScrollRect::MovementType::Unrestricted);
+    Step();
+    unrestricted->setVelocity({0, 600});
+    Step();
+    EXPECT_GT(Y(), 0.f);
+    EXPECT_LT(unrestricted->velocity().y, 600.f);
+    GameObject::DestroyImmediate(unrestricted->gameObject());
+
     ScrollRect* view = Make(ScrollRect::MovementType::Clamped);
     Step();
     view->setVelocity({0, 600});
