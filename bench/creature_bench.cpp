@@ -131,6 +131,9 @@ struct Baseline {
              float stoppingDistance, int wanderRadius)
         : mesh(data), tiles(w.tiles), stopping(stoppingDistance), radius(wanderRadius) {
         crowd->init(NavMeshCrowd::MaxAgents, NavMeshCrowd::MaxAgentRadius, const_cast<dtNavMesh*>(data.detourMesh()));
+        // The same avoidance sample settings as the creatures' crowd, so both sides sample alike.
+        for (int i = 0; i < DT_CROWD_MAX_OBSTAVOIDANCE_PARAMS; ++i)
+            crowd->setObstacleAvoidanceParams(i, copyOf.getObstacleAvoidanceParams(i));
         for (int slot : slots) {
             const dtCrowdAgent* ag = const_cast<dtCrowd&>(copyOf).getAgent(slot);
             RawWanderer r;
