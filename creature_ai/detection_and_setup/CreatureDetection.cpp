@@ -118,12 +118,12 @@ void CreatureDetection::PeriodicScan() {
     engine::GameObject* self = gameObject();
     engine::Physics::OverlapSphereNonAlloc(transform()->position(), static_cast<float>(s.detectionRadius), scanBuffer_,
                                            s.detectionLayers.value);
-    // The walk may search (which overlaps again) or raise events: it keeps its colliders alive.
-    std::vector<engine::Ref<engine::Collider>> found(scanBuffer_.begin(), scanBuffer_.end());
+    // The walk may search (which overlaps again) or raise events: it walks a copy and skips a
+    // collider destroyed meanwhile (destroyed objects stay readable until the frame's end).
+    const std::vector<engine::Collider*> found(scanBuffer_);
     playerInRange = false;
-    for (const auto& ref : found) {
-        engine::Collider* c = ref.get();
-        if (!c) continue;
+    for (engine::Collider* c : found) {
+        if (!c->IsAlive()) continue;
         engine::GameObject* go = c->gameObject();
         const bool own = go == self;
 

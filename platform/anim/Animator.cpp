@@ -95,9 +95,11 @@ void Animator::OnEnable() {
     if (!initialized_ || !keepAnimatorStateOnDisable) Rebind();
     initialized_ = controller_ != nullptr;
     if (hookId_ == 0) {
-        Ref<Animator> self(this);
-        hookId_ = FrameHooks::Add(FramePhase::BeforeLateUpdate, [self] {
-            if (!self) return;
+        // A plain pointer keeps the hook's function within itself: the hook goes with OnDisable
+        // and the destructor, and a destroyed animator stays readable until the frame's end, for
+        // the one run its pass may still give it.
+        hookId_ = FrameHooks::Add(FramePhase::BeforeLateUpdate, [self = this] {
+            if (!self->IsAlive()) return;
             float dt =
                 self->updateMode == AnimatorUpdateMode::UnscaledTime ? Time::unscaledDeltaTime() : Time::deltaTime();
             self->Update(dt);

@@ -23,7 +23,9 @@ public:
 
     // Stays set through the component's own OnDisable/OnDestroy; read it through a Ref beyond a call.
     GameObject* gameObject() const { return gameObject_; }
-    Transform* transform() const;
+    // Kept beside the object pointer, so that a component reaches its transform without reading its
+    // game object.
+    Transform* transform() const { return transform_; }
     const std::string& tag() const;
     bool CompareTag(std::string_view tag) const;
     const std::string& name() const override;
@@ -66,6 +68,7 @@ public:
 private:
     friend struct detail::RuntimeAccess;
     GameObject* gameObject_ = nullptr;
+    Transform* transform_ = nullptr; // always gameObject_'s transform
     bool awoken_ = false;
     bool enableCalled_ = false;
     bool destroying_ = false;

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
+#include <utility>
 #include <vector>
 
 #include "platform/object/Component.h"
@@ -96,6 +98,9 @@ private:
 
     Transform* transform_ = nullptr;
     std::vector<std::unique_ptr<Component>> components_;
+    // The dynamic type of each of components_, side by side: a lookup by type skips the components
+    // that cannot be one without reading them.
+    std::vector<const std::type_info*> componentTypes_;
     bool activeSelf_ = true;
     // outlives resets: only ever compared with an earlier reading
     static inline uint64_t activeSelfChanges_ = 0;
@@ -142,17 +147,44 @@ template <class T> T* GameObject::AddComponent() {
     }
 }
 
-// The type first: it reads only the component, while its liveness lives in another block.
+namespace detail {
+// Whether a component of dynamic type `type` is a T: 1 yes, 0 no, -1 not known yet (the caller
+// casts and tells). The answer depends on the types alone, so it is kept for good.
+template <class T> struct CastsTo {
+    // outlives resets: how two types relate never changes
+    static inline std::vector<std::pair<const std::type_info*, bool>> known;
+    static int Lookup(const std::type_info* type) {
+        for (const auto& [t, yes] : known)
+            if (t == type) return yes ? 1 : 0;
+        return -1;
+    }
+    static void Learn(const std::type_info* type, bool yes) { known.emplace_back(type, yes); }
+};
+} // namespace detail
+
+// Components that cannot be a T are skipped by their recorded type, without reading them.
 template <class T> T* GameObject::GetComponent() const {
-    for (auto& c : components_)
-        if (auto* t = dynamic_cast<T*>(c.get()); t && c->IsAlive()) return t;
+    for (size_t i = 0; i < components_.size(); ++i) {
+        const int known = detail::CastsTo<T>::Lookup(componentTypes_[i]);
+        if (known == 0) continue;
+        Component* c = components_[i].get();
+        auto* t = dynamic_cast<T*>(c);
+        if (known < 0) detail::CastsTo<T>::Learn(componentTypes_[i], t != nullptr);
+        if (t && c->IsAlive()) return t;
+    }
     return nullptr;
 }
 
 template <class T> std::vector<T*> GameObject::GetComponents() const {
     std::vector<T*> out;
-    for (auto& c : components_)
-        if (auto* t = dynamic_cast<T*>(c.get()); t && c->IsAlive()) out.push_back(t);
+    for (size_t i = 0; i < components_.size(); ++i) {
+        const int known = detail::CastsTo<T>::Lookup(componentTypes_[i]);
+        if (known == 0) continue;
+        Component* c = components_[i].get();
+        auto* t = dynamic_cast<T*>(c);
+        if (known < 0) detail::CastsTo<T>::Learn(componentTypes_[i], t != nullptr);
+        if (t && c->IsAlive()) out.push_back(t);
+    }
     return out;
 }
 

@@ -43,7 +43,8 @@ public:
     HideFlags hideFlags = HideFlags::None;
 
     // False once destruction is done: inside OnDisable/OnDestroy of its destruction it still reads true.
-    bool IsAlive() const { return control_->alive; }
+    // Read from the object itself, which its caller is about to use, not from the shared block.
+    bool IsAlive() const { return alive_; }
     const std::shared_ptr<ObjectControl>& Control() const { return control_; }
 
     // Deferred past the frame's LateUpdate, before rendering (one called later in the frame lands at
@@ -57,6 +58,7 @@ public:
     // Runtime bookkeeping: once destruction is done (after OnDestroy), every handle reads null.
     void MarkDestroyed() {
         control_->alive = false;
+        alive_ = false;
         ++destructions_;
     }
     // Grows whenever an object's handles turn null: a cache of handles that sees it unchanged knows
@@ -69,6 +71,7 @@ private:
 
     std::string name_;
     int32_t instanceId_;
+    bool alive_ = true; // mirrors control_->alive
     std::shared_ptr<ObjectControl> control_;
 };
 
@@ -83,7 +86,14 @@ public:
         Reset(other.get());
     }
 
-    T* get() const { return control_ && control_->alive ? ptr_ : nullptr; }
+    // While no object has been destroyed since this handle last read its object alive, it still is:
+    // the shared block is read only after a destruction somewhere.
+    T* get() const {
+        if (seen_ == Object::destructions()) return ptr_;
+        if (!control_ || !control_->alive) return nullptr;
+        seen_ = Object::destructions();
+        return ptr_;
+    }
     T* operator->() const { return get(); }
     T& operator*() const { return *get(); }
     explicit operator bool() const { return get() != nullptr; }
@@ -92,6 +102,7 @@ public:
     void Reset(T* obj = nullptr) {
         ptr_ = obj;
         control_ = nullptr;
+        seen_ = Unseen;
         if (!obj) return;
         if constexpr (std::is_base_of_v<Object, T>) {
             control_ = static_cast<const Object*>(obj)->Control();
@@ -100,6 +111,7 @@ public:
             if (auto* o = dynamic_cast<const Object*>(obj)) control_ = o->Control();
             else ptr_ = nullptr;
         }
+        if (control_ && control_->alive) seen_ = Object::destructions();
     }
 
     template <class U> bool operator==(const Ref<U>& o) const {
@@ -111,6 +123,9 @@ public:
     // comparison through the conversion and compilers warn that the call is ambiguous.
     bool operator==(T* p) const { return get() == p; }
 
+    // The same object through the same liveness block, read alike whatever each last saw.
+    bool SameAs(const Ref& o) const { return ptr_ == o.ptr_ && control_ == o.control_; }
+
     const Object* AsObject() const {
         T* p = get();
         if (!p) return nullptr;
@@ -119,8 +134,11 @@ public:
     }
 
 private:
+    static constexpr uint64_t Unseen = ~uint64_t{0};
     T* ptr_ = nullptr;
     std::shared_ptr<ObjectControl> control_;
+    // Object::destructions() when the object last read alive; Unseen: not read alive.
+    mutable uint64_t seen_ = Unseen;
 };
 
 // True when `obj` is set and not destroyed: the engine's implicit bool of an object reference.

@@ -41,6 +41,7 @@ Object::Object(std::string name)
 }
 Object::~Object() {
     control_->alive = false;
+    alive_ = false;
     ++destructions_;
     control_->object = nullptr;
 }
@@ -83,7 +84,6 @@ void Object::DontDestroyOnLoad(Object* obj) {
 // ---- Component ---------------------------------------------------------------------------------
 
 Component::~Component() = default;
-Transform* Component::transform() const { return gameObject_ ? gameObject_->transform() : nullptr; }
 const std::string& Component::tag() const { return gameObject_->tag(); }
 bool Component::CompareTag(std::string_view t) const { return gameObject_->CompareTag(t); }
 const std::string& Component::name() const { return gameObject_->name(); }
@@ -103,6 +103,7 @@ void Behaviour::setEnabled(bool value) {
 GameObject::GameObject(std::string name) : Object(std::move(name)) {
     auto t = std::make_unique<Transform>();
     RuntimeAccess::AdoptTransform(this, t.get());
+    componentTypes_.push_back(&typeid(*t));
     components_.push_back(std::move(t));
 }
 
@@ -138,11 +139,14 @@ void RuntimeAccess::AdoptTransform(GameObject* go, Transform* t) {
     t->gameObject_ = go;
     t->awoken_ = true; // a transform has no Awake of its own
     go->transform_ = t;
+    for (auto& c : go->components_) c->transform_ = t;
+    t->transform_ = t;
 }
 
 Component* RuntimeAccess::Attach(GameObject* go, std::unique_ptr<Component> c, GameObject::DeclaredPasses passes) {
     Component* raw = c.get();
     raw->gameObject_ = go;
+    raw->transform_ = go->transform_;
     if (passes.update || passes.lateUpdate || passes.fixedUpdate) {
         // Only a behaviour type declares a pass.
         auto* mb = static_cast<MonoBehaviour*>(raw);
@@ -151,6 +155,7 @@ Component* RuntimeAccess::Attach(GameObject* go, std::unique_ptr<Component> c, G
         mb->hasFixedUpdate_ = passes.fixedUpdate;
         mb->updateRun_ = passes.update ? passes.updateRun : nullptr;
     }
+    go->componentTypes_.push_back(&typeid(*raw));
     go->components_.push_back(std::move(c));
     if (!go->activeInHierarchy_ || !go->IsAlive()) return raw;
     if (W().batchDepth > 0) W().batchQueue.emplace_back(raw);
@@ -177,11 +182,13 @@ Transform* RuntimeAccess::ReplaceTransform(GameObject* go, std::unique_ptr<Trans
         child->MarkPoseChanged();
         child->OnParentChanged();
     }
-    for (auto& c : go->components_) {
+    for (size_t i = 0; i < go->components_.size(); ++i) {
+        auto& c = go->components_[i];
         if (c.get() != old) continue;
         old->MarkDestroyed();
         // Freed with the frame's other dead objects: a caller may still hold the old pointer.
         W().graveyard.push_back(std::move(c));
+        go->componentTypes_[i] = &typeid(*fresh);
         c = std::move(t);
         break;
     }
@@ -421,10 +428,11 @@ void RuntimeAccess::DestroyComponentNow(Component* c) {
     if (c->awoken_) CallSafely(c, &Component::OnDestroy);
     c->MarkDestroyed();
     auto& list = go->components_;
-    for (auto it = list.begin(); it != list.end(); ++it) {
-        if (it->get() == c) {
-            Bury(std::move(*it));
-            list.erase(it);
+    for (size_t i = 0; i < list.size(); ++i) {
+        if (list[i].get() == c) {
+            Bury(std::move(list[i]));
+            list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
+            go->componentTypes_.erase(go->componentTypes_.begin() + static_cast<std::ptrdiff_t>(i));
             break;
         }
     }

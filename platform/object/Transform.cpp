@@ -207,15 +207,30 @@ void Transform::setRight(const Vector3& v) { setRotation(Quaternion::FromToRotat
 void Transform::setUp(const Vector3& v) { setRotation(Quaternion::FromToRotation(Vector3(0, 1, 0), v)); }
 
 void Transform::MarkSubtreeStale() {
-    std::vector<Transform*> pending{this};
-    while (!pending.empty()) {
-        Transform* t = pending.back();
-        pending.pop_back();
+    // One stack, its bottom in place: most subtrees are a few transforms, which then need no
+    // allocation for each move.
+    constexpr size_t InPlace = 16;
+    Transform* bottom[InPlace];
+    size_t inPlace = 0;
+    std::vector<Transform*> top;
+    const auto push = [&](Transform* t) {
+        if (top.empty() && inPlace < InPlace) bottom[inPlace++] = t;
+        else top.push_back(t);
+    };
+    push(this);
+    while (inPlace > 0 || !top.empty()) {
+        Transform* t;
+        if (!top.empty()) {
+            t = top.back();
+            top.pop_back();
+        } else {
+            t = bottom[--inPlace];
+        }
         if (t->worldStale_) continue;
         t->worldStale_ = true;
         ++t->worldPoseVersion_;
         if (t->poseWatched && poseWatcher) poseWatcher(t);
-        for (Transform* c : t->children_) pending.push_back(c);
+        for (Transform* c : t->children_) push(c);
     }
 }
 

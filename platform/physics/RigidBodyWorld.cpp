@@ -148,7 +148,7 @@ struct Group {
     int id = 0;
     Rigidbody* body = nullptr;
     Transform* frame = nullptr;
-    size_t first = 0, count = 0; // in State::groupedHeldShapes
+    size_t first = 0, count = 0; // in State::groupedHeldShapes (or heldShapes, see Mirror)
 };
 
 struct CachedBody {
@@ -654,13 +654,23 @@ void Mirror(State& s, const std::vector<Collider*>& colliders, float dt) {
     else std::stable_sort(s.wanted.begin(), s.wanted.end(), byId);
     s.grouped.clear();
     s.groupedHeldShapes.clear();
-    for (const Wanted& w : s.wanted) {
-        if (s.grouped.empty() || s.grouped.back().id != w.id)
-            s.grouped.push_back(Group{w.id, w.body, w.frame, s.groupedHeldShapes.size(), 0});
-        if (!w.count) continue;
-        s.groupedHeldShapes.push_back(s.heldShapes[w.first]);
-        ++s.grouped.back().count;
+    // Mostly every owner holds one collider, already in order: the groups then read the shapes
+    // where they were taken, without a second copy.
+    bool inPlace = s.wanted.size() == fromColliders;
+    for (size_t k = 0; inPlace && k < s.wanted.size(); ++k)
+        inPlace = s.wanted[k].first == k && (k == 0 || s.wanted[k - 1].id < s.wanted[k].id);
+    if (inPlace) {
+        for (const Wanted& w : s.wanted) s.grouped.push_back(Group{w.id, w.body, w.frame, w.first, 1});
+    } else {
+        for (const Wanted& w : s.wanted) {
+            if (s.grouped.empty() || s.grouped.back().id != w.id)
+                s.grouped.push_back(Group{w.id, w.body, w.frame, s.groupedHeldShapes.size(), 0});
+            if (!w.count) continue;
+            s.groupedHeldShapes.push_back(s.heldShapes[w.first]);
+            ++s.grouped.back().count;
+        }
     }
+    const std::vector<HeldShape>& shapesOfGroups = inPlace ? s.heldShapes : s.groupedHeldShapes;
 
     // Groups and proxies are both in owner id order: one walk keeps, makes and drops them.
     s.nextProxies.clear();
@@ -688,7 +698,7 @@ void Mirror(State& s, const std::vector<Collider*>& colliders, float dt) {
         Proxy& p = *slot;
         s.nextProxies.push_back(std::move(slot));
         if (p.body.get() != g.body) p.body = Ref<Rigidbody>(g.body);
-        const HeldShape* heldShapes = s.groupedHeldShapes.data() + g.first;
+        const HeldShape* heldShapes = shapesOfGroups.data() + g.first;
         if (NeedsBuild(p, heldShapes, g.count, g.body)) Build(s, p, heldShapes, g.count, g.body, *g.frame);
         Push(s, p, g.body, *g.frame, dt, boxStatics);
     }

@@ -21,6 +21,15 @@ std::vector<Hook>& Hooks() {
 }
 int nextHookId = 1; // outlives resets: a stale id never matches a new hook
 
+// While a phase runs, the functions of hooks removed meanwhile wait here, so the pass's snapshot
+// can hold plain pointers (no count kept on each hook's block for every pass).
+int runDepth = 0; // outlives resets: counts the passes running now, each of which undoes its count
+std::vector<std::shared_ptr<const std::function<void()>>>& Retired() {
+    // outlives resets: emptied whenever the outermost pass ends
+    static std::vector<std::shared_ptr<const std::function<void()>>> retired;
+    return retired;
+}
+
 } // namespace
 
 int FrameHooks::Add(FramePhase phase, std::function<void()> fn, int order) {
@@ -34,7 +43,11 @@ int FrameHooks::Add(FramePhase phase, std::function<void()> fn, int order) {
 }
 
 void FrameHooks::Remove(int id) {
-    std::erase_if(Hooks(), [id](const Hook& h) { return h.id == id; });
+    std::erase_if(Hooks(), [id](Hook& h) {
+        if (h.id != id) return false;
+        if (runDepth > 0) Retired().push_back(std::move(h.fn));
+        return true;
+    });
 }
 
 bool FrameHooks::Contains(int id) {
@@ -45,12 +58,25 @@ bool FrameHooks::Contains(int id) {
 
 void FrameHooks::Run(FramePhase phase) {
     // A snapshot: a hook may register or remove hooks (one removed now still runs this once).
-    std::vector<std::shared_ptr<const std::function<void()>>> due;
+    std::vector<const std::function<void()>*> due;
     for (auto& h : Hooks())
-        if (h.phase == phase) due.push_back(h.fn);
-    for (auto& fn : due) (*fn)();
+        if (h.phase == phase) due.push_back(h.fn.get());
+    struct Depth {
+        Depth() { ++runDepth; }
+        ~Depth() {
+            if (--runDepth > 0) return;
+            const auto gone = std::move(Retired()); // freed after the list is empty again
+            Retired().clear();
+        }
+    } depth;
+    for (const auto* fn : due) (*fn)();
 }
 
-void FrameHooks::Clear() { Hooks().clear(); }
+void FrameHooks::Clear() {
+    auto& hooks = Hooks();
+    if (runDepth > 0)
+        for (auto& h : hooks) Retired().push_back(std::move(h.fn));
+    hooks.clear();
+}
 
 } // namespace engine

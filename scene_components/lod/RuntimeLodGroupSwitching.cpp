@@ -2,7 +2,6 @@
 #include <algorithm>
 #include <bit>
 #include <cstddef>
-#include <cstring>
 #include <memory>
 #include <new>
 #include <string>
@@ -126,11 +125,8 @@ engine::Camera* StillUsable(engine::Camera* c) {
     return c && c->enabled() && c->gameObject()->activeSelf() && c->gameObject()->activeInHierarchy() ? c : nullptr;
 }
 
-// Two handles of the same bytes (object and control block) read alike: one check serves both.
-bool SameHandle(const engine::Ref<engine::Camera>& a, const engine::Ref<engine::Camera>& b) {
-    static_assert(sizeof(engine::Ref<engine::Camera>) == 3 * sizeof(void*), "a pointer and a shared control");
-    return std::memcmp(static_cast<const void*>(&a), static_cast<const void*>(&b), sizeof a) == 0;
-}
+// Two handles of the same object and liveness block read alike: one check serves both.
+bool SameHandle(const engine::Ref<engine::Camera>& a, const engine::Ref<engine::Camera>& b) { return a.SameAs(b); }
 
 GroupSlots& Slots() {
     static GroupSlots* slots = new GroupSlots(); // outlives resets: memory only; each group gives its slot back

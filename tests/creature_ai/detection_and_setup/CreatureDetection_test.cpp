@@ -211,6 +211,18 @@ TEST_F(CreatureDetectionTest, ThePlayerIsNoticedOnceAndAgainOnlyAfterMoreThanFiv
     EXPECT_EQ(noticed, 2);
 }
 
+TEST_F(CreatureDetectionTest, AScanSkipsWhatItsOwnEventsDestroyed) {
+    CreatureAiSystem* self = Creature({30.f, 0.f, 30.f}, 1, {}, [](CreatureAiSystem& s) { s.otherTargetsHostile = 1; });
+    self->tagRelations[0].relation = 1;
+    Thing(T::PlayerTag, {34.f, 0.f, 30.f}, "Player");
+    engine::GameObject* later = Thing(T::OtherTargetTag, {26.f, 0.f, 30.f}, "Later");
+    self->onPlayerDetectedEvent.AddListener([&] { engine::Object::DestroyImmediate(later); });
+    self->targetType = Untouched;
+    self->detection->PeriodicScan();
+    EXPECT_EQ(self->targetType, Untouched);
+    EXPECT_EQ(self->threat.get(), nullptr);
+}
+
 TEST_F(CreatureDetectionTest, SightEngagesWithinHalfTheFieldOfViewWhateverTheRayMeetsFirst) {
     struct Case {
         const char* what;

@@ -1,7 +1,9 @@
 // Order of the engine messages across frames, activation and destruction.
 #include <stdexcept>
 #include <utility>
+#include <vector>
 
+#include "platform/ui/RectTransform.h"
 #include "tests/support/EngineTest.h"
 #include "tests/support/LifecycleRecorder.h"
 
@@ -141,6 +143,61 @@ TEST_F(Lifecycle, DestroyImmediateNullsHandlesAtOnce) {
     Object::DestroyImmediate(go);
     EXPECT_FALSE(r);
     EXPECT_EQ(EventLog::Joined(), "a.Awake a.OnDisable a.OnDestroy");
+    Step();
+}
+
+// Handles that have read their objects alive must still see any later destruction, of their own
+// object only, and a handle made to an object already destroyed reads null from the start.
+TEST_F(Lifecycle, HandlesSeeEachLaterDestructionOfTheirOwnObject) {
+    auto* a = GameObject::Create("a")->AddComponent<Quiet>();
+    auto* b = GameObject::Create("b")->AddComponent<Quiet>();
+    Ref<Quiet> ra(a), rb(b);
+    Ref<MonoBehaviour> widened(ra);
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(ra && rb && widened);
+    Ref<Quiet> copied = ra;
+    Object::DestroyImmediate(a->gameObject());
+    EXPECT_FALSE(ra);
+    EXPECT_FALSE(copied);
+    EXPECT_FALSE(widened);
+    EXPECT_EQ(rb.get(), b);
+    EXPECT_FALSE(a->IsAlive()); // its memory stays until the frame's end
+    EXPECT_TRUE(b->IsAlive());
+    EXPECT_FALSE(Ref<Quiet>(a));
+    EXPECT_FALSE(ra); // read again with no destruction in between
+    Object::DestroyImmediate(b->gameObject());
+    EXPECT_FALSE(rb);
+    Step();
+}
+
+struct Base : MonoBehaviour {};
+struct Derived : Base {};
+struct Other : MonoBehaviour {};
+
+// Lookups by type find the first component that is one, in the object's order, through removals
+// and a transform replaced in place, however often the same types were asked for before.
+TEST_F(Lifecycle, ComponentLookupsFollowTheObjectsComponents) {
+    auto* go = GameObject::Create("a");
+    auto* derived = go->AddComponent<Derived>();
+    auto* base = go->AddComponent<Base>();
+    auto* other = go->AddComponent<Other>();
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(go->GetComponent<Base>(), derived);
+        EXPECT_EQ(go->GetComponent<Derived>(), derived);
+        EXPECT_EQ(go->GetComponent<Other>(), other);
+        EXPECT_EQ(go->GetComponents<Base>(), (std::vector<Base*>{derived, base}));
+        EXPECT_EQ(go->GetComponent<MonoBehaviour>(), derived);
+        EXPECT_EQ(go->GetComponent<RectTransform>(), nullptr);
+    }
+    Object::DestroyImmediate(derived);
+    EXPECT_EQ(go->GetComponent<Base>(), base);
+    EXPECT_EQ(go->GetComponent<Derived>(), nullptr);
+    EXPECT_EQ(go->GetComponent<Other>(), other);
+    auto* rect = go->AddComponent<RectTransform>();
+    EXPECT_EQ(go->GetComponent<RectTransform>(), rect);
+    EXPECT_EQ(go->GetComponent<Transform>(), rect);
+    EXPECT_EQ(other->transform(), rect);
+    auto* again = go->AddComponent<Derived>();
+    EXPECT_EQ(go->GetComponent<Derived>(), again);
     Step();
 }
 

@@ -92,6 +92,30 @@ TEST_F(Transforms, AChangeAboveReachesWorldPosesReadBefore) {
     }
 }
 
+// A move reaches every transform of a wide and deep subtree whose world poses were read.
+TEST_F(Transforms, AMoveReachesEveryTransformOfALargeSubtree) {
+    auto* root = GameObject::Create("root")->transform();
+    std::vector<Transform*> below;
+    for (int i = 0; i < 40; ++i) {
+        auto* child = GameObject::Create("child", root)->transform();
+        child->setLocalPosition({static_cast<float>(i), 0, 0});
+        below.push_back(child);
+        Transform* chain = child;
+        for (int depth = 0; depth < (i % 3 == 0 ? 20 : 1); ++depth) {
+            chain = GameObject::Create("link", chain)->transform();
+            chain->setLocalPosition({0, 1, 0});
+            below.push_back(chain);
+        }
+    }
+    std::vector<Vector3> before;
+    for (Transform* t : below) before.push_back(t->position());
+    root->setPosition({0, 0, 5});
+    for (size_t i = 0; i < below.size(); ++i) {
+        SCOPED_TRACE(i);
+        ExpectNear(below[i]->position(), before[i] + Vector3(0, 0, 5));
+    }
+}
+
 // A transform's own change signal: a cache that read `worldPoseVersion` must see a new value
 // after every change of the world pose, however it comes, and the same value when only others moved.
 TEST_F(Transforms, TheWorldPoseVersionChangesExactlyWithTheWorldPose) {

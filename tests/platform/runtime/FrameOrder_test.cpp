@@ -1,5 +1,6 @@
 // Where in the frame new behaviours start, destroys land, early invokes run, and how many fixed
 // steps a long frame takes.
+#include <memory>
 #include <string>
 #include <utility>
 
@@ -128,6 +129,27 @@ TEST_F(FrameOrder, DestroyLandsAfterLateUpdateAndBeforeRendering) {
               "a.Update b.Update a.LateUpdate b.LateUpdate late: victim alive "
               "a.OnDisable a.OnDestroy render: a gone eof: a gone, b alive b.OnDisable b.OnDestroy");
     EXPECT_FALSE(rb);
+}
+
+// A hook removed while its phase runs still runs that once, with what it holds still there; one
+// added then first runs in the next frame.
+TEST_F(FrameOrder, HooksChangedWhileTheirPhaseRuns) {
+    auto label = std::make_shared<std::string>("b");
+    int removed = 0;
+    bool first = true;
+    FrameHooks::Add(FramePhase::Render, [&] {
+        EventLog::Add("a");
+        if (!std::exchange(first, false)) return;
+        FrameHooks::Remove(removed);
+        FrameHooks::Add(FramePhase::Render, [] { EventLog::Add("c"); });
+    });
+    removed = FrameHooks::Add(FramePhase::Render, [label] { EventLog::Add(*label); });
+    label.reset(); // the hook holds the only copy
+    Step();
+    EXPECT_EQ(EventLog::Joined(), "a b");
+    EventLog::Clear();
+    Step();
+    EXPECT_EQ(EventLog::Joined(), "a c");
 }
 
 struct EarlyInvoker : MonoBehaviour {
