@@ -95,6 +95,8 @@ private:
     // kept); handles to the old transform read null from then on.
     Transform* ReplaceTransform(std::unique_ptr<Transform> t);
     void CollectInChildren(std::vector<GameObject*>& out, bool includeInactive) const;
+    // The i-th component as a T when it is one and alive, else null.
+    template <class T> T* ComponentAs(size_t i) const;
 
     Transform* transform_ = nullptr;
     std::vector<std::unique_ptr<Component>> components_;
@@ -163,28 +165,25 @@ template <class T> struct CastsTo {
 } // namespace detail
 
 // Components that cannot be a T are skipped by their recorded type, without reading them.
+template <class T> T* GameObject::ComponentAs(size_t i) const {
+    const int known = detail::CastsTo<T>::Lookup(componentTypes_[i]);
+    if (known == 0) return nullptr;
+    Component* c = components_[i].get();
+    auto* t = dynamic_cast<T*>(c);
+    if (known < 0) detail::CastsTo<T>::Learn(componentTypes_[i], t != nullptr);
+    return t && c->IsAlive() ? t : nullptr;
+}
+
 template <class T> T* GameObject::GetComponent() const {
-    for (size_t i = 0; i < components_.size(); ++i) {
-        const int known = detail::CastsTo<T>::Lookup(componentTypes_[i]);
-        if (known == 0) continue;
-        Component* c = components_[i].get();
-        auto* t = dynamic_cast<T*>(c);
-        if (known < 0) detail::CastsTo<T>::Learn(componentTypes_[i], t != nullptr);
-        if (t && c->IsAlive()) return t;
-    }
+    for (size_t i = 0; i < components_.size(); ++i)
+        if (T* t = ComponentAs<T>(i)) return t;
     return nullptr;
 }
 
 template <class T> std::vector<T*> GameObject::GetComponents() const {
     std::vector<T*> out;
-    for (size_t i = 0; i < components_.size(); ++i) {
-        const int known = detail::CastsTo<T>::Lookup(componentTypes_[i]);
-        if (known == 0) continue;
-        Component* c = components_[i].get();
-        auto* t = dynamic_cast<T*>(c);
-        if (known < 0) detail::CastsTo<T>::Learn(componentTypes_[i], t != nullptr);
-        if (t && c->IsAlive()) out.push_back(t);
-    }
+    for (size_t i = 0; i < components_.size(); ++i)
+        if (T* t = ComponentAs<T>(i)) out.push_back(t);
     return out;
 }
 
